@@ -5,6 +5,8 @@
 // pass starts without country flags, so that the flags its events set stop none of the next pass's rolls.
 // A day of the daily on-actions for every country of the large world, with the large world's hooks (none on
 // "on_daily") and with the sample's "on_daily" hook (goal: under 0.5 ms a day).
+// The conditions of the province, force, war-record, spy and nuclear families in one block, tested on every
+// country with land as the monthly pass tests a trigger (goal: within the monthly pass's 50 ms on the large world).
 // The victory conditions' daily test on the sample world, every faction's conditions chosen as at a game's start
 // and each tested on the empty scope (goal: under 0.5 ms a day).
 #include "benchgame.h"
@@ -20,9 +22,11 @@
 #include "script/lexer.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
+#include "trigger/grouptrigger.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -68,6 +72,49 @@ void BM_EventsDailyPass(benchmark::State& state)
   state.counters["candidates"] = static_cast<double>(CountCandidates(gameState));
 }
 BENCHMARK(BM_EventsDailyPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Each country with land is its own scope, with its capital as the scope's province.
+void BM_NewConditionsMonthlyPass(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, state.range(0) != 0);
+  if (!game->IsLoaded())
+    return;
+  static const char* const CONDITIONS =
+      "OR = { owned_by = this controlled_by = owner is_core = this capital = 1 is_capital = yes lost_national = 0.5 }\n"
+      "OR = { port = yes empty = no has_empty_adjacent_province = yes num_of_ports = 1 blockade = 0.5 }\n"
+      "OR = { money = 100000 manpower = 1000000 manpower_percentage = 0.9 gdp_greater = 1000 num_of_cities = 1 }\n"
+      "OR = { total_amount_of_divisions = 100 total_amount_of_brigades = 100 biggest_army = yes "
+      "total_amount_of_ships = 10 num_of_units_infantry_brigade = 10 }\n"
+      "OR = { land_battles_fought = 10 total_sunk_by_us = 5 units_in_province = 3 out_of_supply_days = 5 }\n"
+      "OR = { num_of_spies = 3 highest_spy_level = 5 remove_fow = yes doomsday_clock = 3 "
+      "greatest_warhead_owner = yes num_of_warheads_greater = 10 num_of_centrifuges_greater = 1 }\n";
+  CAndTrigger block;
+  {
+    const int32_t length = static_cast<int32_t>(std::strlen(CONDITIONS));
+    auto* file = new MemoryFile(new CByteBlob(CONDITIONS, length), false, FileStream::TYPE_TEXT, true);
+    ScriptReader reader(new TextLexer(file, true), ScriptReader::FALLBACK_FILE_NAME, true);
+    reader.ReadObject(block);
+  }
+  std::vector<CEventScope> scopes;
+  for (CCountry* country : game->GetGameState().GetCountries())
+    if (country->GetNumberOfOwnedProvinces() > 0)
+    {
+      CEventScope& scope = scopes.emplace_back();
+      scope.country = country->GetCountryTag();
+      scope.province = country->GetCapitalId();
+    }
+  int64_t holding = 0;
+  for (auto _ : state)
+  {
+    holding = 0;
+    for (const CEventScope& scope : scopes)
+      holding += block.IsTrue(scope) ? 1 : 0;
+    benchmark::DoNotOptimize(holding);
+  }
+  state.counters["countries"] = static_cast<double>(scopes.size());
+  state.counters["holding"] = static_cast<double>(holding);
+}
+BENCHMARK(BM_NewConditionsMonthlyPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_OnActionsDay(benchmark::State& state)
 {

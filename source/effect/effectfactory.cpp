@@ -5,8 +5,10 @@
 #include "effect/diplomaticeffects.h"
 #include "effect/effect.h"
 #include "effect/floweffects.h"
+#include "effect/militaryeffects.h"
 #include "effect/ministereffects.h"
 #include "effect/modifiereffects.h"
+#include "effect/nucleareffects.h"
 #include "effect/organisationeffects.h"
 #include "effect/politicseffects.h"
 #include "effect/provinceeffects.h"
@@ -16,6 +18,9 @@
 #include "economy/building.h"
 #include "economy/economybuildings.h"
 #include "map/region.h"
+#include "politics/rebeltype.h"
+#include "technology/technology.h"
+#include "unit/subunitdefinition.h"
 #include "politics/governmentposition.h"
 #include "politics/ideology.h"
 #include "politics/politicschoice.h"
@@ -212,6 +217,23 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_INFRA_LOSS_PERCENT: return Row<CInfraChangeEffect>(form);
   case KEYWORD_REVOLT_RISK: return Row<CRevoltRiskEffect>(form);
   case KEYWORD_CHANGE_PROVINCE_NAME: return Row<CRenameProvinceEffect>(form);
+  case KEYWORD_TECHNOLOGY_CHANGE: return Row<CTechnologyChangeEffect>(form);
+  case KEYWORD_REMOVE_TECH: return Row<CRemoveTechnologyEffect>(form);
+  case KEYWORD_REMOVE_FOW: return Row<CRemoveFoWEffect>(form);
+  case KEYWORD_SET_DEFCON: return Row<CSetDefconEffect>(form);
+  case KEYWORD_SET_DOOMSDAY_CLOCK: return Row<CSetDoomsdayClockEffect>(form);
+  case KEYWORD_CHANGE_DOOMSDAY_CLOCK: return Row<CChangeDoomsdayClockEffect>(form);
+  case KEYWORD_DESTROY_NUKES: return Row<CDestroyNukesEffect>(form);
+  case KEYWORD_DESTROY_ICBM: return Row<CDestroyICBMEffect>(form);
+  case KEYWORD_DESTROY_SLBM: return Row<CDestroySLBMEffect>(form);
+  case KEYWORD_DESTROY_BOMBS: return Row<CDestroyBombsEffect>(form);
+  case KEYWORD_SPY_CARD_SKILL: return Row<CSpyCardMinSkillEffect>(form);
+  case KEYWORD_KILL_SPY: return Row<CKillSpyEffect>(form);
+  case KEYWORD_LOAD_OOB: return Row<CLoadOOBEffect>(form);
+  case KEYWORD_SPLIT_TROOPS: return Row<CSplitTroopsEffect>(form);
+  case KEYWORD_KILL_LEADER: return Row<CKillLeaderEffect>(form);
+  case KEYWORD_KILL_RANDOM_LEADERS: return Row<CKillRandomLeadersEffect>(form);
+  case KEYWORD_CREATE_REVOLT: return Row<CCreateRevoltEffect>(form);
   case KEYWORD_WAR: return Row<CWarEffect>(form);
   case KEYWORD_LIMITED_WAR: return Row<CLimitedWarEffect>(form);
   case KEYWORD_LIMITED_DEFENSIVE_WAR: return Row<CLimitedDefensiveWarEffect>(form);
@@ -322,14 +344,8 @@ STable& Table()
   return table;
 }
 
-std::unique_ptr<CEffect> Pending(const char* className) { return std::make_unique<CPendingEffect>(className); }
-
 std::vector<SEffectLookup> MakeLookups()
 {
-  auto pending = [](const char* className)
-  {
-    return [className](const void*, const ScriptReader&) -> std::unique_ptr<CEffect> { return Pending(className); };
-  };
   return {
       {"CReplaceMinisterEffect", DEFINITION_GOVERNMENT_POSITION, 'I',
        [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
@@ -346,12 +362,18 @@ std::vector<SEffectLookup> MakeLookups()
       {"CAllOrganisationPopularityEffect", DEFINITION_IDEOLOGY, 'K',
        [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
        { return std::make_unique<CAllOrganisationPopularityEffect>(*static_cast<const CIdeology*>(found)); }},
-      {"CTechnologyInvestmentEffect", DEFINITION_TECHNOLOGY, 'I', pending("CTechnologyInvestmentEffect")},
-      {"CCreateRebelsEffect", DEFINITION_REBEL_TYPE, 'I', pending("CCreateRebelsEffect")},
+      {"CTechnologyInvestmentEffect", DEFINITION_TECHNOLOGY, 'I',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CTechnologyInvestmentEffect>(*const_cast<CTechnology*>(static_cast<const CTechnology*>(found))); }},
+      {"CCreateRebelsEffect", DEFINITION_REBEL_TYPE, 'I',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CCreateRebelsEffect>(*const_cast<CRebelType*>(static_cast<const CRebelType*>(found))); }},
       {"CRegionScopeEffect", DEFINITION_REGION, 'K',
        [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
        { return std::make_unique<CRegionScopeEffect>(*static_cast<const CRegion*>(found)); }},
-      {"CAddSubUnitEffect", DEFINITION_SUB_UNIT, 'O', pending("CAddSubUnitEffect")},
+      {"CAddSubUnitEffect", DEFINITION_SUB_UNIT, 'O',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CAddSubUnitEffect>(*const_cast<CSubUnitDefinition*>(static_cast<const CSubUnitDefinition*>(found))); }},
       {"CLawChangeEffect", DEFINITION_LAW_GROUP, 'W',
        [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
        { return std::make_unique<CLawChangeEffect>(*static_cast<const CPoliticsGroup*>(found)); }},

@@ -97,3 +97,11 @@ inline std::unique_ptr<CEffect> ReadEffectBlock(const std::string& text)
   MakeReader(text)->ReadObject(*block);
   return block;
 }
+
+// The block read from the text run on a copy of the scope, and its tooltip from depth 0.
+inline void RunEffectBlock(const std::string& text, CEventScope scope) { ReadEffectBlock(text)->Execute(scope, 0); }
+inline std::string DescribeEffectBlock(const std::string& text, CEventScope scope)
+{
+  CString out;
+  return ReadEffectBlock(text)->FormatDescription(out, scope, 0, CString(), 0).GetCharPtr();
+}

@@ -13,6 +13,7 @@
 #include "support/recordingeffect.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "unit/subunitdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,8 @@ protected:
                                                 return static_cast<const CPoliticsGroup*>(&m_PressLaw);
                                               if (kind == DEFINITION_BUILDING)
                                                 return &m_Hall;
+                                              if (kind == DEFINITION_SUB_UNIT)
+                                                return GetSubUnitDataBase()->GetSubUnitByIndex(0);
                                               return &m_North;
                                             });
   }
@@ -61,6 +64,7 @@ protected:
     ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     CCountryDataBase::DestroyInstance();
+    DestroySubUnitDataBase();
     DestroyDefines();
     VirtualFileSystem::Shutdown();
   }
@@ -128,32 +132,36 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
   EXPECT_EQ(forms, (std::map<char, int>{{'N', 17}, {'I', 20}, {'B', 2}, {'W', 7}, {'F', 7}, {'T', 13}, {'D', 12},
                                         {'S', 18}, {'O', 19}, {'K', 26}}));
   EXPECT_EQ(built, (std::vector<std::string>{
-                       "CManpowerEffect", "CRevoltRiskEffect", "CWarexhaustionEffect", "COrganisationEffect", "CPopularityEffect",
-                       "CDissentEffect", "CNeutralityEffect", "COfficerPoolEffect", "CChangePrestigeEffect",
-                       "CInfraChangeEffect", "CCapitalEffect", "CCountryEventEffect", "CProvinceEventEffect", "CSuppliesPoolEffect", "CMoneyPoolEffect",
-                       "COilPoolEffect", "CFuelPoolEffect", "CMetalPoolEffect", "CEnergyPoolEffect",
-                       "CRareMaterialsPoolEffect", "CRemoveMinisterEffect", "CNationalUnityEffect",
-                       "CFormGovernmentInExileAction", "CFixedAIStrategyEffect", "COutLawPartyEffect",
-                       "CRecallPartyEffect", "CJoinOrganisationEffect", "CLeaveOrganisationEffect",
-                       "CSetCountryFlagEffect", "CClrCountryFlagEffect", "CSetProvinceFlagEffect",
-                       "CClrProvinceFlagEffect", "CSetGlobalFlagEffect", "CClrGlobalFlagEffect", "CGuaranteeEffect",
+                       "CManpowerEffect", "CRevoltRiskEffect", "CWarexhaustionEffect", "COrganisationEffect",
+                       "CPopularityEffect", "CSplitTroopsEffect", "CDissentEffect", "CNeutralityEffect",
+                       "COfficerPoolEffect", "CChangePrestigeEffect", "CInfraChangeEffect", "CDestroyNukesEffect",
+                       "CDestroyICBMEffect", "CDestroySLBMEffect", "CDestroyBombsEffect", "CCapitalEffect",
+                       "CCountryEventEffect", "CProvinceEventEffect", "CCreateRevoltEffect", "CSuppliesPoolEffect",
+                       "CMoneyPoolEffect", "COilPoolEffect", "CFuelPoolEffect", "CMetalPoolEffect",
+                       "CEnergyPoolEffect", "CRareMaterialsPoolEffect", "CRemoveMinisterEffect", "CKillLeaderEffect",
+                       "CRemoveFoWEffect", "CNationalUnityEffect", "CSetDoomsdayClockEffect",
+                       "CChangeDoomsdayClockEffect", "CSetDefconEffect", "CSpyCardMinSkillEffect",
+                       "CKillRandomLeadersEffect", "CFormGovernmentInExileAction", "CFixedAIStrategyEffect",
+                       "CLoadOOBEffect", "COutLawPartyEffect", "CRecallPartyEffect", "CJoinOrganisationEffect",
+                       "CLeaveOrganisationEffect", "CRemoveTechnologyEffect", "CSetCountryFlagEffect",
+                       "CClrCountryFlagEffect", "CSetProvinceFlagEffect", "CClrProvinceFlagEffect",
+                       "CSetGlobalFlagEffect", "CClrGlobalFlagEffect", "CGuaranteeEffect",
                        "CGrantMilitaryAccessEffect", "CWarEffect", "CChangeControllerEffect",
                        "CStartNonAggressionEffect", "CCreateVassalEffect", "CEndWarEffect", "CLeaveAllianceEffect",
                        "CEndGuaranteeEffect", "CRevokeMilitaryAccessEffect", "CEndNonAggressionEffect",
                        "CCreateAllianceEffect", "CJoinWarEffect", "CCasusBelliEffect", "CSecedeProvinceEffect",
                        "CInheritEffect", "CReleaseEffect", "CReversedCasusBelliEffect", "CLimitedWarEffect",
                        "CSurrenderInheritEffect", "CLimitedDefensiveWarEffect", "CAddCoreEffect", "CRemCoreEffect",
-                       "CGovernmentEffect",
-                       "CChangeTagEffect", "CFactionInfluenceEffect", "CReleaseVassalEffect", "CRenameProvinceEffect",
-                       "CJoinFactionEffect",
-                       "CLeaveFactionEffect", "CStopFactionInfluenceEffect", "CTradeEmbargoEffect",
+                       "CGovernmentEffect", "CChangeTagEffect", "CFactionInfluenceEffect", "CReleaseVassalEffect",
+                       "CRenameProvinceEffect", "CJoinFactionEffect", "CLeaveFactionEffect",
+                       "CStopFactionInfluenceEffect", "CKillSpyEffect", "CTradeEmbargoEffect",
                        "CStartElectionEffect", "CInviteFactionEffect", "CArmsEmbargoEffect",
                        "CCancelTradeEmbargoEffect", "CCancelArmsEmbargoEffect", "CAddProvinceModifierEffect",
                        "CAddCountryModifierEffect", "CAnyNeighborProvinceEffect", "CAnyNeighborCountryEffect",
                        "CRelationEffect", "CAnyCountryEffect", "CRandomCountryEffect", "CRandomOwnedEffect",
                        "CRandomNeighborProvinceEffect", "CSetVariableEffect", "CChangeVariableEffect",
                        "CRandomListEffect", "CRandomEmptyNeighborProvinceEffect", "CRandomEffect", "CAnyOwnedEffect",
-                       "CThreatEffect", "CAddAIStrategyEffect", "CPopulationChangeEffect",
+                       "CThreatEffect", "CAddAIStrategyEffect", "CTechnologyChangeEffect", "CPopulationChangeEffect",
                        "CAnyNearbyProvinceEffect", "CAnyOrgMemberEffect"}));
   const SEffectRow* clear = FindEffectRow(KEYWORD_CLR_GLOBAL_VAR);
   const std::unique_ptr<CEffect> made = clear->create(*MakeReader(""));
@@ -188,7 +196,7 @@ TEST_F(EffectFactoryTest, KeywordsComeFirstThenTheLookUpsInOrderThenTheScopeSwit
                           "partisans = 4\n"
                           "conjure = { }\n");
   EXPECT_EQ(Classes(*block), (std::vector<std::string>{"other", "other", "other",
-                                                       "CRegionScopeEffect", "pending CAddSubUnitEffect", "other",
+                                                       "CRegionScopeEffect", "other", "other",
                                                        "CContextEffect BBB", "CContextEffect 2", "CContextEffect owner",
                                                        "CContextEffect conjure"}));
   EXPECT_EQ(block->GetChildren().GetHeadData()->GetKeyword(), KEYWORD_MONEY);

@@ -55,12 +55,6 @@ protected:
     Province(1).AddCore(Tag("AAA"), false);
   }
 
-  static void Run(const std::string& script, CEventScope scope) { ReadEffectBlock(script)->Execute(scope, 0); }
-  static std::string Describe(const std::string& script, CEventScope scope)
-  {
-    CString out;
-    return ReadEffectBlock(script)->FormatDescription(out, scope, 0, CString(), 0).GetCharPtr();
-  }
   // The countries whose cores the province holds, in table order.
   std::string Cores(int32_t id)
   {
@@ -111,7 +105,7 @@ TEST_F(ProvinceEffectTest, CoreEffectsFindTheirProvinceAndCountryAsWritten)
     Province(1).AddCore(Tag("AAA"), false);
     CEventScope scope = ScopeOf(c.country, "---", c.province);
     scope.fromProvince = c.fromProvince;
-    Run(c.script, scope);
+    RunEffectBlock(c.script, scope);
     EXPECT_EQ(Cores(c.changed), c.cores) << c.country << " in " << c.province << ": " << c.script;
   }
 }
@@ -125,10 +119,10 @@ TEST_F(ProvinceEffectTest, TheRebelsCoreIsTheNationTheyFree)
   faction.SetIndependenceTag(Tag("CCC"));
   CEventScope scope = ScopeOf("AAA", "---", 3);
   scope.rebelFaction = faction.GetId();
-  EXPECT_EQ(Describe("add_core = REB", scope), "   new cores in \xA7Y" + ProvinceName(3) + "\xA7W");
-  Run("add_core = REB", scope);
+  EXPECT_EQ(DescribeEffectBlock("add_core = REB", scope), "   new cores in \xA7Y" + ProvinceName(3) + "\xA7W");
+  RunEffectBlock("add_core = REB", scope);
   EXPECT_EQ(Cores(3), "CCC");
-  Run("remove_core = REB", scope);
+  RunEffectBlock("remove_core = REB", scope);
   EXPECT_EQ(Cores(3), "");
 }
 
@@ -136,20 +130,20 @@ TEST_F(ProvinceEffectTest, TheRebelsCoreIsTheNationTheyFree)
 TEST_F(ProvinceEffectTest, ARunOfCoreEffectsIsOneLineOfTheProvincesThatChange)
 {
   const std::string names = "\xA7Y" + ProvinceName(2) + "\xA7W,\xA7Y " + ProvinceName(3) + "\xA7W";
-  EXPECT_EQ(Describe("add_core = 2 add_core = 3 add_core = 1", ScopeOf("AAA")), "   new cores in " + names);
-  EXPECT_EQ(Describe("add_core = 1", ScopeOf("AAA")), "");
-  EXPECT_EQ(Describe("remove_core = 1 remove_core = 2", ScopeOf("AAA")),
+  EXPECT_EQ(DescribeEffectBlock("add_core = 2 add_core = 3 add_core = 1", ScopeOf("AAA")), "   new cores in " + names);
+  EXPECT_EQ(DescribeEffectBlock("add_core = 1", ScopeOf("AAA")), "");
+  EXPECT_EQ(DescribeEffectBlock("remove_core = 1 remove_core = 2", ScopeOf("AAA")),
             "   cores lost in \xA7Y" + ProvinceName(1) + "\xA7W");
-  EXPECT_EQ(Describe("remove_core = 2", ScopeOf("AAA")), "");
+  EXPECT_EQ(DescribeEffectBlock("remove_core = 2", ScopeOf("AAA")), "");
 }
 
 TEST_F(ProvinceEffectTest, TheCapitalMovesToAProvinceOfTheMapOnly)
 {
-  EXPECT_EQ(Describe("capital = 2", ScopeOf("AAA")), "   capital to \xA7Y" + ProvinceName(2) + "\xA7W");
-  EXPECT_EQ(Describe("capital = 1", ScopeOf("AAA")), "");
-  Run("capital = 99", ScopeOf("AAA"));
+  EXPECT_EQ(DescribeEffectBlock("capital = 2", ScopeOf("AAA")), "   capital to \xA7Y" + ProvinceName(2) + "\xA7W");
+  EXPECT_EQ(DescribeEffectBlock("capital = 1", ScopeOf("AAA")), "");
+  RunEffectBlock("capital = 99", ScopeOf("AAA"));
   EXPECT_EQ(Country("AAA").GetCapitalId(), 1);
-  Run("capital = 2", ScopeOf("AAA"));
+  RunEffectBlock("capital = 2", ScopeOf("AAA"));
   EXPECT_EQ(Country("AAA").GetCapitalId(), 2);
   EXPECT_EQ(Country("AAA").GetCapital(), 2);
 }
@@ -171,20 +165,20 @@ TEST_F(ProvinceEffectTest, BuildingLevelsMoveFromWhatStandsAndTheSpecialBuilding
   };
   for (const Case& c : cases)
   {
-    Run(c.script, ScopeOf("AAA", "---", c.province));
+    RunEffectBlock(c.script, ScopeOf("AAA", "---", c.province));
     const CProvinceBuilding* record = Province(c.province).GetBuilding(Type("factory"));
     EXPECT_EQ(record != nullptr ? record->GetMax() : CFixedPoint(), CFixedPoint(c.level))
         << c.province << ": " << c.script;
   }
 
   const CEventScope scope = ScopeOf("AAA", "---", 1);
-  Run("silo = yes", scope);
+  RunEffectBlock("silo = yes", scope);
   const CSpecialBuilding* silo = Province(1).GetProvinceEconomy().GetSpecialBuilding();
   ASSERT_NE(silo, nullptr);
   EXPECT_EQ(silo->GetCurrent(), CFixedPoint(1));
-  Run("mill = yes", scope);
+  RunEffectBlock("mill = yes", scope);
   EXPECT_EQ(Province(1).GetProvinceEconomy().GetSpecialBuilding(), silo) << "not a special building";
-  Run("silo = no", scope);
+  RunEffectBlock("silo = no", scope);
   EXPECT_EQ(Province(1).GetProvinceEconomy().GetSpecialBuilding(), nullptr);
 }
 
@@ -205,7 +199,7 @@ TEST_F(ProvinceEffectTest, PopulationChangesBracketsByShareOrBySpreadingTheAmoun
   {
     CPopulationPyramid& pyramid = Province(2).GetPopulation();
     pyramid.SetBands({100, 200, 301, 400, 500});
-    Run(c.script, ScopeOf("AAA", "---", 2));
+    RunEffectBlock(c.script, ScopeOf("AAA", "---", 2));
     EXPECT_EQ(pyramid.GetBands(), c.bands) << c.script;
     EXPECT_EQ(pyramid.GetPreviousTotal(), 1501) << c.script;
   }
@@ -231,23 +225,23 @@ TEST_F(ProvinceEffectTest, InfrastructureRevoltRiskAndNameChangeInTheScopesProvi
                         Case{"infra_loss_percent = 2", 0}})
   {
     infra.SetLevels(CFixedPoint(1), CFixedPoint::FromRaw(800));
-    Run(c.script, scope);
+    RunEffectBlock(c.script, scope);
     EXPECT_EQ(infra.GetCurrent().GetRaw(), c.after) << c.script;
     EXPECT_EQ(infra.GetMax(), CFixedPoint(1)) << c.script;
   }
-  EXPECT_EQ(Describe("infra_loss_percent = 0.25", scope), "   " + ProvinceName(1) + " loses 25%");
-  EXPECT_EQ(Describe("infra_loss_percent = 0.25", ScopeOf("AAA")), "");
+  EXPECT_EQ(DescribeEffectBlock("infra_loss_percent = 0.25", scope), "   " + ProvinceName(1) + " loses 25%");
+  EXPECT_EQ(DescribeEffectBlock("infra_loss_percent = 0.25", ScopeOf("AAA")), "");
 
-  Run("revolt_risk = 2", scope);
+  RunEffectBlock("revolt_risk = 2", scope);
   EXPECT_EQ(Province(1).GetBaseRevoltRisk(), CFixedPoint(2));
-  Run("revolt_risk = -5", scope);
+  RunEffectBlock("revolt_risk = -5", scope);
   EXPECT_EQ(Province(1).GetBaseRevoltRisk(), CFixedPoint());
 
   const std::string old = ProvinceName(1);
-  EXPECT_EQ(Describe("change_province_name = Newport", scope), "   " + old + " becomes Newport");
-  Run("change_province_name = Newport", scope);
+  EXPECT_EQ(DescribeEffectBlock("change_province_name = Newport", scope), "   " + old + " becomes Newport");
+  RunEffectBlock("change_province_name = Newport", scope);
   EXPECT_EQ(ProvinceName(1), "Newport");
-  Run("change_province_name = Nowhere", ScopeOf("AAA"));
+  RunEffectBlock("change_province_name = Nowhere", ScopeOf("AAA"));
   EXPECT_NE(ProvinceName(0), "Nowhere") << "province 0 is never changed";
 }
 } // namespace

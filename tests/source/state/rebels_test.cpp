@@ -14,6 +14,7 @@
 #include "province/province.h"
 #include "source/state/headlessfixture.h"
 #include "support/logsettings.h"
+#include "support/recordingeffect.h"
 #include "text/localisedtext.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
@@ -352,3 +353,32 @@ TEST_F(RebelsTest, AScriptReleasingTheRebelsFreesTheirNationNearTheirHomeWithout
   EXPECT_EQ(state.GetActiveWars().GetSize(), wars) << "no revolutionary war from a script";
 }
 } // namespace
+
+TEST_F(RebelsTest, EffectsRaiseRebelsOfATypeOrARevoltInTheScopesProvinceAndNoneWithoutOne)
+{
+  CCurrentGameState& state = StartWith(TYPES);
+  state.SetGameRunning(false);
+  const ScopedLogSettings settings("revolt_log = yes");
+  RecordingLog log({LOG_REVOLT_RANDOM});
+  CEventScope scope;
+  scope.country = Tag("WMA");
+  ReadEffectBlock("loyalists = 2")->Execute(scope, 0);
+  EXPECT_TRUE(state.GetRebelFactions().IsEmpty()) << "no province in the scope";
+  scope.SetProvince(1);
+  ReadEffectBlock("loyalists = 2")->Execute(scope, 0);
+  ASSERT_EQ(state.GetRebelFactions().GetSize(), 1);
+  EXPECT_EQ(state.GetRebelFactions().GetHeadData()->GetType(), Type("loyalists"));
+  EXPECT_TRUE(Logged(log, "createrebels " + std::string(Province(1).GetName().GetCharPtr()) + " loyalists"));
+  const auto armies = [&state]
+  {
+    int32_t count = 0;
+    for (const CRebelFaction* faction : state.GetRebelFactions())
+      count += faction->GetArmyIds().GetSize();
+    return count;
+  };
+  const int32_t before = armies();
+  scope.SetProvince(2);
+  ReadEffectBlock("create_revolt = 1")->Execute(scope, 0);
+  EXPECT_TRUE(Logged(log, "createrevolt " + std::string(Province(2).GetName().GetCharPtr())));
+  EXPECT_GT(armies(), before) << "the province rose with rebels of its own type";
+}

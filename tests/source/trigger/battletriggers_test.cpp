@@ -19,22 +19,12 @@ namespace
 // AAA fought 3 land, 1 air and no naval battle; the last land battle's winner lost 100 and its loser 250, the last
 // naval battle's winner 7. BBB's destroyer sank two of AAA's destroyers, a third AAA ship sank with no sinker
 // known. AAA has been bombed.
-class BattleTriggerTest : public ConditionWorldTest
+class BattleTriggerTest : public ForcesWorldTest
 {
 protected:
-  void LoadDefinitions() override
+  std::string UnitTypes() const override
   {
-    m_HadRegistry = IdRegistry::IsInitialized();
-    IdRegistry::SetIdBase(0, 0);
-    CModifierDefinition::CreateAll();
-    LoadUnitTypes({"destroyer = { type = naval max_strength = 10 }\n"});
-  }
-  void DestroyDefinitions() override
-  {
-    DestroySubUnitDataBase();
-    CModifierDefinition::DestroyAll();
-    if (!m_HadRegistry)
-      IdRegistry::Shutdown();
+    return "destroyer = { type = naval max_strength = 10 }\n";
   }
   void SetUp() override
   {
@@ -67,7 +57,6 @@ protected:
     return ship;
   }
 
-  bool m_HadRegistry = false;
 };
 
 TEST_F(BattleTriggerTest, EachConditionReadsTheWarRecord)

@@ -7,13 +7,16 @@
 #include "ai/aistrategy.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
+#include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/scopedtexts.h"
 #include "support/scriptio.h"
+#include "support/unittypes.h"
 #include "support/wars.h"
 #include "trigger/grouptrigger.h"
+#include "unit/subunitdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +100,22 @@ protected:
     return scope;
   }
 
+  // Whether a condition holds on a scope of the country, with the from-country and the province.
+  struct SHolds
+  {
+    const char* country;
+    const char* from;
+    int32_t province;
+    std::string condition;
+    bool holds;
+  };
+  void ExpectHolds(const std::vector<SHolds>& cases) const
+  {
+    for (const SHolds& c : cases)
+      EXPECT_EQ(HoldsOn(c.condition, ScopeOf(c.country, c.from, c.province)), c.holds)
+          << c.country << " in " << c.province << ": " << c.condition;
+  }
+
   // A condition's tooltip on the fixture's scope, plain or inside "not".
   struct SDescribed
   {
@@ -136,6 +155,33 @@ protected:
   std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
   std::vector<std::unique_ptr<CProvince>> m_Provinces;
   CEventScope m_Scope;
+};
+
+// The world with units, sub-units and leaders found by their ids, the modifier definitions and the unit types
+// the fixture names.
+class ForcesWorldTest : public ConditionWorldTest
+{
+protected:
+  void LoadDefinitions() override
+  {
+    m_HadRegistry = IdRegistry::IsInitialized();
+    IdRegistry::SetIdBase(0, 0);
+    CModifierDefinition::CreateAll();
+    if (const std::string types = UnitTypes(); !types.empty())
+      LoadUnitTypes({types});
+  }
+  void DestroyDefinitions() override
+  {
+    DestroySubUnitDataBase();
+    CModifierDefinition::DestroyAll();
+    if (!m_HadRegistry)
+      IdRegistry::Shutdown();
+  }
+  // A text in the form of a unit file; none by default.
+  virtual std::string UnitTypes() const { return ""; }
+
+private:
+  bool m_HadRegistry = false;
 };
 
 // The status signs of a tooltip line.

@@ -61,15 +61,7 @@ protected:
 
 TEST_F(EspionageTriggerTest, EachConditionReadsTheSpiesMissionsAndFog)
 {
-  struct Case
-  {
-    const char* country;
-    const char* from;
-    int32_t province;
-    const char* condition;
-    bool holds;
-  };
-  const Case cases[] = {
+  ExpectHolds({
       {"AAA", "---", 0, "spy_in_country = BBB", true},
       {"AAA", "---", 0, "spy_in_country = AAA", false},
       {"AAA", "---", 0, "spy_in_country = this", false},
@@ -99,10 +91,7 @@ TEST_F(EspionageTriggerTest, EachConditionReadsTheSpiesMissionsAndFog)
       {"AAA", "---", 0, "BBB = { remove_fow = yes }", true},
       {"AAA", "---", 0, "CCC = { remove_fow = yes }", false},
       {"AAA", "---", 0, "CCC = { remove_fow = no }", true},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(HoldsOn(c.condition, ScopeOf(c.country, c.from, c.province)), c.holds)
-        << c.country << " in " << c.province << ": " << c.condition;
+  });
 }
 
 TEST_F(EspionageTriggerTest, DescriptionsNameTheSpiesTheMissionAndItsTarget)

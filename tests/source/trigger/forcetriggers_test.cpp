@@ -22,26 +22,16 @@ namespace
 // AAA: a division of two infantry brigades, a lone brigade, a division of a headquarters and a brigade, a fleet
 // of a destroyer and a battleship, an air wing of one fighter, 4 convoys; it owns 1 and 2. BBB: three brigades
 // in one division and three destroyers; it owns 3. CCC: two fighters and no province.
-class ForceTriggerTest : public ConditionWorldTest
+class ForceTriggerTest : public ForcesWorldTest
 {
 protected:
-  void LoadDefinitions() override
+  std::string UnitTypes() const override
   {
-    m_HadRegistry = IdRegistry::IsInitialized();
-    IdRegistry::SetIdBase(0, 0);
-    CModifierDefinition::CreateAll();
-    LoadUnitTypes({"infantry_brigade = { type = land max_strength = 3 }\n"
-                   "hq_brigade = { type = land max_strength = 3 }\n"
-                   "destroyer = { type = naval max_strength = 10 }\n"
-                   "battleship = { type = naval capital = yes max_strength = 10 }\n"
-                   "fighter = { type = air max_strength = 1 }\n"});
-  }
-  void DestroyDefinitions() override
-  {
-    DestroySubUnitDataBase();
-    CModifierDefinition::DestroyAll();
-    if (!m_HadRegistry)
-      IdRegistry::Shutdown();
+    return "infantry_brigade = { type = land max_strength = 3 }\n"
+           "hq_brigade = { type = land max_strength = 3 }\n"
+           "destroyer = { type = naval max_strength = 10 }\n"
+           "battleship = { type = naval capital = yes max_strength = 10 }\n"
+           "fighter = { type = air max_strength = 1 }\n";
   }
   void SetUp() override
   {
@@ -74,7 +64,6 @@ protected:
   }
   static const CSubUnitDefinition& Type(const char* key) { return *GetSubUnitDataBase()->GetSubUnit(CString(key)); }
 
-  bool m_HadRegistry = false;
   ScopedTexts m_Texts{"AMOUNT_OF_DIVISIONS_IS_ATLEAST_TRIGGER;$COUNTRY$ has $VALUE$ divisions;\n"
                       "AMOUNT_OF_BRIGADES_IS_NOT_TRIGGER;$COUNTRY$ has fewer than $VALUE$ brigades;\n"
                       "CURRENT_NUMBER_OF_DIVISIONS; (now $CURRENT$);\n"

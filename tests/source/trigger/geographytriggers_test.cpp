@@ -68,15 +68,7 @@ protected:
 
 TEST_F(GeographyTriggerTest, EachConditionReadsWhereAndHowTheProvinceStands)
 {
-  struct Case
-  {
-    const char* country;
-    const char* from;
-    int32_t province;
-    const char* condition;
-    bool holds;
-  };
-  const Case cases[] = {
+  ExpectHolds({
       {"AAA", "---", 2, "province_id = 2", true},
       {"AAA", "---", 2, "province_id = 3", false},
       {"AAA", "---", 0, "province_id = 0", true},
@@ -113,10 +105,7 @@ TEST_F(GeographyTriggerTest, EachConditionReadsWhereAndHowTheProvinceStands)
       {"AAA", "---", 0, "total_num_of_ports = 1", false},
       {"AAA", "---", 0, "blockade = 0", true},
       {"AAA", "---", 0, "blockade = 0.5", false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(HoldsOn(c.condition, ScopeOf(c.country, c.from, c.province)), c.holds)
-        << c.country << " in " << c.province << ": " << c.condition;
+  });
 }
 
 TEST_F(GeographyTriggerTest, TheContinentOfThisIsTheRootCountrysCapitalsInsideAScopeSwitch)

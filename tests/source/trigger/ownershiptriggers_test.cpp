@@ -52,15 +52,7 @@ protected:
 
 TEST_F(OwnershipTriggerTest, EachConditionReadsTheHoldersAndCoresOfItsProvince)
 {
-  struct Case
-  {
-    const char* country;
-    const char* from;
-    int32_t province;
-    const char* condition;
-    bool holds;
-  };
-  const Case cases[] = {
+  ExpectHolds({
       {"AAA", "---", 1, "owned_by = AAA", true},
       {"AAA", "---", 4, "owned_by = AAA", false},
       {"AAA", "---", 1, "owned_by = this", true},
@@ -106,10 +98,7 @@ TEST_F(OwnershipTriggerTest, EachConditionReadsTheHoldersAndCoresOfItsProvince)
       {"AAA", "---", 0, "lost_national = 0.501", false},
       {"CCC", "---", 0, "lost_national = 0", true},
       {"CCC", "---", 0, "lost_national = 1", false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(HoldsOn(c.condition, ScopeOf(c.country, c.from, c.province)), c.holds)
-        << c.country << " in " << c.province << ": " << c.condition;
+  });
 }
 
 TEST_F(OwnershipTriggerTest, TheRebelsCauseIsTheNationTheyFreeAndNoneForOtherTypes)

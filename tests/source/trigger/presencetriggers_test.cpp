@@ -18,21 +18,9 @@ namespace
 // AAA owns 1 and 2, BBB owns 3. In 1 stand an army of AAA (led by "Arden") and one of BBB; in 3 an army of BBB
 // that fights and one of AAA that does not; 2 and 4 are empty. Province 2 has been without supply for 10 days.
 // AAA's leaders are "Arden" and "Bryce".
-class PresenceTriggerTest : public ConditionWorldTest
+class PresenceTriggerTest : public ForcesWorldTest
 {
 protected:
-  void LoadDefinitions() override
-  {
-    m_HadRegistry = IdRegistry::IsInitialized();
-    IdRegistry::SetIdBase(0, 0);
-    CModifierDefinition::CreateAll();
-  }
-  void DestroyDefinitions() override
-  {
-    CModifierDefinition::DestroyAll();
-    if (!m_HadRegistry)
-      IdRegistry::Shutdown();
-  }
   void SetUp() override
   {
     ASSERT_NO_FATAL_FAILURE(ConditionWorldTest::SetUp());
@@ -73,7 +61,6 @@ protected:
     return army;
   }
 
-  bool m_HadRegistry = false;
   std::unique_ptr<CLeader> m_Arden = std::make_unique<CLeader>(1, 2, CFixedPoint());
   std::unique_ptr<CLeader> m_Bryce = std::make_unique<CLeader>(2, 2, CFixedPoint());
   CLandCombat m_Battle;
@@ -85,15 +72,7 @@ protected:
 
 TEST_F(PresenceTriggerTest, EachConditionLooksAtTheUnitsInTheProvinceOrTheCountrysLeaders)
 {
-  struct Case
-  {
-    const char* country;
-    const char* from;
-    int32_t province;
-    const char* condition;
-    bool holds;
-  };
-  const Case cases[] = {
+  ExpectHolds({
       {"AAA", "---", 2, "units_in_province = 0", true},
       {"AAA", "---", 1, "units_in_province = 2", true},
       {"AAA", "---", 1, "units_in_province = 3", false},
@@ -117,10 +96,7 @@ TEST_F(PresenceTriggerTest, EachConditionLooksAtTheUnitsInTheProvinceOrTheCountr
       {"AAA", "---", 0, "has_leader = Bryce", true},
       {"AAA", "---", 0, "has_leader = bryce", false},
       {"BBB", "---", 0, "has_leader = Arden", false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(HoldsOn(c.condition, ScopeOf(c.country, c.from, c.province)), c.holds)
-        << c.country << " in " << c.province << ": " << c.condition;
+  });
 }
 
 TEST_F(PresenceTriggerTest, TheFromOfTheUnitCountsIsTheScopesOwnOrTheRootsByCondition)
