@@ -15,11 +15,11 @@ struct SWatched
   bool edited = true;
 };
 
-// One entry per live graphics, seldom more than one.
+// One entry per live graphics, seldom more than one. Never destroyed: objects that go at exit still ask it.
 std::vector<SWatched>& Watched()
 {
-  static std::vector<SWatched> watched;
-  return watched;
+  static auto* watched = new std::vector<SWatched>;
+  return *watched;
 }
 
 SWatched* Find(const CGraphics* owner)
