@@ -7,6 +7,7 @@
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
+#include "ai/aiunitqueries.h"
 #include "commands/unitcommands.h"
 #include "core/log.h"
 #include "log/logcategories.h"
@@ -259,7 +260,7 @@ void CTorAI::RankLandingAreas(CAIUnit* unitAI)
   if (country == nullptr || state == nullptr)
     return;
   const int32_t minLift = 4 * WholeWeight(NAMED_INFANTRY_BRIGADE, false);
-  if (GetTotalTransportCapacity(country->GetUnits()) < minLift)
+  if (ai::TotalTransportCapacity(*country) < minLift)
     return;
   COwnerArea* capitalArea = country->GetCapitalArea();
   const bool capitalAtWar = capitalArea != nullptr && BordersHostileArea(*capitalArea);

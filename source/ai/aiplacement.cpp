@@ -1,6 +1,7 @@
 // The country AI's queries for placing units in the chain of command, rating leaders and choosing where to land:
 // each answers from the state as it stands and posts nothing.
 #include "ai/ai.h"
+#include "ai/aiunitqueries.h"
 
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
@@ -248,7 +249,7 @@ bool CTorAI::CanOperateInArea(const COwnerArea* area) const
   {
     if (!country->IsMajor() && m_FullControl)
       return false;
-    return GetTotalTransportCapacity(country->GetUnits()) >= 1;
+    return ai::TotalTransportCapacity(*country) >= 1;
   }
   return true;
 }

@@ -1,12 +1,25 @@
 #include "ai/aiunitqueries.h"
 
 #include "combat/combat.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "unit/unit.h"
 #include "unit/unitlist.h"
+
+namespace
+{
+// The lines of the unit's sub-unit list and, just past it, of its aggregate type's pointer: named without reading
+// the unit, for the walks that sum over a country's units.
+void AskForSubUnitList(const CUnit& unit)
+{
+  const auto& subUnits = unit.GetSubUnits();
+  PrefetchForRead(&subUnits);
+  PrefetchForRead(reinterpret_cast<const char*>(&subUnits) + sizeof(subUnits));
+}
+} // namespace
 
 namespace ai
 {
@@ -31,6 +44,26 @@ std::vector<CUnit*> UnitsInListOrder(const CCountry& country)
           units.push_back(unit);
       });
   return units;
+}
+
+int32_t TotalTransportCapacity(const CCountry& country)
+{
+  int32_t total = 0;
+  ForEachPrefetched(UnitsInListOrder(country), AskForSubUnitList,
+                    [&total](const CUnit& unit) { total += unit.GetTransportCapacity(); }, 16);
+  return total;
+}
+
+int32_t TotalRegiments(const CCountry& country)
+{
+  int32_t total = 0;
+  ForEachPrefetched(UnitsInListOrder(country), AskForSubUnitList,
+                    [&total](const CUnit& unit)
+                    {
+                      if (unit.IsArmy())
+                        total += static_cast<int32_t>(unit.GetSubUnits().size());
+                    });
+  return total;
 }
 
 bool HoldMoreThanOneProvince(const CList<COwnerArea*>& areas)

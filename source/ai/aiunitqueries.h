@@ -28,6 +28,11 @@ int32_t CountDivisionsIn(const CProvince* province);
 // The country's units in its list's order, read from its roster, which holds them without the list's nodes: a
 // walk over them waits for no node, and can ask for the units' own lines a few units ahead.
 std::vector<CUnit*> UnitsInListOrder(const CCountry& country);
+// The transport capacity of all the country's units (GetTotalTransportCapacity of its list), read in the roster's
+// order with the units' aggregate types asked for a few units on: a walk of the list waits for every node and type.
+int32_t TotalTransportCapacity(const CCountry& country);
+// The regiments of all the country's units (GetTotalNumOfRegiments of its list), read in the roster's order.
+int32_t TotalRegiments(const CCountry& country);
 // The valid areas of the list hold more than one province between them; the walk stops at the second.
 bool HoldMoreThanOneProvince(const CList<COwnerArea*>& areas);
 } // namespace ai

@@ -1,6 +1,7 @@
 #include "ai/aivaluations.h"
 
 #include "ai/aistrategy.h"
+#include "ai/aiunitqueries.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "map/adjacencyrecord.h"
@@ -26,7 +27,7 @@ thread_local CValuationCensus* t_Census = nullptr;
 
 int32_t Regiments(const CCountry& country)
 {
-  return t_Census != nullptr ? t_Census->GetRegiments(country) : GetTotalNumOfRegiments(country.GetUnits());
+  return t_Census != nullptr ? t_Census->GetRegiments(country) : ai::TotalRegiments(country);
 }
 
 std::vector<CCountry*> CountryTable()
@@ -130,7 +131,7 @@ int32_t CValuationCensus::GetRegiments(const CCountry& country)
   const uint64_t version = country.GetUnitRoster().GetMakeUpVersion();
   SCount& count = m_Counts[index];
   if (count.version != version)
-    count = {version, GetTotalNumOfRegiments(country.GetUnits())};
+    count = {version, ai::TotalRegiments(country)};
   return count.regiments;
 }
 
