@@ -1,6 +1,7 @@
 #include "scene/graphicalobject.h"
 
 #include "scene/objecttype.h"
+#include "scene/treeedits_local.h"
 
 namespace
 {
@@ -61,6 +62,8 @@ bool CGraphicalObject::WouldLoop(const CGraphicalObject* parent) const
 
 bool CGraphicalObject::Detach()
 {
+  if (m_Parent != nullptr || m_Previous != nullptr)
+    treeedits::NoteEdit(this);
   if (m_Next != nullptr)
     m_Next->m_Previous = m_Previous;
   if (m_Previous != nullptr)
@@ -90,6 +93,7 @@ void CGraphicalObject::AttachTo(CGraphicalObject* parent)
     parent->m_FirstChild = this;
   parent->m_LastChild = this;
   m_Parent = parent;
+  treeedits::NoteEdit(this);
 }
 
 void CGraphicalObject::AttachToFront(CGraphicalObject* parent)
@@ -104,6 +108,7 @@ void CGraphicalObject::AttachToFront(CGraphicalObject* parent)
     parent->m_LastChild = this;
   parent->m_FirstChild = this;
   m_Parent = parent;
+  treeedits::NoteEdit(this);
 }
 
 void CGraphicalObject::InsertAfter(CGraphicalObject* sibling)
@@ -118,6 +123,7 @@ void CGraphicalObject::InsertAfter(CGraphicalObject* sibling)
   sibling->m_Next = this;
   if (m_Parent != nullptr && m_Parent->m_LastChild == sibling)
     m_Parent->m_LastChild = this;
+  treeedits::NoteEdit(this);
 }
 
 bool CGraphicalObject::IsLinkConsistent() const

@@ -31,6 +31,7 @@
 #include "scene/textspritetype.h"
 #include "scene/truetypefont.h"
 #include "scene/tilespritetype.h"
+#include "scene/treeedits_local.h"
 #include "scene/zormeshtype.h"
 #include "script/keywords.h"
 #include "script/objectblock.h"
@@ -84,6 +85,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   m_OverlayRoot2d = new C2dObject(PackSize(m_ScreenWidth, m_ScreenHeight));
   m_Root2d->Show();
   m_OverlayRoot2d->Show();
+  treeedits::Watch(this, m_Root2d, m_OverlayRoot2d);
   m_DeviceAvailable = true;
   RegisterElement(KEYWORD_MESHTYPE, [this] { return new CMeshType(&m_EffectHandler); });
   RegisterElement(KEYWORD_ZORMESH, [this] { return new CZorMeshType(this); });
@@ -410,6 +412,7 @@ void CGraphics::Shutdown()
     g_Graphics = nullptr;
 
   m_LostDeviceInterfaces.clear();
+  treeedits::Unwatch(this);
   delete m_Root2d;
   delete m_OverlayRoot2d;
   m_Root2d = m_OverlayRoot2d = nullptr;

@@ -11,6 +11,7 @@
 #include "scene/renderview.h"
 #include "scene/scene.h"
 #include "scene/shadermaterial.h"
+#include "scene/treeedits_local.h"
 #include "system/clock.h"
 
 #include <cmath>
@@ -138,6 +139,7 @@ void CGraphics::RenderScene(bool ownScene)
   m_PickCandidates2d.clear();
   m_CandidatesX = m_PickX;
   m_CandidatesY = m_PickY;
+  treeedits::MarkGathered(this);
   m_Drawn2dObjects.clear();
   m_DrawList2d.clear();
   Collect2dObjects(Matrix4::Identity(), m_Root2d);

@@ -5,6 +5,7 @@
 #include "scene/2dobject.h"
 #include "scene/3dobject.h"
 #include "scene/renderview.h"
+#include "scene/treeedits_local.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,8 +180,9 @@ const std::vector<SCollisionRecord>& CGraphics::FindCollisions(const CPoint<floa
     m_Collision3d.Unlock();
 
   // A click in the frame the pointer moved, or before it first moved, is picked where it went down: the layers are
-  // walked as a pass walks them. The last pass's lists may name objects deleted since.
-  if (x != m_CandidatesX || y != m_CandidatesY)
+  // walked as a pass walks them. So are they when objects were linked or unlinked since the last pass: rows rebuilt
+  // under a resting pointer are hit at once.
+  if (x != m_CandidatesX || y != m_CandidatesY || treeedits::EditedSinceGathered(this))
   {
     m_PickCandidates2d.clear();
     m_CandidatesX = x;
@@ -188,6 +190,7 @@ const std::vector<SCollisionRecord>& CGraphics::FindCollisions(const CPoint<floa
     for (C2dObject* root : {m_Root2d, m_OverlayRoot2d})
       if (root != nullptr)
         Collect2dObjects(Matrix4::Identity(), root, false);
+    treeedits::MarkGathered(this);
   }
   for (auto candidate = m_PickCandidates2d.rbegin(); candidate != m_PickCandidates2d.rend(); ++candidate)
     if (const SCollisionRecord* record = FindFirst2dRecord(*candidate, IsEnabledObserver))

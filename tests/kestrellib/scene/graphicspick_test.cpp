@@ -286,6 +286,33 @@ TEST_F(GraphicsPickTest, APickElsewhereThanTheLastPassLookedTestsTheShownObjects
   EXPECT_TRUE(Names(m_Graphics->FindCollisions({110.0f, 312.0f})).empty());
 }
 
+// At the point the last pass looked at, objects linked into or unlinked from the layers since that pass are seen at
+// once: a row replaced under a resting pointer, one laid over it on the overlay, one taken out of the tree.
+TEST_F(GraphicsPickTest, APickWhereThePointerRestsSeesObjectsLinkedOrUnlinkedSinceThePass)
+{
+  View(0, 0, 1024, 768);
+  CSquare* row = Rectangle(nullptr, 100, 100, 20);
+  m_Graphics->Append2dCollisionObject(Observer("old row"), row);
+  ASSERT_EQ(Pick(110.0f, 110.0f), (std::vector<std::string>{"old row"}));
+
+  m_Objects2d.erase(std::find(m_Objects2d.begin(), m_Objects2d.end(), row));
+  m_Graphics->Remove2dObject(row, false);
+  CSquare* rebuilt = Rectangle(nullptr, 100, 100, 20);
+  m_Graphics->Append2dCollisionObject(Observer("new row"), rebuilt);
+  EXPECT_EQ(Names(m_Graphics->FindCollisions({110.0f, 110.0f})), (std::vector<std::string>{"new row"}));
+
+  auto* over = new CSquare(100, 100, 20);
+  m_Objects2d.push_back(over);
+  m_Graphics->Append2dCollisionObject(Observer("over"), over);
+  EXPECT_EQ(Names(m_Graphics->FindCollisions({110.0f, 110.0f})), (std::vector<std::string>{"new row"}))
+      << "an object outside the layers is no candidate";
+  over->AttachTo(m_Graphics->GetOverlayRoot2d());
+  EXPECT_EQ(Names(m_Graphics->FindCollisions({110.0f, 110.0f})), (std::vector<std::string>{"over", "new row"}));
+
+  rebuilt->Detach();
+  EXPECT_EQ(Names(m_Graphics->FindCollisions({110.0f, 110.0f})), (std::vector<std::string>{"over"}));
+}
+
 TEST_F(GraphicsPickTest, ABlockerSuppressesTheRecordsAfterItThatDoNotIgnoreBlocking)
 {
   View(0, 0, 1024, 768);

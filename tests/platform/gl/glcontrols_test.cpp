@@ -275,3 +275,28 @@ TEST_F(GLControlsTest, ARadioGroupAButtonMenuAPieChartAndALedgerTableClickedThro
   EXPECT_EQ(Checked(), "010") << "a click away from the group changes nothing";
   ShutdownButtonMenus(nullptr);
 }
+
+// A window rebuilt between two frames while the cursor rests on its box: the click in the next frame reaches the new
+// box, whose objects the last drawing never saw under the cursor.
+TEST_F(GLControlsTest, ABoxRebuiltUnderTheRestingCursorTakesTheNextFramesClick)
+{
+  m_Window = m_Gui->CreateWindow("controls");
+  ASSERT_NE(m_Window, nullptr);
+  m_Window->Show();
+  StartApplication();
+  const CPoint<int32_t> point = BoxCentre("first");
+  ClickAt(point);
+  ASSERT_EQ(Checked(), "100");
+
+  m_Window->Destroy();
+  m_Window = m_Gui->CreateWindow("controls");
+  ASSERT_NE(m_Window, nullptr);
+  m_Window->Show();
+  ASSERT_EQ(Checked(), "000");
+  ASSERT_TRUE(CSdlQueueWindows::PushLeftClick(point.x, point.y)) << SDL_GetError();
+  m_Application->RunPass();
+  EXPECT_EQ(Checked(), "100");
+  m_Application->RunPass();
+  ClickAt(point);
+  EXPECT_EQ(Checked(), "000") << "the next click at the same point unticks it";
+}

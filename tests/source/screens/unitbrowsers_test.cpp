@@ -90,10 +90,6 @@ protected:
   {
     CButton* button = row.GetWindow()->GetButton(name);
     ASSERT_NE(button, nullptr) << name;
-    // The mouse comes from elsewhere, as a player's does: the pick keeps what lay under a point the mouse has not
-    // left, rows since rebuilt among them.
-    Mouse().SetPosition({1000, 740});
-    Frame();
     ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*button)));
     Frame();
   }
@@ -160,6 +156,8 @@ TEST_F(UnitBrowserGLTest, TheArmyBrowserFoldsChildrenInAndOutAndARowsFrameSelect
   m_Screen->ToggleSideMenu(CSideMenu::ARMY);
   ASSERT_TRUE(Browser(CSideMenu::ARMY).IsOpen());
   EXPECT_EQ(Rows(CSideMenu::ARMY), both);
+  // The reopened rows take their places in the next frame.
+  Frame();
   ASSERT_NO_FATAL_FAILURE(ClickButton(*RowOf(CSideMenu::ARMY, *theatre), "expand"));
   EXPECT_EQ(Rows(CSideMenu::ARMY), top);
 }
