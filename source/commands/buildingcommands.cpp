@@ -51,6 +51,13 @@ const CBuilding* CConstructBuildingCommand::GetBuilding() const
   return building != types->GetNullBuilding() ? building : nullptr;
 }
 
+void CConstructBuildingCommand::ReadMember(ScriptReader& reader, int32_t key)
+{
+  TFieldCommand::ReadMember(reader, key);
+  if (key == KEYWORD_ID || key == KEYWORD_AMOUNT)
+    NumberPastReservation(m_Id, 3 * int64_t{m_Amount});
+}
+
 bool CConstructBuildingCommand::IsValid() const
 {
   const CCountry* country = m_Country.GetCountry();
@@ -126,6 +133,13 @@ CConstructEconomyBuildingCommand::CConstructEconomyBuildingCommand(const CCountr
     : m_Country(country), m_Template(buildingTemplate != nullptr ? buildingTemplate->GetIndex() : 0),
       m_Id(IdRegistry::ReserveIds(3 * amount)), m_Amount(amount), m_Province(province), m_Pool(pool)
 {
+}
+
+void CConstructEconomyBuildingCommand::ReadMember(ScriptReader& reader, int32_t key)
+{
+  TFieldCommand::ReadMember(reader, key);
+  if (key == KEYWORD_ID || key == KEYWORD_AMOUNT)
+    NumberPastReservation(m_Id, 3 * int64_t{m_Amount});
 }
 
 bool CConstructEconomyBuildingCommand::IsValid() const

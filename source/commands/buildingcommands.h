@@ -47,6 +47,8 @@ public:
   // In a province, the last queued item of the type there grows by the levels ordered, up to the type's maximum
   // over the built and queued levels (never shrinking); otherwise a new item is queued under the command's id.
   void Execute() override;
+  // The fields; read back, the numbering moves past the ids the command carries.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
 
   static constexpr auto Fields()
   {
@@ -124,6 +126,8 @@ public:
   void Execute() override;
   // Lua's: the order completes one unit at once and pays nothing.
   void SetFinished() { m_Finish = true; }
+  // The fields; read back, the numbering moves past the ids the command carries.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
 
   static constexpr auto Fields()
   {

@@ -59,6 +59,17 @@ bool ReadAnyInt(ScriptReader& reader, int32_t& value)
 }
 } // namespace
 
+void NumberPastReservation(const CID& first, int64_t following)
+{
+  if (first.IsNull() || following < 0)
+    return;
+  const int64_t last = int64_t{first.GetNumber()} + following;
+  // A count no reservation can have taken (a damaged or hostile member) leaves the numbering alone.
+  if (last > std::numeric_limits<int32_t>::max() || last <= IdRegistry::GetCounter())
+    return;
+  IdRegistry::RestoreCounter(CID(first.GetType(), static_cast<uint32_t>(last)));
+}
+
 bool ReadProvinceMember(ScriptReader& reader, int32_t& id, uint32_t allowed)
 {
   int32_t value = 0;

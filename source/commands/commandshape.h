@@ -46,6 +46,11 @@ void WriteObjectRefMember(ScriptWriter& writer, int32_t key, const CID& id);
 // The id's block; the name becomes the reader's source name.
 void ReadObjectRefMember(ScriptReader& reader, CID& id, CString& name);
 
+// A command read back where its ids were never reserved (a save's command in flight) moves this machine's
+// numbering past first and the following numbers its reservation took, as in the game that reserved them, or
+// the loaded game would hand them out again. Ids of other machines, and numbers already passed, change nothing.
+void NumberPastReservation(const CID& first, int64_t following);
+
 // Written as the id's block alone, and looked up in the id registry whenever it is asked for, so that an
 // object that died meanwhile gives null. Only an object of the class Object is found: an id of another kind
 // of object gives null too.

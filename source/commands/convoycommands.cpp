@@ -184,6 +184,13 @@ CConstructConvoyCommand::CConstructConvoyCommand(const CCountryTag& country, boo
 {
 }
 
+void CConstructConvoyCommand::ReadMember(ScriptReader& reader, int32_t key)
+{
+  TFieldCommand::ReadMember(reader, key);
+  if (key == KEYWORD_ID || key == KEYWORD_AMOUNT)
+    NumberPastReservation(m_Id, 2 * int64_t{m_Amount});
+}
+
 bool CConstructConvoyCommand::IsValid() const
 {
   return m_Country.GetCountry() != nullptr && m_Amount >= 1 && !m_Id.IsNull() && IdRegistry::Find(m_Id) == nullptr &&

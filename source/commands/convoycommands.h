@@ -185,6 +185,8 @@ public:
   // An item of the ships under the command's id, at the country's build cost and its build time in whole days, at
   // the end of the queue; the ledger of a player's country is refreshed, the country's knowledge too.
   void Execute() override;
+  // The fields; read back, the numbering moves past the ids the command carries.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
 
   static constexpr auto Fields()
   {

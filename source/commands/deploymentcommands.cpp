@@ -100,7 +100,10 @@ void CCreateUnitCommand::ReadMember(ScriptReader& reader, int32_t key)
   {
   case KEYWORD_COUNTRY: ReadCountryMember(reader, m_Country); break;
   case KEYWORD_PROVINCE: ReadProvinceMember(reader, m_Province, PROVINCE_OR_MINUS_ONE); break;
-  case KEYWORD_ID: reader.ReadId(m_Unit); break;
+  case KEYWORD_ID:
+    reader.ReadId(m_Unit);
+    NumberPastReservation(m_Unit, 0);
+    break;
   case KEYWORD_TYPE: reader.ReadInt(m_Kind); break;
   case KEYWORD_CLIENT_ONLY: reader.ReadBool(m_ClientOnly); break;
   case KEYWORD_BASE: ReadProvinceMember(reader, m_Base, PROVINCE_OR_ZERO | PROVINCE_OR_MINUS_ONE); break;

@@ -108,6 +108,18 @@ void COrderUnitsCommand::WriteBrigades(ScriptWriter& writer) const
 
 bool COrderUnitsCommand::ReadOrderMember(ScriptReader& reader, int32_t key, bool single)
 {
+  if (!ReadOrderValue(reader, key, single))
+    return false;
+  // The amount may come after the ids it sized: each member read numbers on past all that are known so far.
+  NumberPastReservation(m_Item, 0);
+  NumberPastReservation(m_Ids, 2 * int64_t{std::max(m_Amount, 1)});
+  for (const std::unique_ptr<CBrigadeConstructionDefinition>& brigade : m_Brigades)
+    NumberPastReservation(brigade->GetId(), std::max(m_Amount, 1));
+  return true;
+}
+
+bool COrderUnitsCommand::ReadOrderValue(ScriptReader& reader, int32_t key, bool single)
+{
   switch (key)
   {
   case KEYWORD_COUNTRY: ReadCountryMember(reader, m_Country); return true;

@@ -58,6 +58,7 @@ protected:
   // False for a key the order does not hold: a block under a unit type's key is a brigade, appended or replacing
   // the one there is (single).
   bool ReadOrderMember(ScriptReader& reader, int32_t key, bool single);
+  bool ReadOrderValue(ScriptReader& reader, int32_t key, bool single);
   // A definition of the type for the country with a run of amount reserved ids, at the levels given (one per
   // technology of the type; missing ones at the builder's current level).
   std::unique_ptr<CBrigadeConstructionDefinition> MakeBrigade(const CSubUnitDefinition* type,

@@ -463,12 +463,7 @@ void CCreateHigherCommand::ReadMember(ScriptReader& reader, int32_t key)
   if (key == KEYWORD_PARENT)
   {
     reader.ReadId(m_NewUnit);
-    // A save's command in flight carries ids this machine reserved and no object holds yet: the loaded game numbers
-    // on past the three numbers the reservation took, as the saved game does, or it would hand them out again and
-    // refuse the second command that takes them.
-    const CID last(m_NewUnit.GetType(), m_NewUnit.GetNumber() + 2);
-    if (!m_NewUnit.IsNull() && static_cast<int64_t>(last.GetNumber()) > IdRegistry::GetCounter())
-      IdRegistry::RestoreCounter(last);
+    NumberPastReservation(m_NewUnit, 2);
   }
   else
     CUnitCommand::ReadMember(reader, key);

@@ -274,7 +274,10 @@ void CMoveToPoolCommand::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_OWNER: ReadCountryMember(reader, m_Owner); break;
   case KEYWORD_TO_POOL: m_Unit.Read(reader); break;
   case KEYWORD_INITIALIZED: reader.ReadBool(m_Initialized); break;
-  case KEYWORD_ID: reader.ReadId(m_Entry); break;
+  case KEYWORD_ID:
+    reader.ReadId(m_Entry);
+    NumberPastReservation(m_Entry, 0);
+    break;
   default: CCommand::ReadMember(reader, key); break;
   }
 }

@@ -2,6 +2,10 @@
 // extends the queued item of its type and province up to the type's maximum, and the clearing of a province's
 // buildings, and the economy-building orders: what they pay, queue and raise.
 #include "commands/buildingcommands.h"
+#include "commands/convoycommands.h"
+#include "commands/deploymentcommands.h"
+#include "commands/productioncommands.h"
+#include "commands/unitordercommands.h"
 
 #include "country/constructionbudget.h"
 #include "country/country.h"
@@ -22,6 +26,8 @@
 #include "support/commandroundtrip.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -236,6 +242,70 @@ protected:
   CEconomyBuildingTemplate* m_Plant = nullptr;
 };
 } // namespace
+
+// Each command that reserves ids when it is made, read back where they were never reserved (a loaded save's command
+// in flight), moves this machine's numbering past every number its reservation took; read back where they were, it
+// changes nothing.
+TEST_F(EconomyBuildingCommandsTest, EachReservingCommandReadBackNumbersOnPastTheIdsItCarries)
+{
+  const CCountryTag lkl = CCountryTag::Find("LKL");
+  const CSubUnitDefinition* infantry = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+  ASSERT_NE(infantry, nullptr);
+  ASSERT_FALSE(Lkl().GetUnits().IsEmpty());
+  const CUnit* unit = Lkl().GetUnits().GetHeadData();
+  const struct
+  {
+    const char* name;
+    std::function<std::unique_ptr<CCommand>()> make;
+  } cases[] = {
+      {"units of two brigades",
+       [&] { return std::make_unique<CConstructUnitCommand>(lkl, std::vector{infantry, infantry}, -1, 2, false,
+                                                             CCountryTag(), CID(), 0); }},
+      {"a single brigade", [&] { return std::make_unique<CConstructSingleUnitCommand>(lkl, infantry, -1, 3,
+                                                                                        std::vector<int32_t>{}, CID()); }},
+      {"convoys", [&] { return std::make_unique<CConstructConvoyCommand>(lkl, false, 4); }},
+      {"building levels", [&] { return std::make_unique<CConstructBuildingCommand>(lkl, m_Industry, -1, 2); }},
+      {"an economy building", [&] { return std::make_unique<CConstructEconomyBuildingCommand>(lkl, m_Mill, -1, 2, false); }},
+      {"a deployed unit",
+       [&] { return std::make_unique<CCreateUnitCommand>(lkl, IdRegistry::CreateId(), -1, CCreateUnitCommand::ARMY, false,
+                                                         CCreateUnitCommand::NO_PROVINCE); }},
+      {"a pool entry", [&] { return std::make_unique<CMoveToPoolCommand>(unit, false, lkl); }},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const int32_t before = IdRegistry::GetCounter();
+    const std::unique_ptr<CCommand> made = c.make();
+    const int32_t reserved = IdRegistry::GetCounter();
+    ASSERT_GT(reserved, before);
+    const std::string text = TextOf(*made);
+    ASSERT_NE(FromText(text), nullptr) << text;
+    EXPECT_EQ(IdRegistry::GetCounter(), reserved);
+    IdRegistry::SetCounter(before);
+    ASSERT_NE(FromText(text), nullptr) << text;
+    EXPECT_EQ(IdRegistry::GetCounter(), reserved) << text;
+    EXPECT_GT(int64_t{IdRegistry::CreateId().GetNumber()}, int64_t{reserved});
+  }
+}
+
+// Read back with its amount after its id, or with an amount no reservation can take, a command still numbers on
+// past what it names and never wraps the numbering.
+TEST_F(EconomyBuildingCommandsTest, AReservationReadBackInAnyOrderOrOutOfRangeKeepsTheNumberingSound)
+{
+  const int32_t before = IdRegistry::GetCounter();
+  const CConstructConvoyCommand convoy(CCountryTag::Find("LKL"), false, 4);
+  const int32_t reserved = IdRegistry::GetCounter();
+  std::string text = TextOf(convoy);
+  const size_t amount = text.find("amount=4");
+  ASSERT_NE(amount, std::string::npos) << text;
+  text.erase(amount, 8);
+  IdRegistry::SetCounter(before);
+  ASSERT_NE(FromText(text.substr(0, text.rfind('}')) + " amount=4 }"), nullptr) << text;
+  EXPECT_EQ(IdRegistry::GetCounter(), reserved);
+  IdRegistry::SetCounter(before);
+  ASSERT_NE(FromText(text.substr(0, text.rfind('}')) + " amount=2000000000 }"), nullptr);
+  EXPECT_EQ(IdRegistry::GetCounter(), before + 1) << "the id alone is known taken";
+}
 
 TEST_F(EconomyBuildingCommandsTest, AnExpansionRaisesTheBuildingOfItsTemplateOneLevelWithinItsMaximum)
 {
