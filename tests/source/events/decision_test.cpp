@@ -16,6 +16,7 @@
 #include "support/scopedtexts.h"
 #include "support/scriptio.h"
 #include "support/takendecisions.h"
+#include "source/events/commandworld.h"
 
 #include <gtest/gtest.h>
 
@@ -25,58 +26,19 @@
 
 namespace
 {
-// AAA, a computer country, and BBB, played by "Bo" on machine 2 and this machine's player; the host is machine
-// 1. AAA owns province 1, province 2 has no owner.
-class DecisionTest : public ::testing::Test
+// The command tests' world, with an empty decision table at the start and the end.
+class DecisionTest : public CommandWorldTest
 {
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
-    MakeCountryTable({"AAA", "BBB"});
-    for (int32_t id = 0; id < 3; ++id)
-    {
-      m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));
-      m_Templates.back()->SetName(CString(id == 2 ? "Greymoor" : "Ashford"));
-      m_Provinces.push_back(std::make_unique<CProvince>(id, m_Templates.back().get()));
-    }
-    m_Provinces[1]->SetOwner(Tag("AAA"));
-    HandProvincesToGameState(m_Provinces);
-    CPlayer bo("Bo", 2);
-    bo.SetCountry(Tag("BBB"));
-    State().AddPlayer(bo);
-    State().SetLocalCountry(Tag("BBB"));
-    State().SetCurrentDate(CTorDate::FromText("1936.3.1.0"));
-    RegisterCommandPrototypes();
-    for (const char* type : {"DECISIONUS", "DECISIONOTHER", "PROVDECISIONUS", "PROVDECISIONOTHER"})
-      CMessageHandler::Get().AddMessageType(CString(type));
-    CMessageHandler::Get().ClearHandledMessages();
+    ASSERT_NO_FATAL_FAILURE(MakeWorld({"DECISIONUS", "DECISIONOTHER", "PROVDECISIONUS", "PROVDECISIONOTHER"}));
     CDecisionTable::Get().Clear();
   }
-  void TearDown() override
-  {
-    CDecisionTable::Get().Clear();
-    CMessageHandler::Get().ClearHandledMessages();
-    CMessageHandler::DestroyInstance();
-    ClearCommandPrototypes();
-    ResetEveryCountryAndDestroyGameState();
-    m_Provinces.clear();
-    m_Templates.clear();
-    CCountryDataBase::DestroyInstance();
-    DestroyDefines();
-    VirtualFileSystem::Shutdown();
-  }
-  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
-  static CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
+  void TearDown() override { DestroyWorld(); }
+  void BeforeCountriesGo() override { CDecisionTable::Get().Clear(); }
   static CCountry& Country(const char* letters) { return *Tag(letters).GetCountry(); }
   static CDecisionTable& Table() { return CDecisionTable::Get(); }
-  static CEventScope Scope(const char* country, int32_t province = 0, int32_t seed = 41)
-  {
-    CEventScope scope(seed);
-    scope.country = Tag(country);
-    scope.province = province;
-    return scope;
-  }
   static CExecuteDecisionCommand Take(const char* decision, const CEventScope& scope, int32_t machine)
   {
     CExecuteDecisionCommand command(CString(decision), scope);
@@ -90,16 +52,6 @@ protected:
       keys.push_back(decision->GetKey().GetCharPtr());
     return keys;
   }
-  static std::string Variable(const CMessage& message, const char* key)
-  {
-    for (const STextVariable& variable : message.GetTextVariables())
-      if (variable.key == CString(key))
-        return variable.value.GetCharPtr();
-    return "(none)";
-  }
-
-  std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
-  std::vector<std::unique_ptr<CProvince>> m_Provinces;
 };
 
 TEST_F(DecisionTest, TheTwoListsAreReadApartAndALookUpFindsTheLastOfAName)

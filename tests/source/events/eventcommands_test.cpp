@@ -19,6 +19,7 @@
 #include "support/recordinglog.h"
 #include "support/scopedtexts.h"
 #include "support/scriptio.h"
+#include "source/events/commandworld.h"
 #include "script/membervisitor.h"
 #include "log/logcategories.h"
 
@@ -30,65 +31,36 @@
 
 namespace
 {
-// AAA, a computer country, and BBB, played by "Bo" on machine 2 and this machine's player; the host is machine
-// 1. AAA owns province 1; province 2 has no owner. "prestige" records what runs, "add_prestige" each draw.
-class SelectEventOptionTest : public ::testing::Test
+// The command tests' world, its ids numbered from this machine's base; "prestige" records what runs,
+// "add_prestige" each draw.
+class SelectEventOptionTest : public CommandWorldTest
 {
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
-    MakeCountryTable({"AAA", "BBB"});
+    ASSERT_NO_FATAL_FAILURE(MakeWorld({"EVENTHAPPENUS", "EVENTHAPPENOTHER", "EVENTHAPPENOTHEROPTION",
+                                       "MAJOREVENTHAPPENOTHER", "MAJOREVENTHAPPENOTHEROPTION"}));
+  }
+  void TearDown() override { DestroyWorld(); }
+  void BeforeProvinces() override
+  {
     m_HadRegistry = IdRegistry::IsInitialized();
     IdRegistry::SetIdBase(0, CSession::FIRST_MACHINE_ID);
-    for (int32_t id = 0; id < 3; ++id)
-    {
-      m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));
-      m_Templates.back()->SetName(CString(id == 2 ? "Greymoor" : "Ashford"));
-      m_Provinces.push_back(std::make_unique<CProvince>(id, m_Templates.back().get()));
-    }
-    m_Provinces[1]->SetOwner(Tag("AAA"));
-    HandProvincesToGameState(m_Provinces);
-    CPlayer bo("Bo", 2);
-    bo.SetCountry(Tag("BBB"));
-    State().AddPlayer(bo);
-    State().SetLocalCountry(Tag("BBB"));
-    State().SetCurrentDate(CTorDate::FromText("1936.3.1.0"));
-    RegisterCommandPrototypes();
-    for (const char* type : {"EVENTHAPPENUS", "EVENTHAPPENOTHER", "EVENTHAPPENOTHEROPTION", "MAJOREVENTHAPPENOTHER",
-                             "MAJOREVENTHAPPENOTHEROPTION"})
-      CMessageHandler::Get().AddMessageType(CString(type));
-    CMessageHandler::Get().ClearHandledMessages();
   }
-  void TearDown() override
+  void BeforeCountriesGo() override
   {
-    CMessageHandler::Get().ClearHandledMessages();
-    CMessageHandler::DestroyInstance();
-    ClearCommandPrototypes();
     m_Events.clear();
     CEventManager::DestroyInstance();
-    ResetEveryCountryAndDestroyGameState();
-    m_Provinces.clear();
-    m_Templates.clear();
-    CCountryDataBase::DestroyInstance();
+  }
+  void AfterCountriesGo() override
+  {
     if (!m_HadRegistry)
       IdRegistry::Shutdown();
-    DestroyDefines();
-    VirtualFileSystem::Shutdown();
   }
-  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
-  static CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
   CEvent& Event(const std::string& text)
   {
     m_Events.push_back(ReadRecordingEvent(text, &m_Ran));
     return *m_Events.back();
-  }
-  static CEventScope Scope(const char* country, int32_t province = 0, int32_t seed = 41)
-  {
-    CEventScope scope(seed);
-    scope.country = Tag(country);
-    scope.province = province;
-    return scope;
   }
   // The event fired for the scope, so that its pick waits, and the pick sent by the machine.
   static CSelectEventOptionCommand Pick(const CEvent& event, const CEventScope& scope, int32_t option, int32_t machine)
@@ -101,17 +73,8 @@ protected:
   {
     CEventManager::GetInstance()->FireEvent(event, scope);
   }
-  static std::string Variable(const CMessage& message, const char* key)
-  {
-    for (const STextVariable& variable : message.GetTextVariables())
-      if (variable.key == CString(key))
-        return variable.value.GetCharPtr();
-    return "(none)";
-  }
 
   bool m_HadRegistry = false;
-  std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
-  std::vector<std::unique_ptr<CProvince>> m_Provinces;
   std::vector<std::unique_ptr<CEvent>> m_Events;
   std::vector<std::string> m_Ran;
 };
