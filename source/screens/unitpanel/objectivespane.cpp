@@ -8,6 +8,8 @@
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "graphics/maptools.h"
+#include "graphics/torgraphicalmap.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
 #include "province/province.h"
@@ -20,6 +22,9 @@
 
 namespace
 {
+// The worth of a province picked as an objective.
+constexpr int32_t OBJECTIVE_PRIORITY = 200;
+
 bool IsAutomated(const CUnit& unit) { return unit.FindTopAIUnit() != nullptr; }
 
 void SetBoxFrame(const CFixedWindow* window, const char* name, int32_t frame)
@@ -46,6 +51,7 @@ CObjectivesPane::CObjectivesPane(CInGameIdler& controller, const CUnit& unit)
   CFixedWindow* window = GetWindow();
   m_Boxes.Attach(window, "automate_checkbox", m_Automate);
   m_Boxes.Attach(window, "reorg_hq_checkbox", m_HqReorg);
+  m_Boxes.Attach(window, "paint_checkbox", m_Paint);
   m_Bindings.Attach(window, "movetopool", m_MoveToPool);
   SetBoxFrame(window, "automate_checkbox", 1);
   SetBoxFrame(window, "reorg_hq_checkbox", 1);
@@ -53,6 +59,9 @@ CObjectivesPane::CObjectivesPane(CInGameIdler& controller, const CUnit& unit)
 
 CObjectivesPane::~CObjectivesPane()
 {
+  // A pane that goes while picking leaves the map as it found it and changes no plan.
+  if (m_ObjectiveMode)
+    ReleaseMapTool();
   m_Bindings.DetachAll(g_Gui);
   m_Boxes.DetachAll(g_Gui);
 }
@@ -97,6 +106,9 @@ void CObjectivesPane::Refresh()
     EnableCheckBox(window, "reorg_hq_checkbox", false);
   }
   EnableCheckBox(window, "automate_checkbox", CanToggleAutomation(*unit));
+  // Objectives are the automated unit's: picking them is offered while an agent commands it.
+  SetCheckQuietly(window, "paint_checkbox", m_ObjectiveMode);
+  EnableCheckBox(window, "paint_checkbox", m_ObjectiveMode || IsAutomated(*unit));
   const CString names = ObjectiveNames(*unit);
   SetElementText(window, "objectives",
                  names.IsEmpty() ? CString("\xA7H") + unitpanel::Localised("NO_OBJECTIVES")
@@ -188,4 +200,54 @@ void CObjectivesPane::OnMoveToPool()
 {
   if (const CUnit* unit = m_Unit.Resolve())
     m_Controller.AddUpdateable(std::make_unique<CConfirmDemobilize>(&m_Controller, *unit));
+}
+
+void CObjectivesPane::ToggleObjectiveMode()
+{
+  CTorGraphicalMap* map = m_Controller.GetGraphicalMap();
+  CUnit* unit = m_Unit.Resolve();
+  if (!m_ObjectiveMode)
+  {
+    if (unit == nullptr)
+      return;
+    if (map != nullptr)
+    {
+      CMapTools& tools = map->GetTools();
+      tools.SetHighlightColor(CColor(0.7f, 0.7f, 0.7f, 1.0f));
+      tools.SetClickMode(CMapTools::CLICK_HIGHLIGHT);
+      tools.SetGranularity(CMapTools::GRANULARITY_PROVINCE);
+      tools.SetFilter(0, m_Controller.GetPlayerTag());
+      tools.SetHighlightAll(1);
+      tools.SetTogglePicking(true);
+      tools.ClearHighlightList();
+      tools.SetActive(true);
+    }
+    m_Controller.DrawPlanArrows(unit);
+    m_ObjectiveMode = true;
+    return;
+  }
+  const std::vector<int32_t> picked = map != nullptr ? map->GetTools().GetHighlightList() : std::vector<int32_t>();
+  CSession* session = m_Controller.GetSession();
+  if (unit != nullptr && session != nullptr && !picked.empty())
+  {
+    session->PostCommand(std::make_unique<CDeletePlanObjectives>(unit));
+    for (const int32_t province : picked)
+      session->PostCommand(std::make_unique<CTogglePlanObjectiveCommand>(unit, province, OBJECTIVE_PRIORITY));
+  }
+  ReleaseMapTool();
+  m_ObjectiveMode = false;
+}
+
+void CObjectivesPane::ReleaseMapTool() const
+{
+  CTorGraphicalMap* map = m_Controller.GetGraphicalMap();
+  if (map == nullptr)
+    return;
+  CMapTools& tools = map->GetTools();
+  for (const int32_t province : std::vector<int32_t>(tools.GetHighlightList()))
+    tools.UnhighlightProvince(province);
+  tools.SetHighlightAll(0);
+  tools.SetTogglePicking(false);
+  tools.SetActive(false);
+  map->RefreshMapColors(false);
 }

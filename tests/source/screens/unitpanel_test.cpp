@@ -14,6 +14,7 @@
 #include "graphics/counter.h"
 #include "graphics/provincemanager.h"
 #include "graphics/shield.h"
+#include "graphics/maptools.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/unitcounters.h"
 #include "gui/button.h"
@@ -73,6 +74,7 @@
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/unit.h"
+#include "unit/unitplan.h"
 
 #include <gtest/gtest.h>
 
@@ -1878,6 +1880,76 @@ TEST_F(UnitPanelGLTest, AClickOnASupportPaneCheckBoxTogglesTheFlagByCommand)
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(box->IsChecked(), !before);
   EXPECT_EQ(army->GetStandingFlags().CanUpgrade(), !before);
+}
+
+// The player hands Eastgate's army to this machine's AI through the objectives pane, ticks its paint box and clicks
+// three land provinces on the map, each clicked through SDL's queue: they turn grey (the golden picture). Ticking
+// the box again replaces the plan's objectives with those three by command; entered and left again without a pick,
+// the mode keeps them, and a pane left while picking posts nothing.
+TEST_F(UnitPanelGLTest, ProvincesPickedInTheObjectiveModeBecomeTheAutomatedArmysObjectives)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  const auto boxPoint = [this](const char* name)
+  {
+    CObjectivesPane* pane = Panel().FindEntry<CObjectivesPane>();
+    const CCheckBox* box = pane != nullptr ? FindCheckBox(pane->GetWindow(), name) : nullptr;
+    EXPECT_NE(box, nullptr) << name;
+    const uint32_t at = box != nullptr ? box->GetDrawnPosition() : 0;
+    return CPoint<int32_t>{static_cast<int16_t>(at & 0xFFFF) + 4, static_cast<int16_t>(at >> 16) + 4};
+  };
+  // The political map, whose flat colours show the picked provinces' grey.
+  m_Screen->SelectMapMode(1);
+  ASSERT_TRUE(FindCheckBox(Panel().FindEntry<CObjectivesPane>()->GetWindow(), "paint_checkbox")->IsDisabled())
+      << "a unit of the player's own command has no objectives to pick";
+  ASSERT_NO_FATAL_FAILURE(ClickAt(boxPoint("automate_checkbox")));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NE(army->FindTopAIUnit(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(boxPoint("paint_checkbox")));
+  ASSERT_TRUE(Panel().FindEntry<CObjectivesPane>()->IsInObjectiveMode());
+  std::vector<int32_t> picked;
+  for (int32_t id = 1; id < State().GetProvinceCount() && picked.size() < 3; ++id)
+  {
+    const CProvince* province = State().GetProvince(id);
+    if (province == nullptr || !province->GetTemplate()->IsLand())
+      continue;
+    const CPoint<int32_t> land = LandOf(id);
+    if (land.x < 320)
+      continue;
+    ASSERT_NO_FATAL_FAILURE(ClickAt(land));
+    picked.push_back(id);
+  }
+  ASSERT_EQ(picked.size(), 3u);
+  EXPECT_EQ(GetTorGraphicalMap()->GetTools().GetHighlightList(), picked);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/objective_mode_picked.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(boxPoint("paint_checkbox")));
+  ASSERT_TRUE(m_Application->RunPass());
+  const auto objectives = [army]
+  {
+    std::vector<int32_t> provinces;
+    for (const CObjective& objective : army->GetPlan().GetObjectives())
+      provinces.push_back(objective.GetProvince());
+    return provinces;
+  };
+  EXPECT_EQ(objectives(), picked);
+  EXPECT_FALSE(Panel().FindEntry<CObjectivesPane>()->IsInObjectiveMode());
+  EXPECT_FALSE(GetTorGraphicalMap()->GetTools().IsActive());
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(boxPoint("paint_checkbox")));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(boxPoint("paint_checkbox")));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(objectives(), picked) << "nothing picked, nothing replaced";
+  ASSERT_NO_FATAL_FAILURE(ClickAt(boxPoint("paint_checkbox")));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(LandOf(picked[0])));
+  m_Screen->Deselect(nullptr);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(objectives(), picked) << "the pane went with the selection";
+  EXPECT_FALSE(GetTorGraphicalMap()->GetTools().IsActive());
 }
 
 namespace
