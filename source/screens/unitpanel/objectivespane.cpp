@@ -226,16 +226,21 @@ void CObjectivesPane::ToggleObjectiveMode()
     m_ObjectiveMode = true;
     return;
   }
-  const std::vector<int32_t> picked = map != nullptr ? map->GetTools().GetHighlightList() : std::vector<int32_t>();
-  CSession* session = m_Controller.GetSession();
-  if (unit != nullptr && session != nullptr && !picked.empty())
-  {
-    session->PostCommand(std::make_unique<CDeletePlanObjectives>(unit));
-    for (const int32_t province : picked)
-      session->PostCommand(std::make_unique<CTogglePlanObjectiveCommand>(unit, province, OBJECTIVE_PRIORITY));
-  }
+  if (unit != nullptr && map != nullptr)
+    PostPickedObjectives(m_Controller, *unit, map->GetTools().GetHighlightList());
   ReleaseMapTool();
   m_ObjectiveMode = false;
+}
+
+void CObjectivesPane::PostPickedObjectives(const CInGameIdler& controller, const CUnit& unit,
+                                           const std::vector<int32_t>& picked)
+{
+  CSession* session = controller.GetSession();
+  if (session == nullptr || picked.empty())
+    return;
+  session->PostCommand(std::make_unique<CDeletePlanObjectives>(&unit));
+  for (const int32_t province : picked)
+    session->PostCommand(std::make_unique<CTogglePlanObjectiveCommand>(&unit, province, OBJECTIVE_PRIORITY));
 }
 
 void CObjectivesPane::ReleaseMapTool() const

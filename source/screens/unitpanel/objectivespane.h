@@ -10,6 +10,9 @@
 #include "screens/unitpanel/checkboxbindings.h"
 #include "screens/unitpanel/unitviewbaseentry.h"
 
+#include <cstdint>
+#include <vector>
+
 class CInGameIdler;
 
 class CObjectivesPane : public CUnitViewBaseEntry
@@ -38,6 +41,9 @@ public:
   // tool released either way.
   void ToggleObjectiveMode();
   bool IsInObjectiveMode() const { return m_ObjectiveMode; }
+  // What leaving the mode posts for the picked provinces: the plan's objectives deleted, then each province
+  // toggled on; nothing for none.
+  static void PostPickedObjectives(const CInGameIdler& controller, const CUnit& unit, const std::vector<int32_t>& picked);
 
   // Whether automation may be switched for the unit.
   static bool CanToggleAutomation(const CUnit& unit);
