@@ -1830,6 +1830,57 @@ TEST_F(UnitPanelGLTest, AClickOnAnArmysCounterOpensItsPanelWithItsChildList)
   EXPECT_EQ(Selected(), std::vector<const CSelectable*>{division});
 }
 
+// Five land units of Eastgate's taken in one box dragged over their counters through SDL's queue show the
+// multi-unit panel with a compact view each (the golden picture).
+TEST_F(UnitPanelGLTest, FiveUnitsTakenInADragBoxShowTheMultiUnitPanel)
+{
+  Launch();
+  const auto landUnits = [this]
+  {
+    int32_t count = 0;
+    for (const CUnit* unit : State().GetProvince(EASTGATE)->GetUnits())
+      count += unit->GetOwner() == Tag("EGT") && unit->IsArmy() ? 1 : 0;
+    return count;
+  };
+  for (int32_t made = 1; landUnits() < 5; ++made)
+    NewDivision("Boxed " + CString(made), nullptr);
+  ASSERT_EQ(landUnits(), 5);
+  const CPoint<int32_t> at = State().GetProvince(EASTGATE)->GetTemplate()->GetUnitPosition();
+  m_Screen->GetMapCamera()->SetHeight(60.0f);
+  m_Screen->GetMapCamera()->CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  Mouse().SetPosition({900, 700});
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  CUnit* shown = nullptr;
+  CUnitCounters& counters = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters();
+  for (CUnit* unit : State().GetProvince(EASTGATE)->GetUnitOrder())
+    if (unit != nullptr && unit->GetOwner() == Tag("EGT") && unit->IsArmy())
+      if (CCounterObject* counter = counters.GetCounter(*unit); counter != nullptr && counter->IsVisible())
+        shown = unit;
+  ASSERT_NE(shown, nullptr);
+  const CPoint<int32_t> centre = CounterPoint(*shown);
+  const CPoint<int32_t> from{centre.x - 40, centre.y - 40};
+  const CPoint<int32_t> to{centre.x + 40, centre.y + 40};
+  Mouse().SetPosition(from);
+  ASSERT_TRUE(m_Application->RunPass());
+  Mouse().leftDown = true;
+  ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(from.x, from.y, true)) << SDL_GetError();
+  ASSERT_TRUE(m_Application->RunPass());
+  Mouse().SetPosition(to);
+  ASSERT_TRUE(m_Application->RunPass());
+  Mouse().leftDown = false;
+  ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(to.x, to.y, false)) << SDL_GetError();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_EQ(Selected().size(), 5u);
+  ASSERT_TRUE(m_Application->RunPass());
+  CMultiUnitPanel& multi = *m_Screen->GetMultiUnitPanel();
+  ASSERT_TRUE(multi.IsVisible());
+  EXPECT_FALSE(Panel().IsVisible());
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/multi_unit_panel_five.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
 // The player moves a brigade of the right division to the left one through the X of its row in the reorganisation
 // panel, clicked through SDL's queue; the panel with the two divisions is the golden picture; its close button
 // closes it.
