@@ -1773,6 +1773,23 @@ namespace
 class UnitPanelGLTest : public SdlClickTest<UnitPanelTest>
 {
 protected:
+  // The camera close over Eastgate; the land unit of the player's whose counter stands shown for its stack.
+  CUnit* LookAtEastgatesShownUnit()
+  {
+    const CPoint<int32_t> at = State().GetProvince(EASTGATE)->GetTemplate()->GetUnitPosition();
+    m_Screen->GetMapCamera()->SetHeight(60.0f);
+    m_Screen->GetMapCamera()->CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+    Mouse().SetPosition({900, 700});
+    EXPECT_TRUE(m_Application->RunPass());
+    EXPECT_TRUE(m_Application->RunPass());
+    CUnit* shown = nullptr;
+    CUnitCounters& counters = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters();
+    for (CUnit* unit : State().GetProvince(EASTGATE)->GetUnitOrder())
+      if (unit != nullptr && unit->GetOwner() == Tag("EGT") && unit->IsArmy())
+        if (CCounterObject* counter = counters.GetCounter(*unit); counter != nullptr && counter->IsVisible())
+          shown = unit;
+    return shown;
+  }
   // The screen point of the middle of the unit's counter on the map.
   CPoint<int32_t> CounterPoint(const CUnit& unit) const
   {
@@ -1793,18 +1810,7 @@ TEST_F(UnitPanelGLTest, AClickOnAnArmysCounterOpensItsPanelWithItsChildList)
   Launch();
   CUnit* army = UnitNamed("Eastgater 1 Army");
   ASSERT_NE(army, nullptr);
-  const CPoint<int32_t> at = State().GetProvince(EASTGATE)->GetTemplate()->GetUnitPosition();
-  m_Screen->GetMapCamera()->SetHeight(60.0f);
-  m_Screen->GetMapCamera()->CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
-  Mouse().SetPosition({900, 700});
-  ASSERT_TRUE(m_Application->RunPass());
-  ASSERT_TRUE(m_Application->RunPass());
-  CUnit* shown = nullptr;
-  CUnitCounters& counters = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters();
-  for (CUnit* unit : State().GetProvince(EASTGATE)->GetUnitOrder())
-    if (unit != nullptr && unit->GetOwner() == Tag("EGT") && unit->IsArmy())
-      if (CCounterObject* counter = counters.GetCounter(*unit); counter != nullptr && counter->IsVisible())
-        shown = unit;
+  CUnit* shown = LookAtEastgatesShownUnit();
   ASSERT_NE(shown, nullptr);
   const CPoint<int32_t> counter = CounterPoint(*shown);
   for (int32_t click = 0; click < 6 && Panel().GetUnit() != army; ++click)
@@ -1845,18 +1851,7 @@ TEST_F(UnitPanelGLTest, FiveUnitsTakenInADragBoxShowTheMultiUnitPanel)
   for (int32_t made = 1; landUnits() < 5; ++made)
     NewDivision("Boxed " + CString(made), nullptr);
   ASSERT_EQ(landUnits(), 5);
-  const CPoint<int32_t> at = State().GetProvince(EASTGATE)->GetTemplate()->GetUnitPosition();
-  m_Screen->GetMapCamera()->SetHeight(60.0f);
-  m_Screen->GetMapCamera()->CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
-  Mouse().SetPosition({900, 700});
-  ASSERT_TRUE(m_Application->RunPass());
-  ASSERT_TRUE(m_Application->RunPass());
-  CUnit* shown = nullptr;
-  CUnitCounters& counters = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters();
-  for (CUnit* unit : State().GetProvince(EASTGATE)->GetUnitOrder())
-    if (unit != nullptr && unit->GetOwner() == Tag("EGT") && unit->IsArmy())
-      if (CCounterObject* counter = counters.GetCounter(*unit); counter != nullptr && counter->IsVisible())
-        shown = unit;
+  CUnit* shown = LookAtEastgatesShownUnit();
   ASSERT_NE(shown, nullptr);
   const CPoint<int32_t> centre = CounterPoint(*shown);
   const CPoint<int32_t> from{centre.x - 40, centre.y - 40};

@@ -58,14 +58,9 @@ TEST_F(TwoMachineTest, ThePanelsDemobiliseAndReorganiseAlikeOnBothMachines)
     return [host](CHeadlessGame& game, SMachineReport& report)
     {
       CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
-      CUnit* army = CreateUnit(CUnit::KIND_ARMY, lkl.GetCountryTag()).release();
-      army->RegisterId(NewUnitId());
-      std::unique_ptr<CSubUnit> hq = CreateSubUnit(*GetSubUnitDataBase()->GetNamedSubUnit(NAMED_HQ_BRIGADE));
-      hq->RegisterId(NewUnitId());
-      army->AddSubUnit(std::move(hq));
+      CUnit* army = MakeArmyHeadquarters("LKL", "Panel army");
       const std::vector<CUnit*> under = MakeDivisions({1});
       army->SetLocation(under[0]->GetLocation());
-      lkl.AddUnit(army);
       under[0]->SetParent(army);
       const std::vector<CUnit*> pair = MakeDivisions({2, 1});
       const CID pooled = under[0]->GetId();
@@ -109,17 +104,6 @@ TEST_F(TwoMachineTest, ThePanelsDemobiliseAndReorganiseAlikeOnBothMachines)
   EXPECT_EQ(Note(run.host, "right"), "3 free");
 }
 
-namespace
-{
-CUnit* FindLklUnit(const char* name)
-{
-  for (CUnit* unit : CCountryTag::Find("LKL").GetCountry()->GetUnits())
-    if (unit->GetName() == name)
-      return unit;
-  return nullptr;
-}
-} // namespace
-
 // Day 1 the client's leader row assigns the general to a division, and the army's objectives are replaced by three
 // provinces picked in the objective mode; day 2 the mode is left with none picked. On both machines the division
 // has the general and the army's plan holds exactly the three, in the picked order.
@@ -130,8 +114,8 @@ TEST_F(TwoMachineTest, ALeaderRowAndThePickedObjectivesGoAlikeOnBothMachines)
   {
     return [host](CHeadlessGame& game, SMachineReport& report)
     {
-      CUnit* army = FindLklUnit("Lakelander 1 Army");
-      CUnit* rifles = FindLklUnit("Lakelander 1 Rifles");
+      CUnit* army = FindUnitNamed("LKL", "Lakelander 1 Army");
+      CUnit* rifles = FindUnitNamed("LKL", "Lakelander 1 Rifles");
       CLeader* general = nullptr;
       for (CLeader* leader : CCountryTag::Find("LKL").GetCountry()->GetActiveLeaders())
         if (leader->GetName() == "Lakelander General")
