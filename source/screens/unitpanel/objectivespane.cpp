@@ -10,15 +10,23 @@
 #include "gui/gui.h"
 #include "graphics/maptools.h"
 #include "graphics/torgraphicalmap.h"
+#include "graphics/unitarrow.h"
+#include "map/pathfind.h"
+#include "map/provincetemplate.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
 #include "province/province.h"
 #include "screens/elements.h"
+#include "screens/ingamescreen.h"
 #include "screens/unitpanel/confirmdemobilize.h"
 #include "screens/unitpanel/unitfigures.h"
 #include "state/currentgamestate.h"
 #include "unit/unit.h"
 #include "unit/unitplan.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -224,6 +232,8 @@ void CObjectivesPane::ToggleObjectiveMode()
     }
     m_Controller.DrawPlanArrows(unit);
     m_ObjectiveMode = true;
+    if (!unit->GetPlan().GetObjectives().empty())
+      DrawObjectiveArrows();
     return;
   }
   if (unit != nullptr && map != nullptr)
@@ -243,8 +253,74 @@ void CObjectivesPane::PostPickedObjectives(const CInGameIdler& controller, const
     session->PostCommand(std::make_unique<CTogglePlanObjectiveCommand>(&unit, province, OBJECTIVE_PRIORITY));
 }
 
-void CObjectivesPane::ReleaseMapTool() const
+void CObjectivesPane::DrawObjectiveArrows()
 {
+  m_ObjectiveArrows.clear();
+  auto* screen = dynamic_cast<CInGameScreen*>(&m_Controller);
+  const CUnit* unit = m_Unit.Resolve();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (screen == nullptr || unit == nullptr || state == nullptr)
+    return;
+  const CCountryTag player = m_Controller.GetPlayerTag();
+  std::vector<CProvince*> land;
+  for (const CObjective& objective : unit->GetPlan().GetObjectives())
+    if (CProvince* province = state->GetProvince(objective.GetProvince());
+        province != nullptr && province->GetTemplate()->IsLand() &&
+        std::find(land.begin(), land.end(), province) == land.end())
+      land.push_back(province);
+  const auto route = [unit](CProvince* from, CProvince* to)
+  {
+    CList<int32_t> steps;
+    std::vector<int32_t> path{from->GetId()};
+    if (from == to || !CPathFind().FindPath(unit, from, to, steps))
+      return std::vector<int32_t>();
+    for (const int32_t step : steps)
+      path.push_back(step);
+    return path;
+  };
+  std::vector<CProvince*> grouped;
+  for (CProvince* key : land)
+  {
+    if (key->GetController() != player || std::find(grouped.begin(), grouped.end(), key) != grouped.end())
+      continue;
+    std::vector<CProvince*> group{key};
+    for (CProvince* other : land)
+      if (other != key && std::find(grouped.begin(), grouped.end(), other) == grouped.end() &&
+          !route(key, other).empty())
+        group.push_back(other);
+    grouped.insert(grouped.end(), group.begin(), group.end());
+    if (group.size() < 2)
+      continue;
+    // The main arrow spans the group: from the first of its farthest pair to the second, in the group's order.
+    CProvince* first = group[0];
+    CProvince* second = group[1];
+    for (size_t a = 0; a < group.size(); ++a)
+      for (size_t b = a + 1; b < group.size(); ++b)
+        if (group[a]->GetDistanceTo(group[b]) > first->GetDistanceTo(second))
+        {
+          first = group[a];
+          second = group[b];
+        }
+    const std::vector<int32_t> main = route(first, second);
+    screen->CreatePathArrow(main, "AutomationArrow", m_ObjectiveArrows);
+    for (CProvince* member : group)
+    {
+      if (std::find(main.begin(), main.end(), member->GetId()) != main.end())
+        continue;
+      CProvince* from = nullptr;
+      for (const int32_t id : main)
+        if (CProvince* on = state->GetProvince(id);
+            on != nullptr && (from == nullptr || on->GetDistanceTo(member) < from->GetDistanceTo(member)))
+          from = on;
+      if (from != nullptr)
+        screen->CreatePathArrow(route(from, member), "OtherAutomationArrow", m_ObjectiveArrows);
+    }
+  }
+}
+
+void CObjectivesPane::ReleaseMapTool()
+{
+  m_ObjectiveArrows.clear();
   CTorGraphicalMap* map = m_Controller.GetGraphicalMap();
   if (map == nullptr)
     return;

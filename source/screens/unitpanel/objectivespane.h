@@ -11,9 +11,11 @@
 #include "screens/unitpanel/unitviewbaseentry.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CInGameIdler;
+class CUnitArrow;
 
 class CObjectivesPane : public CUnitViewBaseEntry
 {
@@ -44,14 +46,19 @@ public:
   // What leaving the mode posts for the picked provinces: the plan's objectives deleted, then each province
   // toggled on; nothing for none.
   static void PostPickedObjectives(const CInGameIdler& controller, const CUnit& unit, const std::vector<int32_t>& picked);
+  // While picking: the plan's land objectives as arrows, one main arrow for each group of objectives reachable
+  // from a province the player controls, between the group's two provinces farthest apart, and a branch to every
+  // other member from the main path's province nearest to it.
+  void DrawObjectiveArrows();
+  const std::vector<std::unique_ptr<CUnitArrow>>& GetObjectiveArrows() const { return m_ObjectiveArrows; }
 
   // Whether automation may be switched for the unit.
   static bool CanToggleAutomation(const CUnit& unit);
   CUnit* GetUnit() const { return m_Unit.Resolve(); }
 
 private:
-  // The map's tool released and the map recoloured; nothing posted.
-  void ReleaseMapTool() const;
+  // The map's tool released, the objective arrows gone and the map recoloured; nothing posted.
+  void ReleaseMapTool();
 
   CInGameIdler& m_Controller;
   SUnitReference m_Unit;
@@ -63,6 +70,7 @@ private:
                                                  &CObjectivesPane::ToggleObjectiveMode, nullptr, nullptr, nullptr};
   CButtonObserverGlue<CObjectivesPane> m_MoveToPool{this, &CObjectivesPane::OnMoveToPool};
   bool m_ObjectiveMode = false;
+  std::vector<std::unique_ptr<CUnitArrow>> m_ObjectiveArrows;
   CButtonBindings m_Bindings;
   CCheckBoxBindings m_Boxes;
 };

@@ -792,6 +792,42 @@ TEST_F(UnitPanelTest, TheObjectivesPaneAutomatesArmiesAndAsksBeforeADivisionGoes
   EXPECT_EQ(tip.title.GetString(), "MOTHBALLING");
 }
 
+// Entering the objective mode draws the automated army's land objectives that it can reach from a province of the
+// player's: one arrow spans the group and a branch reaches a member off it; a lone objective draws nothing. Leaving
+// the mode takes the arrows away.
+TEST_F(UnitPanelTest, TheObjectiveModeDrawsTheGroupsOfReachableObjectivesAsArrows)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  Panel().FindEntry<CObjectivesPane>()->OnToggleAutomation();
+  Frame();
+  std::vector<int32_t> land;
+  for (const int32_t id : Eastgate().GetOwnedProvinces())
+    if (State().GetProvince(id)->GetTemplate()->IsLand())
+      land.push_back(id);
+  ASSERT_GE(land.size(), 3u);
+  const auto arrowsFor = [&](const std::vector<int32_t>& objectives)
+  {
+    std::vector<CObjective> plan;
+    for (const int32_t id : objectives)
+      plan.emplace_back(id, 200, false, 0);
+    army->GetPlan().SetObjectives(plan);
+    CObjectivesPane* pane = Panel().FindEntry<CObjectivesPane>();
+    pane->ToggleObjectiveMode();
+    const size_t arrows = pane->GetObjectiveArrows().size();
+    pane->ToggleObjectiveMode();
+    EXPECT_TRUE(pane->GetObjectiveArrows().empty()) << "left, the mode keeps no arrow";
+    return arrows;
+  };
+  EXPECT_EQ(arrowsFor({land[0]}), 0u) << "a group of one has nothing to span";
+  EXPECT_EQ(arrowsFor({land[0], land[1]}), 1u);
+  const size_t three = arrowsFor({land[0], land[1], land[2]});
+  EXPECT_GE(three, 1u);
+  EXPECT_LE(three, 2u) << "the main arrow, and a branch only for a member off its path";
+}
+
 // The disband question disbands its unit; once the unit is gone the question is invalid and agreeing changes nothing.
 TEST_F(UnitPanelTest, TheDisbandQuestionPostsItsCommandWhenAgreedAndIsInvalidOnceItsUnitIsGone)
 {
