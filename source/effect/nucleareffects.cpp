@@ -166,7 +166,21 @@ void CSetDoomsdayClockEffect::Execute(CEventScope&, int32_t) const { CDoomsdayCl
 
 CString& CChangeDoomsdayClockEffect::Describe(CString& out, const CEventScope&, const CString&, int32_t) const
 {
-  return DescribeWithKey(out, CEventScope(), "DOOMSDAY_INCREASE");
+  const int32_t minutes = m_Amount / 1000;
+  LocalisedText text = GetText(TEXT_TAG, CString("DOOMSDAY_INCREASE"));
+  text.SetArgument(CString("VAL"), minutes);
+  out += text.ToString(GetDisplayGrammar());
+  out += "\n\n";
+  // The world-wide modifier as the clock will apply it after the change: 17 less the minutes it will show.
+  const CStaticModifierTable* table = GetStaticModifiers();
+  const CStaticModifier* clock = table != nullptr ? FindStaticModifier(*table, CString("doomsday_clock")) : nullptr;
+  if (clock == nullptr)
+    return out;
+  CStaticModifier scaled(clock->GetKey());
+  scaled.Add(*clock);
+  scaled.Scale(CFixedPoint(minutes - CDoomsdayClock::Get() + 17));
+  out += scaled.BuildFullTooltip();
+  return out;
 }
 
 void CChangeDoomsdayClockEffect::Execute(CEventScope&, int32_t) const
@@ -201,6 +215,19 @@ void CDestroyNuclearEffect::Execute(CEventScope& scope, int32_t) const
     forces.AddNukes(-bombs, &today);
 }
 
-// --- Spies ---
+// --- Orders of battle ---
 
-void CKillSpyEffect::ReadValue(const ScriptToken& value) { m_CurrentSpy = value.IsType(KEYWORD_CURRENT); }
+CString& CLoadOOBEffect::Describe(CString& out, const CEventScope&, const CString&, int32_t) const
+{
+  out += Localise(m_Text.GetCharPtr());
+  return out;
+}
+
+void CLoadOOBEffect::Execute(CEventScope& scope, int32_t) const
+{
+  CCountry* country = GetChangeableCountry(scope.country);
+  if (country == nullptr)
+    return;
+  country->SetOob(m_Text);
+  country->LoadUnitsFile();
+}

@@ -152,7 +152,11 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
                        "CCreateAllianceEffect", "CJoinWarEffect", "CCasusBelliEffect", "CSecedeProvinceEffect",
                        "CInheritEffect", "CReleaseEffect", "CReversedCasusBelliEffect", "CLimitedWarEffect",
                        "CEmbargoEffect", "CSurrenderInheritEffect", "CRecogniseEffect", "CLiberateEffect",
-                       "CLimitedDefensiveWarEffect", "CLiberatePuppetEffect", "CAddCoreEffect", "CRemCoreEffect",
+                       "CLimitedDefensiveWarEffect", "CLiberatePuppetEffect", "CSpyAssassinateHOGEffect",
+                       "CSpyAssassinateHOSEffect", "CSpyStealBlueprintEffect", "CSpyMakeDesertEffect",
+                       "CDetectForeignSpyEffect", "CExposeForeignSpyEffect", "CConvienceSpyEffect", "CReduceFuelEffect",
+                       "CReduceSupplyEffect", "CSpySabotageEquipmentEffect", "CSpySupportGuerrillaEffect",
+                       "CSupportRandomPartyEffect", "CFoilSpyEffect", "CSpySabotageBuildingEffect", "CAddCoreEffect", "CRemCoreEffect",
                        "CGovernmentEffect", "CChangeTagEffect", "CFactionInfluenceEffect",
                        "CRemoveProvinceModifierEffect", "CRemoveCountryModifierEffect", "CReleaseVassalEffect",
                        "CRenameProvinceEffect", "CJoinFactionEffect", "CLeaveFactionEffect",
@@ -164,7 +168,8 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
                        "CRandomNeighborProvinceEffect", "CSetVariableEffect", "CChangeVariableEffect",
                        "CRandomListEffect", "CRandomEmptyNeighborProvinceEffect", "CRandomEffect", "CAnyOwnedEffect",
                        "CThreatEffect", "CAddAIStrategyEffect", "CTechnologyChangeEffect", "CStartVotingEffect",
-                       "CPopulationChangeEffect", "CAnyNearbyProvinceEffect", "CAnyOrgMemberEffect",
+                       "CPopulationChangeEffect", "CAnyNearbyProvinceEffect", "CBiasChangeEffect", "CSurvCountryEffect",
+                       "CAnyOrgMemberEffect",
                        "CSetGlobalVariable", "CChangeGlobalVariable"}));
   const SEffectRow* clear = FindEffectRow(KEYWORD_CLR_GLOBAL_VAR);
   const std::unique_ptr<CEffect> made = clear->create(*MakeReader(""));
