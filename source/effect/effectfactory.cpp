@@ -236,6 +236,10 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_ASSASSINATE_HOG: return Row<CSpyAssassinateHOGEffect>(form);
   case KEYWORD_ASSASSINATE_HOS: return Row<CSpyAssassinateHOSEffect>(form);
   case KEYWORD_STEAL_BLUEPRINT: return Row<CSpyStealBlueprintEffect>(form);
+  case KEYWORD_REVEAL_FOG: return Row<CSpyRevealFogEffect>(form);
+  case KEYWORD_SHOW_NUCLEAR: return Row<CSpyShowNuclearEffect>(form);
+  case KEYWORD_SAT_REVEAL_FOG: return Row<CSatelliteRevealFogEffect>(form);
+  case KEYWORD_SAT_GLOBAL_VIEW: return Row<CSatelliteGlobalViewEffect>(form);
   case KEYWORD_MAKE_DESERT: return Row<CSpyMakeDesertEffect>(form);
   case KEYWORD_SABOTAGE_EQUIPMENT: return Row<CSpySabotageEquipmentEffect>(form);
   case KEYWORD_REDUCE_SUPPLY: return Row<CReduceSupplyEffect>(form);

@@ -10,20 +10,27 @@
 #include "espionage/spycard.h"
 #include "espionage/spycarddatabase.h"
 #include "espionage/spypresence.h"
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "map/map.h"
+#include "map/region.h"
 #include "politics/governmentposition.h"
 #include "politics/ideology.h"
 #include "politics/minister.h"
 #include "province/guerrillasupport.h"
+#include "province/intellevels.h"
+#include "province/nuclearsite.h"
 #include "province/province.h"
 #include "province/revoltrisk.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
+#include "state/provinceknowledge.h"
 #include "text/localisedtext.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -363,6 +370,124 @@ CString& CPlainSpyEffect::Describe(CString& out, const CEventScope& scope, const
 {
   out += CommonDescription(GetKeyText(), scope);
   return out;
+}
+
+// --- Intelligence ---
+
+namespace
+{
+// To the nearest whole number, a half to the even one.
+int32_t RoundedHalfToEven(CFixedPoint value)
+{
+  const int32_t raw = value.GetRaw();
+  const int32_t whole = raw >= 0 ? raw / 1000 : -((-raw + 999) / 1000);
+  const int32_t rest = raw - whole * 1000;
+  return rest > 500 || (rest == 500 && whole % 2 != 0) ? whole + 1 : whole;
+}
+
+// The observer sees the province at the level for the days from today, in place of an earlier grant.
+void GrantIntel(CProvince& province, const CCountryTag& observer, int32_t level, int32_t days)
+{
+  CProvinceKnowledge& knowledge = GetProvinceKnowledge(*CCurrentGameState::GetInstance());
+  CProvinceKnowledge::SReveal reveal;
+  reveal.level = level;
+  reveal.start = Today();
+  reveal.hours = days * 24;
+  knowledge.SetReveal(province.GetId(), observer.GetIndex(), reveal);
+}
+
+void GrantSatelliteView(CProvince& province, const CCountryTag& observer, const CSpyAction* action)
+{
+  const CCountry* country = CountryOf(observer);
+  const int32_t days = action != nullptr && country != nullptr ? action->GetDuration(*country) : 0;
+  GrantIntel(province, observer, CProvinceKnowledge::MAX_LEVEL, days);
+  GetProvinceKnowledge(*CCurrentGameState::GetInstance())
+      .RaiseLevel(province.GetId(), observer.GetIndex(), CProvinceKnowledge::MAX_LEVEL);
+}
+} // namespace
+
+CString& CSpyRevealFogEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  return AppendLocalised(out, (GetKeyText() + "_effect").GetCharPtr(),
+                         {{"COUNTRY", scope.country.GetName()}, {"LEVEL", CString(RoundedHalfToEven(m_Amount))}});
+}
+
+void CSpyRevealFogEffect::Execute(CEventScope& scope, int32_t) const
+{
+  const CSpyRun run(scope, false);
+  CProvince* province = GetChangeableProvince(scope.province);
+  const CCountry* spying = CountryOf(scope.fromCountry);
+  const CSpyAction* action = run.GetAction();
+  // The action gives the days; without the card's entry there is none to time the grant by.
+  if (province == nullptr || spying == nullptr || action == nullptr)
+    return;
+  const int32_t days = action->GetDuration(*spying);
+  // The scale has no levels beyond its ends.
+  const int32_t level = std::clamp(RoundedHalfToEven(m_Amount), 0, CProvinceKnowledge::MAX_LEVEL);
+  GrantIntel(*province, scope.fromCountry, level, days);
+  run.AppendResult(Resolved(GetKeyText() + "_result", {{"NAME", province->GetName()},
+                                                        {"LEVEL", GetIntelLevelText(level)},
+                                                        {"DAYS", CString(days)}}));
+  if (IsLocalPlayersCountry(scope.fromCountry))
+    if (CInGameIdler* idler = CCurrentGameState::GetInstance()->GetInGameIdler())
+      idler->FlagCountryRefresh(6);
+}
+
+void CSpyShowNuclearEffect::Execute(CEventScope& scope, int32_t) const
+{
+  const CSpyRun run(scope, false);
+  const CCountry* spying = CountryOf(scope.fromCountry);
+  const CCountry* target = CountryOf(scope.country);
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (spying == nullptr || target == nullptr || state == nullptr)
+    return;
+  const CSpyAction* action = run.GetAction();
+  const int32_t days = action != nullptr ? action->GetDuration(*spying) : 0;
+  const CSpyCard* card = run.GetCard() != nullptr ? spying->FindSpyCard(run.GetCard()->GetID()) : nullptr;
+  const int64_t skill = card != nullptr ? card->GetSkill() : 0;
+  std::vector<int32_t> sites;
+  for (const int32_t id : target->GetControlledProvinces())
+    if (const CProvince* province = state->GetProvince(id); province != nullptr && province->GetSpecialBuilding())
+      sites.push_back(id);
+  const int64_t count = static_cast<int64_t>(sites.size());
+  const int64_t known = skill * count / 5;
+  // The stride n / k to the nearest whole number, halves to the even one; none while k is 0.
+  const int32_t stride =
+      known > 0 ? RoundedHalfToEven(CFixedPoint::FromSaturatedRaw(count * 1000 / known)) : 0;
+  for (int64_t i = 0; i < count;)
+  {
+    CNuclearSites::Show(sites[static_cast<size_t>(i)], Today(), days);
+    // Every machine walks alike: the game's generator, not a clock.
+    const int32_t draw = NextRandom(KESTREL_RANDOM_LOCATION);
+    i += 1 + draw % (stride + 1);
+  }
+  run.StoreResult(Resolved(GetKeyText() + "_result", {{"COUNTRY", scope.country.GetName()}}));
+}
+
+void CSatelliteRevealFogEffect::Execute(CEventScope& scope, int32_t) const
+{
+  const CMap* map = GetMap();
+  const CRegion* region = map != nullptr ? map->GetRegion(scope.prevCountry) : nullptr;
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (region == nullptr || state == nullptr || CountryOf(scope.fromCountry) == nullptr)
+    return;
+  const CSpyAction* action = CSpyCardDatabase::AccessInstance().FindSpyAction(scope.action);
+  for (const int32_t id : region->GetProvinces())
+    if (CProvince* province = GetChangeableProvince(id))
+      GrantSatelliteView(*province, scope.fromCountry, action);
+}
+
+void CSatelliteGlobalViewEffect::Execute(CEventScope& scope, int32_t) const
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr || CountryOf(scope.fromCountry) == nullptr)
+    return;
+  const CSpyAction* action = CSpyCardDatabase::AccessInstance().FindSpyAction(scope.action);
+  const std::vector<CProvince*> provinces = state->GetProvinces();
+  for (CProvince* province : provinces)
+    if (province != nullptr && province->GetId() > 0)
+      GrantSatelliteView(*province, scope.fromCountry, action);
+  RecomputeProvinceKnowledge(*state);
 }
 
 // --- Subversion ---

@@ -129,6 +129,36 @@ class CSpyStealBlueprintEffect : public CPlainSpyEffect
 {
 };
 
+// "reveal_fog": the spying country sees the card's province at the level (0 to 10) for the action's days.
+class CSpyRevealFogEffect : public CSpyEffect
+{
+public:
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "show_nuclear": a share of the special buildings of the country spied on laid open to every country for the
+// action's days; the walk over them draws from the game's generator.
+class CSpyShowNuclearEffect : public CPlainSpyEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "sat_reveal_fog" and "sat_global_view": the satellite's owner sees the region named by the scope, or the
+// world, at the highest level for the satellite action's days.
+class CSatelliteRevealFogEffect : public CPlainSpyEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+class CSatelliteGlobalViewEffect : public CPlainSpyEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
 // "make_desert" and "sabotage_equipment": the strength of every hostile sub-unit in the card's province is
 // multiplied by the amount.
 class CSpyUnitStrengthEffect : public CPlainSpyEffect

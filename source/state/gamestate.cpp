@@ -16,6 +16,7 @@
 #include "country/countryobjectives.h"
 #include "country/startunits.h"
 #include "country/supportedideology.h"
+#include "province/nuclearsite.h"
 #include "map/convoyshipcount.h"
 #include "map/provincenames.h"
 #include "nuclear/doomsdayclock.h"
@@ -173,6 +174,7 @@ CGameState::~CGameState()
   CCountryObjectives::ForgetAll();
   CGuerrillaSupport::ForgetAll();
   ForgetSupportedIdeologies();
+  CNuclearSites::ForgetAll();
   CConstructionBudget::ForgetAll();
   DeleteAll(m_RebelFactions);
   DeleteAll(m_AIs);
@@ -545,6 +547,7 @@ void CGameState::Reset()
   CCountryObjectives::ForgetAll();
   CGuerrillaSupport::ForgetAll();
   ForgetSupportedIdeologies();
+  CNuclearSites::ForgetAll();
   CConstructionBudget::ForgetAll();
   // A name given in the game before is the map's again.
   for (CProvince* province : m_Provinces)

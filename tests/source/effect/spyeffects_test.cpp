@@ -3,13 +3,17 @@
 #include "core/random.h"
 #include "country/supportedideology.h"
 #include "economy/building.h"
+#include "economy/economybuildings.h"
 #include "espionage/spycard.h"
 #include "espionage/spycarddatabase.h"
 #include "espionage/spypresence.h"
 #include "espionage/spyswitches.h"
 #include "messages/messagehandler.h"
 #include "politics/ideology.h"
+#include "province/intellevels.h"
+#include "province/nuclearsite.h"
 #include "source/trigger/conditionworld_local.h"
+#include "state/provinceknowledge.h"
 #include "support/recordingeffect.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +40,10 @@ const char* const CARDS =
     "  action = { desc = turn time = 0 chance = 100 effect = { convience_spy = yes } }\n"
     "  action = { desc = party time = 0 chance = 100 effect = { random_party_support = this } }\n"
     "  action = { desc = stir time = 0 chance = 100 effect = { revolt_risk = 2 } }\n"
-    "  action = { desc = vanish time = 0 chance = 100 effect = { kill_spy = current } } }\n"
+    "  action = { desc = vanish time = 0 chance = 100 effect = { kill_spy = current } }\n"
+    "  action = { desc = peek time = 0 chance = 100 mission_duration = 12 effect = { reveal_fog = 2.5 } }\n"
+    "  action = { desc = peek_far time = 0 chance = 100 mission_duration = 12 effect = { reveal_fog = 14 } }\n"
+    "  action = { desc = nukes time = 0 chance = 100 mission_duration = 20 effect = { show_nuclear = yes } } }\n"
     "spy_card = { id = 5 desc = mole gender = female skillmin = 0 skillmax = 10\n"
     "  action = { desc = listen time = 9 chance = 100 effect = { set_country_flag = listened } } }\n";
 
@@ -45,8 +52,17 @@ class SpyEffectTest : public ConditionWorldTest
 {
 protected:
   // Before the provinces, which make a record of each type.
-  void LoadDefinitions() override { CBuildingDataBase::GetInstance()->Load(*MakeReader("factory = { }\n")); }
-  void DestroyDefinitions() override { CBuildingDataBase::GetInstance()->Clear(); }
+  void LoadDefinitions() override
+  {
+    CBuildingDataBase::GetInstance()->Load(*MakeReader("factory = { }\n"));
+    CEconomyBuildingTemplateDataBase::GetInstance()->Load(
+        MakeReader("silo = { type = special_building }\n", false, "economy_buildings.txt"));
+  }
+  void DestroyDefinitions() override
+  {
+    CEconomyBuildingTemplateDataBase::DestroyInstance();
+    CBuildingDataBase::GetInstance()->Clear();
+  }
   void SetUp() override
   {
     ASSERT_NO_FATAL_FAILURE(ConditionWorldTest::SetUp());
@@ -136,7 +152,9 @@ protected:
       "stir_result;risk $OLDVALUE$ to $NEWVALUE$ in $PROVINCE$;\n"
       "kill_own_spy_result;$NAME$ lost in $COUNTRY$;\nagent_card;the agent;\n"
       "_effect;foiling in $COUNTRY$;\nSPYCARD_MINSKILL_EFFECT;spies at least $VALUE$;\n"
-      "detect_spy_effect;hunting in $COUNTRY$;\n"};
+      "detect_spy_effect;hunting in $COUNTRY$;\n"
+      "reveal_fog_result;$NAME$ seen at $LEVEL$ for $DAYS$ days;\nreveal_fog_effect;look into $COUNTRY$ at $LEVEL$;\n"
+      "show_nuclear_result;the silos of $COUNTRY$;\n"};
 };
 } // namespace
 
@@ -330,4 +348,88 @@ TEST_F(SpyEffectTest, RevoltRiskWithoutACardChangesTheProvinceAndWritesNoResult)
   RunEffectBlock("revolt_risk = 1.5", ScopeOf("BBB", "AAA", 2));
   EXPECT_EQ(Province(2).GetBaseRevoltRisk(), CFixedPoint::FromRaw(1500));
   EXPECT_EQ(Presence("AAA", "BBB").GetCardResults()[0], CString());
+}
+
+TEST_F(SpyEffectTest, AFogRevealGrantsTheRoundedLevelWithinTheScaleForTheActionsDays)
+{
+  const std::string two = Province(2).GetName().GetCharPtr();
+  struct Case
+  {
+    const char* action;
+    int32_t level;
+  };
+  for (const Case& c : {Case{"peek", 2}, Case{"peek_far", 10}})
+  {
+    const std::string result = Resolve(c.action, "BBB", 2);
+    const CProvinceKnowledge::SReveal* reveal =
+        GetProvinceKnowledge(*CCurrentGameState::GetInstance()).FindReveal(2, Tag("AAA").GetIndex());
+    ASSERT_NE(reveal, nullptr) << c.action;
+    EXPECT_EQ(reveal->level, c.level) << c.action;
+    EXPECT_EQ(reveal->hours, 12 * 24) << c.action;
+    EXPECT_EQ(reveal->start, CCurrentGameState::GetInstance()->GetCurrentDate()) << c.action;
+    EXPECT_EQ(result, two + " seen at " + GetIntelLevelText(c.level).GetCharPtr() + " for 12 days\n") << c.action;
+  }
+  EXPECT_EQ(DescribeEffectBlock("reveal_fog = 3.5", ScopeOf("BBB", "AAA")), "   look into " + Name("BBB") + " at 4");
+}
+
+TEST_F(SpyEffectTest, NuclearSitesAreWalkedByTheGamesGeneratorFromTheFirstAndShownForTheActionsDays)
+{
+  for (const int32_t id : {2, 4, 5, 6})
+  {
+    Hold(id, "BBB");
+    RunEffectBlock("silo = yes", ScopeOf("BBB", "---", id));
+    Province(id).GetProvinceEconomy().GetSpecialBuilding()->SetCountry(Tag("BBB"));
+    ASSERT_NE(Province(id).GetSpecialBuilding(), nullptr) << id;
+  }
+  const auto shown = []
+  {
+    std::vector<int32_t> ids;
+    for (const int32_t id : {2, 3, 4, 5, 6})
+      if (CNuclearSites::IsShown(id, CCurrentGameState::GetInstance()->GetCurrentDate()))
+        ids.push_back(id);
+    return ids;
+  };
+  // Skill 4 of four sites: a stride of one, so the walk steps by one or two.
+  for (int32_t run = 0; run < 2; ++run)
+  {
+    CNuclearSites::ForgetAll();
+    SetRandomSeed(11);
+    SeedRandom();
+    Resolve("nukes", "BBB", 2);
+    EXPECT_EQ(shown().front(), 2) << "the first is always shown";
+    static std::vector<int32_t> first;
+    if (run == 0)
+      first = shown();
+    else
+      EXPECT_EQ(shown(), first) << "one seed, one walk";
+  }
+  EXPECT_EQ(Presence("AAA", "BBB").GetCardResults()[0], CString("the silos of ") + Tag("BBB").GetName());
+  // Skill 1: no stride, every site.
+  CNuclearSites::ForgetAll();
+  Country("AAA").FindSpyCard(3)->SetSkill(1);
+  Resolve("nukes", "BBB", 2);
+  EXPECT_EQ(shown(), (std::vector<int32_t>{2, 4, 5, 6}));
+  const SNuclearSite* site = CNuclearSites::Find(6);
+  ASSERT_NE(site, nullptr);
+  EXPECT_EQ(site->days, 20);
+  CTorDate later = CCurrentGameState::GetInstance()->GetCurrentDate();
+  later.AddDays(21);
+  EXPECT_FALSE(CNuclearSites::IsShown(6, later));
+}
+
+TEST_F(SpyEffectTest, TheSatellitesGlobalViewSeesEveryProvinceAtTheHighestLevel)
+{
+  // After the day's first recompute, as the day's spy and satellite actions come.
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  RecomputeProvinceKnowledge(state);
+  RunEffectBlock("sat_global_view = yes", ScopeOf("BBB", "AAA"));
+  CProvinceKnowledge& knowledge = GetProvinceKnowledge(state);
+  for (const int32_t id : {2, 3, 6})
+  {
+    const CProvinceKnowledge::SReveal* reveal = knowledge.FindReveal(id, Tag("AAA").GetIndex());
+    ASSERT_NE(reveal, nullptr) << id;
+    EXPECT_EQ(reveal->level, 10) << id;
+    EXPECT_EQ(knowledge.GetLevel(id, Tag("AAA").GetIndex()), 10) << id;
+  }
+  EXPECT_EQ(knowledge.FindReveal(0, Tag("AAA").GetIndex()), nullptr) << "province 0 is none";
 }
