@@ -217,6 +217,8 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_POPULATION_CHANGE: return Row<CPopulationChangeEffect>(form);
   case KEYWORD_INFRA_LOSS_PERCENT: return Row<CInfraChangeEffect>(form);
   case KEYWORD_REVOLT_RISK: return Row<CRevoltRiskEffect>(form);
+  case KEYWORD_CHANGE_MANPOWER: return Row<CChangeManpowerEffect>(form);
+  case KEYWORD_PUBLIC_SECTOR: return Row<CCPublicSectorEffect>(form);
   case KEYWORD_CHANGE_PROVINCE_NAME: return Row<CRenameProvinceEffect>(form);
   case KEYWORD_TECHNOLOGY_CHANGE: return Row<CTechnologyChangeEffect>(form);
   case KEYWORD_REMOVE_TECH: return Row<CRemoveTechnologyEffect>(form);
@@ -294,6 +296,7 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_STOP_INFLUENCE: return Row<CStopFactionInfluenceEffect>(form);
   case KEYWORD_OUTLAW_PARTY: return Row<COutLawPartyEffect>(form);
   case KEYWORD_RECALL_PARTY: return Row<CRecallPartyEffect>(form);
+  case KEYWORD_ELECTION: return Row<CSuspendElectionEffect>(form);
   case KEYWORD_CREATE_VASSAL: return Row<CCreateVassalEffect>(form);
   case KEYWORD_INHERIT: return Row<CInheritEffect>(form);
   case KEYWORD_SURRENDER_INHERIT: return Row<CSurrenderInheritEffect>(form);

@@ -76,7 +76,8 @@ CString& CTechnologyInvestmentEffect::Describe(CString& out, const CEventScope&,
   LocalisedText text = GetText(TEXT_TAG, CString("TECH_INVEST"));
   text.SetArgument(CString("TECH"), GetText(TEXT_TAG, m_Technology->GetKey()));
   text.SetArgument(CString("DIRECTION"), GetText(TEXT_TAG, CString(m_Amount < 0 ? "LOSE" : "GAIN")));
-  text.SetArgument(CString("VALUE"), CString(CFixedPoint::FromRaw(m_Amount)));
+  const char* colour = m_Amount > 0 ? "\xA7G" : m_Amount < 0 ? "\xA7R" : "\xA7Y";
+  text.SetArgument(CString("VALUE"), CString(colour) + CString(CFixedPoint::FromRaw(m_Amount)) + "\xA7W\n");
   out += text.ToString(GetDisplayGrammar());
   return out;
 }

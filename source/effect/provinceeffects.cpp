@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "country/country.h"
+#include "combat/battletext.h"
 #include "commands/provincecommands.h"
 #include "economy/building.h"
 #include "economy/economybuilding.h"
@@ -353,6 +354,32 @@ void CRevoltRiskEffect::Execute(CEventScope& scope, int32_t) const
     }
   }
   province->SetRevoltRisk(old + m_Amount, true);
+}
+
+CString& CChangeManpowerEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const CProvince* province = GetChangeableProvince(scope.province);
+  const int32_t raw = m_Amount.GetRaw();
+  const char* colour = raw > 0 ? "\xA7G" : raw < 0 ? "\xA7R" : "\xA7Y";
+  return AppendLocalised(out, "PROV_MANPOWER",
+                         {{"VALUE", CString(colour) + FormatManpower(m_Amount) + "\xA7W"},
+                          {"DIRECTION", Localise(raw < 0 ? "LOSE" : "GAIN")},
+                          {"WHERE", LocalisedHighlighted(ProvinceName(province))}});
+}
+
+void CChangeManpowerEffect::Execute(CEventScope& scope, int32_t) const
+{
+  if (CProvince* province = GetChangeableProvince(scope.province))
+    province->SetManpower(CFixedPoint::FromSaturatedRaw(int64_t{province->GetManpower().GetRaw()} + m_Amount.GetRaw()));
+}
+
+CString& CCPublicSectorEffect::Describe(CString& out, const CEventScope&, const CString&, int32_t) const
+{
+  AppendLocalised(out, "PUBLIC_SECTOR_EFFECT", {});
+  out += "\xA7Y";
+  out += CString(CFixedPoint::FromSaturatedRaw(int64_t{m_Amount.GetRaw()} * 100), 2);
+  out += "\xA7W";
+  return out;
 }
 
 CString& CRenameProvinceEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const

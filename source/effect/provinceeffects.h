@@ -108,6 +108,22 @@ public:
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
+// "change_manpower": the scope's province's manpower moves by the amount, until it is next made afresh.
+class CChangeManpowerEffect : public CValueEffect
+{
+public:
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "public_sector": the share of the country's economy in public hands; described only, as the economy keeps no
+// such share.
+class CCPublicSectorEffect : public CValueEffect
+{
+public:
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+};
+
 // "revolt_risk": the scope's province's revolt risk moves by the amount.
 class CRevoltRiskEffect : public CValueEffect
 {

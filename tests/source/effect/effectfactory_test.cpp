@@ -132,9 +132,10 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
   EXPECT_EQ(forms, (std::map<char, int>{{'N', 17}, {'I', 20}, {'B', 2}, {'W', 7}, {'F', 7}, {'T', 13}, {'D', 12},
                                         {'S', 18}, {'O', 19}, {'K', 26}}));
   EXPECT_EQ(built, (std::vector<std::string>{
-                       "CManpowerEffect", "CRevoltRiskEffect", "CWarexhaustionEffect", "COrganisationEffect",
+                       "CManpowerEffect", "CRevoltRiskEffect", "CWarexhaustionEffect", "CChangeManpowerEffect",
+                       "COrganisationEffect",
                        "CPopularityEffect", "CSplitTroopsEffect", "CDissentEffect", "CNeutralityEffect",
-                       "COfficerPoolEffect", "CChangePrestigeEffect", "CInfraChangeEffect", "CDestroyNukesEffect",
+                       "COfficerPoolEffect", "CChangePrestigeEffect", "CCPublicSectorEffect", "CInfraChangeEffect", "CDestroyNukesEffect",
                        "CDestroyICBMEffect", "CDestroySLBMEffect", "CDestroyBombsEffect", "CCapitalEffect",
                        "CCountryEventEffect", "CProvinceEventEffect", "CCreateRevoltEffect", "CSuppliesPoolEffect",
                        "CMoneyPoolEffect", "COilPoolEffect", "CFuelPoolEffect", "CMetalPoolEffect",
@@ -142,7 +143,7 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
                        "CRemoveFoWEffect", "CNationalUnityEffect", "CSetDoomsdayClockEffect",
                        "CChangeDoomsdayClockEffect", "CSetDefconEffect", "CSpyCardMinSkillEffect",
                        "CKillRandomLeadersEffect", "CFormGovernmentInExileAction", "CFixedAIStrategyEffect",
-                       "CLoadOOBEffect", "COutLawPartyEffect", "CRecallPartyEffect", "CJoinOrganisationEffect",
+                       "CLoadOOBEffect", "CSuspendElectionEffect", "COutLawPartyEffect", "CRecallPartyEffect", "CJoinOrganisationEffect",
                        "CLeaveOrganisationEffect", "CRemoveTechnologyEffect", "CSetCountryFlagEffect",
                        "CClrCountryFlagEffect", "CSetProvinceFlagEffect", "CClrProvinceFlagEffect",
                        "CSetGlobalFlagEffect", "CClrGlobalFlagEffect", "CClrGlobalVariable", "CGuaranteeEffect",

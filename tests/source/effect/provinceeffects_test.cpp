@@ -1,5 +1,6 @@
 #include "effect/provinceeffects.h"
 
+#include "combat/battletext.h"
 #include "economy/building.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
@@ -75,7 +76,9 @@ protected:
                       "ADD_SPEC_BUILDING_EFFECT;$BUILDING$ built in $PROVINCE$;\n"
                       "REMOVE_SPEC_BUILDING_EFFECT;$BUILDING$ gone from $PROVINCE$;\n"
                       "POPULATION_CHANGE_EFFECT;$GROWTH$ $VALUE$ aged $AGEFROM$-$AGETO$ in $PROVINCE$;\n"
-                      "DECREASE;fewer;\nINCREASE;more;\n"};
+                      "DECREASE;fewer;\nINCREASE;more;\n"
+                      "PROV_MANPOWER;$DIRECTION$ $VALUE$ men in $WHERE$;\nLOSE;lose;\nGAIN;gain;\n"
+                      "PUBLIC_SECTOR_EFFECT;Public sector: ;\n"};
   bool m_HadRegistry = false;
 };
 
@@ -212,6 +215,9 @@ TEST_F(ProvinceEffectTest, BuildingAndPopulationTooltipsNameTheChangeAndTheProvi
       {2, "population_change = { age_from = 20 age_to = 30 percent = -0.1 }", "   fewer -10% aged 20-30 in " + two},
       {2, "population_change = { age_from = 1.5 age_to = 3 value = 2.5 }", "   more 2.5 aged 1-3 in " + two},
       {0, "population_change = { age_from = 1 age_to = 3 value = 100 }", ""},
+      {2, "change_manpower = -2", "   lose \xA7R" + std::string(FormatManpower(CFixedPoint(-2)).GetCharPtr()) +
+                                      "\xA7W men in \xA7Y" + two + "\xA7W"},
+      {2, "public_sector = 0.5", "   Public sector: \xA7Y" "50.00\xA7W"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DescribeEffectBlock(c.script, ScopeOf("AAA", "---", c.province)), c.text) << c.script;
