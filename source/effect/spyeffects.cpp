@@ -560,20 +560,7 @@ void CSpySupportGuerrillaEffect::Execute(CEventScope& scope, int32_t) const
     return;
   const CFixedPoint modifierLength = m_Amount > CFixedPoint() ? m_Amount : GetDefine(DEFINE_COUNTRY_GUERRILLAS_RR_DURATION);
   const int32_t modifierDays = modifierLength.GetRaw() / 1000;
-  const int32_t baseDays = GetDefine(DEFINE_COUNTRY_GUERRILLAS_BASE_REBEL_DURATION).GetRaw() / 1000;
-  const int32_t estimateDays = GetDefine(DEFINE_COUNTRY_GUERRILLAS_ESTIMATE_REBEL_TIME).GetRaw() / 1000;
-  province->SetGuerrillasSender(scope.fromCountry);
-  const int32_t draw = NextRandom(RandomLocation(RANDOM_SOURCE, 6658), 60);
-  CTorDate rising = Today();
-  rising.AddDays(draw % 2 == 1 ? baseDays + estimateDays : baseDays - estimateDays);
-  province->SetGuerrillasExpiry(rising);
-  const CIdeology& ideology = spying->GetRulingIdeology();
-  CGuerrillaSupport::Record(province->GetId(), ideology.IsValid() ? &ideology : nullptr);
-  const int32_t units = GetGuerrillaCount(*province);
-  CGoodsPool& pool = spying->GetPool();
-  pool.Set(GOODS_SUPPLIES, pool.Get(GOODS_SUPPLIES) + GetDefine(DEFINE_MILITARY_MILITIA_DRAFT_SUPPLY_COST) * units);
-  pool.Set(GOODS_MONEY, pool.Get(GOODS_MONEY) + GetDefine(DEFINE_MILITARY_GUERRILLA_SUPPORT_MONEY_COST) * units);
-  province->AddTimedModifier(CString("guerrillas_support"), modifierDays);
+  const int32_t units = SponsorGuerrillas(*province, *spying, modifierDays, RandomLocation(RANDOM_SOURCE, 6658), 60);
   run.AppendResult(Resolved(GetKeyText() + "_result", {{"PROV", province->GetName()},
                                                         {"UNIT", CString(units)},
                                                         {"DURATION", CString(modifierDays)}}));
