@@ -113,23 +113,6 @@ void CSupportGuerrillasCommand::Execute()
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   CProvince& province = *state.GetProvince(m_Province);
   CCountry& country = *m_Country.GetCountry();
-  province.SetGuerrillasSender(m_Country);
-
   const int32_t modifierDays = GetDefine(DEFINE_COUNTRY_GUERRILLAS_RR_DURATION).GetRaw() / 1000;
-  const int32_t baseDays = GetDefine(DEFINE_COUNTRY_GUERRILLAS_BASE_REBEL_DURATION).GetRaw() / 1000;
-  const int32_t estimateDays = GetDefine(DEFINE_COUNTRY_GUERRILLAS_ESTIMATE_REBEL_TIME).GetRaw() / 1000;
-  const int32_t draw = NextRandom(RandomLocation(RANDOM_SOURCE, 552));
-  const int32_t delay = draw % 2 == 1 ? baseDays + estimateDays : baseDays - estimateDays;
-  CTorDate expiry = state.GetCurrentDate();
-  expiry.AddDays(delay);
-  province.SetGuerrillasExpiry(expiry);
-  // The supporter's ideology even where another country stays the sender: the latest support decides.
-  const CIdeology& ideology = country.GetRulingIdeology();
-  CGuerrillaSupport::Record(m_Province, ideology.IsValid() ? &ideology : nullptr);
-
-  const int32_t units = std::max(GetGuerrillaCount(province), 1);
-  CGoodsPool& pool = country.GetPool();
-  pool.Set(GOODS_SUPPLIES, pool.Get(GOODS_SUPPLIES) + GetDefine(DEFINE_MILITARY_MILITIA_DRAFT_SUPPLY_COST) * units);
-  pool.Set(GOODS_MONEY, pool.Get(GOODS_MONEY) + GetDefine(DEFINE_MILITARY_GUERRILLA_SUPPORT_MONEY_COST) * units);
-  province.AddTimedModifier(CString("guerrillas_support"), modifierDays);
+  SponsorGuerrillas(province, country, modifierDays, RandomLocation(RANDOM_SOURCE, 552), 0);
 }

@@ -5,6 +5,7 @@
 #include "country/infrastructurequeues.h"
 #include "country/provinceorder.h"
 #include "country/spycardsave.h"
+#include "country/supportedideology.h"
 
 #include "combat/combat.h"
 #include "config/directorysettings.h"
@@ -437,6 +438,8 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   }
   writer.WriteMember(KEYWORD_SPYNAMEFILE, m_SpyNameFile);
   WriteCountryCards(writer, *this);
+  if (const CIdeology* supported = GetSupportedIdeology(m_Tag.GetIndex()))
+    writer.WriteMember(KEYWORD_RANDOM_PARTY_SUPPORT, supported->GetKey());
   std::vector<int32_t> shares;
   for (size_t category = 0; category < m_TechnologySharers.size(); ++category)
     if (m_TechnologySharers[category].GetIndex() > 0)

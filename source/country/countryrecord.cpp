@@ -8,6 +8,7 @@
 #include "country/government.h"
 #include "country/provinceorder.h"
 #include "country/spycardsave.h"
+#include "country/supportedideology.h"
 
 #include "config/defines.h"
 #include "core/assert.h"
@@ -569,6 +570,19 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
   case KEYWORD_SPY_CARD:
     ReadCountryCards(reader, *this);
     return true;
+  case KEYWORD_RANDOM_PARTY_SUPPORT:
+  {
+    // An unknown ideology supports none.
+    CString name;
+    if (ReadPlainString(reader, name))
+    {
+      const CIdeology* ideology = CIdeologyDataBase::GetInstance()->GetIdeology(name);
+      if (ideology == nullptr)
+        reader.ReportMalformed();
+      SetSupportedIdeology(m_Tag.GetIndex(), ideology);
+    }
+    return true;
+  }
   case KEYWORD_LEADER:
   {
     // A typed id; one of no leader is passed over.

@@ -329,7 +329,7 @@ void CSpyPresence::ResolveCardAction(int32_t index, const CCountryTag& owner, co
   const int32_t cardId = m_CardIds[at];
   const int32_t skill = m_CardSkills[at];
   const int32_t provinceId = m_CardProvinces[at];
-  CString text = m_CardResults[at];
+  CString text;
 
   CEventScope scope;
   scope.country = target;
@@ -359,7 +359,10 @@ void CSpyPresence::ResolveCardAction(int32_t index, const CCountryTag& owner, co
   if (success)
   {
     action->Execute(scope);
-    // The action's effects may have taken the card away.
+    // What the effects reported; they may have moved the entry, or taken the card away.
+    const int32_t entry = FindCardPosition(cardId);
+    if (entry >= 0)
+      text = m_CardResults[static_cast<size_t>(entry)];
     card = ownerCountry->FindSpyCard(cardId);
     for (const CEffect* child : action->GetEffect().GetChildren())
       if (child->GetKeyword() == KEYWORD_ADD_COUNTRY_MODIFIER)

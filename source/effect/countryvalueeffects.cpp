@@ -1,6 +1,8 @@
 #include "effect/countryvalueeffects.h"
 
 #include "country/country.h"
+#include "modifier/modifierdefinition.h"
+#include "province/province.h"
 #include "economy/goodspool.h"
 #include "politics/ideology.h"
 #include "politics/ideologydata.h"
@@ -101,8 +103,9 @@ void CChangePrestigeEffect::Execute(CEventScope& scope, int32_t) const
 
 CString& CSignedCountryValueEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
 {
-  LocalisedText text = GetText(TEXT_TAG, KeyBySign(GetWhat(), m_Amount.GetRaw() < 0));
-  text.SetArgument(CString("VALUE"), SignedValue(m_Amount));
+  const bool loss = m_Amount.GetRaw() < 0;
+  LocalisedText text = GetText(TEXT_TAG, KeyBySign(GetWhat(), loss));
+  text.SetArgument(CString("VALUE"), CString(loss && ShowsLossUnsigned() ? -m_Amount : m_Amount));
   if (NamesCountry())
     text.SetArgument(CString("COUNTRY"), scope.country.GetName());
   return AppendText(out, text);
@@ -133,10 +136,15 @@ void COfficerPoolEffect::Execute(CEventScope& scope, int32_t) const
         CFixedPoint::FromSaturatedRaw(std::max<int64_t>(0, int64_t{country->GetOfficers().GetRaw()} + m_Amount.GetRaw())));
 }
 
-CString& CNationalUnityEffect::Describe(CString& out, const CEventScope&, const CString&, int32_t) const
+CString& CNationalUnityEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
 {
-  LocalisedText text = GetText(TEXT_TAG, KeyBySign("UNITY", m_Amount < 0));
-  text.SetArgument(CString("VALUE"), SignedValue(CFixedPoint::FromRaw(m_Amount)));
+  // The change as the country's national-unity modifier weighs it.
+  const CCountry* country = GetChangeableCountry(scope.country);
+  const int64_t weight =
+      country != nullptr ? country->GetGlobalModifier().GetValueFlexible(MODIFIER_NATIONAL_UNITY_EFFECT).GetRaw() : 0;
+  const int64_t change = int64_t{m_Amount} * (1000 + weight) / 1000;
+  LocalisedText text = GetText(TEXT_TAG, KeyBySign("UNITY", change <= 0));
+  text.SetArgument(CString("VALUE"), static_cast<int32_t>(change / 1000));
   return AppendText(out, text);
 }
 
@@ -150,11 +158,13 @@ void CNationalUnityEffect::Execute(CEventScope& scope, int32_t) const
 
 CString& CRulingPartyValueEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
 {
-  LocalisedText text = GetText(TEXT_TAG, KeyBySign(IsPopularity() ? "RULING_PARTY_POP" : "RULING_PARTY_ORG",
-                                                   m_Amount.GetRaw() < 0));
+  // Nothing gained reads as a loss of nothing.
+  const bool loss = m_Amount.GetRaw() <= 0;
+  LocalisedText text = GetText(TEXT_TAG, KeyBySign(IsPopularity() ? "RULING_PARTY_POP" : "RULING_PARTY_ORG", loss));
   const CCountry* country = GetChangeableCountry(scope.country);
-  text.SetArgument(CString("NAME"), country != nullptr ? country->GetRulingIdeology().GetLocalisedName() : CString());
-  text.SetArgument(CString("VALUE"), SignedValue(m_Amount));
+  text.SetArgument(CString("NAME"),
+                   country != nullptr ? country->GetRulingIdeology().GetPartyName(scope.country) : CString());
+  text.SetArgument(CString("VALUE"), CString(loss ? -m_Amount : m_Amount));
   return AppendText(out, text);
 }
 
@@ -181,13 +191,18 @@ void CAllOrganisationPopularityEffect::ReadMember(ScriptReader& reader, int32_t 
   }
 }
 
-CString& CAllOrganisationPopularityEffect::Describe(CString& out, const CEventScope&, const CString&, int32_t) const
+CString& CAllOrganisationPopularityEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
 {
-  const bool loss = m_Organisation.GetRaw() <= 0 && m_Popularity.GetRaw() <= 0;
+  if (m_Ideology == nullptr)
+    return out;
+  const bool loss = m_Organisation.GetRaw() < 0 && m_Popularity.GetRaw() < 0;
+  // Beside a gain a loss stands out in red.
+  const auto shown = [loss](CFixedPoint value)
+  { return !loss && value.GetRaw() < 0 ? CString("\xA7R") + CString(value) + "\xA7W" : CString(value); };
   LocalisedText text = GetText(TEXT_TAG, KeyBySign("ORGANISATION_POPULARITY", loss));
-  text.SetArgument(CString("IDEOLOGY"), m_Ideology->GetLocalisedName());
-  text.SetArgument(CString("ORGANISATION"), SignedValue(m_Organisation));
-  text.SetArgument(CString("POPULARITY"), SignedValue(m_Popularity));
+  text.SetArgument(CString("IDEOLOGY"), m_Ideology->GetPartyName(scope.country));
+  text.SetArgument(CString("ORGANISATION"), shown(m_Organisation));
+  text.SetArgument(CString("POPULARITY"), shown(m_Popularity));
   return AppendText(out, text);
 }
 
@@ -208,22 +223,35 @@ void CAllOrganisationPopularityEffect::Execute(CEventScope& scope, int32_t) cons
   }
 }
 
-CString& CPoolEffect::Describe(CString& out, const CEventScope&, const CString&, int32_t) const
+CString& CPoolEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
 {
-  LocalisedText text = GetText(TEXT_TAG, KeyBySign(m_What, m_Amount < 0));
-  text.SetArgument(CString("VALUE"), SignedValue(CFixedPoint::FromRaw(m_Amount)));
+  const bool loss = m_Amount < 1000;
+  if (scope.province != 0)
+  {
+    const CProvince* province = GetChangeableProvince(scope.province);
+    LocalisedText text = GetText(TEXT_TAG, CString(loss ? "REMOVE_PROVINCE_" : "ADD_PROVINCE_") + m_What + "_EFFECT");
+    text.SetArgument(CString("VALUE"), m_Amount / 1000);
+    text.SetArgument(CString("PROVINCE"), province != nullptr ? province->GetName() : CString());
+    return AppendText(out, text);
+  }
+  LocalisedText text = GetText(TEXT_TAG, KeyBySign(m_What, loss));
+  text.SetArgument(CString("VALUE"), m_Amount / 1000);
   return AppendText(out, text);
 }
 
 void CPoolEffect::Execute(CEventScope& scope, int32_t) const
 {
+  CGoodsPool* pool = nullptr;
   if (scope.province != 0)
-    return;
-  if (CCountry* country = GetChangeableCountry(scope.country))
   {
-    CGoodsPool& pool = country->GetPool();
-    pool.Set(m_Goods, CFixedPoint::FromSaturatedRaw(int64_t{pool.Get(m_Goods).GetRaw()} + m_Amount));
+    CProvince* province = GetChangeableProvince(scope.province);
+    if (province != nullptr)
+      pool = m_Goods == GOODS_SUPPLIES || m_Goods == GOODS_MONEY ? &province->GetPool() : &province->GetMaxProducing();
   }
+  else if (CCountry* country = GetChangeableCountry(scope.country))
+    pool = &country->GetPool();
+  if (pool != nullptr)
+    pool->Set(m_Goods, CFixedPoint::FromSaturatedRaw(int64_t{pool->Get(m_Goods).GetRaw()} + m_Amount));
 }
 
 CSuppliesPoolEffect::CSuppliesPoolEffect() : CPoolEffect(GOODS_SUPPLIES, "SUPPLIES") {}

@@ -47,6 +47,8 @@ protected:
   // The part of the keys between "ADD_"/"REMOVE_" and "_EFFECT".
   virtual const char* GetWhat() const = 0;
   virtual bool NamesCountry() const { return false; }
+  // A loss shows its size, not its sign.
+  virtual bool ShowsLossUnsigned() const { return false; }
 };
 
 // "dissent" = amount: kept within 0 and 100.
@@ -57,6 +59,7 @@ public:
 
 protected:
   const char* GetWhat() const override { return "DISSENT"; }
+  bool ShowsLossUnsigned() const override { return true; }
 };
 
 // "neutrality" = amount: kept within 0 and 100, the new value a history entry of today.
@@ -137,12 +140,14 @@ private:
 };
 
 // "supplies", "fuel", "money", "crude_oil", "metal", "energy", "rare_materials" = whole number: added to that
-// goods of the country's pool without a bound. In a province's scope nothing changes: the province's own stocks
-// are another effect's.
+// goods of the country's pool without a bound; in a province's scope to the province's stockpile (supplies and
+// money) or to its most production (the others) instead.
 class CPoolEffect : public CIntEffect
 {
 public:
-  // "ADD_<GOODS>_EFFECT" or "REMOVE_<GOODS>_EFFECT" with VALUE.
+  // "ADD_<GOODS>_EFFECT" or "REMOVE_<GOODS>_EFFECT" with VALUE, the whole amount and its sign, in a province's
+  // scope "ADD_PROVINCE_<GOODS>_EFFECT" or "REMOVE_PROVINCE_<GOODS>_EFFECT" with PROVINCE too; nothing added is
+  // a removal.
   CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 

@@ -271,8 +271,3 @@ public:
 protected:
   const CStaticModifier* m_Modifier = nullptr;
 };
-
-// "election": suspends or restores the elections.
-class CSuspendElectionEffect : public CStringEffect
-{
-};

@@ -13,6 +13,7 @@
 #include "effect/politicseffects.h"
 #include "effect/provinceeffects.h"
 #include "effect/scopeeffects.h"
+#include "effect/spyeffects.h"
 #include "effect/treatyeffects.h"
 #include "effect/wareffects.h"
 #include "economy/building.h"
@@ -216,6 +217,8 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_POPULATION_CHANGE: return Row<CPopulationChangeEffect>(form);
   case KEYWORD_INFRA_LOSS_PERCENT: return Row<CInfraChangeEffect>(form);
   case KEYWORD_REVOLT_RISK: return Row<CRevoltRiskEffect>(form);
+  case KEYWORD_CHANGE_MANPOWER: return Row<CChangeManpowerEffect>(form);
+  case KEYWORD_PUBLIC_SECTOR: return Row<CCPublicSectorEffect>(form);
   case KEYWORD_CHANGE_PROVINCE_NAME: return Row<CRenameProvinceEffect>(form);
   case KEYWORD_TECHNOLOGY_CHANGE: return Row<CTechnologyChangeEffect>(form);
   case KEYWORD_REMOVE_TECH: return Row<CRemoveTechnologyEffect>(form);
@@ -229,6 +232,26 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_DESTROY_BOMBS: return Row<CDestroyBombsEffect>(form);
   case KEYWORD_SPY_CARD_SKILL: return Row<CSpyCardMinSkillEffect>(form);
   case KEYWORD_KILL_SPY: return Row<CKillSpyEffect>(form);
+  case KEYWORD_BRIBE_DIPLOMAT: return Row<CBiasChangeEffect>(form);
+  case KEYWORD_SURVEILLANCE_COUNTRY: return Row<CSurvCountryEffect>(form);
+  case KEYWORD_SABOTAGE_BUILDING: return Row<CSpySabotageBuildingEffect>(form);
+  case KEYWORD_ASSASSINATE_HOG: return Row<CSpyAssassinateHOGEffect>(form);
+  case KEYWORD_ASSASSINATE_HOS: return Row<CSpyAssassinateHOSEffect>(form);
+  case KEYWORD_STEAL_BLUEPRINT: return Row<CSpyStealBlueprintEffect>(form);
+  case KEYWORD_REVEAL_FOG: return Row<CSpyRevealFogEffect>(form);
+  case KEYWORD_SHOW_NUCLEAR: return Row<CSpyShowNuclearEffect>(form);
+  case KEYWORD_SAT_REVEAL_FOG: return Row<CSatelliteRevealFogEffect>(form);
+  case KEYWORD_SAT_GLOBAL_VIEW: return Row<CSatelliteGlobalViewEffect>(form);
+  case KEYWORD_MAKE_DESERT: return Row<CSpyMakeDesertEffect>(form);
+  case KEYWORD_SABOTAGE_EQUIPMENT: return Row<CSpySabotageEquipmentEffect>(form);
+  case KEYWORD_REDUCE_SUPPLY: return Row<CReduceSupplyEffect>(form);
+  case KEYWORD_REDUCE_FUEL: return Row<CReduceFuelEffect>(form);
+  case KEYWORD_SUPPORT_GUERRILLA: return Row<CSpySupportGuerrillaEffect>(form);
+  case KEYWORD_DETECT_SPY: return Row<CDetectForeignSpyEffect>(form);
+  case KEYWORD_EXPOSE_SPY: return Row<CExposeForeignSpyEffect>(form);
+  case KEYWORD_CONVIENCE_SPY: return Row<CConvienceSpyEffect>(form);
+  case KEYWORD_FOIL_SPY: return Row<CFoilSpyEffect>(form);
+  case KEYWORD_RANDOM_PARTY_SUPPORT: return Row<CSupportRandomPartyEffect>(form);
   case KEYWORD_LOAD_OOB: return Row<CLoadOOBEffect>(form);
   case KEYWORD_SPLIT_TROOPS: return Row<CSplitTroopsEffect>(form);
   case KEYWORD_KILL_LEADER: return Row<CKillLeaderEffect>(form);
@@ -273,6 +296,7 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_STOP_INFLUENCE: return Row<CStopFactionInfluenceEffect>(form);
   case KEYWORD_OUTLAW_PARTY: return Row<COutLawPartyEffect>(form);
   case KEYWORD_RECALL_PARTY: return Row<CRecallPartyEffect>(form);
+  case KEYWORD_ELECTION: return Row<CSuspendElectionEffect>(form);
   case KEYWORD_CREATE_VASSAL: return Row<CCreateVassalEffect>(form);
   case KEYWORD_INHERIT: return Row<CInheritEffect>(form);
   case KEYWORD_SURRENDER_INHERIT: return Row<CSurrenderInheritEffect>(form);

@@ -2,6 +2,7 @@
 // codes, as they are or as a localisation key, and a key's text with its arguments in the display language.
 #pragma once
 
+#include "core/fixedpoint.h"
 #include "core/string.h"
 #include "types/countrytag.h"
 
@@ -16,5 +17,7 @@ CString HighlightedTag(const CCountryTag& tag);
 CString LocalisedHighlightedTag(const CCountryTag& tag);
 // The localised text of the highlighted text.
 CString LocalisedHighlighted(const CString& text);
+// The amount in whole units, halves away from zero, green above 0, red below and yellow at 0.
+CString ColouredWholeAmount(CFixedPoint amount);
 // The key's text with the arguments, appended to the line.
 CString& AppendLocalised(CString& out, const char* key, std::initializer_list<std::pair<const char*, CString>> arguments);

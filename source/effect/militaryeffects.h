@@ -17,15 +17,21 @@ public:
   // The province's name, so that a run of them is one line.
   CString& GetValueText(CString& out, const CEventScope& scope) const override;
   int32_t GetProvinceId(const CEventScope& scope) const;
+  // Into the owner's unit of the branch with the most room in the province, or a new unit of its own.
+  void Execute(CEventScope& scope, int32_t value) const override;
 
 private:
   const CSubUnitDefinition* m_Type;
   bool m_Current = false;
 };
 
-// "split_troops": the share of the forces handed over.
+// "split_troops": the share of the root country's forces, officers and manpower handed to the scope's country;
+// the units picked by the scope's own generator.
 class CSplitTroopsEffect : public CValueEffect
 {
+public:
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
 };
 
 // "kill_leader": the leader of the id, when he serves the scope's country.
@@ -36,11 +42,12 @@ public:
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
-// "kill_random_leaders": that many leaders picked at random.
+// "kill_random_leaders": that many distinct active leaders picked by the game's generator.
 class CKillRandomLeadersEffect : public CIntEffect
 {
 public:
   CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
 };
 
 // A rebel type's key = size: rebels of the type rise in the scope's province.

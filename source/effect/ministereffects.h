@@ -8,6 +8,7 @@
 class CRemoveMinisterEffect : public CIntEffect
 {
 public:
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
@@ -17,6 +18,7 @@ class CReplaceMinisterEffect : public CIntEffect
 {
 public:
   explicit CReplaceMinisterEffect(int32_t position) : m_Position(position) {}
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
   int32_t GetPosition() const { return m_Position; }
 

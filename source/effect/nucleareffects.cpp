@@ -76,7 +76,8 @@ CString& CTechnologyInvestmentEffect::Describe(CString& out, const CEventScope&,
   LocalisedText text = GetText(TEXT_TAG, CString("TECH_INVEST"));
   text.SetArgument(CString("TECH"), GetText(TEXT_TAG, m_Technology->GetKey()));
   text.SetArgument(CString("DIRECTION"), GetText(TEXT_TAG, CString(m_Amount < 0 ? "LOSE" : "GAIN")));
-  text.SetArgument(CString("VALUE"), CString(CFixedPoint::FromRaw(m_Amount)));
+  const char* colour = m_Amount > 0 ? "\xA7G" : m_Amount < 0 ? "\xA7R" : "\xA7Y";
+  text.SetArgument(CString("VALUE"), CString(colour) + CString(CFixedPoint::FromRaw(m_Amount)) + "\xA7W\n");
   out += text.ToString(GetDisplayGrammar());
   return out;
 }
@@ -166,7 +167,21 @@ void CSetDoomsdayClockEffect::Execute(CEventScope&, int32_t) const { CDoomsdayCl
 
 CString& CChangeDoomsdayClockEffect::Describe(CString& out, const CEventScope&, const CString&, int32_t) const
 {
-  return DescribeWithKey(out, CEventScope(), "DOOMSDAY_INCREASE");
+  const int32_t minutes = m_Amount / 1000;
+  LocalisedText text = GetText(TEXT_TAG, CString("DOOMSDAY_INCREASE"));
+  text.SetArgument(CString("VAL"), minutes);
+  out += text.ToString(GetDisplayGrammar());
+  out += "\n\n";
+  // The world-wide modifier as the clock will apply it after the change: 17 less the minutes it will show.
+  const CStaticModifierTable* table = GetStaticModifiers();
+  const CStaticModifier* clock = table != nullptr ? FindStaticModifier(*table, CString("doomsday_clock")) : nullptr;
+  if (clock == nullptr)
+    return out;
+  CStaticModifier scaled(clock->GetKey());
+  scaled.Add(*clock);
+  scaled.Scale(CFixedPoint(minutes - CDoomsdayClock::Get() + 17));
+  out += scaled.BuildFullTooltip();
+  return out;
 }
 
 void CChangeDoomsdayClockEffect::Execute(CEventScope&, int32_t) const
@@ -201,6 +216,19 @@ void CDestroyNuclearEffect::Execute(CEventScope& scope, int32_t) const
     forces.AddNukes(-bombs, &today);
 }
 
-// --- Spies ---
+// --- Orders of battle ---
 
-void CKillSpyEffect::ReadValue(const ScriptToken& value) { m_CurrentSpy = value.IsType(KEYWORD_CURRENT); }
+CString& CLoadOOBEffect::Describe(CString& out, const CEventScope&, const CString&, int32_t) const
+{
+  out += Localise(m_Text.GetCharPtr());
+  return out;
+}
+
+void CLoadOOBEffect::Execute(CEventScope& scope, int32_t) const
+{
+  CCountry* country = GetChangeableCountry(scope.country);
+  if (country == nullptr)
+    return;
+  country->SetOob(m_Text);
+  country->LoadUnitsFile();
+}

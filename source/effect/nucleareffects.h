@@ -1,6 +1,5 @@
 // Effects on research, the nuclear arsenal and the alert level of the scope's country, the world's doomsday
-// clock and how long the fog of war stays lifted; and the spy-card, kill-spy and order-of-battle effects that
-// are created here and run elsewhere.
+// clock and how long the fog of war stays lifted, and the order of battle a country loads.
 #pragma once
 
 #include "effect/effect.h"
@@ -119,22 +118,11 @@ public:
   CDestroyBombsEffect() : CDestroyNuclearEffect(false, false, true, "DESTROY_BOMBS_EFFECT") {}
 };
 
-// "spy_card_skill", "kill_spy" ("current": the acting spy) and "load_oob": their runs and texts come with the
-// spy cards' and the orders of battle's effects.
-class CSpyCardMinSkillEffect : public CIntEffect
-{
-};
-
-class CKillSpyEffect : public CSpyEffect
-{
-public:
-  void ReadValue(const ScriptToken& value) override;
-  bool IsCurrentSpy() const { return m_CurrentSpy; }
-
-private:
-  bool m_CurrentSpy = false;
-};
-
+// "load_oob": the order-of-battle file of "units/" read into the scope's country.
 class CLoadOOBEffect : public CStringEffect
 {
+public:
+  // The file name doubles as the text's key.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
 };

@@ -35,6 +35,11 @@ void CJoinOrganisationEffect::Execute(CEventScope& scope, int32_t) const
     organisation->RemoveMember(scope.country);
 }
 
+CString& CFormGovernmentInExileAction::Describe(CString& out, const CEventScope&, const CString&, int32_t) const
+{
+  return AppendLocalised(out, m_Value ? "FORM_GOVERMENT_IN_EXILE" : "REVOKE_GOVERMENT_IN_EXILE", {});
+}
+
 void CFormGovernmentInExileAction::Execute(CEventScope& scope, int32_t) const
 {
   CCountry* exile = GetChangeableCountry(scope.country);

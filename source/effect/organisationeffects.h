@@ -30,6 +30,7 @@ protected:
 class CFormGovernmentInExileAction : public CBoolEffect
 {
 public:
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 

@@ -253,3 +253,26 @@ void CFixedAIStrategyEffect::Execute(CEventScope& scope, int32_t) const
   if (CCountry* country = GetChangeableCountry(scope.country))
     country->GetAIStrategy().SetStatic(m_Value);
 }
+
+// --- Elections ---
+
+CString& CSuspendElectionEffect::Describe(CString& out, const CEventScope&, const CString&, int32_t) const
+{
+  if (m_Text == "no")
+    return AppendLocalised(out, "SUSPEND_ELECTION_EFFECT", {});
+  if (m_Text == "yes")
+    return AppendLocalised(out, "RESTORE_ELECTION_EFFECT", {});
+  return out;
+}
+
+void CSuspendElectionEffect::Execute(CEventScope& scope, int32_t) const
+{
+  CCountry* country = GetChangeableCountry(scope.country);
+  if (country == nullptr)
+    return;
+  // Exactly as written: "No" is neither.
+  if (m_Text == "no")
+    country->SetNoElection(true);
+  else if (m_Text == "yes")
+    country->SetNoElection(false);
+}

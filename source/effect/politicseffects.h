@@ -206,3 +206,11 @@ class CFixedAIStrategyEffect : public CBoolEffect
 public:
   void Execute(CEventScope& scope, int32_t value) const override;
 };
+
+// "election" = "no" suspends the country's elections, "yes" restores them; any other value does nothing.
+class CSuspendElectionEffect : public CStringEffect
+{
+public:
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+};

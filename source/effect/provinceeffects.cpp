@@ -2,12 +2,16 @@
 
 #include "core/log.h"
 #include "country/country.h"
+#include "combat/battletext.h"
+#include "commands/provincecommands.h"
 #include "economy/building.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
 #include "economy/population.h"
 #include "economy/provinceeconomy.h"
 #include "effect/effecttexts.h"
+#include "effect/spyeffects.h"
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "politics/rebelfaction.h"
 #include "politics/rebeltype.h"
@@ -167,6 +171,18 @@ void CCapitalEffect::Execute(CEventScope& scope, int32_t) const
 
 // --- Buildings ---
 
+CString& CBuildingEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const CProvince* province = GetChangeableProvince(scope.province);
+  const CProvinceBuilding* record = province != nullptr ? province->GetBuilding(m_Building) : nullptr;
+  const CFixedPoint amount = CFixedPoint::FromRaw(m_Amount);
+  const CFixedPoint size = record != nullptr ? record->GetMax() : CFixedPoint();
+  return AppendLocalised(out, amount < size ? "REMOVE_BUILDING_EFFECT" : "ADD_BUILDING_EFFECT",
+                         {{"BUILDING", m_Building->GetName()},
+                          {"PROVINCE", ProvinceName(province)},
+                          {"VALUE", CString(amount)}});
+}
+
 void CBuildingEffect::Execute(CEventScope& scope, int32_t) const
 {
   CProvince* province = GetChangeableProvince(scope.province);
@@ -179,6 +195,13 @@ void CBuildingEffect::Execute(CEventScope& scope, int32_t) const
   else if (amount <= CFixedPoint())
     return;
   province->BuildBuilding(m_Building, level, true);
+}
+
+CString& CSpecialBuildingEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  return AppendLocalised(out, m_Value ? "ADD_SPEC_BUILDING_EFFECT" : "REMOVE_SPEC_BUILDING_EFFECT",
+                         {{"BUILDING", m_Template->GetName()},
+                          {"PROVINCE", ProvinceName(GetChangeableProvince(scope.province))}});
 }
 
 void CSpecialBuildingEffect::Execute(CEventScope& scope, int32_t) const
@@ -197,6 +220,21 @@ void CSpecialBuildingEffect::Execute(CEventScope& scope, int32_t) const
 
 // --- Population ---
 
+CString& CPopulationChangeEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const CProvince* province = scope.province > 0 ? GetChangeableProvince(scope.province) : nullptr;
+  if (province == nullptr)
+    return out;
+  const CString value = m_Percent ? CString(CFixedPoint::FromSaturatedRaw(int64_t{m_Amount.GetRaw()} * 100)) + "%"
+                                  : CString(m_Amount);
+  return AppendLocalised(out, "POPULATION_CHANGE_EFFECT",
+                         {{"VALUE", value},
+                          {"GROWTH", Localise(m_Amount < CFixedPoint() ? "DECREASE" : "INCREASE")},
+                          {"AGEFROM", CString(m_AgeFrom.GetRaw() / 1000)},
+                          {"AGETO", CString(m_AgeTo.GetRaw() / 1000)},
+                          {"PROVINCE", province->GetName()}});
+}
+
 void CPopulationChangeEffect::ReadMember(ScriptReader& reader, int32_t key)
 {
   const ScriptToken& value = reader.GetValueToken();
@@ -212,7 +250,12 @@ void CPopulationChangeEffect::ReadMember(ScriptReader& reader, int32_t key)
     if (m_AgeTo < CFixedPoint())
       LogPopulationError(reader, CString("Invalid age_to bracket in population change effect."));
     break;
-  case KEYWORD_VALUE: m_Amount = value.ToFixedPoint(); break;
+  case KEYWORD_VALUE:
+    m_Amount = value.ToFixedPoint();
+    if (m_Percent && (m_Amount < CFixedPoint(-1) || m_Amount > CFixedPoint(1)))
+      LogPopulationError(reader,
+                         CString("Invalid percentage value in population change effect. Use values between [-1;1]."));
+    break;
   case KEYWORD_PERCENT:
     m_Amount = value.ToFixedPoint();
     m_Percent = true;
@@ -293,8 +336,50 @@ CString& CRevoltRiskEffect::Describe(CString& out, const CEventScope& scope, con
 
 void CRevoltRiskEffect::Execute(CEventScope& scope, int32_t) const
 {
+  CProvince* province = GetChangeableProvince(scope.province);
+  if (province == nullptr)
+    return;
+  const CFixedPoint old = province->GetBaseRevoltRisk();
+  // Run by a spy card's action, the effect tells the card what it did.
+  if (scope.value > 0)
+  {
+    const CSpyRun run(scope, false);
+    if (run.HasResultSlot())
+    {
+      CString text;
+      run.StoreResult(AppendLocalised(text, (run.GetActionName() + "_result").GetCharPtr(),
+                                      {{"OLDVALUE", CString(old)},
+                                       {"NEWVALUE", CString(old + m_Amount)},
+                                       {"PROVINCE", province->GetName()}}));
+    }
+  }
+  province->SetRevoltRisk(old + m_Amount, true);
+}
+
+CString& CChangeManpowerEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const CProvince* province = GetChangeableProvince(scope.province);
+  const int32_t raw = m_Amount.GetRaw();
+  const char* colour = raw > 0 ? "\xA7G" : raw < 0 ? "\xA7R" : "\xA7Y";
+  return AppendLocalised(out, "PROV_MANPOWER",
+                         {{"VALUE", CString(colour) + FormatManpower(m_Amount) + "\xA7W"},
+                          {"DIRECTION", Localise(raw < 0 ? "LOSE" : "GAIN")},
+                          {"WHERE", LocalisedHighlighted(ProvinceName(province))}});
+}
+
+void CChangeManpowerEffect::Execute(CEventScope& scope, int32_t) const
+{
   if (CProvince* province = GetChangeableProvince(scope.province))
-    province->SetRevoltRisk(province->GetBaseRevoltRisk() + m_Amount, true);
+    province->SetManpower(CFixedPoint::FromSaturatedRaw(int64_t{province->GetManpower().GetRaw()} + m_Amount.GetRaw()));
+}
+
+CString& CCPublicSectorEffect::Describe(CString& out, const CEventScope&, const CString&, int32_t) const
+{
+  AppendLocalised(out, "PUBLIC_SECTOR_EFFECT", {});
+  out += "\xA7Y";
+  out += CString(CFixedPoint::FromSaturatedRaw(int64_t{m_Amount.GetRaw()} * 100), 2);
+  out += "\xA7W";
+  return out;
 }
 
 CString& CRenameProvinceEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
@@ -307,6 +392,11 @@ CString& CRenameProvinceEffect::Describe(CString& out, const CEventScope& scope,
 
 void CRenameProvinceEffect::Execute(CEventScope& scope, int32_t) const
 {
-  if (CProvince* province = GetChangeableProvince(scope.province))
-    province->SetName(m_Name);
+  CProvince* province = GetChangeableProvince(scope.province);
+  if (province == nullptr)
+    return;
+  province->SetName(m_Name);
+  // The map's label and the province's textures follow, as for a rename by command; a headless game has none.
+  if (CInGameIdler* idler = CCurrentGameState::GetInstance()->GetInGameIdler())
+    idler->RequestUpdate(PROVINCE_NAME_REFRESH | 1u, province->GetId());
 }

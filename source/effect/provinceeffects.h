@@ -65,6 +65,7 @@ class CBuildingEffect : public CIntEffect
 {
 public:
   explicit CBuildingEffect(CBuilding& building) : m_Building(&building) {}
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 
 private:
@@ -77,6 +78,7 @@ class CSpecialBuildingEffect : public CBoolEffect
 {
 public:
   explicit CSpecialBuildingEffect(CEconomyBuildingTemplate& buildingTemplate) : m_Template(&buildingTemplate) {}
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 
 private:
@@ -88,6 +90,7 @@ class CPopulationChangeEffect : public CEffect
 {
 public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 
 private:
@@ -103,6 +106,22 @@ class CInfraChangeEffect : public CValueEffect
 public:
   CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "change_manpower": the scope's province's manpower moves by the amount, until it is next made afresh.
+class CChangeManpowerEffect : public CValueEffect
+{
+public:
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "public_sector": the share of the country's economy in public hands; described only, as the economy keeps no
+// such share.
+class CCPublicSectorEffect : public CValueEffect
+{
+public:
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
 };
 
 // "revolt_risk": the scope's province's revolt risk moves by the amount.

@@ -264,12 +264,8 @@ void CRelationEffect::ReadMember(ScriptReader& reader, int32_t key)
 
 CString& CRelationEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
 {
-  const int32_t raw = m_Amount.GetRaw();
-  // Whole relation points, halves away from zero; the colour follows the sign of the amount itself.
-  const int64_t whole = raw >= 0 ? (int64_t{raw} + 500) / 1000 : -((-int64_t{raw} + 500) / 1000);
-  CString much(raw > 0 ? "\xA7G" : raw < 0 ? "\xA7R" : "\xA7Y");
-  much += CString(std::to_string(whole).c_str());
-  much += "\xA7W";
+  // Whole relation points; the colour follows the sign of the amount itself.
+  const CString much = ColouredWholeAmount(m_Amount);
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   const bool local = state != nullptr && state->GetLocalCountry().IsValid() &&
                      state->GetLocalCountry().GetIndex() == scope.country.GetIndex();

@@ -16,6 +16,7 @@
 #include "graphics/unitcounters.h"
 #include "ingame/toridler.h"
 #include "map/provincetemplate.h"
+#include "province/nuclearsite.h"
 #include "province/province.h"
 #include "province/unitbaseprovince.h"
 #include "scene/3dobject.h"
@@ -635,9 +636,13 @@ void CProvinceGraphics::UpdateWeatherModel(CTorGraphicalMap* map)
 
 void CProvinceGraphics::SetSiloModel(CTorGraphicalMap* map, const SViewer& viewer)
 {
-  // The province keeps no flag that shows its silo to everyone: only its owner sees it.
+  // Its owner sees it, and every country while a spy's report lays it open.
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const bool open = m_Province != nullptr && state != nullptr &&
+                    CNuclearSites::IsShown(m_Province->GetId(), state->GetCurrentDate());
   const bool shown = m_Province != nullptr && m_Province->HasSpecialBuilding() && map != nullptr &&
-                     map->IsSiloSwitchOn() && !viewer.player.IsNull() && m_Province->GetOwner() == viewer.player;
+                     map->IsSiloSwitchOn() && !viewer.player.IsNull() &&
+                     (m_Province->GetOwner() == viewer.player || open);
   if (!shown)
   {
     DeleteModel(m_SiloModel);

@@ -1,6 +1,13 @@
 #include "province/guerrillasupport.h"
 
+#include "config/defines.h"
+#include "core/random.h"
+#include "country/country.h"
+#include "economy/goodspool.h"
 #include "politics/ideology.h"
+#include "province/province.h"
+#include "province/revoltrisk.h"
+#include "state/currentgamestate.h"
 #include "script/keywords.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
@@ -75,4 +82,25 @@ const CIdeology* GetGuerrillaIdeology(int32_t province)
 {
   const SGuerrillaSupport* record = CGuerrillaSupport::Find(province);
   return record != nullptr ? record->ideology : nullptr;
+}
+
+int32_t SponsorGuerrillas(CProvince& province, CCountry& sponsor, int32_t modifierDays, const SRandomLocation& draw,
+                          int32_t drawTag)
+{
+  province.SetGuerrillasSender(sponsor.GetCountryTag());
+  const int32_t baseDays = GetDefine(DEFINE_COUNTRY_GUERRILLAS_BASE_REBEL_DURATION).GetRaw() / 1000;
+  const int32_t estimateDays = GetDefine(DEFINE_COUNTRY_GUERRILLAS_ESTIMATE_REBEL_TIME).GetRaw() / 1000;
+  const int32_t drawn = NextRandom(draw, drawTag);
+  CTorDate rising = CCurrentGameState::GetInstance()->GetCurrentDate();
+  rising.AddDays(drawn % 2 == 1 ? baseDays + estimateDays : baseDays - estimateDays);
+  province.SetGuerrillasExpiry(rising);
+  // The supporter's ideology even where another country stays the sender: the latest support decides.
+  const CIdeology& ideology = sponsor.GetRulingIdeology();
+  CGuerrillaSupport::Record(province.GetId(), ideology.IsValid() ? &ideology : nullptr);
+  const int32_t units = GetGuerrillaCount(province);
+  CGoodsPool& pool = sponsor.GetPool();
+  pool.Set(GOODS_SUPPLIES, pool.Get(GOODS_SUPPLIES) + GetDefine(DEFINE_MILITARY_MILITIA_DRAFT_SUPPLY_COST) * units);
+  pool.Set(GOODS_MONEY, pool.Get(GOODS_MONEY) + GetDefine(DEFINE_MILITARY_GUERRILLA_SUPPORT_MONEY_COST) * units);
+  province.AddTimedModifier(CString("guerrillas_support"), modifierDays);
+  return units;
 }

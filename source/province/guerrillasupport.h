@@ -6,9 +6,12 @@
 
 #include <cstdint>
 
+class CCountry;
 class CIdeology;
+class CProvince;
 class ScriptReader;
 class ScriptWriter;
+struct SRandomLocation;
 
 struct SGuerrillaSupport
 {
@@ -34,3 +37,10 @@ public:
 
 // The ideology recorded with the province's guerrillas; null when none is.
 const CIdeology* GetGuerrillaIdeology(int32_t province);
+
+// The sponsor's guerrillas are to rise in the province: the sponsor becomes its sender unless it has one, the
+// rising comes in GUERRILLAS_BASE_REBEL_DURATION days, GUERRILLAS_ESTIMATE_REBEL_TIME more or less by a draw of
+// the game's generator, the support takes the sponsor's ideology, the sponsor pays supplies and money for each
+// guerrilla unit, and the province carries "guerrillas_support" for the days. Answers the units.
+int32_t SponsorGuerrillas(CProvince& province, CCountry& sponsor, int32_t modifierDays, const SRandomLocation& draw,
+                          int32_t drawTag);

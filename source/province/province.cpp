@@ -22,6 +22,7 @@
 #include "map/weatherkeypass.h"
 #include "modifier/modifierdefinition.h"
 #include "province/guerrillasupport.h"
+#include "province/nuclearsite.h"
 #include "province/revoltrisk.h"
 #include "script/keywords.h"
 #include "script/membervisitor.h"
@@ -407,6 +408,7 @@ void CProvince::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_GUERRILLAS_EXPIRY, m_GuerrillasExpiry);
   }
   CGuerrillaSupport::Write(writer, m_Id);
+  CNuclearSites::Write(writer, m_Id);
   if (m_HandoverTag.IsValid())
     WriteTag(writer, KEYWORD_HANDOVER, m_HandoverTag);
   for (const std::unique_ptr<CTimedModifier>& modifier : m_Modifiers)
@@ -610,6 +612,9 @@ void CProvince::ReadMember(ScriptReader& reader, int32_t key)
     break;
   case KEYWORD_SUPPORT_GUERRILLA:
     CGuerrillaSupport::Read(reader, m_Id);
+    break;
+  case KEYWORD_SHOW_NUCLEAR:
+    CNuclearSites::Read(reader, m_Id);
     break;
   case KEYWORD_HANDOVER:
     m_HandoverTag = ReadTag(reader);

@@ -15,6 +15,8 @@
 #include "country/constructionbudget.h"
 #include "country/countryobjectives.h"
 #include "country/startunits.h"
+#include "country/supportedideology.h"
+#include "province/nuclearsite.h"
 #include "map/convoyshipcount.h"
 #include "map/provincenames.h"
 #include "nuclear/doomsdayclock.h"
@@ -171,6 +173,8 @@ CGameState::~CGameState()
   DeleteAll(m_BattlePlans);
   CCountryObjectives::ForgetAll();
   CGuerrillaSupport::ForgetAll();
+  ForgetSupportedIdeologies();
+  CNuclearSites::ForgetAll();
   CConstructionBudget::ForgetAll();
   DeleteAll(m_RebelFactions);
   DeleteAll(m_AIs);
@@ -542,6 +546,8 @@ void CGameState::Reset()
   ResizeRequestLists();
   CCountryObjectives::ForgetAll();
   CGuerrillaSupport::ForgetAll();
+  ForgetSupportedIdeologies();
+  CNuclearSites::ForgetAll();
   CConstructionBudget::ForgetAll();
   // A name given in the game before is the map's again.
   for (CProvince* province : m_Provinces)

@@ -463,8 +463,8 @@ TEST_F(HeadlessGameTest, TheSampleWorldsEventsLoadWithoutAnErrorLineAndAreOffere
     for (const char* text : {"events/", "Unknown effect-type", "Unknown trigger-type", "MTTH"})
       EXPECT_EQ(line.find(text), std::string::npos) << line;
   const CEventManager& manager = *CEventManager::GetInstance();
-  EXPECT_EQ(manager.GetCountryEvents().size(), 14u)
-      << "three of them answer the on-actions, eight run the effects' families when fired";
+  EXPECT_EQ(manager.GetCountryEvents().size(), 15u)
+      << "three of them answer the on-actions, nine run the effects' families when fired";
   EXPECT_EQ(manager.GetProvinceEvents().size(), 2u) << "one of them answers the encirclement";
   const CCountry& westmarch = *CCountryTag::Find("WMA").GetCountry();
   EXPECT_TRUE(westmarch.GetEventCandidates().IsEmpty()) << "nothing is offered before the first month ends";

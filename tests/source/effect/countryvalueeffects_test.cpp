@@ -54,6 +54,7 @@ protected:
   }
 
   static CCountry& Country(const char* tag) { return *CCountryTag::Find(tag).GetCountry(); }
+  CProvince& Province(int32_t id) { return *m_Provinces[static_cast<size_t>(id)]; }
   static const CIdeology* Ideology(const char* key) { return CIdeologyDataBase::GetInstance()->GetIdeology(CString(key)); }
   static CEventScope Scope(const char* country, int32_t province = 0)
   {
@@ -160,7 +161,7 @@ TEST_F(CountryValueEffectTest, EachValueEffectAddsItsAmountWithinItsOwnBounds)
     }
 }
 
-TEST_F(CountryValueEffectTest, TheNullCountryAndAProvinceScopesStocksAreLeftAsTheyAre)
+TEST_F(CountryValueEffectTest, TheNullCountrysStocksStayAndAProvinceScopeChangesTheProvincesGoods)
 {
   CCountry& null = *CCountryDataBase::GetInstance()->GetCountry(0);
   const CFixedPoint manpower = null.GetManpower();
@@ -169,10 +170,16 @@ TEST_F(CountryValueEffectTest, TheNullCountryAndAProvinceScopesStocksAreLeftAsTh
   EXPECT_EQ(null.GetPool().Get(GOODS_MONEY), CFixedPoint());
   EXPECT_EQ(null.GetPrestige(), CFixedPoint());
 
+  // A province's scope: its stockpile takes the money and supplies, its most production the other goods.
   Country("AAA").GetPool().Set(GOODS_MONEY, CFixedPoint(2));
-  Run("money = 10 metal = 4", Scope("AAA", 1));
+  Run("money = 10 metal = 4 supplies = 3 crude_oil = -2", Scope("AAA", 1));
   EXPECT_EQ(Country("AAA").GetPool().Get(GOODS_MONEY), CFixedPoint(2));
   EXPECT_EQ(Country("AAA").GetPool().Get(GOODS_METAL), CFixedPoint());
+  EXPECT_EQ(Province(1).GetPool().Get(GOODS_MONEY), CFixedPoint(10));
+  EXPECT_EQ(Province(1).GetPool().Get(GOODS_SUPPLIES), CFixedPoint(3));
+  EXPECT_EQ(Province(1).GetMaxProducing().Get(GOODS_METAL), CFixedPoint(4));
+  EXPECT_EQ(Province(1).GetMaxProducing().Get(GOODS_CRUDE_OIL), CFixedPoint(-2));
+  EXPECT_EQ(Province(1).GetPool().Get(GOODS_METAL), CFixedPoint());
 }
 
 TEST_F(CountryValueEffectTest, NeutralityLeavesItsNewValueInTheCountrysHistory)
@@ -234,12 +241,12 @@ TEST_F(CountryValueEffectTest, EachEffectDescribesItselfInOneLine)
                           "WAREXHAUSTION_EFFECT;War exhaustion $DIRECTION$ $VALUE$;\n"
                           "GAIN;gain;\nLOSE;lose;\n"
                           "ADD_DISSENT_EFFECT;Dissent +$VALUE$;\n"
-                          "REMOVE_NEUTRALITY_EFFECT;$COUNTRY$ neutrality -$VALUE$;\n"
-                          "ADD_UNITY_EFFECT;Unity +$VALUE$;\n"
+                          "REMOVE_NEUTRALITY_EFFECT;$COUNTRY$ neutrality $VALUE$;\nREMOVE_DISSENT_EFFECT;Dissent -$VALUE$;\n"
+                          "ADD_UNITY_EFFECT;Unity +$VALUE$;\nREMOVE_UNITY_EFFECT;Unity down $VALUE$;\n"
                           "REMOVE_RULING_PARTY_POP_EFFECT;$NAME$ popularity -$VALUE$;\n"
                           "ADD_ORGANISATION_POPULARITY_EFFECT;$IDEOLOGY$: organisation $ORGANISATION$, popularity "
                           "$POPULARITY$;\n"
-                          "REMOVE_MONEY_EFFECT;Money -$VALUE$;\n"
+                          "REMOVE_MONEY_EFFECT;Money $VALUE$;\nADD_PROVINCE_METAL_EFFECT;$PROVINCE$ metal +$VALUE$;\n"
                           "socialist;Socialists;\nliberal;Liberals;\n");
   // A block's statements are its children, three blanks in.
   for (const auto& [script, line] : std::vector<std::pair<std::string, std::string>>{
@@ -248,14 +255,25 @@ TEST_F(CountryValueEffectTest, EachEffectDescribesItselfInOneLine)
            {"prestige_change = 2.5", "Prestige 3"},
            {"prestige_change = -2.5", "Prestige -3"},
            {"war_exhaustion = -1", "War exhaustion lose \xA7R" "1.00\xA7W"},
-           {"dissent = 4", "Dissent +\xA7G" "4.0\xA7W"},
-           {"neutrality = -5", "AAA neutrality -\xA7R" "5.0\xA7W"},
-           {"national_unity = 3", "Unity +\xA7G" "3.0\xA7W"},
-           {"popularity = -1.5", "Socialists popularity -\xA7R" "1.5\xA7W"},
-           {"liberal = { organisation = 2 popularity = -1 }",
-            "Liberals: organisation \xA7G" "2.0\xA7W, popularity \xA7R" "1.0\xA7W"},
-           {"money = -10", "Money -\xA7R" "10.0\xA7W"},
+           // A loss of dissent shows its size, one of neutrality its sign.
+           {"dissent = 4", "Dissent +4"},
+           {"dissent = -3", "Dissent -3"},
+           {"neutrality = -5", "AAA neutrality -5"},
+           {"national_unity = 3", "Unity +3"},
+           {"popularity = -1.5", "Socialists popularity -1.5"},
+           // Nothing gained is a loss of nothing.
+           {"popularity = 0", "Socialists popularity -0"},
+           {"liberal = { organisation = 2 popularity = -1 }", "Liberals: organisation 2, popularity \xA7R-1\xA7W"},
+           {"money = -10", "Money -10"},
+           {"money = 0", "Money 0"},
+           {"metal = 2.7", "ADD_METAL_EFFECT"},
        })
     EXPECT_EQ(Describe(script, Scope("AAA")), "   " + line) << script;
+  // The unity a change gives as the country's modifier weighs it.
+  SetNationalUnityWeight(Country("AAA"), Fp("0.2"));
+  EXPECT_EQ(Describe("national_unity = 5", Scope("AAA")), "   Unity +6");
+  SetNationalUnityWeight(Country("AAA"), Fp("-1"));
+  EXPECT_EQ(Describe("national_unity = 5", Scope("AAA")), "   Unity down 0");
+  EXPECT_EQ(Describe("metal = 4", Scope("AAA", 1)), "   " + std::string(Province(1).GetName().GetCharPtr()) + " metal +4");
 }
 } // namespace

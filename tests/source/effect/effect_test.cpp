@@ -1,6 +1,7 @@
 #include "effect/effect.h"
 
 #include "application/headlessgame.h"
+#include "effect/politicseffects.h"
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "modifier/staticmodifier.h"

@@ -132,9 +132,10 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
   EXPECT_EQ(forms, (std::map<char, int>{{'N', 17}, {'I', 20}, {'B', 2}, {'W', 7}, {'F', 7}, {'T', 13}, {'D', 12},
                                         {'S', 18}, {'O', 19}, {'K', 26}}));
   EXPECT_EQ(built, (std::vector<std::string>{
-                       "CManpowerEffect", "CRevoltRiskEffect", "CWarexhaustionEffect", "COrganisationEffect",
+                       "CManpowerEffect", "CRevoltRiskEffect", "CWarexhaustionEffect", "CChangeManpowerEffect",
+                       "COrganisationEffect",
                        "CPopularityEffect", "CSplitTroopsEffect", "CDissentEffect", "CNeutralityEffect",
-                       "COfficerPoolEffect", "CChangePrestigeEffect", "CInfraChangeEffect", "CDestroyNukesEffect",
+                       "COfficerPoolEffect", "CChangePrestigeEffect", "CCPublicSectorEffect", "CInfraChangeEffect", "CDestroyNukesEffect",
                        "CDestroyICBMEffect", "CDestroySLBMEffect", "CDestroyBombsEffect", "CCapitalEffect",
                        "CCountryEventEffect", "CProvinceEventEffect", "CCreateRevoltEffect", "CSuppliesPoolEffect",
                        "CMoneyPoolEffect", "COilPoolEffect", "CFuelPoolEffect", "CMetalPoolEffect",
@@ -142,7 +143,7 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
                        "CRemoveFoWEffect", "CNationalUnityEffect", "CSetDoomsdayClockEffect",
                        "CChangeDoomsdayClockEffect", "CSetDefconEffect", "CSpyCardMinSkillEffect",
                        "CKillRandomLeadersEffect", "CFormGovernmentInExileAction", "CFixedAIStrategyEffect",
-                       "CLoadOOBEffect", "COutLawPartyEffect", "CRecallPartyEffect", "CJoinOrganisationEffect",
+                       "CLoadOOBEffect", "CSuspendElectionEffect", "COutLawPartyEffect", "CRecallPartyEffect", "CJoinOrganisationEffect",
                        "CLeaveOrganisationEffect", "CRemoveTechnologyEffect", "CSetCountryFlagEffect",
                        "CClrCountryFlagEffect", "CSetProvinceFlagEffect", "CClrProvinceFlagEffect",
                        "CSetGlobalFlagEffect", "CClrGlobalFlagEffect", "CClrGlobalVariable", "CGuaranteeEffect",
@@ -152,7 +153,12 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
                        "CCreateAllianceEffect", "CJoinWarEffect", "CCasusBelliEffect", "CSecedeProvinceEffect",
                        "CInheritEffect", "CReleaseEffect", "CReversedCasusBelliEffect", "CLimitedWarEffect",
                        "CEmbargoEffect", "CSurrenderInheritEffect", "CRecogniseEffect", "CLiberateEffect",
-                       "CLimitedDefensiveWarEffect", "CLiberatePuppetEffect", "CAddCoreEffect", "CRemCoreEffect",
+                       "CLimitedDefensiveWarEffect", "CLiberatePuppetEffect", "CSpyAssassinateHOGEffect",
+                       "CSpyAssassinateHOSEffect", "CSpyRevealFogEffect", "CSpyStealBlueprintEffect",
+                       "CSpyMakeDesertEffect", "CSpyShowNuclearEffect", "CSatelliteRevealFogEffect",
+                       "CSatelliteGlobalViewEffect", "CDetectForeignSpyEffect", "CExposeForeignSpyEffect", "CConvienceSpyEffect", "CReduceFuelEffect",
+                       "CReduceSupplyEffect", "CSpySabotageEquipmentEffect", "CSpySupportGuerrillaEffect",
+                       "CSupportRandomPartyEffect", "CFoilSpyEffect", "CSpySabotageBuildingEffect", "CAddCoreEffect", "CRemCoreEffect",
                        "CGovernmentEffect", "CChangeTagEffect", "CFactionInfluenceEffect",
                        "CRemoveProvinceModifierEffect", "CRemoveCountryModifierEffect", "CReleaseVassalEffect",
                        "CRenameProvinceEffect", "CJoinFactionEffect", "CLeaveFactionEffect",
@@ -164,7 +170,8 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
                        "CRandomNeighborProvinceEffect", "CSetVariableEffect", "CChangeVariableEffect",
                        "CRandomListEffect", "CRandomEmptyNeighborProvinceEffect", "CRandomEffect", "CAnyOwnedEffect",
                        "CThreatEffect", "CAddAIStrategyEffect", "CTechnologyChangeEffect", "CStartVotingEffect",
-                       "CPopulationChangeEffect", "CAnyNearbyProvinceEffect", "CAnyOrgMemberEffect",
+                       "CPopulationChangeEffect", "CAnyNearbyProvinceEffect", "CBiasChangeEffect", "CSurvCountryEffect",
+                       "CAnyOrgMemberEffect",
                        "CSetGlobalVariable", "CChangeGlobalVariable"}));
   const SEffectRow* clear = FindEffectRow(KEYWORD_CLR_GLOBAL_VAR);
   const std::unique_ptr<CEffect> made = clear->create(*MakeReader(""));

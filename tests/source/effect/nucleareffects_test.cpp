@@ -50,7 +50,9 @@ protected:
   static CNuclearForces& Forces() { return Country("AAA").GetNuclearForces(); }
 
   ScopedTexts m_Texts{"DEFCON_CHANGE;$COUNTRY$ to alert $NEW$;\nREMOVE_FOW;fog of $COUNTRY$ lifted for $MONTHS$;\n"
-                      "DOOMSDAY_SET;clock to $VAL$;\nREMOVE_TECH_EFFECT;$COUNTRY$ forgets $TECH$;\n"};
+                      "DOOMSDAY_SET;clock to $VAL$;\nREMOVE_TECH_EFFECT;$COUNTRY$ forgets $TECH$;\n"
+                      "TECH_INVEST;$DIRECTION$ $VALUE$ in $TECH$;\nLOSE;lose;\nrockets;Rocketry;\n"
+                      "DOOMSDAY_INCREASE;clock closer by $VAL$;\n"};
 };
 
 TEST_F(NuclearEffectTest, DestroyingWeaponsTakesTheTruncatedShareOfEachCountReadFirst)
@@ -90,6 +92,7 @@ TEST_F(NuclearEffectTest, ResearchMovesOneLevelAtATimeAndInvestmentAddsProgressO
   RunEffectBlock("technology_change = { technology = missing level = 3 }", ScopeOf("AAA"));
   EXPECT_EQ(status.GetLevel(Technology("rockets")), 2);
   status.SetProgress(Technology("rockets"), CFixedPoint(200));
+  EXPECT_EQ(DescribeEffectBlock("rockets = -2", ScopeOf("AAA")), "   lose \xA7R-2\xA7W\n in Rocketry");
   RunEffectBlock("rockets = 500", ScopeOf("AAA"));
   EXPECT_EQ(status.GetProgress(Technology("rockets")), CFixedPoint(700));
   EXPECT_EQ(status.GetLevel(Technology("rockets")), 2);
@@ -120,6 +123,8 @@ TEST_F(NuclearEffectTest, TheAlertAndTheClockTakeTheirNewValues)
   EXPECT_EQ(shown, 8);
   CDoomsdayClock::SetDisplayHook(nullptr);
   EXPECT_EQ(DescribeEffectBlock("set_doomsday_clock = 3", ScopeOf("AAA")).rfind("   clock to 3\n\n", 0), 0u);
+  // The change's own line, then the world-wide modifier as the clock will apply it.
+  EXPECT_EQ(DescribeEffectBlock("change_doomsday_clock = 2", ScopeOf("AAA")).rfind("   clock closer by 2\n\n", 0), 0u);
 }
 
 TEST_F(NuclearEffectTest, TheFogIsLiftedByTheProvincesOwnerForThisAndARepeatMovesTheDate)

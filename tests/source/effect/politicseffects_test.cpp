@@ -114,6 +114,34 @@ TEST_F(PoliticsEffectTest, AnElectionIsHeldForTheNamedCountryUnlessItsElectionsA
   Run("start_election = AAA", "BBB");
   EXPECT_EQ(&Aaa().GetRulingIdeology(), m_Fascist) << "the scope's country is not the one that votes";
   EXPECT_EQ(&Bbb().GetRulingIdeology(), m_Socialist);
+
+  // Exactly "no" suspends and "yes" restores; "No" is neither.
+  for (const auto& [script, suspended] : {std::pair{"election = no", true}, std::pair{"election = No", true},
+                                          std::pair{"election = yes", false}, std::pair{"election = maybe", false}})
+  {
+    Run(script);
+    EXPECT_EQ(Aaa().HasNoElection(), suspended) << script;
+  }
+}
+
+TEST_F(PoliticsEffectTest, MinisterElectionAndExileTooltipsShowOnlyWhatWouldChange)
+{
+  const ScopedTexts texts("REMOVE_MINISTER_EFFECT;$NAME$ goes;\nREPLACE_MINISTER_EFFECT;$NAME$ becomes $POSITION$;\n"
+                          "SUSPEND_ELECTION_EFFECT;No more elections;\nRESTORE_ELECTION_EFFECT;Elections again;\n"
+                          "FORM_GOVERMENT_IN_EXILE;Into exile;\nREVOKE_GOVERMENT_IN_EXILE;Home again;\n");
+  const std::string first = m_Ministers[0]->GetName().GetCharPtr();
+  const std::string position = m_Position->GetName().GetCharPtr();
+  EXPECT_EQ(Describe("remove_minister = 7001"), "   " + first + " goes");
+  EXPECT_EQ(Describe("remove_minister = 9999"), "");
+  EXPECT_EQ(Describe("head_of_state = 7001"), "   " + first + " becomes " + position);
+  EXPECT_EQ(Describe("head_of_state = 7002"), "") << "not fit for the position";
+  Run("head_of_state = 7001");
+  EXPECT_EQ(Describe("head_of_state = 7001"), "") << "he holds it already";
+  EXPECT_EQ(Describe("election = no"), "   No more elections");
+  EXPECT_EQ(Describe("election = yes"), "   Elections again");
+  EXPECT_EQ(Describe("election = No"), "");
+  EXPECT_EQ(Describe("form_government_in_exile = yes"), "   Into exile");
+  EXPECT_EQ(Describe("form_government_in_exile = no"), "   Home again");
 }
 
 TEST_F(PoliticsEffectTest, LeavingAFactionLeavesTheSidesItsLeaderLeadsFirst)

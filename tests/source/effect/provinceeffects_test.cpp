@@ -1,5 +1,6 @@
 #include "effect/provinceeffects.h"
 
+#include "combat/battletext.h"
 #include "economy/building.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
@@ -69,7 +70,15 @@ protected:
 
   ScopedTexts m_Texts{"NEW_CORE_EFFECT;new cores in $NEW$;\nLOSE_CORE_EFFECT;cores lost in $LOSE$;\n"
                       "CAPITAL_CHANGE;capital to $NEW$;\nINFRA_LOSS_EFFECT;$PROVINCE$ loses $VALUE$;\n"
-                      "RENAME_PROV_EFF;$OLD$ becomes $NEW$;\n"};
+                      "RENAME_PROV_EFF;$OLD$ becomes $NEW$;\n"
+                      "ADD_BUILDING_EFFECT;$BUILDING$ up $VALUE$ in $PROVINCE$;\n"
+                      "REMOVE_BUILDING_EFFECT;$BUILDING$ down $VALUE$ in $PROVINCE$;\n"
+                      "ADD_SPEC_BUILDING_EFFECT;$BUILDING$ built in $PROVINCE$;\n"
+                      "REMOVE_SPEC_BUILDING_EFFECT;$BUILDING$ gone from $PROVINCE$;\n"
+                      "POPULATION_CHANGE_EFFECT;$GROWTH$ $VALUE$ aged $AGEFROM$-$AGETO$ in $PROVINCE$;\n"
+                      "DECREASE;fewer;\nINCREASE;more;\n"
+                      "PROV_MANPOWER;$DIRECTION$ $VALUE$ men in $WHERE$;\nLOSE;lose;\nGAIN;gain;\n"
+                      "PUBLIC_SECTOR_EFFECT;Public sector: ;\n"};
   bool m_HadRegistry = false;
 };
 
@@ -180,6 +189,38 @@ TEST_F(ProvinceEffectTest, BuildingLevelsMoveFromWhatStandsAndTheSpecialBuilding
   EXPECT_EQ(Province(1).GetProvinceEconomy().GetSpecialBuilding(), silo) << "not a special building";
   RunEffectBlock("silo = no", scope);
   EXPECT_EQ(Province(1).GetProvinceEconomy().GetSpecialBuilding(), nullptr);
+}
+
+TEST_F(ProvinceEffectTest, BuildingAndPopulationTooltipsNameTheChangeAndTheProvince)
+{
+  Province(2).BuildBuilding(Type("factory"), CFixedPoint(3), true);
+  const std::string two = ProvinceName(2);
+  const std::string factory = Type("factory")->GetName().GetCharPtr();
+  const std::string silo =
+      CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(CString("silo"))->GetName().GetCharPtr();
+  struct Case
+  {
+    int32_t province;
+    const char* script;
+    std::string text;
+  };
+  const Case cases[] = {
+      // Below the size standing, the text of a loss, whatever the sign.
+      {2, "factory = 1", "   " + factory + " down 1 in " + two},
+      {2, "factory = 4", "   " + factory + " up 4 in " + two},
+      {1, "factory = -2", "   " + factory + " down -2 in " + ProvinceName(1)},
+      {1, "factory = 0", "   " + factory + " up 0 in " + ProvinceName(1)},
+      {2, "silo = yes", "   " + silo + " built in " + two},
+      {2, "silo = no", "   " + silo + " gone from " + two},
+      {2, "population_change = { age_from = 20 age_to = 30 percent = -0.1 }", "   fewer -10% aged 20-30 in " + two},
+      {2, "population_change = { age_from = 1.5 age_to = 3 value = 2.5 }", "   more 2.5 aged 1-3 in " + two},
+      {0, "population_change = { age_from = 1 age_to = 3 value = 100 }", ""},
+      {2, "change_manpower = -2", "   lose \xA7R" + std::string(FormatManpower(CFixedPoint(-2)).GetCharPtr()) +
+                                      "\xA7W men in \xA7Y" + two + "\xA7W"},
+      {2, "public_sector = 0.5", "   Public sector: \xA7Y" "50.00\xA7W"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DescribeEffectBlock(c.script, ScopeOf("AAA", "---", c.province)), c.text) << c.script;
 }
 
 TEST_F(ProvinceEffectTest, PopulationChangesBracketsByShareOrBySpreadingTheAmount)
