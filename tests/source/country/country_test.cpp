@@ -21,6 +21,7 @@
 #include "state/player.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/givenmission.h"
 #include "support/golden.h"
 #include "support/ideologies.h"
 #include "support/politicsgroups.h"
@@ -436,6 +437,7 @@ protected:
   void TearDown() override
   {
     ResetEveryCountryAndDestroyGameState();
+    CMissionTable::Release();
     m_Provinces.clear();
     CBuildingDataBase::GetInstance()->Clear();
     ResetIdCounters();
@@ -582,8 +584,7 @@ protected:
     country.GetGDP().SetBase(CCountryGDP::SERVICES, CFixedPoint::FromRaw(2200));
     country.GetGDP().SetBase(CCountryGDP::CONSUMPTION, CFixedPoint::FromRaw(300));
     country.SetAvailableBudget(CFixedPoint::FromRaw(1250));
-    country.GetActiveMission().Set(CString("mission_conquer"), Country(3).GetCountryTag(),
-                                   CTorDate::FromText("1938.3.1.0"));
+    GiveMission(country, "mission_conquer", Country(3).GetCountryTag(), CTorDate::FromText("1938.3.1.0"));
     country.GetEventStrategy().SetLastRecalculation(CTorDate::FromText("1938.1.2.0"));
     country.GetAIStrategy().SetLastRecalculation(CTorDate::FromText("1938.1.3.0"));
     const size_t player = country.GetCountryTag().GetIndex() == 1 ? 0 : 1;

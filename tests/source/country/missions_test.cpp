@@ -6,6 +6,7 @@
 #include "espionage/spycarddatabase.h"
 #include "espionage/spypresence.h"
 #include "events/activemission.h"
+#include "events/mission.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
@@ -14,6 +15,7 @@
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/givenmission.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
@@ -116,25 +118,43 @@ protected:
       text += "spy_card = { id = " + std::to_string(id) + " gender = male skillmin = 0 skillmax = 10 }\n";
     CSpyCardDatabase::AccessInstance().Load(*MakeReader(text));
   }
-  // Missions whose goals and aborts read the flags below and whose rewards are counted.
-  void AddMissions(std::initializer_list<const char*> keys)
+  // Missions about their holder, done and given up while the global flags "<key>_done" and "<key>_aborted"
+  // are set; each reward adds one to the holder's variable of the key. Weighing nothing, the first allowed is
+  // taken without a draw.
+  static void AddMissions(std::initializer_list<const char*> keys)
   {
+    std::string text;
     for (const char* key : keys)
-    {
-      const std::string name = key;
-      SMission mission;
-      mission.key = CString(key);
-      mission.goal = [this, name](const CCountry&) { return m_Done[name]; };
-      mission.abort = [this, name](const CCountry&) { return m_Aborted[name]; };
-      mission.effect = [this, name](CCountry& holder) { m_Rewards.push_back(name + " " + holder.GetCountryTag().GetTag()); };
-      CMissionTable::Get().AddMission(mission);
-    }
+      text += std::string(key) + " = { chance = { days = 0 } success = { has_global_flag = " + key + "_done } abort = { has_global_flag = " +
+              key + "_aborted } effect = { change_variable = { which = " + key + " value = 1 } } }\n";
+    CMissionTable::Get().Read(*MakeReader(text));
+  }
+  static void SetGlobalFlag(const std::string& name, bool set)
+  {
+    CFlags& flags = State().GetGlobalFlags();
+    if (set)
+      flags.SetFlag(CString(name.c_str()));
+    else
+      flags.ClearFlag(CString(name.c_str()));
+  }
+  static void SetDone(const char* key, bool done) { SetGlobalFlag(std::string(key) + "_done", done); }
+  static void SetAborted(const char* key, bool aborted) { SetGlobalFlag(std::string(key) + "_aborted", aborted); }
+  // "<key> <tag>" once per reward each country was given, in country order.
+  static std::vector<std::string> Rewards(const char* key)
+  {
+    std::vector<std::string> rewards;
+    for (const int32_t index : {AAA, BBB, CCC, DDD})
+      for (int32_t n = Country(index).GetVariables().GetVariable(CString(key)).GetTruncated(); n > 0; --n)
+        rewards.push_back(std::string(key) + " " + Tag(index).GetTag());
+    return rewards;
+  }
+  static void ClearRewards()
+  {
+    for (const int32_t index : {AAA, BBB, CCC, DDD})
+      Country(index).GetVariables().Clear();
   }
 
   std::vector<std::unique_ptr<CProvince>> m_Provinces;
-  std::map<std::string, bool> m_Done;
-  std::map<std::string, bool> m_Aborted;
-  std::vector<std::string> m_Rewards;
 };
 } // namespace
 
@@ -200,11 +220,11 @@ TEST_F(MissionsTest, EndedMissionsAreRewardedOrDroppedAndOnlyThePlayerHearsOfFai
   for (const SCase& c : cases)
   {
     CMessageHandler::Get().ClearHandledMessages();
-    m_Rewards.clear();
-    m_Done["alpha"] = c.done;
-    m_Aborted["alpha"] = !c.done;
+    ClearRewards();
+    SetDone("alpha", c.done);
+    SetAborted("alpha", !c.done);
     CCountry& country = Country(c.country);
-    country.GetActiveMission().Set(CString("alpha"), Tag(c.country), HoursAgo(100));
+    GiveMission(country, "alpha", Tag(c.country), HoursAgo(100));
     country.SetLastMission(CString());
     const int32_t recalculations = country.GetAIStrategy().GetRecalculationCount();
 
@@ -212,7 +232,7 @@ TEST_F(MissionsTest, EndedMissionsAreRewardedOrDroppedAndOnlyThePlayerHearsOfFai
 
     const std::string label = std::string(Tag(c.country).GetTag()) + (c.done ? " done" : " failed");
     EXPECT_EQ(MessageTypes(), c.messages) << label;
-    EXPECT_EQ(m_Rewards, c.rewards) << label;
+    EXPECT_EQ(Rewards("alpha"), c.rewards) << label;
     EXPECT_EQ(country.GetLastMission(), "alpha") << label;
     // Once for the ended mission, once for the one chosen at once in its place.
     EXPECT_EQ(country.GetAIStrategy().GetRecalculationCount(), recalculations + 2) << label;
@@ -224,8 +244,8 @@ TEST_F(MissionsTest, EndedMissionsAreRewardedOrDroppedAndOnlyThePlayerHearsOfFai
 TEST_F(MissionsTest, MessagesCarryTheCountrysVariablesAndTheMissionsTexts)
 {
   AddMissions({"alpha"});
-  m_Done["alpha"] = true;
-  Country(AAA).GetActiveMission().Set(CString("alpha"), Tag(AAA), HoursAgo(100));
+  SetDone("alpha", true);
+  GiveMission(Country(AAA), "alpha", Tag(AAA), HoursAgo(100));
   Country(AAA).UpdateMission();
 
   ASSERT_EQ(Messages().size(), 2u);
@@ -256,7 +276,7 @@ TEST_F(MissionsTest, ARunningMissionStaysUntilItsGoalHoldsOrItFails)
 {
   AddMissions({"alpha", "beta"});
   CCountry& country = Country(AAA);
-  country.GetActiveMission().Set(CString("beta"), Tag(DDD), HoursAgo(100));
+  GiveMission(country, "beta", Tag(DDD), HoursAgo(100));
   country.UpdateMission();
   EXPECT_EQ(country.GetActiveMission().GetKey(), "beta");
   EXPECT_TRUE(Messages().empty());
@@ -267,22 +287,22 @@ TEST_F(MissionsTest, ARunningMissionStaysUntilItsGoalHoldsOrItFails)
   country.UpdateMission();
   EXPECT_EQ(MessageTypes(), (std::vector<std::string>{"MISSIONFAILEDUS", "NEWMISSIONUS"}));
   EXPECT_EQ(country.GetLastMission(), "beta");
-  EXPECT_TRUE(m_Rewards.empty());
+  EXPECT_TRUE(Rewards("beta").empty());
   EXPECT_EQ(country.GetActiveMission().GetKey(), "alpha");
 
   // A goal and an abort holding at once: the goal wins.
-  m_Done["alpha"] = true;
-  m_Aborted["alpha"] = true;
+  SetDone("alpha", true);
+  SetAborted("alpha", true);
   CMessageHandler::Get().ClearHandledMessages();
   country.UpdateMission();
-  EXPECT_EQ(m_Rewards, std::vector<std::string>{"alpha AAA"});
+  EXPECT_EQ(Rewards("alpha"), std::vector<std::string>{"alpha AAA"});
   EXPECT_EQ(MessageTypes(), (std::vector<std::string>{"MISSIONDONEUS", "NEWMISSIONUS"}));
 }
 
 TEST_F(MissionsTest, WhichCountryIsPlayedHereChangesTheMessagesAndNothingElse)
 {
   AddMissions({"alpha", "beta"});
-  const auto run = [this](int32_t localCountry)
+  const auto run = [](int32_t localCountry)
   {
     ResetEveryCountryAndDestroyGameState();
     State().SetCountries(*CCountryDataBase::GetInstance());
@@ -291,9 +311,8 @@ TEST_F(MissionsTest, WhichCountryIsPlayedHereChangesTheMessagesAndNothingElse)
     State().SetCurrentDate(Today());
     State().SetController(Tag(localCountry), 1);
     CMessageHandler::Get().ClearHandledMessages();
-    m_Done.clear();
-    m_Aborted.clear();
-    m_Rewards.clear();
+    State().GetGlobalFlags().Clear();
+    ClearRewards();
     // The strategies' counts go on over a reset; what each run adds is compared.
     std::map<int32_t, int32_t> counts;
     for (const int32_t index : {AAA, BBB, CCC, DDD})
@@ -303,8 +322,8 @@ TEST_F(MissionsTest, WhichCountryIsPlayedHereChangesTheMessagesAndNothingElse)
     // follows and runs on.
     for (int32_t day = 0; day < 4; ++day)
     {
-      m_Done["alpha"] = day == 1;
-      m_Aborted["alpha"] = day == 2;
+      SetDone("alpha", day == 1);
+      SetAborted("alpha", day == 2);
       for (const int32_t index : {AAA, BBB, CCC, DDD})
       {
         CCountry& country = Country(index);
@@ -319,7 +338,8 @@ TEST_F(MissionsTest, WhichCountryIsPlayedHereChangesTheMessagesAndNothingElse)
                         std::to_string(country.GetAIStrategy().GetRecalculationCount() - counts[index]));
       }
     }
-    state.insert(state.end(), m_Rewards.begin(), m_Rewards.end());
+    const std::vector<std::string> rewards = Rewards("alpha");
+    state.insert(state.end(), rewards.begin(), rewards.end());
     return std::pair{state, MessageTypes()};
   };
 
@@ -409,7 +429,7 @@ TEST_F(MissionsTest, TwoRunsFromOneSeedGiveTheSameCardsMissionsAndSpyResults)
   {
     SetRandomSeed(seed);
     SeedRandom();
-    m_Done.clear();
+    State().GetGlobalFlags().Clear();
     std::vector<std::string> outcome;
     for (const int32_t index : {AAA, BBB, CCC, DDD})
       Country(index).Reset();
@@ -426,7 +446,7 @@ TEST_F(MissionsTest, TwoRunsFromOneSeedGiveTheSameCardsMissionsAndSpyResults)
     }
     for (int32_t day = 0; day < 3; ++day)
     {
-      m_Done["alpha"] = day == 1;
+      SetDone("alpha", day == 1);
       for (const int32_t index : {AAA, BBB, CCC, DDD})
       {
         Country(index).UpdateMission();
