@@ -14,6 +14,7 @@
 #include "script/lexer.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
+#include "state/logswitches.h"
 
 #include <cstdio>
 #include <set>
