@@ -243,9 +243,12 @@ TEST_F(MissionsTest, EndedMissionsAreRewardedOrDroppedAndOnlyThePlayerHearsOfFai
 
 TEST_F(MissionsTest, MessagesCarryTheCountrysVariablesAndTheMissionsTexts)
 {
-  AddMissions({"alpha"});
+  CMissionTable::Get().Read(*MakeReader("alpha = { success = { has_global_flag = alpha_done } effect = { dissent = 1 } }"));
   SetDone("alpha", true);
   GiveMission(Country(AAA), "alpha", Tag(AAA), HoursAgo(100));
+  // The reward's tooltip, as it reads before it runs.
+  const std::string reward = Country(AAA).GetActiveMission().DescribeEffect().GetString();
+  ASSERT_FALSE(reward.empty());
   Country(AAA).UpdateMission();
 
   ASSERT_EQ(Messages().size(), 2u);
@@ -259,9 +262,11 @@ TEST_F(MissionsTest, MessagesCarryTheCountrysVariablesAndTheMissionsTexts)
   // The null government's key titles the ruler of a country without a government.
   const std::vector<std::string> country = {"COUNTRY=AAA", "MONARCHTITLE=nogovernment_ruler", "TITLE=nogovernment_ruler"};
   std::vector<std::string> done = country;
-  done.insert(done.end(), {"COUNTRY=AAA", "MISSION=alpha_title", "DESC=alpha_desc"});
+  done.insert(done.end(), {"COUNTRY=AAA", "MISSION=alpha_title", "DESC=" + reward});
+  // A header without a text of its own is the holder's default one.
   std::vector<std::string> fresh = country;
-  fresh.insert(fresh.end(), {"COUNTRY=AAA", "HEADER=alpha_header", "MISSION=alpha_title", "DESC=alpha_desc"});
+  fresh.insert(fresh.end(),
+               {"COUNTRY=AAA", "HEADER=default_mission_header_AAA", "MISSION=alpha_title", "DESC=alpha_desc"});
   EXPECT_EQ(pairs(Messages()[0]), done);
   EXPECT_EQ(pairs(Messages()[1]), fresh);
   for (const CMessage& message : Messages())
@@ -302,7 +307,7 @@ TEST_F(MissionsTest, ARunningMissionStaysUntilItsGoalHoldsOrItFails)
 TEST_F(MissionsTest, WhichCountryIsPlayedHereChangesTheMessagesAndNothingElse)
 {
   AddMissions({"alpha", "beta"});
-  const auto run = [](int32_t localCountry)
+  const auto run = [this](int32_t localCountry)
   {
     ResetEveryCountryAndDestroyGameState();
     State().SetCountries(*CCountryDataBase::GetInstance());
@@ -462,4 +467,171 @@ TEST_F(MissionsTest, TwoRunsFromOneSeedGiveTheSameCardsMissionsAndSpyResults)
   const std::vector<std::string> first = run(77);
   EXPECT_EQ(run(77), first);
   EXPECT_NE(run(78), first);
+}
+
+// The choice among the kinds of targets: each mission weighs nothing (the first allowed target is taken
+// without a draw) unless its case gives a chance.
+TEST_F(MissionsTest, EachKindOfMissionOffersItsTargetsAndTheFirstAllowedIsTakenWhenTheyWeighLittle)
+{
+  Country(AAA).GetNeighbours().Append(Tag(BBB));
+  Country(AAA).GetNeighbours().Append(Tag(AAA));
+  Country(AAA).GetNeighbours().Append(Tag(DDD));
+  Country(AAA).GetNeighbours().Append(Tag(CCC));
+  Country(DDD).GetOwnedProvinceList().RemoveAll();
+  Country(AAA).GetOwnedProvinceList().Append(3);
+  Country(CCC).GetOwnedProvinceList().RemoveAll();
+  Country(CCC).GetOwnedProvinceList().Append(4);
+  struct SCase
+  {
+    const char* mission;
+    int32_t country;
+    int32_t province;
+  } cases[] = {
+      {"plain = { chance = { days = 0 } }", AAA, 0},
+      {"ours = { type = our_provinces chance = { days = 0 } }", AAA, 1},
+      // The second owned province alone qualifies.
+      {"ours = { type = our_provinces chance = { days = 0 } allow = { NOT = { province_id = 1 } } }", AAA, 3},
+      // Neither the holder nor a neighbour without provinces: BBB, then CCC, whose allow fails here.
+      {"near = { type = neighbor_countries chance = { days = 0 } }", BBB, 0},
+      {"near = { type = neighbor_countries chance = { days = 0 } allow = { NOT = { tag = BBB } } }", CCC, 0},
+      // No target: the null mission.
+      {"near = { type = neighbor_countries allow = { tag = DDD } }", 0, 0},
+      {"war = { type = war_countries }", 0, 0},
+      // An unknown kind has no target but the holder.
+      {"odd = { type = yes chance = { days = 0 } }", AAA, 0},
+  };
+  for (const SCase& c : cases)
+  {
+    CMissionTable::Release();
+    CMissionTable::Get().Read(*MakeReader(c.mission));
+    CActiveMission mission;
+    mission.Assign(Tag(AAA), CString());
+    EXPECT_EQ(mission.IsActive(), c.country != 0) << c.mission;
+    if (c.country == 0)
+      continue;
+    EXPECT_EQ(mission.GetTarget(), Tag(c.country)) << c.mission;
+    EXPECT_EQ(mission.GetTargetScope().province, c.province) << c.mission;
+    EXPECT_EQ(mission.GetHolderScope().country, Tag(AAA)) << c.mission;
+    EXPECT_EQ(&mission.GetTargetScope().GetRoot(), &mission.GetHolderScope()) << "THIS is the holder";
+    EXPECT_EQ(mission.GetStartDate(), Today());
+  }
+}
+
+TEST_F(MissionsTest, ADrawIsMadeOnlyWhenTheChancesReachATenthAndASingleTargetAboveItIsAlwaysTaken)
+{
+  struct SCase
+  {
+    const char* missions;
+    int32_t draws;
+  } cases[] = {
+      // The two seeds of the scopes, then the pick.
+      {"a = { }", 3},
+      {"a = { chance = { days = 0 } } b = { chance = { days = 0 } }", 2},
+      // 0.05 and 0.04: below a tenth, the first.
+      {"a = { chance = { days = 1 modifier = { factor = 0.05 } } } b = { chance = { days = 1 modifier = { factor = 0.04 } } }", 2},
+  };
+  for (const SCase& c : cases)
+  {
+    CMissionTable::Release();
+    CMissionTable::Get().Read(*MakeReader(c.missions));
+    for (int32_t seed = 1; seed <= 5; ++seed)
+    {
+      SetRandomSeed(seed);
+      SeedRandom();
+      const int32_t before = GetRandomCount();
+      CActiveMission mission;
+      mission.Assign(Tag(BBB), CString());
+      EXPECT_EQ(GetRandomCount() - before, c.draws) << c.missions;
+      EXPECT_EQ(mission.GetKey(), "a") << c.missions;
+    }
+  }
+
+  // Without a mission to choose nothing is drawn.
+  CMissionTable::Release();
+  const int32_t before = GetRandomCount();
+  CActiveMission none;
+  none.Assign(Tag(BBB), CString());
+  EXPECT_FALSE(none.IsActive());
+  EXPECT_EQ(GetRandomCount(), before);
+}
+
+TEST_F(MissionsTest, TheWeightedDrawTakesEachMissionAboutAsOftenAsItsChanceSays)
+{
+  CMissionTable::Get().Read(*MakeReader("a = { chance = { days = 1 } } b = { chance = { days = 3 } }"));
+  std::map<std::string, int32_t> counts;
+  for (int32_t seed = 1; seed <= 400; ++seed)
+  {
+    SetRandomSeed(seed);
+    SeedRandom();
+    CActiveMission mission;
+    mission.Assign(Tag(BBB), CString());
+    ++counts[mission.GetKey().GetBuffer()];
+  }
+  EXPECT_EQ(counts["a"] + counts["b"], 400);
+  EXPECT_GT(counts["a"], 60);
+  EXPECT_LT(counts["a"], 140);
+}
+
+TEST_F(MissionsTest, ACountryTargetWithoutProvincesFailsAMissionAndAnEmptyAbortNeverDoes)
+{
+  Country(AAA).GetNeighbours().Append(Tag(BBB));
+  CMissionTable::Get().Read(*MakeReader("near = { type = neighbor_countries } ours = { type = our_provinces abort = { } }"));
+  CActiveMission near;
+  near.Assign(Tag(AAA), CString("ours"));
+  ASSERT_EQ(near.GetKey(), "near");
+  CActiveMission ours;
+  ours.Assign(Tag(AAA), CString("near"));
+  ASSERT_EQ(ours.GetKey(), "ours");
+  EXPECT_FALSE(near.IsFailed());
+  EXPECT_FALSE(ours.IsFailed());
+  Country(BBB).GetOwnedProvinceList().RemoveAll();
+  EXPECT_TRUE(near.IsFailed());
+  EXPECT_FALSE(ours.IsFailed()) << "a province mission about the holder";
+}
+
+TEST_F(MissionsTest, AnActiveMissionWrittenAndReadBackWritesTheSameAndKeepsItsScopesTied)
+{
+  Country(AAA).GetOwnedProvinceList().Append(3);
+  CMissionTable::Get().Read(*MakeReader("ours = { type = our_provinces allow = { province_id = 3 } }"));
+  CActiveMission mission;
+  mission.Assign(Tag(AAA), CString());
+  ASSERT_TRUE(mission.IsActive());
+  const auto bytes = [](const CActiveMission& active)
+  {
+    MemoryWriter out(false);
+    active.WriteMembers(out.Writer());
+    return out.Bytes();
+  };
+  const std::string written = WrittenMembers(mission);
+  EXPECT_NE(written.find("type=\"ours\";scope=;{;country=\"AAA\";province=3;"), std::string::npos) << written;
+  EXPECT_NE(written.find("parent_scope=;{;country=\"AAA\";"), std::string::npos) << written;
+  EXPECT_NE(written.find("start_date=\"1940.6.1.12\";"), std::string::npos) << written;
+  EXPECT_EQ(written.find("owner="), std::string::npos) << "the province has no owner";
+
+  CActiveMission read;
+  MakeReader(bytes(mission))->ReadObject(read);
+  EXPECT_EQ(WrittenMembers(read), written);
+  EXPECT_EQ(&read.GetTargetScope().GetRoot(), &read.GetHolderScope());
+  const CActiveMission copy = read;
+  EXPECT_EQ(&copy.GetTargetScope().GetRoot(), &copy.GetHolderScope()) << "a copy ties its own scopes";
+  CActiveMission owned;
+  MakeReader(bytes(mission) + "owner=\"CCC\"\n")->ReadObject(owned);
+  EXPECT_EQ(owned.GetOwner(), Tag(CCC));
+  EXPECT_EQ(WrittenMembers(owned), written + "owner=\"CCC\";");
+
+  // A name the table no longer knows: no mission, written as the null mission's.
+  CMissionTable::Release();
+  CActiveMission lost;
+  MakeReader(bytes(mission))->ReadObject(lost);
+  EXPECT_FALSE(lost.IsActive());
+  EXPECT_EQ(WrittenMembers(lost).find("type=\"no_mission\";"), 0u);
+}
+
+TEST_F(MissionsTest, AHeaderWithoutItsOwnTextFallsBackToTheHoldersDefault)
+{
+  CMissionTable::Get().Read(*MakeReader("plain = { }"));
+  CActiveMission mission;
+  mission.Assign(Tag(AAA), CString());
+  EXPECT_EQ(mission.GetHeader(), "default_mission_header_AAA");
+  EXPECT_EQ(mission.GetTitle(), "plain_title");
 }
