@@ -147,9 +147,7 @@ void CDiplomacyView::BindWidgets()
   CFixedWindow* window = GetMainWindow();
   if (window == nullptr)
     return;
-  // The continent buttons and the other filters and sorters come with the list's sorting; "all" alone filters.
-  if (CFixedWindow* alignment = window->GetWindow("alignment"))
-    m_Bindings.Attach(alignment, "all_button", m_AllFilter);
+  BindSortingWidgets();
   if (CFixedWindow* voting = window->GetWindow("voting_window"))
   {
     const char* buttons[] = {"voting_yes", "voting_no", "voting_abstain", "voting_veto"};
@@ -173,6 +171,7 @@ void CDiplomacyView::BindWidgets()
     }
   OnTabChanged(TAB_DIPLOMACY);
   m_CurrentTab = TAB_DIPLOMACY;
+  RefreshCountryInfo();
 }
 
 void CDiplomacyView::MarkTab(int32_t tab) const
@@ -185,24 +184,6 @@ void CDiplomacyView::MarkTab(int32_t tab) const
       else
         box->ClearSilently();
     }
-}
-
-void CDiplomacyView::OnAllFilter()
-{
-  m_CountrySet.RemoveAll();
-  std::vector<CCountryTag> tags;
-  CCountryDataBase& table = *CCountryDataBase::GetInstance();
-  for (int32_t index = 1; index < table.GetCountryCount(); ++index)
-    if (const CCountry* country = table.GetCountry(index); country != nullptr && country->Exists())
-      tags.push_back(country->GetCountryTag());
-  // By name; the index breaks ties, so every machine lists alike.
-  std::stable_sort(tags.begin(), tags.end(), [](const CCountryTag& a, const CCountryTag& b) {
-    const CString first = a.GetName(), second = b.GetName();
-    return first < second || (!(second < first) && a.GetIndex() < b.GetIndex());
-  });
-  for (const CCountryTag& tag : tags)
-    m_CountrySet.Append(tag);
-  RebuildCountryList();
 }
 
 int32_t CDiplomacyView::GetPlayerFactionOrganisation() const
@@ -255,6 +236,7 @@ void CDiplomacyView::SelectCountry(const CCountryTag& tag)
     m_SelectedCountry = tag;
     AddOrganisationActions(true);
     m_HeaderChosen = true;
+    RefreshCountryInfo();
     return;
   }
   if (m_CurrentTab == TAB_FACTIONS || m_CurrentTab == TAB_ORGANISATION)
@@ -269,6 +251,8 @@ void CDiplomacyView::SelectCountry(const CCountryTag& tag)
   else
     m_SelectedOrganisation = 0;
   m_SelectedCountry = tag;
+  RefreshCountryInfo();
+  RebuildStatusPanel();
   if (m_SelectedOrganisation == 0)
     BuildActionList(m_SelectedCountry);
   else if (GetController() != nullptr && m_SelectedCountry == GetController()->GetPlayerTag() && actions != nullptr)
@@ -486,6 +470,8 @@ void CDiplomacyView::Show()
   }
   if (m_CountrySet.IsEmpty())
     OnAllFilter();
+  RefreshCountryInfo();
+  RebuildStatusPanel();
   if (m_SelectedOrganisation == 0)
     BuildActionList(m_SelectedCountry);
   if (CFixedWindow* info = GetCountryInfo())
@@ -547,6 +533,11 @@ void CDiplomacyView::Update()
   ShowSortButtons();
   UpdateCountryRows();
   UpdateSurrenderBar();
+  // The panel again once the highest threat it shows has changed (the stamp is what it showed).
+  if (const CCountry* shown = m_SelectedCountry.GetIndex() != 0 ? m_SelectedCountry.GetCountry() : nullptr)
+    if (const CCountryTag highest = shown->GetHighestThreat(); highest.GetCountry() != nullptr &&
+                                                               shown->GetRelation(highest).GetThreat() != m_ThreatStamp)
+      RebuildStatusPanel();
   if (m_CurrentTab == TAB_ORGANISATION || (m_CurrentTab == TAB_FACTIONS && m_FactionsAvailable))
     UpdateBiasCounts();
 }
