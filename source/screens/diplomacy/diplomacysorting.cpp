@@ -110,6 +110,9 @@ void CDiplomacyView::BuildContinentButtons()
     button->SetPosition(PackPosition(at.x, at.y));
     button->SetText(continent->GetName());
     window->AddObject(CString(("cont_button_" + std::to_string(index)).c_str()), button);
+    // The window shows and hides it from now on; made while the screen is closed, it would take the map's clicks.
+    if (!IsShown())
+      button->Hide();
     m_ContinentButtons.push_back(std::make_unique<CContinentButtonContainer>(*continent, button, *this));
     m_Bindings.Attach(button, m_ContinentButtons.back()->GetGlue());
     at.x += step.x;

@@ -620,9 +620,10 @@ TEST_F(MissionsTest, AnActiveMissionWrittenAndReadBackWritesTheSameAndKeepsItsSc
   EXPECT_EQ(WrittenMembers(owned), written + "owner=\"CCC\";");
 
   // A name the table no longer knows: no mission, written as the null mission's.
+  const std::string saved = bytes(mission);
   CMissionTable::Release();
   CActiveMission lost;
-  MakeReader(bytes(mission))->ReadObject(lost);
+  MakeReader(saved)->ReadObject(lost);
   EXPECT_FALSE(lost.IsActive());
   EXPECT_EQ(WrittenMembers(lost).find("type=\"no_mission\";"), 0u);
 }
