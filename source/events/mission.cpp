@@ -1,10 +1,10 @@
 #include "events/mission.h"
 
-#include "config/directorysettings.h"
 #include "core/log.h"
 #include "core/random.h"
-#include "events/activemission.h"
 #include "country/country.h"
+#include "events/activemission.h"
+#include "events/datafiles.h"
 #include "events/eventscope.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
@@ -226,18 +226,7 @@ void CMissionTable::Clear()
 void CMissionTable::LoadMissions()
 {
   Clear();
-  // Without a mod's settings, the game's own folders.
-  static const CDirectorySettings gameFolders;
-  const CDirectorySettings* settings = GetDirectorySettings();
-  CArray<CString> paths;
-  (settings != nullptr ? *settings : gameFolders).EnumerateFiles(DATA_MISSIONS, "", paths, ".txt");
-  for (const CString& path : paths)
-  {
-    ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
-    const int32_t count = Read(reader);
-    reader.ReportErrors();
-    KLOG(LOG_SETUP) << "Missions loaded " << path << "' #" << count << std::endl;
-  }
+  ReadDataFiles(DATA_MISSIONS, "Missions", [this](ScriptReader& reader) { return Read(reader); });
 }
 
 int32_t CMissionTable::Read(ScriptReader& reader)

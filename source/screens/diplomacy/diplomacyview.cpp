@@ -474,6 +474,7 @@ void CDiplomacyView::Show()
   RebuildStatusPanel();
   if (m_SelectedOrganisation == 0)
     BuildActionList(m_SelectedCountry);
+  BuildDecisionList();
   if (CFixedWindow* info = GetCountryInfo())
   {
     ShowElement(info->GetWindow("relation_list_window"), false);
@@ -527,12 +528,11 @@ void CDiplomacyView::Update()
       box->Enable();
   }
 
-  // The decisions come with their own rows: until then the lower panel shows the player's vote alone.
-  if (CFixedWindow* voting = GetMainWindow()->GetWindow("voting_window"))
-    ShowElement(voting, MayPlayerVote());
+  UpdateLowerPanel();
   ShowSortButtons();
   UpdateCountryRows();
   UpdateSurrenderBar();
+  RefreshDecisions();
   // The panel again once the highest threat it shows has changed (the stamp is what it showed).
   if (const CCountry* shown = m_SelectedCountry.GetIndex() != 0 ? m_SelectedCountry.GetCountry() : nullptr)
     if (const CCountryTag highest = shown->GetHighestThreat(); highest.GetCountry() != nullptr &&
@@ -626,7 +626,8 @@ bool CDiplomacyView::MayPlayerVote() const
 {
   const CInGameScreen* controller = GetController();
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  if (m_CurrentTab != TAB_ORGANISATION || controller == nullptr || state == nullptr || m_SelectedOrganisation <= 0)
+  if ((m_CurrentTab != TAB_ORGANISATION && m_CurrentTab != TAB_FACTIONS) || controller == nullptr || state == nullptr ||
+      m_SelectedOrganisation <= 0)
     return false;
   const CDiplomaticOrganisation* organisation =
       state->GetDiplomaticOrganisation(static_cast<uint32_t>(m_SelectedOrganisation));

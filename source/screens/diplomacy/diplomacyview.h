@@ -113,6 +113,9 @@ public:
   // The status panel's header for the selected country, or the faction's or organisation's name for the header
   // entry; false without the panel.
   bool RefreshCountryInfo();
+  // The lower panel's decisions: the player's potential ones but the national, the allowed first.
+  void BuildDecisionList();
+  static constexpr const char* DECISION_TEMPLATE = "diplomatic_decision_entry";
   // The panel's values: faction, ruling ideology, threats both ways, neutralities, the highest threat (kept as the
   // stamp the refresh compares) and the diplomatic status lines.
   void RebuildStatusPanel();
@@ -196,6 +199,9 @@ private:
 
   // The filter, sort and relation list buttons observed, and the continent buttons made anew.
   void BindSortingWidgets();
+  // The decisions on the diplomacy tab, the selected organisation's voting and vote buttons on the others.
+  void UpdateLowerPanel();
+  void RefreshDecisions();
   void BuildContinentButtons();
   CCountryTag GetPlayerTagOrNull() const;
   // The filter's countries that own a province, then sorted by name.
@@ -208,6 +214,7 @@ private:
   CList<CCountryTag> m_CountrySet;
   bool m_SortFlag = false;
   CFixedPoint m_ThreatStamp;
+  int32_t m_VotingTextHash = 0;
   bool m_RelationNameFlag = false;
   bool m_RelationValueFlag = true;
   std::vector<CButton*> m_FilterButtons;

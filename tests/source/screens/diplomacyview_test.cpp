@@ -9,6 +9,7 @@
 #include "country/country.h"
 #include "country/diplomatictexts.h"
 #include "diplomacy/organisation.h"
+#include "diplomacy/organisationaction.h"
 #include "events/victoryconditions.h"
 #include "economy/goodspool.h"
 #include "gui/button.h"
@@ -27,6 +28,8 @@
 #include "province/province.h"
 #include "screens/diplomacy/countrylistitem.h"
 #include "screens/diplomacy/factioncountryitem.h"
+#include "events/decision.h"
+#include "screens/politics/decisionentry.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "source/state/headlessfixture.h"
@@ -1117,4 +1120,69 @@ TEST_F(DiplomacyViewGLTest, APlayerReversesTheListByTheNameHeaderAndFiltersItByA
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/diplomacy_continent_filter.png",
                     ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+// The lower panel: on the diplomacy tab the player's decisions but the national ones under "INTERDECISION"; on the
+// organisation tab the selected organisation's voting, its buttons open to a member that has not voted on an
+// action aimed elsewhere while its influence pays, the veto only with the right to it.
+TEST_F(DiplomacyViewTest, TheLowerPanelListsTheDecisionsOnTheDiplomacyTabAndTheVotingOnTheOthers)
+{
+  CInGameScreen& screen = Launch();
+  CDecisionTable::Get().Clear();
+  CDecisionTable::Get().Read(*MakeReader(R"(
+diplomatic_decisions = {
+a_first = { }
+b_blocked = { allow = { has_country_flag = unlocked } }
+c_hidden = { potential = { has_country_flag = revealed } }
+d_home = { category = national }
+e_abroad = { category = international }
+}
+)"));
+  SClickAccess::Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"));
+  CFixedWindow& window = *View().GetMainWindow();
+  CFixedWindow& voting = *window.GetWindow("voting_window");
+  Frame();
+  EXPECT_EQ(Text(&window, "dipwindow_label"), Localised("INTERDECISION"));
+  EXPECT_FALSE(voting.IsVisible());
+  CGuiListbox& decisions = *View().GetList("decisions_listbox");
+  std::vector<std::string> keys;
+  for (int32_t index = 0; index < decisions.GetItemCount(); ++index)
+    keys.emplace_back(dynamic_cast<CDecisionEntry*>(decisions.GetItem(index))->GetDecision().GetKey().GetString());
+  // The allowed ones the later first, then the merely potential; never a national one.
+  EXPECT_EQ(keys, (std::vector<std::string>{"e_abroad", "a_first", "b_blocked"}));
+
+  CDiplomaticOrganisation& pact = NorthernPact();
+  for (const CCountryTag& member : {Player().GetCountryTag(), Tag("WMA"), Tag("LKL")})
+    pact.AddMember(member);
+  View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
+  View().SelectOrganisation(1);
+  Frame();
+  EXPECT_EQ(Text(&window, "dipwindow_label"), Localised("VT_VOTING_LABEL"));
+  ASSERT_TRUE(voting.IsVisible());
+  const char* buttons[] = {"voting_yes", "voting_no", "voting_abstain", "voting_veto"};
+  const auto open = [&voting, &buttons]() {
+    std::vector<bool> states;
+    for (const char* name : buttons)
+      states.push_back(!voting.GetButton(name)->IsDisabledState());
+    return states;
+  };
+  EXPECT_EQ(open(), std::vector<bool>(4, false)) << "no voting";
+
+  ASSERT_NE(Player().GetCountryTag(), Tag("LKL"));
+  const CDiplomaticOrganisationActionDefinition* aid = COrganisationActionDefinitionTable::Get()->GetDefinition(0);
+  ASSERT_NE(aid, nullptr);
+  pact.StartVoting(std::make_unique<CDiplomaticOrganisationAction>(Tag("WMA"), Tag("LKL"), aid, 1), Tag("WMA"));
+  Player().SetDiploInfluence(CFixedPoint(100));
+  Player().SetMajor(false);
+  Frame();
+  EXPECT_EQ(open(), (std::vector<bool>{true, true, true, false})) << "no veto right";
+  EXPECT_TRUE(voting.GetIcon("target_left")->IsVisible());
+  EXPECT_EQ(voting.GetIcon("target_left")->GetFrame(), Tag("WMA").GetIndex());
+  EXPECT_EQ(voting.GetIcon("target_right")->GetFrame(), Tag("LKL").GetIndex());
+  EXPECT_GT(voting.GetListbox("voting_description")->GetItemCount(), 0);
+  Player().SetDiploInfluence(CFixedPoint());
+  Frame();
+  const CFixedPoint cost = GetDefines()->GetDiplomacy(DEFINE_DIPLOMACY_VOTE_YES_NO_COST);
+  if (cost > CFixedPoint())
+    EXPECT_FALSE(open()[0]) << "the influence does not pay for a yes";
 }
