@@ -15,6 +15,7 @@
 #include "politics/ideology.h"
 #include "scene/font.h"
 #include "scene/graphics.h"
+#include "screens/diplomacy/diplomacyelements_local.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
@@ -34,23 +35,6 @@ constexpr const char* COUNTRY_ELEMENTS[] = {
 
 // The at most this many characters of the status text are wrapped into lines.
 constexpr int32_t STATUS_TEXT_LIMIT = 2000;
-
-CGuiObject* FindChild(const CFixedWindow* window, const char* name)
-{
-  if (window == nullptr)
-    return nullptr;
-  if (CGuiObject* object = window->GetInstantTextBox(name))
-    return object;
-  if (CGuiObject* object = window->GetTextBox(name))
-    return object;
-  if (CGuiObject* object = window->GetIcon(name))
-    return object;
-  if (CGuiObject* object = window->GetListbox(name))
-    return object;
-  if (CGuiObject* object = window->GetButton(name))
-    return object;
-  return window->GetWindow(name);
-}
 
 void SetFrame(const CFixedWindow* window, const char* name, int32_t frame)
 {
@@ -99,7 +83,7 @@ bool CDiplomacyView::RefreshCountryInfo()
     // Shown with the screen: an element shown under the hidden window would be drawn over the map.
     if (IsShown())
       for (const char* name : COUNTRY_ELEMENTS)
-        ShowElement(FindChild(info, name), true);
+        ShowElement(FindElement(info, name), true);
     return true;
   }
   CString nation;
@@ -118,7 +102,7 @@ bool CDiplomacyView::RefreshCountryInfo()
   SetElementText(info, "label_nation", nation);
   SetFrame(info, "country_flag", m_SelectedOrganisation);
   for (const char* name : COUNTRY_ELEMENTS)
-    ShowElement(FindChild(info, name), false);
+    ShowElement(FindElement(info, name), false);
   return true;
 }
 

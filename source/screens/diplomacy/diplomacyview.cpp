@@ -20,6 +20,7 @@
 #include "politics/faction.h"
 #include "province/province.h"
 #include "screens/diplomacy/countrylistitem.h"
+#include "screens/diplomacy/diplomacyelements_local.h"
 #include "screens/diplomacy/diplomacyrequestdialog.h"
 #include "screens/diplomacy/diplomaticactionitem.h"
 #include "screens/diplomacy/factioncountryitem.h"
@@ -61,14 +62,6 @@ constexpr const char* ALL_SORTS[] = {"bg_sort_diplo",
                                      "sortby_bias_button",
                                      "sortby_biases_button"};
 
-CGuiObject* FindElement(const CFixedWindow* window, const char* name)
-{
-  if (window == nullptr)
-    return nullptr;
-  if (CButton* button = window->GetButton(name))
-    return button;
-  return window->GetIcon(name);
-}
 } // namespace
 
 CDiplomacyView::CDiplomacyView(CInGameScreen* controller)
