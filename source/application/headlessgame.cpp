@@ -11,6 +11,7 @@
 #include "economy/economygoods.h"
 #include "economy/worldmarket.h"
 #include "events/decision.h"
+#include "events/mission.h"
 #include "events/eventmanager.h"
 #include "messages/messagehandler.h"
 #include "files/memoryfile.h"
@@ -250,6 +251,8 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   try
   {
     LoadGameDatabases(SDatabaseLoadHooks());
+    // Before the events, whose mission conditions name them.
+    CMissionTable::Get().LoadMissions();
     CEventManager::GetInstance()->LoadEvents();
     CDecisionTable::Get().Load();
   }
@@ -315,6 +318,7 @@ CHeadlessGame::~CHeadlessGame()
   CWorldMarket::DestroyInstance();
   CEventManager::DestroyInstance();
   CDecisionTable::Get().Clear();
+  CMissionTable::Release();
   CEconomyGoodsTemplateDataBase::DestroyInstance();
   COwnerArea::ClearAllAreas();
   DestroyGameDatabases();

@@ -17,6 +17,7 @@
 #include "core/random.h"
 #include "country/country.h"
 #include "events/decision.h"
+#include "events/mission.h"
 #include "events/eventmanager.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/torgraphicalmap.h"
@@ -208,6 +209,7 @@ CTorApplication::~CTorApplication()
   // The events and the databases the loading filled.
   CEventManager::DestroyInstance();
   CDecisionTable::Get().Clear();
+  CMissionTable::Release();
   CIdeologyDataBase::DestroyInstance();
   CEconomyGoodsTemplateDataBase::DestroyInstance();
   DestroyGameDatabases();
@@ -411,6 +413,8 @@ void CTorApplication::LoadAnimations()
 
 void CTorApplication::LoadEvents()
 {
+  // Before the events, whose mission conditions name them.
+  CMissionTable::Get().LoadMissions();
   CEventManager::GetInstance()->LoadEvents();
   CDecisionTable::Get().Load();
 }

@@ -194,7 +194,7 @@ void CCountry::Annex(const CCountryTag& annexedTag, bool handOver)
       delete construction;
     annexed.UpdateProductionNeed();
   }
-  annexed.GetActiveMission().Set(CString(CActiveMission::NULL_MISSION), CCountryTag(), CTorDate());
+  annexed.GetActiveMission() = CActiveMission();
 
   {
     std::vector<CUnit*> borrowed;

@@ -1151,6 +1151,7 @@ public:
   CAlignment& GetAlignment() { return m_Alignment; }
   const CAlignment& GetAlignment() const { return m_Alignment; }
   CActiveMission& GetActiveMission() { return m_ActiveMission; }
+  const CActiveMission& GetActiveMission() const { return m_ActiveMission; }
   // The country events the monthly pass found possible for the country.
   CEventCandidates& GetEventCandidates() { return m_EventCandidates; }
   const CEventCandidates& GetEventCandidates() const { return m_EventCandidates; }

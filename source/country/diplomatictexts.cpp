@@ -255,7 +255,7 @@ std::vector<CString>& GetDiplomaticStatusLines(const CCountry& country, std::vec
   AddWarLines(country, player, lines);
   AddLimitedWarLines(country, lines);
   AddAgreementLines(country, player, lines);
-  const CActiveMission& mission = const_cast<CCountry&>(country).GetActiveMission();
+  const CActiveMission& mission = country.GetActiveMission();
   if (mission.IsActive())
     lines.push_back(Line("ON_MISSION") + "'" + GetText(TEXT_TAG, mission.GetKey()).ToString(GetDisplayGrammar()) + "'");
   return lines;

@@ -34,17 +34,17 @@ void CCountry::UpdateMission()
   const bool local = IsLocalPlayersCountry(m_Tag);
   if (m_ActiveMission.IsActive())
   {
-    const bool completed = m_ActiveMission.IsCompleted(*this);
-    if (!completed && !m_ActiveMission.HasFailed(*this))
+    const bool completed = m_ActiveMission.IsSucceeded();
+    if (!completed && !m_ActiveMission.IsFailed())
       return;
     m_LastMission = m_ActiveMission.GetKey();
     if (completed)
-      m_ActiveMission.ExecuteEffect(*this);
+      m_ActiveMission.Complete();
     // After the reward, which may change what the texts show.
     TextVariableList variables = GetTextVariables();
     variables.push_back({CString("COUNTRY"), CString(m_Tag.GetTag())});
     variables.push_back({CString("MISSION"), m_ActiveMission.GetTitle()});
-    variables.push_back({CString("DESC"), m_ActiveMission.GetDescription()});
+    variables.push_back({CString("DESC"), m_ActiveMission.DescribeEffect()});
     if (completed)
       SendToPlayer(local ? "MISSIONDONEUS" : "MISSIONDONEOTHER", std::move(variables), m_Tag);
     else if (local)
@@ -53,11 +53,9 @@ void CCountry::UpdateMission()
     m_Strategy.Recalculate();
   }
 
-  if (m_ActiveMission.IsActive())
-    return;
   const int64_t now = CCurrentGameState::GetInstance()->GetCurrentDate().GetHours();
   const bool cancelledLately = now < int64_t{m_LastMissionCancel.GetHours()} + CANCELLED_MISSION_HOURS;
-  m_ActiveMission.ChooseMission(m_Tag, cancelledLately ? m_MissionText : CString());
+  m_ActiveMission.Assign(m_Tag, cancelledLately ? m_MissionText : CString());
   if (!m_ActiveMission.IsActive())
     return;
   if (local)

@@ -1,110 +1,162 @@
 #include "events/activemission.h"
 
+#include "core/random.h"
 #include "country/country.h"
+#include "events/eventtext.h"
+#include "events/mission.h"
+#include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
-#include "text/localisedtext.h"
-
-#include <memory>
 
 namespace
 {
-std::unique_ptr<CMissionTable> g_Missions;
-
-CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+const char* const RANDOM_SOURCE = "mission";
+const CString NO_OWNER("---");
 } // namespace
 
-CMissionTable& CMissionTable::Get()
+CActiveMission::CActiveMission() : m_Mission(CNullMission::GetInstance()) { m_TargetScope.SetRoot(m_HolderScope); }
+
+CActiveMission::CActiveMission(const CActiveMission& other)
+    : CPersistent(other), m_Mission(other.m_Mission), m_TargetScope(other.m_TargetScope),
+      m_HolderScope(other.m_HolderScope), m_StartDate(other.m_StartDate), m_Owner(other.m_Owner)
 {
-  if (g_Missions == nullptr)
-    g_Missions = std::make_unique<CMissionTable>();
-  return *g_Missions;
+  m_HolderScope.MakeOwnRoot();
+  m_TargetScope.SetRoot(m_HolderScope);
 }
 
-void CMissionTable::Release() { g_Missions.reset(); }
-
-void CMissionTable::AddMission(SMission mission)
+CActiveMission& CActiveMission::operator=(const CActiveMission& other)
 {
-  for (SMission& known : m_Missions)
-    if (known.key == mission.key)
-    {
-      known = std::move(mission);
-      return;
-    }
-  m_Missions.push_back(std::move(mission));
+  if (this == &other)
+    return *this;
+  m_Mission = other.m_Mission;
+  m_TargetScope = other.m_TargetScope;
+  m_HolderScope = other.m_HolderScope;
+  m_StartDate = other.m_StartDate;
+  m_Owner = other.m_Owner;
+  m_HolderScope.MakeOwnRoot();
+  m_TargetScope.SetRoot(m_HolderScope);
+  return *this;
 }
 
-const SMission* CMissionTable::FindMission(const CString& key) const
+CString CActiveMission::GetKey() const
 {
-  for (const SMission& mission : m_Missions)
-    if (mission.key == key)
-      return &mission;
-  return nullptr;
+  return m_Mission != nullptr ? m_Mission->GetName() : CString(NULL_MISSION);
 }
 
-bool CActiveMission::IsCompleted(const CCountry& holder) const
-{
-  const SMission* mission = CMissionTable::Get().FindMission(m_Key);
-  return mission != nullptr && mission->goal && mission->goal(holder);
-}
+bool CActiveMission::IsActive() const { return m_Mission != nullptr && m_Mission->IsReal(); }
 
-void CActiveMission::ExecuteEffect(CCountry& holder) const
-{
-  const SMission* mission = CMissionTable::Get().FindMission(m_Key);
-  if (mission != nullptr && mission->effect)
-    mission->effect(holder);
-}
+bool CActiveMission::IsSucceeded() const { return m_Mission != nullptr && m_Mission->IsSucceeded(m_TargetScope); }
 
-bool CActiveMission::HasFailed(const CCountry& holder) const
+bool CActiveMission::IsFailed() const
 {
-  const CCountry* target = m_Target.IsValid() ? m_Target.GetCountry() : &holder;
-  if (target == nullptr || !target->Exists())
+  if (const CCountry* target = m_TargetScope.country.GetCountry(); target != nullptr && !target->Exists())
     return true;
-  const SMission* mission = CMissionTable::Get().FindMission(m_Key);
-  return mission != nullptr && mission->abort && mission->abort(holder);
+  return m_Mission != nullptr && m_Mission->IsAborted(m_TargetScope);
 }
 
-void CActiveMission::ChooseMission(const CCountryTag& holder, const CString& excluded)
+void CActiveMission::Complete()
 {
-  *this = CActiveMission();
-  for (const SMission& mission : CMissionTable::Get().GetMissions())
+  if (m_Mission != nullptr)
+    m_Mission->ExecuteEffect(m_TargetScope);
+}
+
+void CActiveMission::Assign(const CCountryTag& holder, const CString& excluded)
+{
+  // Without a mission to choose there is nothing to seed: a world without missions draws nothing here.
+  if (!CMissionTable::Get().HasRealMissions())
   {
-    if (mission.key == excluded || mission.key.IsEmpty() || mission.key == NULL_MISSION)
-      continue;
-    Set(mission.key, mission.target.IsValid() ? mission.target : holder,
-        CCurrentGameState::GetInstance()->GetCurrentDate());
+    *this = CActiveMission();
     return;
   }
+  m_TargetScope = CEventScope(NextRandom(SRandomLocation{RANDOM_SOURCE, 523}));
+  m_TargetScope.country = holder;
+  m_HolderScope = CEventScope(NextRandom(SRandomLocation{RANDOM_SOURCE, 526}));
+  m_HolderScope.country = holder;
+  m_TargetScope.SetRoot(m_HolderScope);
+  m_StartDate = CCurrentGameState::GetInstance()->GetCurrentDate();
+  m_Mission = CMissionTable::Get().ChooseMissions(m_TargetScope, excluded);
+  if (m_TargetScope.province >= 1)
+    if (const CProvince* province = CCurrentGameState::GetExisting()->GetProvince(m_TargetScope.province))
+      m_Owner = province->GetOwner();
 }
 
-CString CActiveMission::GetTitle() const { return Localised(m_Key + "_title"); }
-CString CActiveMission::GetDescription() const { return Localised(m_Key + "_desc"); }
-CString CActiveMission::GetHeader() const { return Localised(m_Key + "_header"); }
+CString CActiveMission::GetTitle() const
+{
+  return m_Mission != nullptr ? FormatEventText(CEventScope(m_TargetScope), m_Mission->GetTitleKey(),
+                                                CString(m_Owner.GetTag()))
+                              : CString();
+}
+
+CString CActiveMission::GetDescription() const
+{
+  return m_Mission != nullptr ? FormatEventText(CEventScope(m_TargetScope), m_Mission->GetDescKey(),
+                                                CString(m_Owner.GetTag()))
+                              : CString();
+}
+
+CString CActiveMission::GetHeader() const
+{
+  if (m_Mission == nullptr)
+    return CString();
+  const CString key = m_Mission->GetHeaderKey();
+  CString text = FormatEventText(CEventScope(m_TargetScope), key, NO_OWNER);
+  if (text.IsEmpty() || text == "*" || text == key)
+  {
+    CString fallback("default_mission_header_");
+    fallback += m_HolderScope.country.GetTag();
+    text = FormatEventText(CEventScope(m_TargetScope), fallback, NO_OWNER);
+  }
+  return text;
+}
+
+CString CActiveMission::DescribeEffect() const
+{
+  CString out;
+  if (m_Mission == nullptr)
+    return out;
+  // The tooltip's random picks draw from a copy, as the reward's run draws from the scope itself.
+  CEventScope copy(m_TargetScope);
+  m_Mission->GetEffect().FormatDescription(out, copy, -1, CString(), 0);
+  return out;
+}
+
 void CActiveMission::WriteMembers(ScriptWriter& writer) const
 {
-  writer.WriteMember(KEYWORD_NAME, m_Key);
-  writer.WriteMember(KEYWORD_TARGET, CString(m_Target.GetTag()));
+  writer.WriteMember(KEYWORD_TYPE, GetKey());
+  writer.WriteMember(KEYWORD_SCOPE, m_TargetScope);
+  writer.WriteMember(KEYWORD_PARENT_SCOPE, m_HolderScope);
   writer.WriteMember(KEYWORD_START_DATE, m_StartDate);
+  if (m_Owner.IsValid())
+    writer.WriteMember(KEYWORD_OWNER, CString(m_Owner.GetTag()));
 }
 
 void CActiveMission::ReadMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
-  case KEYWORD_NAME: reader.ReadString(m_Key); return;
-  case KEYWORD_TARGET:
+  case KEYWORD_TYPE:
+  {
+    CString name;
+    if (reader.ReadString(name))
+      m_Mission = CMissionTable::Get().FindMission(name);
+    return;
+  }
+  case KEYWORD_SCOPE: reader.ReadObject(m_TargetScope); return;
+  case KEYWORD_PARENT_SCOPE:
+    reader.ReadObject(m_HolderScope);
+    m_HolderScope.MakeOwnRoot();
+    m_TargetScope.SetRoot(m_HolderScope);
+    return;
+  case KEYWORD_START_DATE: reader.ReadDate(m_StartDate); return;
+  case KEYWORD_OWNER:
   {
     CString text;
     if (reader.ReadString(text))
-    {
-      const CCountryTag tag = CCountryDataBase::GetInstance()->GetCountryByTag(text.GetBuffer());
-      m_Target = tag.IsValid() ? tag : NULL_COUNTRY_TAG;
-    }
+      m_Owner = CCountryTag::Find(text.GetCharPtr());
     return;
   }
-  case KEYWORD_START_DATE: reader.ReadDate(m_StartDate); return;
   default: CPersistent::ReadMember(reader, key); return;
   }
 }

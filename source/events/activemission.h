@@ -1,91 +1,72 @@
-// CActiveMission: the mission a country is carrying out: the mission's key ("no_mission" for none), the
-// country it is about and the day it began, saved as the country's block "active_mission" while it is
-// active. CMissionTable: the missions a country may be given, with their goals and rewards; until they are
-// read from the missions folder, their owners add them with the goals, aborts and rewards as functions.
+// CActiveMission: the mission a country is carrying out: the mission (the null mission for none), the scope of
+// its target, whose "this" is the scope of the country holding it, the day it began and the owner of the
+// target province then; saved as the country's block "active_mission" while it is active. The missions
+// themselves are in "events/mission.h".
 #pragma once
 
 #include "core/date.h"
 #include "core/string.h"
+#include "events/eventscope.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
 
-#include <functional>
-#include <vector>
-
-class CCountry;
-
-struct SMission
-{
-  CString key;
-  // Tested on the country holding the mission; without a goal it is never done.
-  std::function<bool(const CCountry&)> goal;
-  // Without one the mission fails only when its target owns no province.
-  std::function<bool(const CCountry&)> abort;
-  // The reward, on the holder.
-  std::function<void(CCountry&)> effect;
-  // The null tag: the mission is about its holder.
-  CCountryTag target = NULL_COUNTRY_TAG;
-};
-
-class CMissionTable
-{
-public:
-  // Created empty on first use.
-  static CMissionTable& Get();
-  static void Release();
-
-  // A second mission of the key replaces the first in its place.
-  void AddMission(SMission mission);
-  // Exact key; null when no mission has it.
-  const SMission* FindMission(const CString& key) const;
-  // In the order added.
-  const std::vector<SMission>& GetMissions() const { return m_Missions; }
-
-private:
-  std::vector<SMission> m_Missions;
-};
+class CMission;
 
 class CActiveMission : public CPersistent
 {
 public:
+  // The null mission's name, which a save also writes for a mission it no longer knows.
   static constexpr const char* NULL_MISSION = "no_mission";
 
-  // The null mission.
-  CActiveMission() : m_Key(NULL_MISSION) {}
+  // The null mission with two empty scopes.
+  CActiveMission();
+  // A copy's target scope has the copy's own holder scope as its "this".
+  CActiveMission(const CActiveMission& other);
+  CActiveMission& operator=(const CActiveMission& other);
+  ~CActiveMission() override = default;
 
-  const CString& GetKey() const { return m_Key; }
-  const CCountryTag& GetTarget() const { return m_Target; }
+  // Null for a name a save gave that no mission has.
+  const CMission* GetMission() const { return m_Mission; }
+  // The mission's name; "no_mission" for none.
+  CString GetKey() const;
+  // The target scope's country: the target country, or the holder for a mission about provinces or nothing.
+  const CCountryTag& GetTarget() const { return m_TargetScope.country; }
+  // A country that changes its tag stays the target.
+  void SetTarget(const CCountryTag& country) { m_TargetScope.country = country; }
+  const CEventScope& GetTargetScope() const { return m_TargetScope; }
+  const CEventScope& GetHolderScope() const { return m_HolderScope; }
   const CTorDate& GetStartDate() const { return m_StartDate; }
-  void Set(const CString& key, const CCountryTag& target, const CTorDate& start)
-  {
-    m_Key = key;
-    m_Target = target;
-    m_StartDate = start;
-  }
-  bool IsActive() const { return !m_Key.IsEmpty() && m_Key != NULL_MISSION; }
+  // The owner of the target province at assignment; the null tag for other missions.
+  const CCountryTag& GetOwner() const { return m_Owner; }
 
-  // The goal holds for the holder; false for a key the table does not know.
-  bool IsCompleted(const CCountry& holder) const;
-  // The reward on the holder; nothing for a key the table does not know.
-  void ExecuteEffect(CCountry& holder) const;
-  // The target (the holder for the null target) owns no province, or the abort condition holds for the holder.
-  bool HasFailed(const CCountry& holder) const;
-  // Takes the first mission of the table that is not the excluded key, about its target (the holder when
-  // it names none), from today; the null mission when there is none. Draws nothing.
-  void ChooseMission(const CCountryTag& holder, const CString& excluded);
+  // A mission is set and it is not the null mission.
+  bool IsActive() const;
+  // The success block on the target scope.
+  bool IsSucceeded() const;
+  // The target country owns no province, or the abort block (when it has conditions) holds on the target
+  // scope.
+  bool IsFailed() const;
+  // The reward: the mission's effect on the target scope.
+  void Complete();
+  // Sets up both scopes for the holder with seeds of the game generator and chooses a mission and target
+  // from today; excluded (empty for none) is never chosen.
+  void Assign(const CCountryTag& holder, const CString& excluded);
 
-  // The localised texts of the key followed by "_title", "_desc" and "_header".
+  // The texts with the target scope's variables filled in; the header falls back to the holder's default.
   CString GetTitle() const;
   CString GetDescription() const;
   CString GetHeader() const;
+  // The reward's tooltip on the target scope.
+  CString DescribeEffect() const;
 
-  // "name" the key, "target" the target's letters, "start_date".
+  // "type" the mission's name, "scope", "parent_scope", "start_date" and "owner" when there is one.
   void WriteMembers(ScriptWriter& writer) const override;
-  // A target that names no country reads as the null tag.
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
-  CString m_Key;
-  CCountryTag m_Target = NULL_COUNTRY_TAG;
+  const CMission* m_Mission;
+  CEventScope m_TargetScope;
+  CEventScope m_HolderScope;
   CTorDate m_StartDate;
+  CCountryTag m_Owner;
 };

@@ -3,6 +3,7 @@
 #include "config/directorysettings.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "events/datafiles.h"
 #include "events/decisioncommand.h"
 #include "events/eventscope.h"
 #include "events/eventtext.h"
@@ -118,18 +119,7 @@ void CDecisionTable::Clear()
 void CDecisionTable::Load()
 {
   Clear();
-  // Without a mod's settings, the game's own folders.
-  static const CDirectorySettings gameFolders;
-  const CDirectorySettings* settings = GetDirectorySettings();
-  CArray<CString> paths;
-  (settings != nullptr ? *settings : gameFolders).EnumerateFiles(DATA_DECISIONS, "", paths, ".txt");
-  for (const CString& path : paths)
-  {
-    ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
-    const int32_t count = Read(reader);
-    reader.ReportErrors();
-    KLOG(LOG_SETUP) << "Decisions loaded " << path << "' #" << count << std::endl;
-  }
+  ReadDataFiles(DATA_DECISIONS, "Decisions", [this](ScriptReader& reader) { return Read(reader); });
 }
 
 namespace

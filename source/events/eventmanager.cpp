@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "events/datafiles.h"
 #include "events/event.h"
 #include "events/eventcommands.h"
 #include "events/eventwindow.h"
@@ -80,12 +81,7 @@ CEventManager::~CEventManager() = default;
 
 void CEventManager::LoadEvents()
 {
-  // Without a mod's settings, the game's own folders.
-  static const CDirectorySettings gameFolders;
-  const CDirectorySettings* settings = GetDirectorySettings();
-  CArray<CString> paths;
-  (settings != nullptr ? *settings : gameFolders).EnumerateFiles(DATA_EVENTS, "", paths, ".txt");
-  LoadEvents(paths);
+  LoadEvents(ListDataFiles(DATA_EVENTS));
 }
 
 void CEventManager::LoadEvents(const CArray<CString>& paths)

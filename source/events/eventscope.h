@@ -36,6 +36,8 @@ struct CEventScope : public CPersistent
   bool IsOwnRoot() const { return thisScope == nullptr || thisScope == this; }
   // An owner that keeps a copy makes it its own root, so it outlives the scope it was copied from.
   void MakeOwnRoot() { thisScope = nullptr; }
+  // The chain starts from root's root, which the owner keeps alive as long as this scope.
+  void SetRoot(const CEventScope& root) { thisScope = &root.GetRoot() == this ? nullptr : &root.GetRoot(); }
   // The random state back to the seed: a description and the execution after it draw the same numbers.
   void ResetRandom() { random.state = static_cast<uint32_t>(seed); }
   // The province, or 0 for an id outside the province table (the Lua face's setter).

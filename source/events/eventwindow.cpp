@@ -1,5 +1,6 @@
 #include "events/eventwindow.h"
 
+#include "audio/sound.h"
 #include "events/event.h"
 #include "events/eventcommands.h"
 #include "events/eventmanager.h"
@@ -14,16 +15,22 @@
 #include "gui/picturesprite.h"
 #include "gui/textbox.h"
 #include "gui/textbutton.h"
+#include "gui/tooltipspritebutton.h"
 #include "gui/windowtype.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
+#include "scene/2dobject.h"
 #include "scene/graphics.h"
 #include "scene/spritetype.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -33,6 +40,14 @@ CTorDate Today()
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   return state != nullptr ? state->GetCurrentDate() : CTorDate();
+}
+
+// Drawn after the other sprites under its node.
+void RaiseIcon(const CIcon* icon)
+{
+  C2dObject* sprite = icon != nullptr ? icon->GetSprite() : nullptr;
+  if (sprite != nullptr && sprite->GetParent() != nullptr)
+    sprite->AttachTo(sprite->GetParent());
 }
 
 // The layout's named point; the origin without it.
@@ -55,6 +70,8 @@ CEventWindow::CEventWindow(CInGameIdler* idler, const CEvent& event, const CEven
     m_Shown.push_back(event.GetOption(index)->IsAvailable(m_Scope));
   m_Buttons.assign(m_Shown.size(), nullptr);
   BuildWindow();
+  if (CSound* sound = GetSoundDevice())
+    sound->PlayByName(OPEN_SOUND);
   if (idler != nullptr)
     idler->AddOpenEventWindow(&m_Event);
 }
@@ -86,7 +103,16 @@ void CEventWindow::BuildWindow()
   if (!m_Event.GetSubtitle().IsEmpty())
     if (CInstantTextBox* subtitle = GetInstantTextBox(CString("Subtitle")))
       subtitle->SetText(FormatEventText(m_Scope, m_Event.GetSubtitle(), NO_OWNER));
+  if (!province)
+    if (CTooltipSpriteButton* background = window->GetBackground())
+      background->SetSpriteType(CString((BACKGROUND_PREFIX + std::to_string(m_Event.GetOptionCount())).c_str()));
   ShowPicture(province ? "GFX_prov_event_no_image" : "GFX_event_no_image");
+  // Over the background, whose new sprite is drawn after them.
+  RaiseIcon(GetIcon(CString("event_images")));
+  for (const char* name : {"Title", "Subtitle", "Description"})
+    if (CInstantTextBox* box = GetInstantTextBox(CString(name)))
+      box->BringToFront();
+  RaiseIcon(GetIcon(CString("bg_event_clip_stamp")));
   AddOptionButtons(province);
 }
 
@@ -204,6 +230,59 @@ void CEventWindow::SelectOption(int32_t index)
 bool CEventWindow::IsOptionShown(int32_t index) const
 {
   return index >= 0 && static_cast<size_t>(index) < m_Shown.size() && m_Shown[static_cast<size_t>(index)];
+}
+
+void CEventWindow::GetTooltip(SToolTipText& result, CGuiObject* object)
+{
+  result = SToolTipText();
+  for (const CButton* button : m_Buttons)
+    if (button != nullptr && button == object)
+    {
+      result.text = DescribeOptionKey(button->GetName());
+      return;
+    }
+}
+
+CString CEventWindow::DescribeOptionKey(const CString& key)
+{
+  std::vector<std::string> parts;
+  std::string text = key.GetCharPtr();
+  for (size_t start = 0;;)
+  {
+    const size_t end = text.find('_', start);
+    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos)
+      break;
+    start = end + 1;
+  }
+  if (parts.size() != 5)
+    return CString();
+  const auto number = [](const std::string& part, int64_t& out)
+  {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(part.c_str(), &end, 10);
+    return !part.empty() && end != nullptr && *end == '\0' && errno == 0 && out >= INT32_MIN && out <= INT32_MAX;
+  };
+  int64_t id = 0;
+  int64_t index = 0;
+  int64_t seed = 0;
+  int64_t province = 0;
+  if (!number(parts[0], id) || !number(parts[1], index) || !number(parts[2], seed) || !number(parts[3], province) ||
+      id < 0)
+    return CString();
+  const CEvent* event = CEvent::Find(static_cast<uint32_t>(id));
+  if (event == nullptr || event->GetOption(static_cast<int32_t>(index)) == nullptr)
+    return CString();
+  CEventScope scope(static_cast<int32_t>(seed));
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state != nullptr)
+    scope.country = state->GetLocalPlayer().GetCountry();
+  scope.fromCountry = CCountryTag::Find(parts[4].c_str());
+  if (province != 0)
+    scope.SetProvince(static_cast<int32_t>(province));
+  scope.ResetRandom();
+  return event->DescribeOption(scope, static_cast<int32_t>(index));
 }
 
 void CEventWindow::PostPick(int32_t index) const

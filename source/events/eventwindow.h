@@ -24,6 +24,9 @@ public:
 
   static constexpr const char* OPTION_PREFIX = "event_option";
   static constexpr const char* PICTURE_FOLDER = "gfx/pictures/events/";
+  // A country event's window background, followed by the number of its options.
+  static constexpr const char* BACKGROUND_PREFIX = "GFX_bg_event_";
+  static constexpr const char* OPEN_SOUND = "message";
   // Clicks on the option buttons are taken this long after the window opened (the controller's clock).
   static constexpr double SECONDS_DISABLED = 1.0;
 
@@ -49,6 +52,12 @@ public:
   const CEvent& GetEvent() const { return m_Event; }
   // The window's own copy, its own root.
   const CEventScope& GetScope() const { return m_Scope; }
+  // An option button's tooltip: what the option does, for the firing its key names.
+  void GetTooltip(SToolTipText& result, CGuiObject* object) override;
+  // The key of an option button: event id, option index, seed, province and FROM's letters joined by "_".
+  // Its tooltip rebuilds the scope from it: the seed, the local player's country as THIS, FROM and the
+  // province; empty for a key that names no event's option.
+  static CString DescribeOptionKey(const CString& key);
   using CTorDialog::Close;
 
 private:

@@ -22,6 +22,7 @@
 #include "unit/unitplan.h"
 #include "diplomacy/war.h"
 #include "economy/building.h"
+#include "events/eventwindow.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/frontlinerenderer.h"
 #include "graphics/hierarchylines.h"
@@ -565,11 +566,13 @@ void CInGameScreen::RequestCountryViewRefresh()
 
 void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
 {
-  // Details views float over the panels that open them.
+  // Details views float over the panels that open them, the event windows over everything.
   for (const std::unique_ptr<CUpdateable>& updateable : GetUpdateables())
-    if (auto* view = dynamic_cast<CBrigadeView*>(updateable.get()); view != nullptr && view->OwnsGuiObject(element))
+    if ((dynamic_cast<CBrigadeView*>(updateable.get()) != nullptr ||
+         dynamic_cast<CEventWindow*>(updateable.get()) != nullptr) &&
+        updateable->OwnsGuiObject(element))
     {
-      view->GetTooltip(result, element);
+      updateable->GetTooltip(result, element);
       return;
     }
   if (element != nullptr && m_OOBBrowser != nullptr && m_OOBBrowser->IsOpen() && m_OOBBrowser->GetWindow() != nullptr &&

@@ -127,7 +127,7 @@ void CGameState::ChangeTags(const CCountryTag& from, const CCountryTag& to, bool
 
   CActiveMission& mission = x->GetActiveMission();
   if (mission.GetTarget().GetIndex() == a)
-    mission.Set(mission.GetKey(), to, mission.GetStartDate());
+    mission.SetTarget(to);
 
   // The requests for help follow their countries as the relations do.
   if (static_cast<size_t>(std::max(a, b)) < m_RequestsTo.size())

@@ -4,6 +4,7 @@
 #include "economy/goodspool.h"
 #include "espionage/spycard.h"
 #include "events/activemission.h"
+#include "events/mission.h"
 #include "province/province.h"
 
 #include <algorithm>
@@ -122,8 +123,7 @@ void CActiveMissionTrigger::ReadValue(const ScriptToken& value)
 bool CActiveMissionTrigger::IsTrue(const CEventScope& scope) const
 {
   CCountry* country = ScopeCountryOf(scope);
-  return country != nullptr && m_Mission != nullptr &&
-         CMissionTable::Get().FindMission(country->GetActiveMission().GetKey()) == m_Mission;
+  return country != nullptr && m_Mission != nullptr && country->GetActiveMission().GetMission() == m_Mission;
 }
 
 CString& CActiveMissionTrigger::Describe(CString& out, const CEventScope& scope, bool negated, int32_t, bool) const

@@ -6,7 +6,7 @@
 #include "trigger/trigger.h"
 #include "trigger/trigger_local.h"
 
-struct SMission;
+class CMission;
 
 // "spy_in_country": a spy of the scope's country works in the country of the tag read.
 class CSpyInCountryTrigger : public CTagTrigger
@@ -51,7 +51,7 @@ public:
   KESTREL_LEAF_TRIGGER;
 
 private:
-  const SMission* m_Mission = nullptr;
+  const CMission* m_Mission = nullptr;
   CString m_Name;
 };
 

@@ -20,6 +20,7 @@
 #include "politics/faction.h"
 #include "province/province.h"
 #include "screens/diplomacy/countrylistitem.h"
+#include "screens/diplomacy/diplomacyelements_local.h"
 #include "screens/diplomacy/diplomacyrequestdialog.h"
 #include "screens/diplomacy/diplomaticactionitem.h"
 #include "screens/diplomacy/factioncountryitem.h"
@@ -61,14 +62,6 @@ constexpr const char* ALL_SORTS[] = {"bg_sort_diplo",
                                      "sortby_bias_button",
                                      "sortby_biases_button"};
 
-CGuiObject* FindElement(const CFixedWindow* window, const char* name)
-{
-  if (window == nullptr)
-    return nullptr;
-  if (CButton* button = window->GetButton(name))
-    return button;
-  return window->GetIcon(name);
-}
 } // namespace
 
 CDiplomacyView::CDiplomacyView(CInGameScreen* controller)
@@ -147,9 +140,7 @@ void CDiplomacyView::BindWidgets()
   CFixedWindow* window = GetMainWindow();
   if (window == nullptr)
     return;
-  // The continent buttons and the other filters and sorters come with the list's sorting; "all" alone filters.
-  if (CFixedWindow* alignment = window->GetWindow("alignment"))
-    m_Bindings.Attach(alignment, "all_button", m_AllFilter);
+  BindSortingWidgets();
   if (CFixedWindow* voting = window->GetWindow("voting_window"))
   {
     const char* buttons[] = {"voting_yes", "voting_no", "voting_abstain", "voting_veto"};
@@ -173,6 +164,7 @@ void CDiplomacyView::BindWidgets()
     }
   OnTabChanged(TAB_DIPLOMACY);
   m_CurrentTab = TAB_DIPLOMACY;
+  RefreshCountryInfo();
 }
 
 void CDiplomacyView::MarkTab(int32_t tab) const
@@ -185,24 +177,6 @@ void CDiplomacyView::MarkTab(int32_t tab) const
       else
         box->ClearSilently();
     }
-}
-
-void CDiplomacyView::OnAllFilter()
-{
-  m_CountrySet.RemoveAll();
-  std::vector<CCountryTag> tags;
-  CCountryDataBase& table = *CCountryDataBase::GetInstance();
-  for (int32_t index = 1; index < table.GetCountryCount(); ++index)
-    if (const CCountry* country = table.GetCountry(index); country != nullptr && country->Exists())
-      tags.push_back(country->GetCountryTag());
-  // By name; the index breaks ties, so every machine lists alike.
-  std::stable_sort(tags.begin(), tags.end(), [](const CCountryTag& a, const CCountryTag& b) {
-    const CString first = a.GetName(), second = b.GetName();
-    return first < second || (!(second < first) && a.GetIndex() < b.GetIndex());
-  });
-  for (const CCountryTag& tag : tags)
-    m_CountrySet.Append(tag);
-  RebuildCountryList();
 }
 
 int32_t CDiplomacyView::GetPlayerFactionOrganisation() const
@@ -255,6 +229,7 @@ void CDiplomacyView::SelectCountry(const CCountryTag& tag)
     m_SelectedCountry = tag;
     AddOrganisationActions(true);
     m_HeaderChosen = true;
+    RefreshCountryInfo();
     return;
   }
   if (m_CurrentTab == TAB_FACTIONS || m_CurrentTab == TAB_ORGANISATION)
@@ -269,6 +244,8 @@ void CDiplomacyView::SelectCountry(const CCountryTag& tag)
   else
     m_SelectedOrganisation = 0;
   m_SelectedCountry = tag;
+  RefreshCountryInfo();
+  RebuildStatusPanel();
   if (m_SelectedOrganisation == 0)
     BuildActionList(m_SelectedCountry);
   else if (GetController() != nullptr && m_SelectedCountry == GetController()->GetPlayerTag() && actions != nullptr)
@@ -486,8 +463,11 @@ void CDiplomacyView::Show()
   }
   if (m_CountrySet.IsEmpty())
     OnAllFilter();
+  RefreshCountryInfo();
+  RebuildStatusPanel();
   if (m_SelectedOrganisation == 0)
     BuildActionList(m_SelectedCountry);
+  BuildDecisionList();
   if (CFixedWindow* info = GetCountryInfo())
   {
     ShowElement(info->GetWindow("relation_list_window"), false);
@@ -541,12 +521,16 @@ void CDiplomacyView::Update()
       box->Enable();
   }
 
-  // The decisions come with their own rows: until then the lower panel shows the player's vote alone.
-  if (CFixedWindow* voting = GetMainWindow()->GetWindow("voting_window"))
-    ShowElement(voting, MayPlayerVote());
+  UpdateLowerPanel();
   ShowSortButtons();
   UpdateCountryRows();
   UpdateSurrenderBar();
+  RefreshDecisions();
+  // The panel again once the highest threat it shows has changed (the stamp is what it showed).
+  if (const CCountry* shown = m_SelectedCountry.GetIndex() != 0 ? m_SelectedCountry.GetCountry() : nullptr)
+    if (const CCountryTag highest = shown->GetHighestThreat(); highest.GetCountry() != nullptr &&
+                                                               shown->GetRelation(highest).GetThreat() != m_ThreatStamp)
+      RebuildStatusPanel();
   if (m_CurrentTab == TAB_ORGANISATION || (m_CurrentTab == TAB_FACTIONS && m_FactionsAvailable))
     UpdateBiasCounts();
 }
@@ -635,7 +619,8 @@ bool CDiplomacyView::MayPlayerVote() const
 {
   const CInGameScreen* controller = GetController();
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  if (m_CurrentTab != TAB_ORGANISATION || controller == nullptr || state == nullptr || m_SelectedOrganisation <= 0)
+  if ((m_CurrentTab != TAB_ORGANISATION && m_CurrentTab != TAB_FACTIONS) || controller == nullptr || state == nullptr ||
+      m_SelectedOrganisation <= 0)
     return false;
   const CDiplomaticOrganisation* organisation =
       state->GetDiplomaticOrganisation(static_cast<uint32_t>(m_SelectedOrganisation));

@@ -4,6 +4,7 @@
 // the list and the tab are this machine's own; the game changes only through commands.
 #pragma once
 
+#include "core/fixedpoint.h"
 #include "core/list.h"
 #include "core/point.h"
 #include "core/string.h"
@@ -15,8 +16,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <vector>
 
+class CButton;
 class CCheckBox;
+class CContinent;
+class CCountryTagComparer;
 class CCountry;
 class CDiplomaticAction;
 class CFixedWindow;
@@ -68,8 +74,52 @@ public:
   void EnableActionList();
   // The list's rows made anew from the country set for the tab.
   void RebuildCountryList();
-  // The set becomes every country that owns a province, by name.
+
+  // The country set in the sorter's order (an ordered insertion, equal keys in their old order); the sort flag
+  // flips, so a second press of a sort button reverses the order.
+  void SortCountries(const CCountryTagComparer& sorter);
+  void OnSortByName();
+  void OnSortByRelations();
+  void OnSortByReputation();
+  void OnSortByAgreements();
+  void OnSortByAlliances();
+  void OnSortByOrganisations();
+  void OnSortByFactionAlignment();
+  void OnSortByVoting();
+  void OnSortByBias();
+  void OnSortByBiases();
+  // Each filter highlights its button, makes the set of the countries it takes that own a province, in index
+  // order, and sorts it by name with the sort flag cleared first.
+  void OnMajorsFilter();
+  void OnNeighboursFilter();
+  void OnUnalignedFilter();
+  void OnSelfFilter();
   void OnAllFilter();
+  // The countries whose capital lies on the continent.
+  void FilterByContinent(const CContinent& continent);
+  // The filter button lit, every other (the continents' too) dark.
+  void HighlightFilterButton(const CButton* button) const;
+  bool GetSortFlag() const { return m_SortFlag; }
+  // The alignment filters' buttons, then one per continent.
+  const std::vector<CButton*>& GetFilterButtons() const { return m_FilterButtons; }
+
+  // The status panel's relation list of the selected country towards every other country that owns a province,
+  // by name or by value; toggle inverts the order's own direction first (the headers' clicks).
+  void FillRelationListByName(bool toggle);
+  void FillRelationListByValue(bool toggle);
+  // Between the relation list (filled by value) and the diplomatic status lines.
+  void ToggleRelationList();
+
+  // The status panel's header for the selected country, or the faction's or organisation's name for the header
+  // entry; false without the panel.
+  bool RefreshCountryInfo();
+  // The lower panel's decisions: the player's potential ones but the national, the allowed first.
+  void BuildDecisionList();
+  static constexpr const char* DECISION_TEMPLATE = "diplomatic_decision_entry";
+  // The panel's values: faction, ruling ideology, threats both ways, neutralities, the highest threat (kept as the
+  // stamp the refresh compares) and the diplomatic status lines.
+  void RebuildStatusPanel();
+  CFixedPoint GetThreatStamp() const { return m_ThreatStamp; }
   // The diplomacy state of a country changed: the actions towards the selected country are built again.
   void OnCountryChanged(const CCountryTag& tag);
   // The dialog of the action's kind, placed at the request position (the peace offer: OpenPeaceDialog), shown and
@@ -132,11 +182,64 @@ private:
   void UpdateSurrenderBar() const;
   void UpdateBiasCounts();
 
+  // One continent's filter button.
+  class CContinentButtonContainer
+  {
+  public:
+    CContinentButtonContainer(const CContinent& continent, CButton* button, CDiplomacyView& view);
+    void OnClick();
+    CButtonObserverGlue<CContinentButtonContainer>& GetGlue() { return m_Glue; }
+
+  private:
+    const CContinent& m_Continent;
+    CButtonObserverGlue<CContinentButtonContainer> m_Glue{this, &CContinentButtonContainer::OnClick};
+    CButton* m_Button;
+    CDiplomacyView& m_View;
+  };
+
+  // The filter, sort and relation list buttons observed, and the continent buttons made anew.
+  void BindSortingWidgets();
+  // The decisions on the diplomacy tab, the selected organisation's voting and vote buttons on the others.
+  void UpdateLowerPanel();
+  void RefreshDecisions();
+  void BuildContinentButtons();
+  CCountryTag GetPlayerTagOrNull() const;
+  // The filter's countries that own a province, then sorted by name.
+  template <typename Take> void FilterCountries(const char* button, Take take);
+  void FillRelationList(const CCountryTagComparer& order);
+
   int32_t m_SelectedOrganisation = 0;
   bool m_HeaderChosen = false;
   int32_t m_CurrentTab = TAB_DIPLOMACY;
   CList<CCountryTag> m_CountrySet;
-  CButtonObserverGlue<CDiplomacyView> m_AllFilter{this, &CDiplomacyView::OnAllFilter};
+  bool m_SortFlag = false;
+  CFixedPoint m_ThreatStamp;
+  int32_t m_VotingTextHash = 0;
+  bool m_RelationNameFlag = false;
+  bool m_RelationValueFlag = true;
+  std::vector<CButton*> m_FilterButtons;
+  std::vector<std::unique_ptr<CContinentButtonContainer>> m_ContinentButtons;
+  CButtonObserverGlue<CDiplomacyView> m_FilterGlues[5] = {{this, &CDiplomacyView::OnMajorsFilter},
+                                                           {this, &CDiplomacyView::OnNeighboursFilter},
+                                                           {this, &CDiplomacyView::OnUnalignedFilter},
+                                                           {this, &CDiplomacyView::OnSelfFilter},
+                                                           {this, &CDiplomacyView::OnAllFilter}};
+  CButtonObserverGlue<CDiplomacyView> m_SortGlues[10] = {{this, &CDiplomacyView::OnSortByName},
+                                                          {this, &CDiplomacyView::OnSortByRelations},
+                                                          {this, &CDiplomacyView::OnSortByReputation},
+                                                          {this, &CDiplomacyView::OnSortByAgreements},
+                                                          {this, &CDiplomacyView::OnSortByAlliances},
+                                                          {this, &CDiplomacyView::OnSortByOrganisations},
+                                                          {this, &CDiplomacyView::OnSortByFactionAlignment},
+                                                          {this, &CDiplomacyView::OnSortByVoting},
+                                                          {this, &CDiplomacyView::OnSortByBias},
+                                                          {this, &CDiplomacyView::OnSortByBiases}};
+  CButtonObserverGlue<CDiplomacyView> m_RelationGlues[3] = {
+      {this, &CDiplomacyView::OnRelationNameHeader},
+      {this, &CDiplomacyView::OnRelationValueHeader},
+      {this, &CDiplomacyView::ToggleRelationList}};
+  void OnRelationNameHeader() { FillRelationListByName(true); }
+  void OnRelationValueHeader() { FillRelationListByValue(true); }
   CCountryTag m_SelectedCountry;
   std::map<int32_t, int32_t> m_BiasCounts;
   std::map<int32_t, int32_t> m_CountryBias;

@@ -8,7 +8,24 @@
 #include "screens/elements.h"
 #include "trigger/grouptrigger.h"
 
+#include <deque>
+#include <memory>
 #include <string>
+
+std::vector<const CDecision*> GetListedDecisions(const CEventScope& scope, const char* leftOutCategory)
+{
+  std::deque<const CDecision*> shown;
+  for (const std::unique_ptr<CDecision>& decision : CDecisionTable::Get().GetDecisions())
+  {
+    if (decision->GetCategory() == leftOutCategory || !decision->IsPotential(scope))
+      continue;
+    if (decision->IsAllowed(scope))
+      shown.push_front(decision.get());
+    else
+      shown.push_back(decision.get());
+  }
+  return {shown.begin(), shown.end()};
+}
 
 CDecisionEntry::CDecisionEntry(CInGameIdler* controller, const CDecision& decision, const CEventScope& scope,
                                const char* windowTemplate)

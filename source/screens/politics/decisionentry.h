@@ -9,9 +9,15 @@
 #include "ingame/tooltiptext.h"
 #include "screens/country/buttonbindings.h"
 
+#include <vector>
+
 class CDecision;
 class CGuiObject;
 class CInGameIdler;
+
+// What a decision list shows for the scope: the potential decisions but those of the category left out, the allowed
+// ones first (the later before the earlier), then the others in the table's order.
+std::vector<const CDecision*> GetListedDecisions(const CEventScope& scope, const char* leftOutCategory);
 
 class CDecisionEntry : public CStandardlistboxItem
 {

@@ -34,7 +34,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <tuple>
 #include <memory>
 #include <vector>
@@ -511,18 +510,7 @@ void CPoliticsView::BuildDecisionList()
   CEventScope scope;
   scope.country = country->GetCountryTag();
   list->DeleteAllItems();
-  // The allowed ones first, the later before the earlier; then the others in table order.
-  std::deque<const CDecision*> shown;
-  for (const std::unique_ptr<CDecision>& decision : CDecisionTable::Get().GetDecisions())
-  {
-    if (decision->GetCategory() == "international" || !decision->IsPotential(scope))
-      continue;
-    if (decision->IsAllowed(scope))
-      shown.push_front(decision.get());
-    else
-      shown.push_back(decision.get());
-  }
-  for (const CDecision* decision : shown)
+  for (const CDecision* decision : GetListedDecisions(scope, "international"))
     list->AddItem(std::make_unique<CDecisionEntry>(GetController(), *decision, scope, CDecisionEntry::TEMPLATE), false);
   list->Relayout();
 }

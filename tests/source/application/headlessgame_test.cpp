@@ -15,7 +15,6 @@
 #include "core/random.h"
 #include "country/alignmentdrift.h"
 #include "country/country.h"
-#include "country/espionagequeries.h"
 #include "country/government.h"
 #include "country/triggeredmodifier.h"
 #include "diplomacy/diplomaticaction.h"
@@ -1501,8 +1500,10 @@ void MakeMissionCancelledAndCapitalMoved(CCurrentGameState& state)
   const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 4);
   ASSERT_EQ(landed.size(), 4u);
   CCountry& country = *landed[2].GetCountry();
-  country.GetActiveMission().Set(CString("mission_watch"), landed[3], state.GetCurrentDate());
-  CancelMission(country);
+  // What cancelling a mission of that key leaves.
+  country.SetLastMission(CString("mission_watch"));
+  country.SetMissionText(CString("mission_watch"));
+  country.SetLastMissionCancel(state.GetCurrentDate());
   const CList<int32_t>& owned = country.GetOwnedProvinces();
   ASSERT_GE(owned.GetSize(), 2);
   const int32_t capital = owned.GetHeadData() != country.GetCapitalId() ? owned.GetHeadData() : owned.GetTailData();

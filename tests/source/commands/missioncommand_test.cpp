@@ -5,6 +5,7 @@
 #include "messages/messagehandler.h"
 #include "source/commands/twoplayerstest.h"
 #include "support/commandio.h"
+#include "support/givenmission.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,14 @@ protected:
     TwoPlayersTest::SetUp();
     CMessageHandler::Get().ClearHandledMessages();
   }
+  void TearDown() override
+  {
+    CMissionTable::Release();
+    TwoPlayersTest::TearDown();
+  }
   static void GiveMission(const char* tag, const char* key)
   {
-    Country(tag).GetActiveMission().Set(CString(key), NULL_COUNTRY_TAG, CTorDate::FromText("1936.1.1"));
+    ::GiveMission(Country(tag), key, NULL_COUNTRY_TAG, CTorDate::FromText("1936.1.1"));
   }
 };
 

@@ -13,6 +13,7 @@
 #include "politics/faction.h"
 #include "province/province.h"
 #include "source/map/sampleworld.h"
+#include "support/givenmission.h"
 #include "support/relations.h"
 #include "support/wars.h"
 #include "unit/unit.h"
@@ -56,6 +57,7 @@ protected:
     CMessageHandler::DestroyInstance();
     // An annexation clears the annexed country's market rows, which makes the market of this world's goods.
     CWorldMarket::DestroyInstance();
+    CMissionTable::Release();
     SampleWorldTest::TearDown();
   }
 
@@ -95,7 +97,7 @@ TEST_F(AnnexationTest, TheAnnexedCountryIsLeftAnEmptyShell)
   Country("AAA").GetRelation(Tag("BBB")).SetThreat(CFixedPoint(40));
   Country("BBB").GetRelation(Tag("EEE")).SetThreat(CFixedPoint(30));
   Country("AAA").GetSpyPresence(Tag("BBB"))->SetLevel(CFixedPoint(5));
-  Country("BBB").GetActiveMission().Set(CString("take_land"), Tag("AAA"), CTorDate::FromText("1938.1.1"));
+  GiveMission(Country("BBB"), "take_land", Tag("AAA"), CTorDate::FromText("1938.1.1"));
   auto card = std::make_unique<CSpyCard>(1);
   card->SetOnMission(true);
   card->SetTarget(Tag("AAA"));

@@ -21,6 +21,7 @@
 #include "state/player.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/givenmission.h"
 #include "support/golden.h"
 #include "support/ideologies.h"
 #include "support/politicsgroups.h"
@@ -436,6 +437,7 @@ protected:
   void TearDown() override
   {
     ResetEveryCountryAndDestroyGameState();
+    CMissionTable::Release();
     m_Provinces.clear();
     CBuildingDataBase::GetInstance()->Clear();
     ResetIdCounters();
@@ -582,8 +584,7 @@ protected:
     country.GetGDP().SetBase(CCountryGDP::SERVICES, CFixedPoint::FromRaw(2200));
     country.GetGDP().SetBase(CCountryGDP::CONSUMPTION, CFixedPoint::FromRaw(300));
     country.SetAvailableBudget(CFixedPoint::FromRaw(1250));
-    country.GetActiveMission().Set(CString("mission_conquer"), Country(3).GetCountryTag(),
-                                   CTorDate::FromText("1938.3.1.0"));
+    GiveMission(country, "mission_conquer", Country(3).GetCountryTag(), CTorDate::FromText("1938.3.1.0"));
     country.GetEventStrategy().SetLastRecalculation(CTorDate::FromText("1938.1.2.0"));
     country.GetAIStrategy().SetLastRecalculation(CTorDate::FromText("1938.1.3.0"));
     const size_t player = country.GetCountryTag().GetIndex() == 1 ? 0 : 1;
@@ -915,7 +916,9 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "nukes=0.750;production_tax=12.000;services_tax=13.000;consumption_tax=14.000;"
                            "extra_income=-0.500;production_base=4.100;services_base=2.200;consumption_base=0.300;"
                            "available_budget=1.250;upkeep=",
-                           "active_mission=;{;name=\"mission_conquer\";target=\"CCC\";start_date=\"1938.3.1.0\";};"
+                           "active_mission=;{;type=\"mission_conquer\";scope=;{;country=\"CCC\";seed=0;0=0;string=\"\";action=\"\";};"
+                           "parent_scope=;{;country=\"AAA\";seed=0;0=0;string=\"\";action=\"\";};"
+                           "start_date=\"1938.3.1.0\";};"
                            "last_mission_cancel=",
                            "ai_hard_strategy=;{;initialized=no;consolidate=no;static=no;max_subunits=0;land_perc=0.000;"
                            "air_perc=0.000;naval_perc=0.000;armor_bias=0.000;};ai_event_strategy=;{;initialized=no;"

@@ -14,6 +14,7 @@
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/givenmission.h"
 #include "support/ideologies.h"
 #include "support/politicsgroups.h"
 #include "support/relations.h"
@@ -97,6 +98,7 @@ protected:
 
   void TearDown() override
   {
+    CMissionTable::Release();
     EndEveryWar();
     ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
@@ -185,7 +187,7 @@ TEST_F(DiplomaticTextsTest, AgreementsComeInTheirOrderWithTheFactionAndTheMissio
   Country(2).GetRelation(Tag(1)).SetLastWarDate(CTorDate::FromText("1940.5.1.0"));
   Country(4).GetRelation(Tag(2)).SetMilitaryAccess(true);
   Country(3).GetRelation(Tag(2)).SetAllowDebts(true);
-  Country(2).GetActiveMission().Set(CString("mission_watch"), Tag(2), State().GetCurrentDate());
+  GiveMission(Country(2), "mission_watch", Tag(2), State().GetCurrentDate());
   EXPECT_EQ(Lines(2),
             (std::vector<std::string>{"we recognise BBB", "BBB recognises us", "peace", "truce AAA", "BBB in Axis",
                                       "pact CCC and DDD", "allied EEE", "overlord of CCC", "claims EEE",

@@ -2,6 +2,7 @@
 
 #include "country/country.h"
 #include "events/activemission.h"
+#include "events/mission.h"
 #include "lua/luainterface.h"
 #include "map/region.h"
 #include "modifier/modifierdefinition.h"
@@ -10,6 +11,8 @@
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/givenmission.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
@@ -111,15 +114,11 @@ TEST_F(EspionageQueriesTest, RegionsAreTheFirstRegionOfEachOwnedProvinceOnceInTh
 
 TEST_F(EspionageQueriesTest, ACancelledMissionIsKeptOutOfTheChoiceForFiveYears)
 {
-  for (const char* key : {"alpha", "beta"})
-  {
-    SMission mission;
-    mission.key = CString(key);
-    CMissionTable::Get().AddMission(mission);
-  }
+  // Weighing nothing, the first allowed is taken without a draw.
+  CMissionTable::Get().Read(*MakeReader("alpha = { chance = { days = 0 } }\nbeta = { chance = { days = 0 } }\n"));
   CCountry& country = Country("BBB");
   country.GetOwnedProvinceList().Append(1);
-  country.GetActiveMission().Set(CString("alpha"), Tag("BBB"), CTorDate::FromText("1940.1.1.0"));
+  GiveMission(country, "alpha", Tag("BBB"), CTorDate::FromText("1940.1.1.0"));
   CancelMission(country);
   EXPECT_FALSE(country.GetActiveMission().IsActive());
   EXPECT_EQ(country.GetLastMission(), "alpha");

@@ -6,6 +6,7 @@
 #include "espionage/spycarddatabase.h"
 #include "espionage/spypresence.h"
 #include "events/activemission.h"
+#include "events/mission.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
@@ -14,6 +15,7 @@
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/givenmission.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
@@ -116,25 +118,43 @@ protected:
       text += "spy_card = { id = " + std::to_string(id) + " gender = male skillmin = 0 skillmax = 10 }\n";
     CSpyCardDatabase::AccessInstance().Load(*MakeReader(text));
   }
-  // Missions whose goals and aborts read the flags below and whose rewards are counted.
-  void AddMissions(std::initializer_list<const char*> keys)
+  // Missions about their holder, done and given up while the global flags "<key>_done" and "<key>_aborted"
+  // are set; each reward adds one to the holder's variable of the key. Weighing nothing, the first allowed is
+  // taken without a draw.
+  static void AddMissions(std::initializer_list<const char*> keys)
   {
+    std::string text;
     for (const char* key : keys)
-    {
-      const std::string name = key;
-      SMission mission;
-      mission.key = CString(key);
-      mission.goal = [this, name](const CCountry&) { return m_Done[name]; };
-      mission.abort = [this, name](const CCountry&) { return m_Aborted[name]; };
-      mission.effect = [this, name](CCountry& holder) { m_Rewards.push_back(name + " " + holder.GetCountryTag().GetTag()); };
-      CMissionTable::Get().AddMission(mission);
-    }
+      text += std::string(key) + " = { chance = { days = 0 } success = { has_global_flag = " + key + "_done } abort = { has_global_flag = " +
+              key + "_aborted } effect = { change_variable = { which = " + key + " value = 1 } } }\n";
+    CMissionTable::Get().Read(*MakeReader(text));
+  }
+  static void SetGlobalFlag(const std::string& name, bool set)
+  {
+    CFlags& flags = State().GetGlobalFlags();
+    if (set)
+      flags.SetFlag(CString(name.c_str()));
+    else
+      flags.ClearFlag(CString(name.c_str()));
+  }
+  static void SetDone(const char* key, bool done) { SetGlobalFlag(std::string(key) + "_done", done); }
+  static void SetAborted(const char* key, bool aborted) { SetGlobalFlag(std::string(key) + "_aborted", aborted); }
+  // "<key> <tag>" once per reward each country was given, in country order.
+  static std::vector<std::string> Rewards(const char* key)
+  {
+    std::vector<std::string> rewards;
+    for (const int32_t index : {AAA, BBB, CCC, DDD})
+      for (int32_t n = Country(index).GetVariables().GetVariable(CString(key)).GetTruncated(); n > 0; --n)
+        rewards.push_back(std::string(key) + " " + Tag(index).GetTag());
+    return rewards;
+  }
+  static void ClearRewards()
+  {
+    for (const int32_t index : {AAA, BBB, CCC, DDD})
+      Country(index).GetVariables().Clear();
   }
 
   std::vector<std::unique_ptr<CProvince>> m_Provinces;
-  std::map<std::string, bool> m_Done;
-  std::map<std::string, bool> m_Aborted;
-  std::vector<std::string> m_Rewards;
 };
 } // namespace
 
@@ -200,11 +220,11 @@ TEST_F(MissionsTest, EndedMissionsAreRewardedOrDroppedAndOnlyThePlayerHearsOfFai
   for (const SCase& c : cases)
   {
     CMessageHandler::Get().ClearHandledMessages();
-    m_Rewards.clear();
-    m_Done["alpha"] = c.done;
-    m_Aborted["alpha"] = !c.done;
+    ClearRewards();
+    SetDone("alpha", c.done);
+    SetAborted("alpha", !c.done);
     CCountry& country = Country(c.country);
-    country.GetActiveMission().Set(CString("alpha"), Tag(c.country), HoursAgo(100));
+    GiveMission(country, "alpha", Tag(c.country), HoursAgo(100));
     country.SetLastMission(CString());
     const int32_t recalculations = country.GetAIStrategy().GetRecalculationCount();
 
@@ -212,7 +232,7 @@ TEST_F(MissionsTest, EndedMissionsAreRewardedOrDroppedAndOnlyThePlayerHearsOfFai
 
     const std::string label = std::string(Tag(c.country).GetTag()) + (c.done ? " done" : " failed");
     EXPECT_EQ(MessageTypes(), c.messages) << label;
-    EXPECT_EQ(m_Rewards, c.rewards) << label;
+    EXPECT_EQ(Rewards("alpha"), c.rewards) << label;
     EXPECT_EQ(country.GetLastMission(), "alpha") << label;
     // Once for the ended mission, once for the one chosen at once in its place.
     EXPECT_EQ(country.GetAIStrategy().GetRecalculationCount(), recalculations + 2) << label;
@@ -223,9 +243,12 @@ TEST_F(MissionsTest, EndedMissionsAreRewardedOrDroppedAndOnlyThePlayerHearsOfFai
 
 TEST_F(MissionsTest, MessagesCarryTheCountrysVariablesAndTheMissionsTexts)
 {
-  AddMissions({"alpha"});
-  m_Done["alpha"] = true;
-  Country(AAA).GetActiveMission().Set(CString("alpha"), Tag(AAA), HoursAgo(100));
+  CMissionTable::Get().Read(*MakeReader("alpha = { success = { has_global_flag = alpha_done } effect = { dissent = 1 } }"));
+  SetDone("alpha", true);
+  GiveMission(Country(AAA), "alpha", Tag(AAA), HoursAgo(100));
+  // The reward's tooltip, as it reads before it runs.
+  const std::string reward = Country(AAA).GetActiveMission().DescribeEffect().GetString();
+  ASSERT_FALSE(reward.empty());
   Country(AAA).UpdateMission();
 
   ASSERT_EQ(Messages().size(), 2u);
@@ -239,9 +262,11 @@ TEST_F(MissionsTest, MessagesCarryTheCountrysVariablesAndTheMissionsTexts)
   // The null government's key titles the ruler of a country without a government.
   const std::vector<std::string> country = {"COUNTRY=AAA", "MONARCHTITLE=nogovernment_ruler", "TITLE=nogovernment_ruler"};
   std::vector<std::string> done = country;
-  done.insert(done.end(), {"COUNTRY=AAA", "MISSION=alpha_title", "DESC=alpha_desc"});
+  done.insert(done.end(), {"COUNTRY=AAA", "MISSION=alpha_title", "DESC=" + reward});
+  // A header without a text of its own is the holder's default one.
   std::vector<std::string> fresh = country;
-  fresh.insert(fresh.end(), {"COUNTRY=AAA", "HEADER=alpha_header", "MISSION=alpha_title", "DESC=alpha_desc"});
+  fresh.insert(fresh.end(),
+               {"COUNTRY=AAA", "HEADER=default_mission_header_AAA", "MISSION=alpha_title", "DESC=alpha_desc"});
   EXPECT_EQ(pairs(Messages()[0]), done);
   EXPECT_EQ(pairs(Messages()[1]), fresh);
   for (const CMessage& message : Messages())
@@ -256,7 +281,7 @@ TEST_F(MissionsTest, ARunningMissionStaysUntilItsGoalHoldsOrItFails)
 {
   AddMissions({"alpha", "beta"});
   CCountry& country = Country(AAA);
-  country.GetActiveMission().Set(CString("beta"), Tag(DDD), HoursAgo(100));
+  GiveMission(country, "beta", Tag(DDD), HoursAgo(100));
   country.UpdateMission();
   EXPECT_EQ(country.GetActiveMission().GetKey(), "beta");
   EXPECT_TRUE(Messages().empty());
@@ -267,15 +292,15 @@ TEST_F(MissionsTest, ARunningMissionStaysUntilItsGoalHoldsOrItFails)
   country.UpdateMission();
   EXPECT_EQ(MessageTypes(), (std::vector<std::string>{"MISSIONFAILEDUS", "NEWMISSIONUS"}));
   EXPECT_EQ(country.GetLastMission(), "beta");
-  EXPECT_TRUE(m_Rewards.empty());
+  EXPECT_TRUE(Rewards("beta").empty());
   EXPECT_EQ(country.GetActiveMission().GetKey(), "alpha");
 
   // A goal and an abort holding at once: the goal wins.
-  m_Done["alpha"] = true;
-  m_Aborted["alpha"] = true;
+  SetDone("alpha", true);
+  SetAborted("alpha", true);
   CMessageHandler::Get().ClearHandledMessages();
   country.UpdateMission();
-  EXPECT_EQ(m_Rewards, std::vector<std::string>{"alpha AAA"});
+  EXPECT_EQ(Rewards("alpha"), std::vector<std::string>{"alpha AAA"});
   EXPECT_EQ(MessageTypes(), (std::vector<std::string>{"MISSIONDONEUS", "NEWMISSIONUS"}));
 }
 
@@ -291,9 +316,8 @@ TEST_F(MissionsTest, WhichCountryIsPlayedHereChangesTheMessagesAndNothingElse)
     State().SetCurrentDate(Today());
     State().SetController(Tag(localCountry), 1);
     CMessageHandler::Get().ClearHandledMessages();
-    m_Done.clear();
-    m_Aborted.clear();
-    m_Rewards.clear();
+    State().GetGlobalFlags().Clear();
+    ClearRewards();
     // The strategies' counts go on over a reset; what each run adds is compared.
     std::map<int32_t, int32_t> counts;
     for (const int32_t index : {AAA, BBB, CCC, DDD})
@@ -303,8 +327,8 @@ TEST_F(MissionsTest, WhichCountryIsPlayedHereChangesTheMessagesAndNothingElse)
     // follows and runs on.
     for (int32_t day = 0; day < 4; ++day)
     {
-      m_Done["alpha"] = day == 1;
-      m_Aborted["alpha"] = day == 2;
+      SetDone("alpha", day == 1);
+      SetAborted("alpha", day == 2);
       for (const int32_t index : {AAA, BBB, CCC, DDD})
       {
         CCountry& country = Country(index);
@@ -319,7 +343,8 @@ TEST_F(MissionsTest, WhichCountryIsPlayedHereChangesTheMessagesAndNothingElse)
                         std::to_string(country.GetAIStrategy().GetRecalculationCount() - counts[index]));
       }
     }
-    state.insert(state.end(), m_Rewards.begin(), m_Rewards.end());
+    const std::vector<std::string> rewards = Rewards("alpha");
+    state.insert(state.end(), rewards.begin(), rewards.end());
     return std::pair{state, MessageTypes()};
   };
 
@@ -409,7 +434,7 @@ TEST_F(MissionsTest, TwoRunsFromOneSeedGiveTheSameCardsMissionsAndSpyResults)
   {
     SetRandomSeed(seed);
     SeedRandom();
-    m_Done.clear();
+    State().GetGlobalFlags().Clear();
     std::vector<std::string> outcome;
     for (const int32_t index : {AAA, BBB, CCC, DDD})
       Country(index).Reset();
@@ -426,7 +451,7 @@ TEST_F(MissionsTest, TwoRunsFromOneSeedGiveTheSameCardsMissionsAndSpyResults)
     }
     for (int32_t day = 0; day < 3; ++day)
     {
-      m_Done["alpha"] = day == 1;
+      SetDone("alpha", day == 1);
       for (const int32_t index : {AAA, BBB, CCC, DDD})
       {
         Country(index).UpdateMission();
@@ -442,4 +467,172 @@ TEST_F(MissionsTest, TwoRunsFromOneSeedGiveTheSameCardsMissionsAndSpyResults)
   const std::vector<std::string> first = run(77);
   EXPECT_EQ(run(77), first);
   EXPECT_NE(run(78), first);
+}
+
+// The choice among the kinds of targets: each mission weighs nothing (the first allowed target is taken
+// without a draw) unless its case gives a chance.
+TEST_F(MissionsTest, EachKindOfMissionOffersItsTargetsAndTheFirstAllowedIsTakenWhenTheyWeighLittle)
+{
+  Country(AAA).GetNeighbours().Append(Tag(BBB));
+  Country(AAA).GetNeighbours().Append(Tag(AAA));
+  Country(AAA).GetNeighbours().Append(Tag(DDD));
+  Country(AAA).GetNeighbours().Append(Tag(CCC));
+  Country(DDD).GetOwnedProvinceList().RemoveAll();
+  Country(AAA).GetOwnedProvinceList().Append(3);
+  Country(CCC).GetOwnedProvinceList().RemoveAll();
+  Country(CCC).GetOwnedProvinceList().Append(4);
+  struct SCase
+  {
+    const char* mission;
+    int32_t country;
+    int32_t province;
+  } cases[] = {
+      {"plain = { chance = { days = 0 } }", AAA, 0},
+      {"ours = { type = our_provinces chance = { days = 0 } }", AAA, 1},
+      // The second owned province alone qualifies.
+      {"ours = { type = our_provinces chance = { days = 0 } allow = { NOT = { province_id = 1 } } }", AAA, 3},
+      // Neither the holder nor a neighbour without provinces: BBB, then CCC, whose allow fails here.
+      {"near = { type = neighbor_countries chance = { days = 0 } }", BBB, 0},
+      {"near = { type = neighbor_countries chance = { days = 0 } allow = { NOT = { tag = BBB } } }", CCC, 0},
+      // No target: the null mission.
+      {"near = { type = neighbor_countries allow = { tag = DDD } }", 0, 0},
+      {"war = { type = war_countries }", 0, 0},
+      // An unknown kind has no target but the holder.
+      {"odd = { type = yes chance = { days = 0 } }", AAA, 0},
+  };
+  for (const SCase& c : cases)
+  {
+    CMissionTable::Release();
+    CMissionTable::Get().Read(*MakeReader(c.mission));
+    CActiveMission mission;
+    mission.Assign(Tag(AAA), CString());
+    EXPECT_EQ(mission.IsActive(), c.country != 0) << c.mission;
+    if (c.country == 0)
+      continue;
+    EXPECT_EQ(mission.GetTarget(), Tag(c.country)) << c.mission;
+    EXPECT_EQ(mission.GetTargetScope().province, c.province) << c.mission;
+    EXPECT_EQ(mission.GetHolderScope().country, Tag(AAA)) << c.mission;
+    EXPECT_EQ(&mission.GetTargetScope().GetRoot(), &mission.GetHolderScope()) << "THIS is the holder";
+    EXPECT_EQ(mission.GetStartDate(), Today());
+  }
+}
+
+TEST_F(MissionsTest, ADrawIsMadeOnlyWhenTheChancesReachATenthAndASingleTargetAboveItIsAlwaysTaken)
+{
+  struct SCase
+  {
+    const char* missions;
+    int32_t draws;
+  } cases[] = {
+      // The two seeds of the scopes, then the pick.
+      {"a = { }", 3},
+      {"a = { chance = { days = 0 } } b = { chance = { days = 0 } }", 2},
+      // 0.05 and 0.04: below a tenth, the first.
+      {"a = { chance = { days = 1 modifier = { factor = 0.05 } } } b = { chance = { days = 1 modifier = { factor = 0.04 } } }", 2},
+  };
+  for (const SCase& c : cases)
+  {
+    CMissionTable::Release();
+    CMissionTable::Get().Read(*MakeReader(c.missions));
+    for (int32_t seed = 1; seed <= 5; ++seed)
+    {
+      SetRandomSeed(seed);
+      SeedRandom();
+      const int32_t before = GetRandomCount();
+      CActiveMission mission;
+      mission.Assign(Tag(BBB), CString());
+      EXPECT_EQ(GetRandomCount() - before, c.draws) << c.missions;
+      EXPECT_EQ(mission.GetKey(), "a") << c.missions;
+    }
+  }
+
+  // Without a mission to choose nothing is drawn.
+  CMissionTable::Release();
+  const int32_t before = GetRandomCount();
+  CActiveMission none;
+  none.Assign(Tag(BBB), CString());
+  EXPECT_FALSE(none.IsActive());
+  EXPECT_EQ(GetRandomCount(), before);
+}
+
+TEST_F(MissionsTest, TheWeightedDrawTakesEachMissionAboutAsOftenAsItsChanceSays)
+{
+  CMissionTable::Get().Read(*MakeReader("a = { chance = { days = 1 } } b = { chance = { days = 3 } }"));
+  std::map<std::string, int32_t> counts;
+  for (int32_t seed = 1; seed <= 400; ++seed)
+  {
+    SetRandomSeed(seed);
+    SeedRandom();
+    CActiveMission mission;
+    mission.Assign(Tag(BBB), CString());
+    ++counts[mission.GetKey().GetBuffer()];
+  }
+  EXPECT_EQ(counts["a"] + counts["b"], 400);
+  EXPECT_GT(counts["a"], 60);
+  EXPECT_LT(counts["a"], 140);
+}
+
+TEST_F(MissionsTest, ACountryTargetWithoutProvincesFailsAMissionAndAnEmptyAbortNeverDoes)
+{
+  Country(AAA).GetNeighbours().Append(Tag(BBB));
+  CMissionTable::Get().Read(*MakeReader("near = { type = neighbor_countries } ours = { type = our_provinces abort = { } }"));
+  CActiveMission near;
+  near.Assign(Tag(AAA), CString("ours"));
+  ASSERT_EQ(near.GetKey(), "near");
+  CActiveMission ours;
+  ours.Assign(Tag(AAA), CString("near"));
+  ASSERT_EQ(ours.GetKey(), "ours");
+  EXPECT_FALSE(near.IsFailed());
+  EXPECT_FALSE(ours.IsFailed());
+  Country(BBB).GetOwnedProvinceList().RemoveAll();
+  EXPECT_TRUE(near.IsFailed());
+  EXPECT_FALSE(ours.IsFailed()) << "a province mission about the holder";
+}
+
+TEST_F(MissionsTest, AnActiveMissionWrittenAndReadBackWritesTheSameAndKeepsItsScopesTied)
+{
+  Country(AAA).GetOwnedProvinceList().Append(3);
+  CMissionTable::Get().Read(*MakeReader("ours = { type = our_provinces allow = { province_id = 3 } }"));
+  CActiveMission mission;
+  mission.Assign(Tag(AAA), CString());
+  ASSERT_TRUE(mission.IsActive());
+  const auto bytes = [](const CActiveMission& active)
+  {
+    MemoryWriter out(false);
+    active.WriteMembers(out.Writer());
+    return out.Bytes();
+  };
+  const std::string written = WrittenMembers(mission);
+  EXPECT_NE(written.find("type=\"ours\";scope=;{;country=\"AAA\";province=3;"), std::string::npos) << written;
+  EXPECT_NE(written.find("parent_scope=;{;country=\"AAA\";"), std::string::npos) << written;
+  EXPECT_NE(written.find("start_date=\"1940.6.1.12\";"), std::string::npos) << written;
+  EXPECT_EQ(written.find("owner="), std::string::npos) << "the province has no owner";
+
+  CActiveMission read;
+  MakeReader(bytes(mission))->ReadObject(read);
+  EXPECT_EQ(WrittenMembers(read), written);
+  EXPECT_EQ(&read.GetTargetScope().GetRoot(), &read.GetHolderScope());
+  const CActiveMission copy = read;
+  EXPECT_EQ(&copy.GetTargetScope().GetRoot(), &copy.GetHolderScope()) << "a copy ties its own scopes";
+  CActiveMission owned;
+  MakeReader(bytes(mission) + "owner=\"CCC\"\n")->ReadObject(owned);
+  EXPECT_EQ(owned.GetOwner(), Tag(CCC));
+  EXPECT_EQ(WrittenMembers(owned), written + "owner=\"CCC\";");
+
+  // A name the table no longer knows: no mission, written as the null mission's.
+  const std::string saved = bytes(mission);
+  CMissionTable::Release();
+  CActiveMission lost;
+  MakeReader(saved)->ReadObject(lost);
+  EXPECT_FALSE(lost.IsActive());
+  EXPECT_EQ(WrittenMembers(lost).find("type=\"no_mission\";"), 0u);
+}
+
+TEST_F(MissionsTest, AHeaderWithoutItsOwnTextFallsBackToTheHoldersDefault)
+{
+  CMissionTable::Get().Read(*MakeReader("plain = { }"));
+  CActiveMission mission;
+  mission.Assign(Tag(AAA), CString());
+  EXPECT_EQ(mission.GetHeader(), "default_mission_header_AAA");
+  EXPECT_EQ(mission.GetTitle(), "plain_title");
 }

@@ -11,6 +11,7 @@
 #include "diplomacy/war.h"
 #include "net/session.h"
 #include "source/state/headlessfixture.h"
+#include "support/givenmission.h"
 #include "support/golden.h"
 #include "support/relations.h"
 
@@ -105,7 +106,7 @@ TEST_F(DeclarationGameTest, TheStatusTooltipsAfterADeclarationAGuaranteeAndAPact
   LakelandOnEastgate(state).Execute();
   MakeRelation<CGuarantee>(Find("WMA"), Find("LKL"));
   MakeRelation<CNap>(Find("DUN"), Find("EGT"));
-  Find("LKL").GetCountry()->GetActiveMission().Set(CString("mission_watch"), Find("EGT"), state.GetCurrentDate());
+  GiveMission(*Find("LKL").GetCountry(), "mission_watch", Find("EGT"), state.GetCurrentDate());
   for (const char* letters : {"WMA", "LKL", "EGT", "DUN"})
     Find(letters).GetCountry()->UpdateAtWar(false);
   state.SetController(Find("WMA"), 1);

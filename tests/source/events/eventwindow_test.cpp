@@ -2,16 +2,22 @@
 // itself once the window waited four months.
 #include "events/eventwindow.h"
 
+#include "audio/sound.h"
 #include "country/country.h"
 #include "events/event.h"
 #include "events/eventcommands.h"
 #include "events/eventmanager.h"
 #include "events/pendingeventpicks.h"
+#include "gui/button.h"
+#include "ingame/tooltiptext.h"
 #include "log/logcategories.h"
 #include "source/state/headlessfixture.h"
 #include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -130,4 +136,43 @@ TEST_F(EventWindowTest, AWindowWhosePickRanElsewhereClosesWithoutPosting)
   EXPECT_EQ(FindWindow(game, 1001), nullptr);
   EXPECT_EQ(CountLines(log, "COMMAND LOST! "), 0) << "nothing was posted";
   EXPECT_FALSE(state.GetLocalCountry().GetCountry()->GetFlags().IsFlagSet("harvest_feast")) << "option 0 never ran";
+}
+
+namespace
+{
+class NamedSoundRecorder : public CNullSound
+{
+public:
+  explicit NamedSoundRecorder(std::vector<std::string>* played) : m_Played(played) {}
+  void PlayByName(const CString& name) override { m_Played->emplace_back(name.GetString()); }
+
+private:
+  std::vector<std::string>* m_Played;
+};
+} // namespace
+
+TEST_F(EventWindowTest, TheWindowSoundsAsItOpensAndItsOptionKeysDescribeTheOptionsForTheirFiring)
+{
+  CHeadlessGame& game = Start();
+  PlayWestmarch(game);
+  std::vector<std::string> played;
+  SetSoundDevice(new NamedSoundRecorder(&played));
+  CEventWindow* window = FireHarvest(game);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(played, std::vector<std::string>{"message"});
+
+  // The key the first option's button is named by (the window has no buttons without a screen).
+  const CString key("1001_0_4321_0_---");
+  CEventScope scope(4321);
+  scope.country = game.GetGameState().GetLocalCountry();
+  const CString expected = CEvent::Find(1001)->DescribeOption(scope, 0);
+  ASSERT_FALSE(expected.IsEmpty()) << "the option fires the feast";
+  EXPECT_EQ(CEventWindow::DescribeOptionKey(key), expected);
+  SToolTipText tip;
+  window->GetTooltip(tip, nullptr);
+  EXPECT_TRUE(tip.text.IsEmpty()) << "no button of the window";
+  // Keys that name no option of an event describe nothing.
+  for (const char* bad : {"", "1001_0_4321_0", "1001_7_4321_0_---", "99999_0_1_0_---", "x_0_1_0_---",
+                          "1001_0_4321_0_---_1", "1001_-1_4321_0_---", "1001_0_99999999999_0_---"})
+    EXPECT_TRUE(CEventWindow::DescribeOptionKey(CString(bad)).IsEmpty()) << bad;
 }

@@ -9,6 +9,7 @@
 #include "country/country.h"
 #include "country/diplomatictexts.h"
 #include "diplomacy/organisation.h"
+#include "diplomacy/organisationaction.h"
 #include "events/victoryconditions.h"
 #include "economy/goodspool.h"
 #include "gui/button.h"
@@ -17,13 +18,18 @@
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/overlappingelementsbox.h"
+#include "gui/textbutton.h"
 #include "ingame/tooltiptext.h"
+#include "map/continent.h"
+#include "map/map.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "province/province.h"
 #include "screens/diplomacy/countrylistitem.h"
 #include "screens/diplomacy/factioncountryitem.h"
+#include "events/decision.h"
+#include "screens/politics/decisionentry.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "source/state/headlessfixture.h"
@@ -33,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -922,4 +929,260 @@ TEST_F(DiplomacyViewTest, TheAlignmentGaugeShowsTheWholePercentOfTheClosenessToT
   member.GetAlignment().SetPosition(axis.x, axis.y);
   Frame();
   EXPECT_EQ(gauge->GetFrame(), 0);
+}
+
+namespace
+{
+// The letters of the countries the test takes, in index order, by name (equal names in index order).
+std::vector<std::string> ByName(const std::vector<const CCountry*>& countries)
+{
+  std::vector<std::pair<std::string, int32_t>> named;
+  for (const CCountry* country : countries)
+    named.emplace_back(country->GetCountryTag().GetName().GetString(), country->GetCountryTag().GetIndex());
+  std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> letters;
+  for (const auto& [name, index] : named)
+    letters.emplace_back(CCountryDataBase::GetInstance()->GetCountry(index)->GetCountryTag().GetTag());
+  return letters;
+}
+} // namespace
+
+// The filters take their countries that own a province and sort them by name; a sort button's second press
+// reverses its order, and the next button's sorter gets the flag the last sort left.
+TEST_F(DiplomacyViewTest, TheFiltersTakeTheirCountriesByNameAndEachSortPressReversesTheLast)
+{
+  CInGameScreen& screen = Launch();
+  SClickAccess::Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"));
+  CFixedWindow& window = *View().GetMainWindow();
+  CFixedWindow& alignment = *window.GetWindow("alignment");
+  EXPECT_TRUE(View().GetSortFlag()) << "the opening's name sort";
+  std::vector<std::string> names = Landed();
+  EXPECT_EQ(Listed(), names);
+
+  SClickAccess::Click(window.GetButton("sortby_name_button"));
+  EXPECT_FALSE(View().GetSortFlag());
+  EXPECT_EQ(Listed(), std::vector<std::string>(names.rbegin(), names.rend())) << "the flag set: the last name first";
+  SClickAccess::Click(window.GetButton("sortby_name_button"));
+  EXPECT_EQ(Listed(), names);
+
+  // By relation towards the player: the flag is set now, so the highest value first.
+  ASSERT_NE(Player().GetCountryTag(), Tag("LKL"));
+  ASSERT_NE(Player().GetCountryTag(), Tag("WMA"));
+  Player().GetRelation(Tag("LKL")).SetValue(CFixedPoint(150));
+  Tag("LKL").GetCountry()->GetRelation(Player().GetCountryTag()).SetValue(CFixedPoint(150));
+  Tag("WMA").GetCountry()->GetRelation(Player().GetCountryTag()).SetValue(CFixedPoint(-150));
+  SClickAccess::Click(window.GetButton("sortby_relations_button"));
+  ASSERT_FALSE(Listed().empty());
+  EXPECT_EQ(Listed().front(), "LKL");
+  EXPECT_EQ(Listed().back(), "WMA");
+
+  struct SFilter
+  {
+    const char* button;
+    std::vector<const CCountry*> countries;
+  };
+  std::vector<const CCountry*> landed, majors, neighbours, unaligned, side;
+  CList<CCountryTag> ownSide;
+  Player().GetAlliesAndCobelligerents(ownSide);
+  for (const CCountry* country : State().GetCountries())
+    if (country->GetCountryTag().GetIndex() != 0 && country->Exists())
+    {
+      landed.push_back(country);
+      if (country->IsMajor())
+        majors.push_back(country);
+      if (country->GetFaction() == CNullFaction::GetInstance())
+        unaligned.push_back(country);
+      if (Player().GetNeighbours().Contains(country->GetCountryTag()))
+        neighbours.push_back(country);
+      if (ownSide.Contains(country->GetCountryTag()))
+        side.push_back(country);
+    }
+  ASSERT_FALSE(neighbours.empty());
+  const SFilter filters[] = {{"majors_button", majors},
+                             {"neighbours_button", neighbours},
+                             {"unaligned_button", unaligned},
+                             {"self_button", side},
+                             {"all_button", landed}};
+  for (const SFilter& filter : filters)
+  {
+    SClickAccess::Click(alignment.GetButton(filter.button));
+    EXPECT_EQ(Listed(), ByName(filter.countries)) << filter.button;
+    EXPECT_TRUE(View().GetSortFlag()) << filter.button;
+    for (CButton* button : View().GetFilterButtons())
+      EXPECT_EQ(dynamic_cast<CTextButton*>(button)->GetFrame(), button == alignment.GetButton(filter.button) ? 2 : 1)
+          << filter.button;
+  }
+}
+
+// One button per continent but the lake, after the alignment filters; each takes the countries whose capital
+// lies there and lights alone.
+TEST_F(DiplomacyViewTest, EachContinentButtonTakesTheCountriesWhoseCapitalLiesThereAndLightsAlone)
+{
+  CInGameScreen& screen = Launch();
+  SClickAccess::Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"));
+  const std::vector<std::unique_ptr<CContinent>>& continents = GetMap()->GetContinentList();
+  ASSERT_EQ(continents.size(), 3u);
+  ASSERT_FALSE(continents[2]->IsNotLake());
+  ASSERT_EQ(View().GetFilterButtons().size(), 5u + 2u);
+  for (size_t index = 0; index < 2; ++index)
+  {
+    auto* button = dynamic_cast<CTextButton*>(View().GetFilterButtons()[5 + index]);
+    ASSERT_NE(button, nullptr) << index;
+    EXPECT_EQ(button->GetText(), continents[index]->GetName());
+    std::vector<const CCountry*> there;
+    for (const CCountry* country : State().GetCountries())
+      if (country->GetCountryTag().GetIndex() != 0 && country->Exists() && country->GetCapitalLocation() != nullptr &&
+          country->GetCapitalLocation()->GetContinent() == continents[index].get())
+        there.push_back(country);
+    SClickAccess::Click(button);
+    EXPECT_EQ(Listed(), ByName(there)) << index;
+    EXPECT_FALSE(Listed().empty()) << index;
+    for (CButton* filter : View().GetFilterButtons())
+      EXPECT_EQ(dynamic_cast<CTextButton*>(filter)->GetFrame(), filter == button ? 2 : 1) << index;
+  }
+}
+
+// The status panel's toggle shows the relation list by value, highest first; each header reverses its own order.
+TEST_F(DiplomacyViewTest, TheRelationListComesByValueAndEachHeaderReversesItsOwnOrder)
+{
+  CInGameScreen& screen = Launch();
+  SClickAccess::Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"));
+  CFixedWindow& info = *View().GetCountryInfo();
+  CFixedWindow& relations = *info.GetWindow("relation_list_window");
+  CGuiListbox& list = *relations.GetListbox("domestictext_relationlist");
+  ASSERT_NE(Player().GetCountryTag(), Tag("LKL"));
+  ASSERT_NE(Player().GetCountryTag(), Tag("WMA"));
+  // The order goes by each listed country's relation towards the panel's, the entry shows the other way.
+  for (const auto& [letters, value] : {std::pair{"LKL", -50}, std::pair{"WMA", 40}})
+  {
+    Player().GetRelation(Tag(letters)).SetValue(CFixedPoint(value));
+    Tag(letters).GetCountry()->GetRelation(Player().GetCountryTag()).SetValue(CFixedPoint(value));
+  }
+  const auto entry = [&list](int32_t index) {
+    auto* row = dynamic_cast<CStandardlistboxItem*>(list.GetItem(index));
+    return row != nullptr ? row->GetWindow() : nullptr;
+  };
+  const auto shown = [&list, &entry]() {
+    std::vector<std::string> names;
+    for (int32_t index = 0; index < list.GetItemCount(); ++index)
+      names.emplace_back(Text(entry(index), "name"));
+    return names;
+  };
+  std::vector<std::string> others;
+  for (const std::string& tag : Landed())
+    if (tag != Player().GetCountryTag().GetTag())
+      others.emplace_back(Tag(tag.c_str()).GetName().GetString());
+  ASSERT_GE(others.size(), 2u);
+
+  SClickAccess::Click(info.GetButton("toggle_diploview_button"));
+  EXPECT_TRUE(relations.IsVisible());
+  EXPECT_FALSE(info.GetListbox("diplostatus_list")->IsVisible());
+  ASSERT_EQ(list.GetItemCount(), static_cast<int32_t>(others.size()));
+  EXPECT_EQ(shown().front(), Tag("WMA").GetName().GetString());
+  EXPECT_EQ(shown().back(), Tag("LKL").GetName().GetString());
+  EXPECT_EQ(Text(entry(0), "value"), "40.0");
+  EXPECT_EQ(Text(entry(list.GetItemCount() - 1), "value"), "-50.0");
+
+  SClickAccess::Click(relations.GetButton("sortby_relation_button"));
+  EXPECT_EQ(shown().front(), Tag("LKL").GetName().GetString()) << "reversed";
+  // The name order starts clear: its first press sets it, the last name first.
+  SClickAccess::Click(relations.GetButton("sortby_nation_button"));
+  std::sort(others.begin(), others.end());
+  EXPECT_EQ(shown(), std::vector<std::string>(others.rbegin(), others.rend()));
+  SClickAccess::Click(relations.GetButton("sortby_nation_button"));
+  EXPECT_EQ(shown(), others);
+
+  SClickAccess::Click(info.GetButton("toggle_diploview_button"));
+  EXPECT_FALSE(relations.IsVisible());
+  EXPECT_TRUE(info.GetListbox("diplostatus_list")->IsVisible());
+}
+
+// Through SDL's queue: the name sort's button pressed once shows the list from the last name, and a continent's
+// button lights and lists its countries.
+TEST_F(DiplomacyViewGLTest, APlayerReversesTheListByTheNameHeaderAndFiltersItByAContinent)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"))));
+  CFixedWindow& window = *View().GetMainWindow();
+  const std::vector<std::string> names = Landed();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*window.GetButton("sortby_name_button"))));
+  EXPECT_EQ(Listed(), std::vector<std::string>(names.rbegin(), names.rend()));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/diplomacy_sorted_by_name.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_EQ(View().GetFilterButtons().size(), 7u);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*View().GetFilterButtons()[6])));
+  EXPECT_LT(Listed().size(), names.size());
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/diplomacy_continent_filter.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+// The lower panel: on the diplomacy tab the player's decisions but the national ones under "INTERDECISION"; on the
+// organisation tab the selected organisation's voting, its buttons open to a member that has not voted on an
+// action aimed elsewhere while its influence pays, the veto only with the right to it.
+TEST_F(DiplomacyViewTest, TheLowerPanelListsTheDecisionsOnTheDiplomacyTabAndTheVotingOnTheOthers)
+{
+  CInGameScreen& screen = Launch();
+  CDecisionTable::Get().Clear();
+  CDecisionTable::Get().Read(*MakeReader(R"(
+diplomatic_decisions = {
+a_first = { }
+b_blocked = { allow = { has_country_flag = unlocked } }
+c_hidden = { potential = { has_country_flag = revealed } }
+d_home = { category = national }
+e_abroad = { category = international }
+}
+)"));
+  SClickAccess::Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"));
+  CFixedWindow& window = *View().GetMainWindow();
+  CFixedWindow& voting = *window.GetWindow("voting_window");
+  Frame();
+  EXPECT_EQ(Text(&window, "dipwindow_label"), Localised("INTERDECISION"));
+  EXPECT_FALSE(voting.IsVisible());
+  CGuiListbox& decisions = *View().GetList("decisions_listbox");
+  std::vector<std::string> keys;
+  for (int32_t index = 0; index < decisions.GetItemCount(); ++index)
+    keys.emplace_back(dynamic_cast<CDecisionEntry*>(decisions.GetItem(index))->GetDecision().GetKey().GetString());
+  // The allowed ones the later first, then the merely potential; never a national one.
+  EXPECT_EQ(keys, (std::vector<std::string>{"e_abroad", "a_first", "b_blocked"}));
+
+  CDiplomaticOrganisation& pact = NorthernPact();
+  for (const CCountryTag& member : {Player().GetCountryTag(), Tag("WMA"), Tag("LKL")})
+    pact.AddMember(member);
+  View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
+  View().SelectOrganisation(1);
+  Frame();
+  EXPECT_EQ(Text(&window, "dipwindow_label"), Localised("VT_VOTING_LABEL"));
+  ASSERT_TRUE(voting.IsVisible());
+  const char* buttons[] = {"voting_yes", "voting_no", "voting_abstain", "voting_veto"};
+  const auto open = [&voting, &buttons]() {
+    std::vector<bool> states;
+    for (const char* name : buttons)
+      states.push_back(!voting.GetButton(name)->IsDisabledState());
+    return states;
+  };
+  EXPECT_EQ(open(), std::vector<bool>(4, false)) << "no voting";
+
+  ASSERT_NE(Player().GetCountryTag(), Tag("LKL"));
+  const CDiplomaticOrganisationActionDefinition* aid = COrganisationActionDefinitionTable::Get()->GetDefinition(0);
+  ASSERT_NE(aid, nullptr);
+  pact.StartVoting(std::make_unique<CDiplomaticOrganisationAction>(Tag("WMA"), Tag("LKL"), aid, 1), Tag("WMA"));
+  Player().SetDiploInfluence(CFixedPoint(100));
+  Player().SetMajor(false);
+  Frame();
+  EXPECT_EQ(open(), (std::vector<bool>{true, true, true, false})) << "no veto right";
+  EXPECT_TRUE(voting.GetIcon("target_left")->IsVisible());
+  EXPECT_EQ(voting.GetIcon("target_left")->GetFrame(), Tag("WMA").GetIndex());
+  EXPECT_EQ(voting.GetIcon("target_right")->GetFrame(), Tag("LKL").GetIndex());
+  EXPECT_GT(voting.GetListbox("voting_description")->GetItemCount(), 0);
+  Player().SetDiploInfluence(CFixedPoint());
+  Frame();
+  const CFixedPoint cost = GetDefines()->GetDiplomacy(DEFINE_DIPLOMACY_VOTE_YES_NO_COST);
+  if (cost > CFixedPoint())
+    EXPECT_FALSE(open()[0]) << "the influence does not pay for a yes";
 }

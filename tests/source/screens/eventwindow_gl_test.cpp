@@ -1,6 +1,6 @@
 // The sample world's summit (event 1107) fired for the player's country on the screen: its window shows the
-// picture, title, description and the two options; the player's click on the second option, through SDL's event
-// queue, runs that option.
+// picture, title, description and the two options on the background of two options; the pointer resting on the
+// second option shows what it does, and the player's click on it, through SDL's event queue, runs that option.
 #include "country/country.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/relation.h"
@@ -13,6 +13,8 @@
 #include "support/wars.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 
 namespace
@@ -73,6 +75,19 @@ TEST_F(EventWindowGLTest, TheSummitShowsItsPictureTextsAndOptionsAndTheSecondOpt
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/event_window_summit.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // The pointer resting on the second option tells what it does for this firing.
+  Mouse().SetPosition(CentreOf(*window->GetOptionButton(1)));
+  ASSERT_TRUE(m_Application->RunPass());
+  m_System.now += 2.0;
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(std::string(window->GetOptionButton(1)->GetName().GetString()), std::string("1107_1_43_0_") + guest.GetTag());
+  const CString effects = CEventWindow::DescribeOptionKey(window->GetOptionButton(1)->GetName());
+  ASSERT_FALSE(effects.Trim().IsEmpty());
+  EXPECT_EQ(std::string(screen.GetLastTooltipText().GetString()), std::string(effects.Trim().GetString()));
+  ExpectGoldenImage("screens/event_window_summit_tooltip.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 
   ASSERT_EQ(CountRecognitions(player, guest), 0);
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*window->GetOptionButton(1))));

@@ -113,7 +113,8 @@ TEST_F(OrganisationConsoleTest, APlayerVotesWithTheDiplomacyScreensVotingButtons
   ASSERT_TRUE(m_Application->RunPass());
   CFixedWindow* voting = view->GetMainWindow()->GetWindow("voting_window");
   ASSERT_NE(voting, nullptr);
-  EXPECT_FALSE(voting->IsVisible()) << "no voting yet";
+  ASSERT_TRUE(voting->IsVisible()) << "the organisation tab's lower panel";
+  EXPECT_TRUE(voting->GetButton("voting_yes")->IsDisabledState()) << "no voting yet";
 
   const CDiplomaticOrganisationActionDefinition* none = COrganisationActionDefinitionTable::Get()->GetDefinition(0);
   pact.StartVoting(
@@ -129,7 +130,7 @@ TEST_F(OrganisationConsoleTest, APlayerVotesWithTheDiplomacyScreensVotingButtons
   EXPECT_EQ(pact.GetVoting().tally, 1);
   EXPECT_EQ(player.GetCountry()->GetDiploInfluence(),
             CFixedPoint(10) - GetDefines()->GetDiplomacy(DEFINE_DIPLOMACY_VOTE_YES_NO_COST));
-  EXPECT_FALSE(voting->IsVisible()) << "voted";
+  EXPECT_TRUE(voting->GetButton("voting_yes")->IsDisabledState()) << "voted";
 }
 
 // WMA asked the sample's aid for LKL; the player's country and WMA voted for it. Finished from the console, the

@@ -3,7 +3,10 @@
 #include "economy/goodspool.h"
 #include "espionage/spycard.h"
 #include "events/activemission.h"
+#include "events/mission.h"
 #include "source/trigger/conditionworld_local.h"
+#include "support/givenmission.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +24,7 @@ class EspionageTriggerTest : public ConditionWorldTest
 protected:
   void LoadDefinitions() override
   {
-    CMissionTable::Get().AddMission(SMission{CString("contain")});
-    CMissionTable::Get().AddMission(SMission{CString("expand")});
+    CMissionTable::Get().Read(*MakeReader("contain = { }\nexpand = { }\n"));
   }
   void DestroyDefinitions() override { CMissionTable::Release(); }
   void SetUp() override
@@ -33,7 +35,7 @@ protected:
     Spy(1, "CCC", "make_desert");
     Country("AAA").GetPool().Set(GOODS_SPIES, CFixedPoint::FromRaw(12500));
     const CTorDate today = CCurrentGameState::GetInstance()->GetCurrentDate();
-    Country("AAA").GetActiveMission().Set(CString("contain"), Tag("BBB"), today);
+    GiveMission(Country("AAA"), "contain", Tag("BBB"), today);
     Country("AAA").SetLastMission(CString("expand"));
     Hold(2, "BBB");
     CTorDate later = today;
@@ -77,7 +79,9 @@ TEST_F(EspionageTriggerTest, EachConditionReadsTheSpiesMissionsAndFog)
       {"AAA", "---", 0, "spy_mission = Steal_Blueprint", false},
       {"AAA", "---", 0, "active_mission = contain", true},
       {"AAA", "---", 0, "active_mission = expand", false},
-      {"BBB", "---", 0, "active_mission = no_mission", false},
+      // The null mission is every mission-less country's.
+      {"BBB", "---", 0, "active_mission = no_mission", true},
+      {"AAA", "---", 0, "active_mission = no_mission", false},
       {"AAA", "---", 0, "last_mission = expand", true},
       {"AAA", "---", 0, "last_mission = contain", false},
       {"AAA", "---", 0, "BBB = { is_mission_country = yes }", true},
