@@ -3,6 +3,8 @@
 #include "screens/ingamescreen.h"
 #include "screens/alerts/alertmanager.h"
 #include "screens/chat/ingamechat.h"
+#include "screens/chat/pausenotice.h"
+#include "screens/gotobox/gotobox.h"
 #include "screens/messagesettings/messagesettingspage.h"
 #include "screens/oob/oobbrowserview.h"
 
@@ -65,7 +67,7 @@ constexpr float FAR_PLANE = 250.0f;
 constexpr int32_t DATE_ORIGIN_HOURS = 43800000;
 
 // The menu bar's buttons whose handlers come with their screens, in the order they are bound.
-constexpr const char* MENU_BAR_BUTTONS[] = {"button_goto", "menubar_modifiers_button"};
+constexpr const char* MENU_BAR_BUTTONS[] = {"menubar_modifiers_button"};
 
 uint32_t Packed(int32_t x, int32_t y) { return (static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16); }
 
@@ -142,10 +144,11 @@ void CInGameScreen::BuildHud(bool loaded)
         ShowElement(m_MenuBar->GetButton(name), true);
       m_MenuBar->Show();
     }
-    m_Chat = std::make_unique<CInGameChat>(*this, state.GetChatBuffer());
-    m_ChatList = m_Gui->CreateWindow("chat_list");
+    m_ChatList = m_Gui->GetType("chat_list") != nullptr ? m_Gui->CreateListbox("chat_list") : nullptr;
     if (m_ChatList != nullptr)
-      m_ChatList->BringToFront();
+      m_ChatList->RaiseSprite();
+    m_Chat = std::make_unique<CInGameChat>(*this, state.GetChatBuffer(), m_ChatList);
+    m_PauseNotice = std::make_unique<CPauseNotice>(m_PauseTexts[1]);
     log = m_MenuBar != nullptr ? m_MenuBar->GetWindow("messagelog_window") : nullptr;
     if (CGuiListbox* lines = log != nullptr ? log->GetListbox("messagelog") : nullptr)
       if (CScrollbar* bar = lines->GetScrollbar())
@@ -158,6 +161,7 @@ void CInGameScreen::BuildHud(bool loaded)
     m_ResourceBar = std::make_unique<CResourceBar>(*this);
     m_AlertManager = std::make_unique<CAlertManager>(this, m_Gui);
     m_Console = std::make_unique<CConsole>(GetGraphics(), m_Gui, *this);
+    m_GotoBox = std::make_unique<CGotoBox>(*this, m_Gui);
     m_SingleUnitPanel = std::make_unique<CSingleUnitPanel>(*this);
     m_OOBBrowser = std::make_unique<COOBBrowserView>(*this);
     m_MultiUnitPanel = std::make_unique<CMultiUnitPanel>(*this);
@@ -276,6 +280,7 @@ void CInGameScreen::AttachButtons()
   const auto unbuilt = [this] { return MakeUnbuiltButtonGlue(); };
   for (const char* name : MENU_BAR_BUTTONS)
     bind(m_MenuBar, name, unbuilt());
+  bind(m_MenuBar, "button_goto", std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnGotoButton));
   bind(m_MenuBar, "menubar_goals_button",
        std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleVictoryConditionsView));
   bind(m_MenuBar, "menubar_spy",
@@ -391,9 +396,11 @@ bool CInGameScreen::OnFileChanged()
     m_MenuBar->BringToFront();
   }
   Kill(m_ChatList);
-  m_ChatList = m_Gui->CreateWindow("chat_list");
+  m_ChatList = m_Gui->GetType("chat_list") != nullptr ? m_Gui->CreateListbox("chat_list") : nullptr;
   if (m_ChatList != nullptr)
-    m_ChatList->BringToFront();
+    m_ChatList->RaiseSprite();
+  if (m_Chat != nullptr)
+    m_Chat->SetList(m_ChatList);
   AttachButtons();
   // The current mode's button lit on the new bar, as on the old.
   HighlightMapModeButton(GetButtonOfMapMode(m_MapMode));

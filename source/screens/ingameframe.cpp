@@ -1,6 +1,8 @@
 // The in-game screen's frame: the real time of the frame, the dialogs, the map's refreshes and map modes, the
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
+#include "screens/chat/pausenotice.h"
+#include "screens/gotobox/gotobox.h"
 #include "screens/alerts/alertmanager.h"
 #include "screens/messagesettings/messagesettingspage.h"
 #include "screens/oob/oobbrowserview.h"
@@ -267,6 +269,12 @@ void CInGameScreen::OnUnbuiltButton(CButton* button)
 
 void CInGameScreen::OnZoomIn() { GetMapCamera()->ZoomIn(); }
 
+void CInGameScreen::OnGotoButton()
+{
+  if (m_GotoBox != nullptr)
+    m_GotoBox->Show();
+}
+
 void CInGameScreen::OnZoomOut() { GetMapCamera()->ZoomOut(); }
 
 void CInGameScreen::RefreshMap()
@@ -432,6 +440,10 @@ void CInGameScreen::Update(bool)
   UpdateVictoryConditionsView();
   LogPauseTiming(now);
   UpdateFactionBackground();
+  if (m_PauseNotice != nullptr)
+    m_PauseNotice->Update(IsPaused(), IsMultiplayer(), now);
+  if (m_GotoBox != nullptr)
+    m_GotoBox->Update();
   UpdateDialogsAndProposals();
   // No convoy arrows are made yet; a mode without them leaves none on the map.
   if (m_MapMode != 4 && m_MapMode != 19)
@@ -511,7 +523,7 @@ void CInGameScreen::Update(bool)
   SetMapScrollOffset(camera.GetPosition());
   UpdateTooltip();
   if (m_ChatList != nullptr && m_ChatList->IsVisible())
-    m_ChatList->BringToFront();
+    m_ChatList->RaiseSprite();
   m_InputEvents.RemoveAll();
   if (m_Keyboard != nullptr)
     m_Keyboard->Update();

@@ -8,6 +8,9 @@
 #include "app/application.h"
 #include "audio/music.h"
 #include "gui/fixedwindow.h"
+#include "ingame/idlesession.h"
+#include "net/session.h"
+#include "screens/multiplayer/multiplayerhandler.h"
 #include "screens/messagesettings/messagesettingspage.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
@@ -15,6 +18,8 @@
 namespace
 {
 constexpr const char* PAGES[] = {"menu_panel", "menu_save", "menu_message_settings"};
+// How long leaving a network game waits for the goodbye to go out.
+constexpr int32_t DISCONNECT_MILLISECONDS = 3000;
 
 CString LocalPlayerName()
 {
@@ -86,13 +91,35 @@ void CInGameScreen::ReturnToMainMenuPanel()
   ShowMainMenu();
 }
 
+void CInGameScreen::OnMenuResign() { RequestLeaveGame(); }
+
+void CInGameScreen::OnMenuQuit() { RequestQuit(); }
+
+void CInGameScreen::ResetNetworkSession()
+{
+  CSession* session = GetSession();
+  if (!IsMultiplayer() || session == nullptr)
+    return;
+  session->Disconnect(DISCONNECT_MILLISECONDS);
+  session->ExecuteCommands();
+  if (m_MultiplayerHandler != nullptr)
+    m_MultiplayerHandler->ForgetSession();
+  if (!m_LeaveHooks.setGameSession)
+    return;
+  // The application deletes the session it replaces.
+  CSession* idle = MakeIdleSession().release();
+  m_LeaveHooks.setGameSession(idle);
+  SetSession(idle);
+}
+
 void CInGameScreen::CheckLeaveGame()
 {
-  // The session reset of a multiplayer game and the country-lost screen come with their own screens.
+  // The country-lost screen comes with its own screen.
   if (m_LeaveRequested)
   {
     m_LeaveRequested = false;
     m_QuitRequested = false;
+    ResetNetworkSession();
     if (CMusic* music = GetMusicDevice())
       music->Stop();
     if (m_LeaveHooks.resetWorld)
@@ -106,6 +133,7 @@ void CInGameScreen::CheckLeaveGame()
   if (!m_QuitRequested)
     return;
   m_QuitRequested = false;
+  ResetNetworkSession();
   SetExiting(true);
   if (CMusic* music = GetMusicDevice())
     music->Stop();

@@ -1,8 +1,11 @@
 #include "screens/ingamescreen.h"
 #include "screens/alerts/alertmanager.h"
 #include "screens/chat/ingamechat.h"
+#include "screens/chat/pausenotice.h"
+#include "screens/gotobox/gotobox.h"
 #include "screens/messagesettings/messagesettingsitem.h"
 #include "screens/messagesettings/messagesettingspage.h"
+#include "screens/multiplayer/multiplayerhandler.h"
 #include "screens/oob/oobbrowserview.h"
 #include "system/mouse.h"
 
@@ -293,6 +296,9 @@ void CInGameScreen::Stop()
   m_ResourceBar.reset();
   m_AlertManager.reset();
   m_Chat.reset();
+  m_PauseNotice.reset();
+  m_MultiplayerHandler.reset();
+  m_GotoBox.reset();
   m_Console.reset();
   m_MissionWindow.reset();
   m_NuclearWindow.reset();
@@ -768,6 +774,21 @@ void CInGameScreen::StartMultiplayerHandler()
     return;
   m_IngameLobby->Finish();
   m_IngameLobby->Close();
+  if (m_MultiplayerHandler == nullptr)
+    m_MultiplayerHandler = std::make_unique<CMultiplayerHandler>(*this, m_Gui,
+                                                                 [this]
+                                                                 {
+                                                                   ShowMainMenu();
+                                                                   OpenSaveMenu();
+                                                                 });
+}
+
+void CInGameScreen::TogglePause(bool value, const CString& playerName)
+{
+  const bool paused = IsPaused();
+  CInGameIdler::TogglePause(value, playerName);
+  if (!paused && IsPaused() && m_PauseNotice != nullptr)
+    m_PauseNotice->OnPauseBegun(playerName, GetTimer() != nullptr ? GetTimer()->GetTime() : 0.0);
 }
 
 // Every network game's start makes a lobby; a screen without one holds nothing back.

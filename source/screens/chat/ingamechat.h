@@ -51,6 +51,8 @@ public:
   void SelectChatTargetNone();
   // The player's flag turned over; nothing for a machine no player has.
   void ToggleChatTarget(int32_t machineId);
+  // The list the lines go to from now on (the screen made a new one).
+  void SetList(CGuiListbox* list) { m_List = list; }
   // The game state's players in order, with their flags.
   std::vector<SChatPlayerEntry> GetEntries() const;
 
