@@ -147,7 +147,10 @@ void CInGameScreen::BuildHud(bool loaded)
     m_ChatList = m_Gui->GetType("chat_list") != nullptr ? m_Gui->CreateListbox("chat_list") : nullptr;
     if (m_ChatList != nullptr)
       m_ChatList->RaiseSprite();
-    m_Chat = std::make_unique<CInGameChat>(*this, state.GetChatBuffer(), m_ChatList);
+    // The chat hears the buffer once the game may be played (the in-game lobby shows the lines until then).
+    m_Chat = std::make_unique<CInGameChat>(*this, state.GetChatBuffer(), m_ChatList, false);
+    if (m_MenuBar != nullptr)
+      m_Chat->SetWindow(m_MenuBar->GetWindow("chat_window"));
     m_PauseNotice = std::make_unique<CPauseNotice>(m_PauseTexts[1]);
     log = m_MenuBar != nullptr ? m_MenuBar->GetWindow("messagelog_window") : nullptr;
     if (CGuiListbox* lines = log != nullptr ? log->GetListbox("messagelog") : nullptr)
@@ -308,7 +311,7 @@ void CInGameScreen::AttachButtons()
        std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleMessageLog));
   if (CFixedWindow* chat = m_MenuBar->GetWindow("chat_window"))
   {
-    bind(chat, "closebutton", unbuilt());
+    bind(chat, "closebutton", std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::CloseChat));
     using Handler = void (CInGameScreen::*)();
     for (const auto& [name, handler] : {std::pair<const char*, Handler>{"allies", &CInGameScreen::OnChatAllies},
                                         {"none", &CInGameScreen::OnChatNone},
@@ -384,6 +387,8 @@ bool CInGameScreen::OnFileChanged()
   if (m_Gui == nullptr || m_MenuBar == nullptr)
     return true;
   DetachMenuBarButtons();
+  if (m_Chat != nullptr)
+    m_Chat->SetWindow(nullptr);
   Kill(m_MenuBar);
   m_MenuBar = m_Gui->CreateWindow("menubar");
   // The next frame gives the new bar's background the player's faction.
@@ -400,7 +405,10 @@ bool CInGameScreen::OnFileChanged()
   if (m_ChatList != nullptr)
     m_ChatList->RaiseSprite();
   if (m_Chat != nullptr)
+  {
     m_Chat->SetList(m_ChatList);
+    m_Chat->SetWindow(m_MenuBar != nullptr ? m_MenuBar->GetWindow("chat_window") : nullptr);
+  }
   AttachButtons();
   // The current mode's button lit on the new bar, as on the old.
   HighlightMapModeButton(GetButtonOfMapMode(m_MapMode));

@@ -1,6 +1,7 @@
 // The in-game screen's frame: the real time of the frame, the dialogs, the map's refreshes and map modes, the
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
+#include "screens/chat/ingamechat.h"
 #include "screens/chat/pausenotice.h"
 #include "screens/gotobox/gotobox.h"
 #include "screens/alerts/alertmanager.h"
@@ -442,6 +443,15 @@ void CInGameScreen::Update(bool)
   UpdateFactionBackground();
   if (m_PauseNotice != nullptr)
     m_PauseNotice->Update(IsPaused(), IsMultiplayer(), now);
+  if (m_Chat != nullptr)
+  {
+    if (!m_Chat->IsBound() && IsLobbyPermitting())
+      m_Chat->Bind();
+    m_Chat->TrimChatList(now);
+    if (m_Chat->IsOpen() && m_MenuBar != nullptr)
+      if (CFixedWindow* chat = m_MenuBar->GetWindow("chat_window"))
+        chat->BringToFront();
+  }
   if (m_GotoBox != nullptr)
     m_GotoBox->Update();
   UpdateDialogsAndProposals();
@@ -494,6 +504,21 @@ void CInGameScreen::Update(bool)
     event.InitKey(0, 0);
     m_InputEvents.Append(event);
   }
+  // Tab opens and closes the chat before the GUI would move the focus with it, once a press; the release and the
+  // character it makes go nowhere. Not while the in-game menu is open or the lobby holds the game.
+  if (!IsMainMenuOpen() && IsLobbyPermitting())
+    for (CInputEvent& event : m_InputEvents)
+    {
+      if (event.isKey != 1 || event.handled || (event.key & 0xFF) != VK_TAB)
+        continue;
+      event.handled = true;
+      if (event.message != static_cast<int32_t>(WM_KEYDOWN))
+        continue;
+      if (m_Chat != nullptr && m_Chat->IsOpen())
+        CloseChat();
+      else
+        OpenChat();
+    }
   if (m_Gui != nullptr && s_InputHoldOff == 0)
     m_Gui->Update(m_Mouse, m_Keyboard, m_InputEvents);
   // What the GUI left of the events may draw on the map before the map takes them.

@@ -618,6 +618,12 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     result = m_MessageSettingsPage->GetTooltip(element);
     return;
   }
+  if (element != nullptr && m_Chat != nullptr && element->GetScope() == CInGameChat::SCOPE)
+  {
+    result = m_Chat->GetChatPlayerTooltip(element);
+    if (!result.title.IsEmpty())
+      return;
+  }
   if (element != nullptr && m_AlertManager != nullptr && element->GetScope() == CAlertManager::SCOPE)
   {
     result = m_AlertManager->GetTooltip(element);
@@ -818,4 +824,20 @@ void CInGameScreen::OnChatNone()
 {
   if (m_Chat != nullptr)
     m_Chat->SelectChatTargetNone();
+}
+
+void CInGameScreen::OpenChat()
+{
+  if (m_Chat != nullptr && IsMultiplayer())
+    m_Chat->OpenChat(m_MenuBar != nullptr ? m_MenuBar->GetWindow("messagelog_window") : nullptr);
+}
+
+void CInGameScreen::CloseChat()
+{
+  if (m_Chat == nullptr)
+    return;
+  // The log the chat hid comes back.
+  if (m_MessageLogView != nullptr && m_MessageLogView->IsOpen() && m_Chat->IsOpen())
+    ToggleMessageLog();
+  m_Chat->CloseChat();
 }

@@ -266,6 +266,10 @@ public:
   CGuiListbox* GetChatList() const { return m_ChatList; }
   // The chat of the game's buffer (screens/chat/), made with the HUD; "chat_window"'s group buttons set its targets.
   CInGameChat* GetChat() const { return m_Chat.get(); }
+  // Tab in a network game: the chat window opens with an entry for each player, the message log hidden; closing
+  // it brings the log back when it was open.
+  void OpenChat();
+  void CloseChat();
   // The notice of a network game's pause (screens/chat/), made with the HUD.
   CPauseNotice* GetPauseNotice() const { return m_PauseNotice.get(); }
   // The pause begun remembered, with its player, for the notice.
