@@ -146,7 +146,10 @@ void CInGameScreen::BuildHud(bool loaded)
     }
     m_ChatList = m_Gui->GetType("chat_list") != nullptr ? m_Gui->CreateListbox("chat_list") : nullptr;
     if (m_ChatList != nullptr)
+    {
+      m_ChatList->Show();
       m_ChatList->RaiseSprite();
+    }
     // The chat hears the buffer once the game may be played (the in-game lobby shows the lines until then).
     m_Chat = std::make_unique<CInGameChat>(*this, state.GetChatBuffer(), m_ChatList, false);
     if (m_MenuBar != nullptr)
@@ -403,7 +406,10 @@ bool CInGameScreen::OnFileChanged()
   Kill(m_ChatList);
   m_ChatList = m_Gui->GetType("chat_list") != nullptr ? m_Gui->CreateListbox("chat_list") : nullptr;
   if (m_ChatList != nullptr)
+  {
+    m_ChatList->Show();
     m_ChatList->RaiseSprite();
+  }
   if (m_Chat != nullptr)
   {
     m_Chat->SetList(m_ChatList);

@@ -448,9 +448,9 @@ void CInGameScreen::Update(bool)
     if (!m_Chat->IsBound() && IsLobbyPermitting())
       m_Chat->Bind();
     m_Chat->TrimChatList(now);
+    // The window is the bar's: a window brought to the front leaves its parent.
     if (m_Chat->IsOpen() && m_MenuBar != nullptr)
-      if (CFixedWindow* chat = m_MenuBar->GetWindow("chat_window"))
-        chat->BringToFront();
+      m_MenuBar->BringToFront();
   }
   if (m_GotoBox != nullptr)
     m_GotoBox->Update();

@@ -153,7 +153,6 @@ void CInGameChat::OpenChat(CFixedWindow* messageLog)
   ShowTargets();
   m_Window->SetScope(SCOPE);
   m_Window->Show();
-  m_Window->BringToFront();
   // After the show, which shows every element: the strike-outs of the players who get the messages go.
   ShowTargets();
   if (CEditBox* edit = GetEditLine())

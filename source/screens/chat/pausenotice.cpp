@@ -8,6 +8,7 @@ void CPauseNotice::OnPauseBegun(const CString& player, double now)
   m_Player = player;
   m_Start = now;
   m_Countdown = SECONDS;
+  m_Stale = true;
 }
 
 void CPauseNotice::Update(bool paused, bool multiplayer, double now)
@@ -27,8 +28,9 @@ void CPauseNotice::Update(bool paused, bool multiplayer, double now)
     --m_Countdown;
     changed = true;
   }
-  if (!m_Player.IsEmpty() && (!m_Text->IsVisible() || changed))
+  if (!m_Player.IsEmpty() && (!m_Text->IsVisible() || changed || m_Stale))
   {
+    m_Stale = false;
     LocalisedText name = GetText(TEXT_TAG, CString("CORE_MP_PAUSED_NAME"));
     name.SetArgument(CString("PLAYER"), m_Player);
     LocalisedText time = GetText(TEXT_TAG, CString("CORE_MP_PAUSED"));

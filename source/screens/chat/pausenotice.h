@@ -32,4 +32,6 @@ private:
   CString m_Player;
   double m_Start = 0.0;
   int32_t m_Countdown = SECONDS;
+  // A new pause's text replaces the one shown.
+  bool m_Stale = false;
 };
