@@ -152,8 +152,7 @@ void CMultiplayerHandler::OnSaveButton()
 void CMultiplayerHandler::OnAIButton()
 {
   if (m_Session != nullptr)
-    for (const CCountryTag& country : m_AICountries)
-      m_Session->PostCommand(std::make_unique<CStartAICommand>(country));
+    HandCountriesToAI(*m_Session, m_AICountries);
   m_AICountries.clear();
   Show(false);
 }
