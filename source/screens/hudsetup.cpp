@@ -403,6 +403,9 @@ bool CInGameScreen::OnFileChanged()
     m_MenuBar->Show();
     m_MenuBar->BringToFront();
   }
+  // The rows go with the list: their shields hold the device.
+  if (m_ChatList != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(m_ChatList))
+    m_ChatList->DeleteAllItems();
   Kill(m_ChatList);
   m_ChatList = m_Gui->GetType("chat_list") != nullptr ? m_Gui->CreateListbox("chat_list") : nullptr;
   if (m_ChatList != nullptr)

@@ -11,6 +11,7 @@
 #include "ingame/idlesession.h"
 #include "net/session.h"
 #include "screens/multiplayer/multiplayerhandler.h"
+#include "screens/quitdialog.h"
 #include "screens/messagesettings/messagesettingspage.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
@@ -91,9 +92,20 @@ void CInGameScreen::ReturnToMainMenuPanel()
   ShowMainMenu();
 }
 
-void CInGameScreen::OnMenuResign() { RequestLeaveGame(); }
+namespace
+{
+void OpenQuitDialog(CInGameScreen& screen, const char* kind)
+{
+  auto dialog = std::make_unique<CQuitDialog>(&screen, CString(kind));
+  dialog->SetLeftShield(screen.GetPlayerTag());
+  dialog->SetRightShield(screen.GetPlayerTag());
+  screen.AddUpdateable(std::move(dialog));
+}
+} // namespace
 
-void CInGameScreen::OnMenuQuit() { RequestQuit(); }
+void CInGameScreen::OnMenuResign() { OpenQuitDialog(*this, CQuitDialog::RESIGN); }
+
+void CInGameScreen::OnMenuQuit() { OpenQuitDialog(*this, CQuitDialog::QUIT); }
 
 void CInGameScreen::ResetNetworkSession()
 {

@@ -319,6 +319,9 @@ void CInGameScreen::Stop()
   m_ReorgPanel.reset();
   m_MessageLogView.reset();
   Kill(m_MenuBar);
+  // The rows go with the list: their shields hold the device.
+  if (m_ChatList != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(m_ChatList))
+    m_ChatList->DeleteAllItems();
   Kill(m_ChatList);
   Kill(m_MainMenuBackground);
   Kill(m_Minimap);

@@ -21,6 +21,7 @@
 #include "log/logcategories.h"
 #include "map/selectable.h"
 #include "screens/ingamescreen.h"
+#include "screens/quitdialog.h"
 #include "source/frontend/frontendfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
@@ -165,6 +166,14 @@ protected:
     return nullptr;
   }
   static CCountryTag Tag(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
+  // The in-game menu's "menu_resign_button" or "menu_quit_button" (the menu open), then its dialog's agree.
+  static void ChooseAndAgree(const CInGameScreen& screen, const char* button)
+  {
+    SClickAccess::Click(screen.GetInGameMenu()->GetWindow("menu_panel")->GetButton(button));
+    CQuitDialog* dialog = FindOpenDialog<CQuitDialog>(screen);
+    ASSERT_NE(dialog, nullptr) << button << " asks again";
+    SClickAccess::Click(dialog->GetWindow()->GetButton("AgreeButton"));
+  }
 
   // Whether every leader of the history files waits in, or serves, its country.
   static bool AreLeadersWithTheirCountries()
