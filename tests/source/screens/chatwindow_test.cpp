@@ -30,10 +30,7 @@ class ChatWindowTest : public SdlClickTest<NetworkScreenTest>
 protected:
   CInGameScreen& LaunchAndStart()
   {
-    CInGameScreen& screen = LaunchNetworkGame();
-    StartTheGame(screen);
-    CloseTheStartsPopups(screen, [this](CPoint<int32_t> point) { ClickAt(point); });
-    return screen;
+    return LaunchAndStartGame([this](CPoint<int32_t> point) { ClickAt(point); });
   }
   void PressKey(SDL_Scancode key)
   {

@@ -28,10 +28,7 @@ class MultiplayerHandlerTest : public SdlClickTest<NetworkScreenTest>
 protected:
   CInGameScreen& LaunchAndStart()
   {
-    CInGameScreen& screen = LaunchNetworkGame();
-    StartTheGame(screen);
-    CloseTheStartsPopups(screen, [this](CPoint<int32_t> point) { ClickAt(point); });
-    return screen;
+    return LaunchAndStartGame([this](CPoint<int32_t> point) { ClickAt(point); });
   }
   static std::string TextOf(const CMultiplayerHandler& handler, const char* box)
   {

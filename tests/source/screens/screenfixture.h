@@ -298,6 +298,14 @@ protected:
     Frame();
     ASSERT_TRUE(screen.IsLobbyPermitting());
   }
+  // The network game launched and started, the start's popups closed by the test's way of clicking.
+  CInGameScreen& LaunchAndStartGame(const std::function<void(CPoint<int32_t>)>& click)
+  {
+    CInGameScreen& screen = LaunchNetworkGame();
+    StartTheGame(screen);
+    CloseTheStartsPopups(screen, click);
+    return screen;
+  }
 };
 
 // A screen test drawn by the real controllers on the OpenGL back end (Mesa under EGL), with the window's messages
