@@ -621,6 +621,12 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     result = m_MessageSettingsPage->GetTooltip(element);
     return;
   }
+  if (element != nullptr && m_TopBar != nullptr && element->GetScope() == CTopBar::SCOPE)
+  {
+    result = m_TopBar->GetTooltip(element);
+    if (!result.title.IsEmpty())
+      return;
+  }
   if (element != nullptr && m_Chat != nullptr && element->GetScope() == CInGameChat::SCOPE)
   {
     result = m_Chat->GetChatPlayerTooltip(element);
