@@ -10,6 +10,8 @@
 #include "gui/fixedwindow.h"
 #include "ingame/idlesession.h"
 #include "net/session.h"
+#include "screens/ingamelobby/ingamelobby.h"
+#include "screens/ingamescreen_local.h"
 #include "screens/multiplayer/multiplayerhandler.h"
 #include "screens/quitdialog.h"
 #include "screens/messagesettings/messagesettingspage.h"
@@ -116,6 +118,13 @@ void CInGameScreen::ResetNetworkSession()
   session->ExecuteCommands();
   if (m_MultiplayerHandler != nullptr)
     m_MultiplayerHandler->ForgetSession();
+  // The lobby listens to the session too: it goes before the session does.
+  if (m_IngameLobby != nullptr)
+  {
+    CFixedWindow* lobby = m_IngameLobby->GetWindow();
+    m_IngameLobby.reset();
+    Kill(lobby);
+  }
   if (!m_LeaveHooks.setGameSession)
     return;
   // The application deletes the session it replaces.

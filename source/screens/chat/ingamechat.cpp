@@ -112,7 +112,8 @@ void CInGameChat::RemoveEntries()
 void CInGameChat::OpenChat(CFixedWindow* messageLog)
 {
   CGui* gui = m_Controller.GetGui();
-  if (!m_Controller.IsMultiplayer() || m_Window == nullptr || gui == nullptr)
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (!m_Controller.IsMultiplayer() || m_Window == nullptr || gui == nullptr || state == nullptr)
     return;
   if (messageLog != nullptr)
     messageLog->Hide();
@@ -122,7 +123,6 @@ void CInGameChat::OpenChat(CFixedWindow* messageLog)
   RemoveEntries();
   std::vector<SChatPlayerEntry> entries = GetEntries();
   const bool small = static_cast<int32_t>(entries.size()) > LONG_ENTRIES;
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
   size_t index = 0;
   for (const CPlayer& player : state->GetPlayers())
   {
