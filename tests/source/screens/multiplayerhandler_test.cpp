@@ -4,7 +4,9 @@
 #include "screens/multiplayer/multiplayerhandler.h"
 
 #include "net/command.h"
+#include "config/settings.h"
 #include "country/country.h"
+#include "frontend/multiplayermenu.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
@@ -12,7 +14,9 @@
 #include "net/session.h"
 #include "screens/chat/pausenotice.h"
 #include "script/keywords.h"
+#include "script/version.h"
 #include "source/screens/screenfixture.h"
+#include "support/freeport.h"
 #include "support/goldenimage.h"
 
 #include <gtest/gtest.h>
@@ -154,4 +158,22 @@ TEST_F(MultiplayerHandlerTest, ALostHostHoldsTheGameAndHidesContinueForGood)
   Frame();
   EXPECT_TRUE(handler.GetWindow()->IsVisible());
   EXPECT_FALSE(handler.GetWindow()->GetButton("continue_button")->IsVisible());
+}
+
+// Leaving a network game ends its session first: what follows runs on a local session of its own, and the lobby that
+// listened to the old one has gone before it.
+TEST_F(MultiplayerHandlerTest, LeavingANetworkGameLeavesALocalSessionBehind)
+{
+  GetSettings()->SetIngamePort(FreeUdpPort());
+  const CSessionConfiguration host("LobbySession", "localhost", 1638, "Ann's game", 0,
+                                   CMultiplayerMenuView::HOSTED_GAME_TYPE, SESSION_KIND_HOST, 1, CVersion());
+  CInGameScreen& screen = LaunchNetworkGame(&host);
+  ASSERT_NO_FATAL_FAILURE(StartTheGame(screen));
+  ASSERT_EQ(m_Application->GetSession()->GetKind(), SESSION_KIND_HOST);
+  screen.RequestLeaveGame();
+  Frame();
+  EXPECT_EQ(m_Application->GetSession()->GetName(), "InitialSession");
+  EXPECT_EQ(m_Application->GetSession()->GetKind(), SESSION_KIND_LOCAL);
+  EXPECT_EQ(screen.GetSession(), m_Application->GetSession());
+  EXPECT_EQ(screen.GetIngameLobby(), nullptr);
 }
