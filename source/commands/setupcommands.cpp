@@ -62,8 +62,11 @@ int32_t CSetCountryControllerCommand::GetType() const { return KEYWORD_SET_CONTR
 
 bool CSetCountryControllerCommand::IsValid() const
 {
+  // The host frees the country of a player whose machine left: no country for the machine, the other given up.
+  if (!m_Country.IsValid())
+    return m_Other.IsValid() && IsSentByHost(*this);
   // The host may seat two machines' players at one country; a client may not take one from another machine.
-  return m_Country.IsValid() && IsSentForMachine(*this, m_MachineId) &&
+  return IsSentForMachine(*this, m_MachineId) &&
          (IsSentByHost(*this) || !IsHeldByAnotherMachine(m_Country, m_MachineId));
 }
 
@@ -90,7 +93,9 @@ void CSetCountryControllerCommand::Execute()
     }
     state->UpdateAll(-1, __FILE__, __LINE__);
   }
-  if (player.GetMachineId() == -1 || !m_Country.IsValid())
+  if (!m_Country.IsValid())
+    return;
+  if (player.GetMachineId() == -1)
   {
     KLOG(LOG_ERROR) << "Attempted to assign " << m_Country.GetTag() << " to nonextistant human " << m_MachineId
                     << std::endl;

@@ -3,6 +3,8 @@
 #include "screens/ingamescreen.h"
 #include "screens/alerts/alertmanager.h"
 #include "screens/chat/ingamechat.h"
+#include "screens/chat/pausenotice.h"
+#include "screens/gotobox/gotobox.h"
 #include "screens/messagesettings/messagesettingspage.h"
 #include "screens/oob/oobbrowserview.h"
 
@@ -65,7 +67,7 @@ constexpr float FAR_PLANE = 250.0f;
 constexpr int32_t DATE_ORIGIN_HOURS = 43800000;
 
 // The menu bar's buttons whose handlers come with their screens, in the order they are bound.
-constexpr const char* MENU_BAR_BUTTONS[] = {"button_goto", "menubar_modifiers_button"};
+constexpr const char* MENU_BAR_BUTTONS[] = {"menubar_modifiers_button"};
 
 uint32_t Packed(int32_t x, int32_t y) { return (static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16); }
 
@@ -142,10 +144,17 @@ void CInGameScreen::BuildHud(bool loaded)
         ShowElement(m_MenuBar->GetButton(name), true);
       m_MenuBar->Show();
     }
-    m_Chat = std::make_unique<CInGameChat>(*this, state.GetChatBuffer());
-    m_ChatList = m_Gui->CreateWindow("chat_list");
+    m_ChatList = m_Gui->GetType("chat_list") != nullptr ? m_Gui->CreateListbox("chat_list") : nullptr;
     if (m_ChatList != nullptr)
-      m_ChatList->BringToFront();
+    {
+      m_ChatList->Show();
+      m_ChatList->RaiseSprite();
+    }
+    // The chat hears the buffer once the game may be played (the in-game lobby shows the lines until then).
+    m_Chat = std::make_unique<CInGameChat>(*this, state.GetChatBuffer(), m_ChatList, false);
+    if (m_MenuBar != nullptr)
+      m_Chat->SetWindow(m_MenuBar->GetWindow("chat_window"));
+    m_PauseNotice = std::make_unique<CPauseNotice>(m_PauseTexts[1]);
     log = m_MenuBar != nullptr ? m_MenuBar->GetWindow("messagelog_window") : nullptr;
     if (CGuiListbox* lines = log != nullptr ? log->GetListbox("messagelog") : nullptr)
       if (CScrollbar* bar = lines->GetScrollbar())
@@ -158,6 +167,7 @@ void CInGameScreen::BuildHud(bool loaded)
     m_ResourceBar = std::make_unique<CResourceBar>(*this);
     m_AlertManager = std::make_unique<CAlertManager>(this, m_Gui);
     m_Console = std::make_unique<CConsole>(GetGraphics(), m_Gui, *this);
+    m_GotoBox = std::make_unique<CGotoBox>(*this, m_Gui);
     m_SingleUnitPanel = std::make_unique<CSingleUnitPanel>(*this);
     m_OOBBrowser = std::make_unique<COOBBrowserView>(*this);
     m_MultiUnitPanel = std::make_unique<CMultiUnitPanel>(*this);
@@ -276,6 +286,7 @@ void CInGameScreen::AttachButtons()
   const auto unbuilt = [this] { return MakeUnbuiltButtonGlue(); };
   for (const char* name : MENU_BAR_BUTTONS)
     bind(m_MenuBar, name, unbuilt());
+  bind(m_MenuBar, "button_goto", std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnGotoButton));
   bind(m_MenuBar, "menubar_goals_button",
        std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleVictoryConditionsView));
   bind(m_MenuBar, "menubar_spy",
@@ -303,7 +314,7 @@ void CInGameScreen::AttachButtons()
        std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleMessageLog));
   if (CFixedWindow* chat = m_MenuBar->GetWindow("chat_window"))
   {
-    bind(chat, "closebutton", unbuilt());
+    bind(chat, "closebutton", std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::CloseChat));
     using Handler = void (CInGameScreen::*)();
     for (const auto& [name, handler] : {std::pair<const char*, Handler>{"allies", &CInGameScreen::OnChatAllies},
                                         {"none", &CInGameScreen::OnChatNone},
@@ -379,6 +390,8 @@ bool CInGameScreen::OnFileChanged()
   if (m_Gui == nullptr || m_MenuBar == nullptr)
     return true;
   DetachMenuBarButtons();
+  if (m_Chat != nullptr)
+    m_Chat->SetWindow(nullptr);
   Kill(m_MenuBar);
   m_MenuBar = m_Gui->CreateWindow("menubar");
   // The next frame gives the new bar's background the player's faction.
@@ -390,10 +403,21 @@ bool CInGameScreen::OnFileChanged()
     m_MenuBar->Show();
     m_MenuBar->BringToFront();
   }
+  // The rows go with the list: their shields hold the device.
+  if (m_ChatList != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(m_ChatList))
+    m_ChatList->DeleteAllItems();
   Kill(m_ChatList);
-  m_ChatList = m_Gui->CreateWindow("chat_list");
+  m_ChatList = m_Gui->GetType("chat_list") != nullptr ? m_Gui->CreateListbox("chat_list") : nullptr;
   if (m_ChatList != nullptr)
-    m_ChatList->BringToFront();
+  {
+    m_ChatList->Show();
+    m_ChatList->RaiseSprite();
+  }
+  if (m_Chat != nullptr)
+  {
+    m_Chat->SetList(m_ChatList);
+    m_Chat->SetWindow(m_MenuBar != nullptr ? m_MenuBar->GetWindow("chat_window") : nullptr);
+  }
   AttachButtons();
   // The current mode's button lit on the new bar, as on the old.
   HighlightMapModeButton(GetButtonOfMapMode(m_MapMode));

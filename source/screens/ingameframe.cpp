@@ -1,6 +1,9 @@
 // The in-game screen's frame: the real time of the frame, the dialogs, the map's refreshes and map modes, the
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
+#include "screens/chat/ingamechat.h"
+#include "screens/chat/pausenotice.h"
+#include "screens/gotobox/gotobox.h"
 #include "screens/alerts/alertmanager.h"
 #include "screens/messagesettings/messagesettingspage.h"
 #include "screens/oob/oobbrowserview.h"
@@ -267,6 +270,12 @@ void CInGameScreen::OnUnbuiltButton(CButton* button)
 
 void CInGameScreen::OnZoomIn() { GetMapCamera()->ZoomIn(); }
 
+void CInGameScreen::OnGotoButton()
+{
+  if (m_GotoBox != nullptr)
+    m_GotoBox->Show();
+}
+
 void CInGameScreen::OnZoomOut() { GetMapCamera()->ZoomOut(); }
 
 void CInGameScreen::RefreshMap()
@@ -432,6 +441,19 @@ void CInGameScreen::Update(bool)
   UpdateVictoryConditionsView();
   LogPauseTiming(now);
   UpdateFactionBackground();
+  if (m_PauseNotice != nullptr)
+    m_PauseNotice->Update(IsPaused(), IsMultiplayer(), now);
+  if (m_Chat != nullptr)
+  {
+    if (!m_Chat->IsBound() && IsLobbyPermitting())
+      m_Chat->Bind();
+    m_Chat->TrimChatList(now);
+    // The window is the bar's: a window brought to the front leaves its parent.
+    if (m_Chat->IsOpen() && m_MenuBar != nullptr)
+      m_MenuBar->BringToFront();
+  }
+  if (m_GotoBox != nullptr)
+    m_GotoBox->Update();
   UpdateDialogsAndProposals();
   // No convoy arrows are made yet; a mode without them leaves none on the map.
   if (m_MapMode != 4 && m_MapMode != 19)
@@ -482,6 +504,21 @@ void CInGameScreen::Update(bool)
     event.InitKey(0, 0);
     m_InputEvents.Append(event);
   }
+  // Tab opens and closes the chat before the GUI would move the focus with it, once a press; the release and the
+  // character it makes go nowhere. Not while the in-game menu is open or the lobby holds the game.
+  if (!IsMainMenuOpen() && IsLobbyPermitting())
+    for (CInputEvent& event : m_InputEvents)
+    {
+      if (event.isKey != 1 || event.handled || (event.key & 0xFF) != VK_TAB)
+        continue;
+      event.handled = true;
+      if (event.message != static_cast<int32_t>(WM_KEYDOWN))
+        continue;
+      if (m_Chat != nullptr && m_Chat->IsOpen())
+        CloseChat();
+      else
+        OpenChat();
+    }
   if (m_Gui != nullptr && s_InputHoldOff == 0)
     m_Gui->Update(m_Mouse, m_Keyboard, m_InputEvents);
   // What the GUI left of the events may draw on the map before the map takes them.
@@ -511,7 +548,7 @@ void CInGameScreen::Update(bool)
   SetMapScrollOffset(camera.GetPosition());
   UpdateTooltip();
   if (m_ChatList != nullptr && m_ChatList->IsVisible())
-    m_ChatList->BringToFront();
+    m_ChatList->RaiseSprite();
   m_InputEvents.RemoveAll();
   if (m_Keyboard != nullptr)
     m_Keyboard->Update();

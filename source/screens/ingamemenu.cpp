@@ -8,6 +8,12 @@
 #include "app/application.h"
 #include "audio/music.h"
 #include "gui/fixedwindow.h"
+#include "ingame/idlesession.h"
+#include "net/session.h"
+#include "screens/ingamelobby/ingamelobby.h"
+#include "screens/ingamescreen_local.h"
+#include "screens/multiplayer/multiplayerhandler.h"
+#include "screens/quitdialog.h"
 #include "screens/messagesettings/messagesettingspage.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
@@ -15,6 +21,8 @@
 namespace
 {
 constexpr const char* PAGES[] = {"menu_panel", "menu_save", "menu_message_settings"};
+// How long leaving a network game waits for the goodbye to go out.
+constexpr int32_t DISCONNECT_MILLISECONDS = 3000;
 
 CString LocalPlayerName()
 {
@@ -86,13 +94,53 @@ void CInGameScreen::ReturnToMainMenuPanel()
   ShowMainMenu();
 }
 
+namespace
+{
+void OpenQuitDialog(CInGameScreen& screen, const char* kind)
+{
+  auto dialog = std::make_unique<CQuitDialog>(&screen, CString(kind));
+  dialog->SetLeftShield(screen.GetPlayerTag());
+  dialog->SetRightShield(screen.GetPlayerTag());
+  screen.AddUpdateable(std::move(dialog));
+}
+} // namespace
+
+void CInGameScreen::OnMenuResign() { OpenQuitDialog(*this, CQuitDialog::RESIGN); }
+
+void CInGameScreen::OnMenuQuit() { OpenQuitDialog(*this, CQuitDialog::QUIT); }
+
+void CInGameScreen::ResetNetworkSession()
+{
+  CSession* session = GetSession();
+  if (!IsMultiplayer() || session == nullptr)
+    return;
+  session->Disconnect(DISCONNECT_MILLISECONDS);
+  session->ExecuteCommands();
+  if (m_MultiplayerHandler != nullptr)
+    m_MultiplayerHandler->ForgetSession();
+  // The lobby listens to the session too: it goes before the session does.
+  if (m_IngameLobby != nullptr)
+  {
+    CFixedWindow* lobby = m_IngameLobby->GetWindow();
+    m_IngameLobby.reset();
+    Kill(lobby);
+  }
+  if (!m_LeaveHooks.setGameSession)
+    return;
+  // The application deletes the session it replaces.
+  CSession* idle = MakeIdleSession().release();
+  m_LeaveHooks.setGameSession(idle);
+  SetSession(idle);
+}
+
 void CInGameScreen::CheckLeaveGame()
 {
-  // The session reset of a multiplayer game and the country-lost screen come with their own screens.
+  // The country-lost screen comes with its own screen.
   if (m_LeaveRequested)
   {
     m_LeaveRequested = false;
     m_QuitRequested = false;
+    ResetNetworkSession();
     if (CMusic* music = GetMusicDevice())
       music->Stop();
     if (m_LeaveHooks.resetWorld)
@@ -106,6 +154,7 @@ void CInGameScreen::CheckLeaveGame()
   if (!m_QuitRequested)
     return;
   m_QuitRequested = false;
+  ResetNetworkSession();
   SetExiting(true);
   if (CMusic* music = GetMusicDevice())
     music->Stop();

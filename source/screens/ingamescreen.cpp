@@ -1,8 +1,11 @@
 #include "screens/ingamescreen.h"
 #include "screens/alerts/alertmanager.h"
 #include "screens/chat/ingamechat.h"
+#include "screens/chat/pausenotice.h"
+#include "screens/gotobox/gotobox.h"
 #include "screens/messagesettings/messagesettingsitem.h"
 #include "screens/messagesettings/messagesettingspage.h"
+#include "screens/multiplayer/multiplayerhandler.h"
 #include "screens/oob/oobbrowserview.h"
 #include "system/mouse.h"
 
@@ -294,6 +297,9 @@ void CInGameScreen::Stop()
   m_ResourceBar.reset();
   m_AlertManager.reset();
   m_Chat.reset();
+  m_PauseNotice.reset();
+  m_MultiplayerHandler.reset();
+  m_GotoBox.reset();
   m_Console.reset();
   m_MissionWindow.reset();
   m_NuclearWindow.reset();
@@ -314,6 +320,9 @@ void CInGameScreen::Stop()
   m_ReorgPanel.reset();
   m_MessageLogView.reset();
   Kill(m_MenuBar);
+  // The rows go with the list: their shields hold the device.
+  if (m_ChatList != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(m_ChatList))
+    m_ChatList->DeleteAllItems();
   Kill(m_ChatList);
   Kill(m_MainMenuBackground);
   Kill(m_Minimap);
@@ -615,6 +624,18 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     result = m_MessageSettingsPage->GetTooltip(element);
     return;
   }
+  if (element != nullptr && m_TopBar != nullptr && element->GetScope() == CTopBar::SCOPE)
+  {
+    result = m_TopBar->GetTooltip(element);
+    if (!result.title.IsEmpty())
+      return;
+  }
+  if (element != nullptr && m_Chat != nullptr && element->GetScope() == CInGameChat::SCOPE)
+  {
+    result = m_Chat->GetChatPlayerTooltip(element);
+    if (!result.title.IsEmpty())
+      return;
+  }
   if (element != nullptr && m_AlertManager != nullptr && element->GetScope() == CAlertManager::SCOPE)
   {
     result = m_AlertManager->GetTooltip(element);
@@ -771,6 +792,21 @@ void CInGameScreen::StartMultiplayerHandler()
     return;
   m_IngameLobby->Finish();
   m_IngameLobby->Close();
+  if (m_MultiplayerHandler == nullptr)
+    m_MultiplayerHandler = std::make_unique<CMultiplayerHandler>(*this, m_Gui,
+                                                                 [this]
+                                                                 {
+                                                                   ShowMainMenu();
+                                                                   OpenSaveMenu();
+                                                                 });
+}
+
+void CInGameScreen::TogglePause(bool value, const CString& playerName)
+{
+  const bool paused = IsPaused();
+  CInGameIdler::TogglePause(value, playerName);
+  if (!paused && IsPaused() && m_PauseNotice != nullptr)
+    m_PauseNotice->OnPauseBegun(playerName, GetTimer() != nullptr ? GetTimer()->GetTime() : 0.0);
 }
 
 // Every network game's start makes a lobby; a screen without one holds nothing back.
@@ -800,4 +836,20 @@ void CInGameScreen::OnChatNone()
 {
   if (m_Chat != nullptr)
     m_Chat->SelectChatTargetNone();
+}
+
+void CInGameScreen::OpenChat()
+{
+  if (m_Chat != nullptr && IsMultiplayer())
+    m_Chat->OpenChat(m_MenuBar != nullptr ? m_MenuBar->GetWindow("messagelog_window") : nullptr);
+}
+
+void CInGameScreen::CloseChat()
+{
+  if (m_Chat == nullptr)
+    return;
+  // The log the chat hid comes back.
+  if (m_MessageLogView != nullptr && m_MessageLogView->IsOpen() && m_Chat->IsOpen())
+    ToggleMessageLog();
+  m_Chat->CloseChat();
 }

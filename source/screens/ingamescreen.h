@@ -63,6 +63,9 @@ class ID3DXLine;
 class CIngameLobby;
 class CAlertManager;
 class CInGameChat;
+class CMultiplayerHandler;
+class CGotoBox;
+class CPauseNotice;
 class CMessageSettingsPage;
 
 class CInGameScreen : public CInGameIdler, public CLostDeviceInterface, public CReloadDispatcher
@@ -259,9 +262,23 @@ public:
   void ApplyReorganisation() override;
   CFixedWindow* GetMenuBar() const { return m_MenuBar; }
   CFixedWindow* GetInGameMenu() const { return m_InGameMenu; }
-  CFixedWindow* GetChatList() const { return m_ChatList; }
+  // The list of the chat lines shown over the map, which old lines leave.
+  CGuiListbox* GetChatList() const { return m_ChatList; }
   // The chat of the game's buffer (screens/chat/), made with the HUD; "chat_window"'s group buttons set its targets.
   CInGameChat* GetChat() const { return m_Chat.get(); }
+  // Tab in a network game: the chat window opens with an entry for each player, the message log hidden; closing
+  // it brings the log back when it was open.
+  void OpenChat();
+  void CloseChat();
+  // The notice of a network game's pause (screens/chat/), made with the HUD.
+  CPauseNotice* GetPauseNotice() const { return m_PauseNotice.get(); }
+  // The pause begun remembered, with its player, for the notice.
+  void TogglePause(bool value, const CString& playerName) override;
+  // The province search box (screens/gotobox/), made hidden with the HUD; "button_goto" opens it.
+  CGotoBox* GetGotoBox() const { return m_GotoBox.get(); }
+  // The handler of the session's lost players and lost host (screens/multiplayer/), made when the in-game lobby
+  // starts a network game; null before and in a game of this machine alone.
+  CMultiplayerHandler* GetMultiplayerHandler() const { return m_MultiplayerHandler.get(); }
   // The kept message's lines go into the menu bar's log (screens/messagelog).
   void AddMessageLogEntry(std::unique_ptr<CMessage> message) override;
   CMessageLog* GetMessageLogView() const { return m_MessageLogView.get(); }
@@ -507,6 +524,8 @@ private:
   // The zoom buttons; the handlers of the other buttons come with their screens, until then one line names the button.
   void OnZoomIn();
   void OnZoomOut();
+  // "button_goto": the province search box shown.
+  void OnGotoButton();
   void OnUnbuiltButton(CButton* button);
   // The binding of such a button.
   std::unique_ptr<CButtonObserverGlue<CInGameScreen>> MakeUnbuiltButtonGlue();
@@ -519,11 +538,13 @@ private:
   void OnChatEnemies();
   void OnChatAll();
   void OnChatNone();
-  // Without the confirmation dialogs, which are not built yet.
-  void OnMenuResign() { RequestLeaveGame(); }
-  void OnMenuQuit() { RequestQuit(); }
+  // The menu's resign and quit, each asked again of the player.
+  void OnMenuResign();
+  void OnMenuQuit();
   // The frame's end: a leave or quit request carried out, once.
   void CheckLeaveGame();
+  // A network game's session disconnected, its last commands run and a local session made the game's instead.
+  void ResetNetworkSession();
   // The song list's pick for the player's country played, a name that names a file; the current song becomes 0.
   CString PickAndPlaySong();
   // The construction's hand-over of the history, the missing areas and a new game's war dates.
@@ -583,7 +604,7 @@ private:
   // The faction icon number the menu bar's background was last given for; none before the first frame.
   int32_t m_ShownFactionIcon = -1;
   bool m_FactionShown = false;
-  CFixedWindow* m_ChatList = nullptr;
+  CGuiListbox* m_ChatList = nullptr;
   CGuiObject* m_MainMenuBackground = nullptr;
   CGuiObject* m_MinimapBackground = nullptr;
   CTorMinimap* m_Minimap = nullptr;
@@ -595,6 +616,9 @@ private:
   std::unique_ptr<CAlertManager> m_AlertManager;
   std::unique_ptr<CMessageSettingsPage> m_MessageSettingsPage;
   std::unique_ptr<CInGameChat> m_Chat;
+  std::unique_ptr<CPauseNotice> m_PauseNotice;
+  std::unique_ptr<CMultiplayerHandler> m_MultiplayerHandler;
+  std::unique_ptr<CGotoBox> m_GotoBox;
   std::unique_ptr<CConsole> m_Console;
   std::unique_ptr<CMissionMapmodeWindow> m_MissionWindow;
   std::unique_ptr<CMessageLog> m_MessageLogView;

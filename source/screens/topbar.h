@@ -9,6 +9,7 @@
 #include "core/fixedpoint.h"
 #include "core/string.h"
 #include "gui/observers.h"
+#include "ingame/tooltiptext.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 class CButton;
 class CCountry;
 class CFixedWindow;
+class CGuiObject;
 class CInGameScreen;
 class COutLiner;
 
@@ -56,6 +58,10 @@ public:
   void OnViewButton(int32_t view);
   // A map-view button's click: its view by the button's name.
   void OnViewClicked(CButton* button);
+
+  // The tooltip of an element of the bar or of a war entry's flag (screens/topbartooltip.cpp): texts by key, and for
+  // the bar's numbers what lies behind them; empty texts for an element without one. Changes nothing.
+  SToolTipText GetTooltip(const CGuiObject* element) const;
 
   CFixedWindow* GetWindow() const { return m_Window; }
   // The outliner panel, made anew with each window; null without a window.

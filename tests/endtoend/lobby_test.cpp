@@ -277,6 +277,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(OpenTheGameMenu(program));
     const SImage again = program.CaptureWindow();
     ASSERT_NO_FATAL_FAILURE(program.ClickButton(MENU_RESIGN_BUTTON, "Resign", program.Crop(again, MENU_RESIGN_BUTTON)));
+    ASSERT_NO_FATAL_FAILURE(program.AgreeToTheQuitDialog(again));
     program.m_Display->MovePointer(program.ScreenX(IDLE_X), program.ScreenY(IDLE_Y));
     ASSERT_TRUE(WaitUntil([&] { return SameImage(program.CaptureRect(PLAY_BUTTON), program.Crop(menu, PLAY_BUTTON)); },
                           LOADING))

@@ -112,6 +112,7 @@ protected:
   void ResignAndPlayTheFirstSaveFrom(const SImage& opened, const SImage& menu, const SImage& room)
   {
     ASSERT_NO_FATAL_FAILURE(ClickButton(MENU_RESIGN_BUTTON, "Resign", Crop(opened, MENU_RESIGN_BUTTON)));
+    ASSERT_NO_FATAL_FAILURE(AgreeToTheQuitDialog(opened));
     m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
     ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(PLAY_BUTTON), Crop(menu, PLAY_BUTTON)); }, LOADING))
         << "Resign did not return to the main menu";

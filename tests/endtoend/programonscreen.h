@@ -62,6 +62,8 @@ inline constexpr SRect SAVE_PAGE_SAVE_BUTTON{448, 248, 128, 32};
 inline constexpr SRect POPUP_OK_BUTTON{462, 474, 64, 32};
 inline constexpr SRect POPUP_CLOSE_BUTTON{632, 240, 64, 32};
 inline constexpr SRect POPUP_TEXTS{312, 274, 400, 190};
+// The dialog the in-game menu's Resign and Quit open (dialogs.gui's "DefaultDialog", centred): its agree button.
+inline constexpr SRect QUIT_DIALOG_AGREE_BUTTON{352, 460, 64, 32};
 inline constexpr int GAME_IDLE_X = 900;
 inline constexpr int GAME_IDLE_Y = 200;
 
@@ -317,6 +319,19 @@ public:
     m_Display->MovePointer(ScreenX(button.x + button.width / 2), ScreenY(button.y + button.height / 2));
     ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(button), away); }))
         << name << " does not light up under the pointer";
+    m_Display->Click();
+  }
+
+  // The dialog that the in-game menu's Resign or Quit opens, agreed: its agree button drawn over what before showed
+  // there, then clicked (the button has no look of its own under the pointer).
+  void AgreeToTheQuitDialog(const SImage& before)
+  {
+    m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+    ASSERT_TRUE(WaitUntil([&]
+    { return !SameImage(CaptureRect(QUIT_DIALOG_AGREE_BUTTON), Crop(before, QUIT_DIALOG_AGREE_BUTTON)); }))
+        << "the quit dialog did not open";
+    m_Display->MovePointer(ScreenX(QUIT_DIALOG_AGREE_BUTTON.x + QUIT_DIALOG_AGREE_BUTTON.width / 2),
+                           ScreenY(QUIT_DIALOG_AGREE_BUTTON.y + QUIT_DIALOG_AGREE_BUTTON.height / 2));
     m_Display->Click();
   }
 

@@ -274,7 +274,7 @@ TEST_F(InGameFrameTest, ARenamedProvincesMapLabelTakesTheNameInTheNextFrameWithI
 
   // The player resigns and starts another game on the same map: the province and its label have the map's name.
   SClickAccess::Click(screen.GetTopBar()->GetWindow()->GetButton("topbar_menubutton"));
-  SClickAccess::Click(screen.GetInGameMenu()->GetWindow("menu_panel")->GetButton("menu_resign_button"));
+  ASSERT_NO_FATAL_FAILURE(ChooseAndAgree(screen, "menu_resign_button"));
   ASSERT_TRUE(m_Application->RunPass());
   auto* frontEnd = dynamic_cast<CFrontEnd*>(m_Application->GetIdler());
   ASSERT_NE(frontEnd, nullptr);

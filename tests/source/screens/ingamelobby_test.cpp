@@ -23,46 +23,9 @@
 
 namespace
 {
-// The setup room's single-player road, then a network game's screen built over its game: "Bea" on machine 2 plays
-// Westmarch beside this machine's player; the local session stands in for the host's.
-class IngameLobbyTest : public InGameScreenTest
+class IngameLobbyTest : public NetworkScreenTest
 {
 protected:
-  void TearDown() override
-  {
-    GetSettings()->SetIngamePort(CSettings::DEFAULT_INGAME_PORT);
-    if (CCurrentGameState* state = CCurrentGameState::GetExisting())
-      state->SetMultiplayer(false);
-    InGameScreenTest::TearDown();
-  }
-  // configuration: the pending game's, when it is a network one.
-  CInGameScreen& LaunchNetworkGame(const CSessionConfiguration* configuration = nullptr)
-  {
-    LaunchFromTheSetupRoom();
-    m_Application->SetIdler(new CFrontEnd(GetTorGraphics(), m_Application->GetGui(), m_Application.get(), {}));
-    EXPECT_TRUE(m_Application->RunPass());
-    // The front end's start emptied the players: this machine's takes Eastgate again.
-    CPlayer local(m_PlayerName, m_Application->GetSession()->GetMachineId());
-    local.SetCountry(Tag("EGT"));
-    State().AddPlayer(local);
-    State().SetController(Tag("EGT"), 1);
-    State().AddPlayer(CPlayer("Bea", 2));
-    State().FindPlayerByMachine(2).SetCountry(Tag("WMA"));
-    State().SetController(Tag("WMA"), 2);
-    CLocalPlayerSetup setup;
-    setup.name = m_PlayerName;
-    if (configuration != nullptr)
-      setup.configuration = *configuration;
-    auto built = std::make_unique<CInGameScreen>(GetTorGraphics(), m_Application->GetGui(), m_Application.get(), true,
-                                                 setup, m_Application->GetSession());
-    // The application takes the game sessions that the lobby makes, as the front end's launch arranges.
-    if (configuration != nullptr)
-      built->SetLeaveHooks({{}, {}, [this](CSession* session) { m_Application->SetSession(session); }});
-    CInGameScreen& screen = StartBuilt(std::move(built));
-    // The host's own announcement runs.
-    Frame();
-    return screen;
-  }
   static CIngameLobby& Lobby(const CInGameScreen& screen) { return *screen.GetIngameLobby(); }
   static CLobbyHumanItem* Row(const CIngameLobby& lobby, int32_t index)
   {
@@ -101,14 +64,6 @@ protected:
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
   }
   static CButton* Start(const CIngameLobby& lobby) { return lobby.GetWindow()->GetButton("start_button"); }
-  // The command a machine posts, as every machine runs it.
-  static void Announce(CIngameLobby& lobby, const char* name, int32_t machine, bool value, int32_t sender)
-  {
-    CPlayerConnected command(name, machine, value, &lobby);
-    command.SetSenderMachineId(sender);
-    ASSERT_TRUE(command.IsValid());
-    command.Execute();
-  }
 };
 } // namespace
 

@@ -23,6 +23,7 @@
 #include "log/logcategories.h"
 #include "map/map.h"
 #include "net/session.h"
+#include "net/sessionconnection.h"
 #include "province/province.h"
 #include "scene/graphics.h"
 #include "screens/country/countryview.h"
@@ -333,6 +334,15 @@ TEST_F(InGameScreenTest, StopAndTheDestructorFreeWhatTheScreenMadeAndTakeBackIts
       // only at its next update, which the bare idler never runs.
       screen->SetPaused(true);
       ASSERT_TRUE(m_Application->RunPass());
+      // The start's events, and those their options fire, run out first: each message measures its lines.
+      for (int32_t pass = 0; pass < 20; ++pass)
+      {
+        CommandList queued;
+        m_Application->GetSession()->GetConnection()->CopyQueuedCommands(queued);
+        if (queued.empty())
+          break;
+        ASSERT_TRUE(m_Application->RunPass());
+      }
       registered = graphics.GetLostDeviceInterfaces().size();
       m_Application->SetIdler(new CBareIdler);
       ASSERT_TRUE(m_Application->RunPass());

@@ -959,7 +959,7 @@ TEST_F(MapClickTest, TheNuclearButtonTogglesItsMapModeAndAButtonOfAScreenNotBuil
   ASSERT_NO_FATAL_FAILURE(Launch());
   CFixedWindow& bar = *m_Screen->GetMenuBar();
   CButton* nuke = bar.GetButton("menubar_nuke");
-  CButton* search = bar.GetButton("button_goto");
+  CButton* search = bar.GetButton("menubar_modifiers_button");
   ASSERT_NE(nuke, nullptr);
   ASSERT_NE(search, nullptr);
   ASSERT_NE(m_Screen->GetMapMode(), 22);
@@ -972,7 +972,7 @@ TEST_F(MapClickTest, TheNuclearButtonTogglesItsMapModeAndAButtonOfAScreenNotBuil
   m_Log.Clear();
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*search)));
   EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "The button"),
-            (std::vector<std::string>{"The button button_goto is not built yet"}));
+            (std::vector<std::string>{"The button menubar_modifiers_button is not built yet"}));
 }
 
 TEST_F(MapInputTest, TheTargetPickingModeSetsItsRenderingOptionsWithoutAColouring)

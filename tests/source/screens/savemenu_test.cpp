@@ -275,7 +275,7 @@ TEST_F(SaveMenuTest, AHandSaveLoadedInTheRoomPlaysTheSavesCountryAndItsNextDayAs
   const CStateChecksums::List unbroken = CStateChecksums::Compute(State());
 
   SClickAccess::Click(first.GetTopBar()->GetWindow()->GetButton("topbar_menubutton"));
-  SClickAccess::Click(first.GetInGameMenu()->GetWindow("menu_panel")->GetButton("menu_resign_button"));
+  ASSERT_NO_FATAL_FAILURE(ChooseAndAgree(first, "menu_resign_button"));
   ASSERT_TRUE(m_Application->RunPass());
   auto* frontEnd = dynamic_cast<CFrontEnd*>(m_Application->GetIdler());
   ASSERT_NE(frontEnd, nullptr);

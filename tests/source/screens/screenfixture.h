@@ -3,6 +3,7 @@
 #pragma once
 
 #include "application/gamereset.h"
+#include "commands/setupcommands.h"
 #include "config/settings.h"
 #include "country/country.h"
 #include "frontend/gamesetup.h"
@@ -14,9 +15,13 @@
 #include "history/historydatabase.h"
 #include "ingame/tordialog.h"
 #include "ingame/mapcamera.h"
+#include "net/sessionconfiguration.h"
+#include "screens/ingamelobby/ingamelobby.h"
+#include "state/player.h"
 #include "log/logcategories.h"
 #include "map/selectable.h"
 #include "screens/ingamescreen.h"
+#include "screens/quitdialog.h"
 #include "source/frontend/frontendfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
@@ -161,6 +166,14 @@ protected:
     return nullptr;
   }
   static CCountryTag Tag(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
+  // The in-game menu's "menu_resign_button" or "menu_quit_button" (the menu open), then its dialog's agree.
+  static void ChooseAndAgree(const CInGameScreen& screen, const char* button)
+  {
+    SClickAccess::Click(screen.GetInGameMenu()->GetWindow("menu_panel")->GetButton(button));
+    CQuitDialog* dialog = FindOpenDialog<CQuitDialog>(screen);
+    ASSERT_NE(dialog, nullptr) << button << " asks again";
+    SClickAccess::Click(dialog->GetWindow()->GetButton("AgreeButton"));
+  }
 
   // Whether every leader of the history files waits in, or serves, its country.
   static bool AreLeadersWithTheirCountries()
@@ -224,6 +237,75 @@ protected:
 
   // The player's name the front end launched with.
   CString m_PlayerName;
+};
+
+// The setup room's single-player road, then a network game's screen built over its game: "Bea" on machine 2 plays
+// Westmarch beside this machine's player, who plays Eastgate; the local session stands in for the host's.
+class NetworkScreenTest : public InGameScreenTest
+{
+protected:
+  void TearDown() override
+  {
+    GetSettings()->SetIngamePort(CSettings::DEFAULT_INGAME_PORT);
+    if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+      state->SetMultiplayer(false);
+    InGameScreenTest::TearDown();
+  }
+  // configuration: the pending game's, when it is a network one.
+  CInGameScreen& LaunchNetworkGame(const CSessionConfiguration* configuration = nullptr)
+  {
+    LaunchFromTheSetupRoom();
+    m_Application->SetIdler(new CFrontEnd(GetTorGraphics(), m_Application->GetGui(), m_Application.get(), {}));
+    EXPECT_TRUE(m_Application->RunPass());
+    // The front end's start emptied the players: this machine's takes Eastgate again.
+    CPlayer local(m_PlayerName, m_Application->GetSession()->GetMachineId());
+    local.SetCountry(Tag("EGT"));
+    State().AddPlayer(local);
+    State().SetController(Tag("EGT"), 1);
+    State().AddPlayer(CPlayer("Bea", 2));
+    State().FindPlayerByMachine(2).SetCountry(Tag("WMA"));
+    State().SetController(Tag("WMA"), 2);
+    CLocalPlayerSetup setup;
+    setup.name = m_PlayerName;
+    if (configuration != nullptr)
+      setup.configuration = *configuration;
+    auto built = std::make_unique<CInGameScreen>(GetTorGraphics(), m_Application->GetGui(), m_Application.get(), true,
+                                                 setup, m_Application->GetSession());
+    // The application takes the game sessions that the lobby makes, as the front end's launch arranges.
+    if (configuration != nullptr)
+      built->SetLeaveHooks({{}, {}, [this](CSession* session) { m_Application->SetSession(session); }});
+    CInGameScreen& screen = StartBuilt(std::move(built));
+    // The host's own announcement runs.
+    Frame();
+    return screen;
+  }
+  // The command a machine posts, as every machine runs it.
+  static void Announce(CIngameLobby& lobby, const char* name, int32_t machine, bool value, int32_t sender)
+  {
+    CPlayerConnected command(name, machine, value, &lobby);
+    command.SetSenderMachineId(sender);
+    ASSERT_TRUE(command.IsValid());
+    command.Execute();
+  }
+  // Bea arrives and the host's start runs the game, which closes the in-game lobby.
+  void StartTheGame(CInGameScreen& screen)
+  {
+    ASSERT_NE(screen.GetIngameLobby(), nullptr);
+    CIngameLobby& lobby = *screen.GetIngameLobby();
+    ASSERT_NO_FATAL_FAILURE(Announce(lobby, "Bea", 2, true, 2));
+    Frame();
+    SClickAccess::Click(lobby.GetWindow()->GetButton("start_button"));
+    Frame();
+    ASSERT_TRUE(screen.IsLobbyPermitting());
+  }
+  // The network game launched and started, the start's popups closed by the test's way of clicking.
+  CInGameScreen& LaunchAndStartGame(const std::function<void(CPoint<int32_t>)>& click)
+  {
+    CInGameScreen& screen = LaunchNetworkGame();
+    StartTheGame(screen);
+    CloseTheStartsPopups(screen, click);
+    return screen;
+  }
 };
 
 // A screen test drawn by the real controllers on the OpenGL back end (Mesa under EGL), with the window's messages

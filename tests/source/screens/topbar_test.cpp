@@ -379,9 +379,8 @@ TEST_F(TopBarTest, ResignGoesBackToTheMenuWithTheWorldAtItsStartAndQuitEndsWithS
   CTorDate later = start;
   later.AddDays(40);
   State().SetCurrentDate(later);
-  CFixedWindow* panel = first.GetInGameMenu()->GetWindow("menu_panel");
   SClickAccess::Click(first.GetTopBar()->GetWindow()->GetButton("topbar_menubutton"));
-  SClickAccess::Click(panel->GetButton("menu_resign_button"));
+  ASSERT_NO_FATAL_FAILURE(ChooseAndAgree(first, "menu_resign_button"));
   EXPECT_EQ(m_Application->GetIdler(), &first) << "the request waits for the frame's end";
   ASSERT_TRUE(m_Application->RunPass());
   auto* frontEnd = dynamic_cast<CFrontEnd*>(m_Application->GetIdler());
@@ -398,7 +397,7 @@ TEST_F(TopBarTest, ResignGoesBackToTheMenuWithTheWorldAtItsStartAndQuitEndsWithS
       << "first difference: " << (differing != nullptr ? CStateChecksums::Describe(*differing) : std::string("none"));
 
   SClickAccess::Click(second.GetTopBar()->GetWindow()->GetButton("topbar_menubutton"));
-  SClickAccess::Click(second.GetInGameMenu()->GetWindow("menu_panel")->GetButton("menu_quit_button"));
+  ASSERT_NO_FATAL_FAILURE(ChooseAndAgree(second, "menu_quit_button"));
   EXPECT_TRUE(windows.codes.empty()) << "the request waits for the frame's end";
   EXPECT_TRUE(m_Application->RunPass());
   EXPECT_EQ(windows.codes, (std::vector<int32_t>{0}));
