@@ -15,6 +15,8 @@
 #include "province/province.h"
 #include "screens/oob/oobentrycontents.h"
 #include "screens/oob/oobunitentry.h"
+#include "screens/unitpanel/childunitentry.h"
+#include "screens/unitpanel/childunitswindow.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/subunitentry.h"
 #include "screens/unitpanel/subunitswindow.h"
@@ -364,6 +366,38 @@ TEST_F(OOBDragTest, ADivisionDroppedOnTheArmyIsAttachedToItByCommand)
   const COOBUnitEntry* row = RowOf("Eastgater 1 Guards");
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->GetDepth(), 2);
+}
+
+// A division's row in the army panel's child list, pressed and dragged onto the theatre's row of the browser, goes
+// below the theatre by command.
+TEST_F(OOBDragTest, AChildRowOfThePanelDraggedOntoTheTheatreIsAttachedThere)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  CUnit* theatre = UnitNamed("Eastgater 1 Theatre");
+  ASSERT_TRUE(army != nullptr && theatre != nullptr);
+  m_Screen->Deselect(nullptr);
+  m_Screen->Select(army);
+  Frame();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*m_Screen->GetSingleUnitPanel()->GetWindow()->GetButton("oob_button"))));
+  Frame();
+  ASSERT_TRUE(Browser().IsOpen());
+  auto* children = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForChildUnitsEntry>();
+  ASSERT_NE(children, nullptr);
+  if (!children->IsExpanded())
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*children->GetWindow()->GetButton("toggle_children"))));
+  children = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForChildUnitsEntry>();
+  ASSERT_NE(children, nullptr);
+  ASSERT_GT(children->GetRowCount(), 0);
+  CUnit* division = children->GetRow(0)->GetUnit();
+  ASSERT_EQ(division->GetParent(), army);
+  const CPoint<int32_t> from = CentreOf(*children->GetRow(0)->GetWindow()->GetButton("select"));
+  const CPoint<int32_t> onto = PlateOf("Eastgater 1 Theatre");
+  ASSERT_NE(onto.x, -1);
+  ASSERT_NO_FATAL_FAILURE(Drag({from, {from.x + 10, from.y - 10}, onto}));
+  Frame();
+  Frame();
+  EXPECT_EQ(division->GetParent(), theatre) << "the attach command ran";
 }
 
 // A brigade pressed in the unit panel's sub-unit list and dragged onto the other division's row of the browser
