@@ -302,16 +302,20 @@ protected:
     const COOBUnitEntry* row = RowOf(name);
     return row != nullptr ? CentreOf(*row->GetActualEntry()->GetButton("drag_button")) : CPoint<int32_t>{-1, -1};
   }
-  void OpenExpanded()
+  // The unit selected alone and the browser opened beside its panel by a click on the panel's button.
+  void ClickOpenBeside(CUnit* unit)
   {
-    CUnit* theatre = UnitNamed("Eastgater 1 Theatre");
-    ASSERT_NE(theatre, nullptr);
+    ASSERT_NE(unit, nullptr);
     m_Screen->Deselect(nullptr);
-    m_Screen->Select(theatre);
+    m_Screen->Select(unit);
     Frame();
     ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*m_Screen->GetSingleUnitPanel()->GetWindow()->GetButton("oob_button"))));
     Frame();
     ASSERT_TRUE(Browser().IsOpen());
+  }
+  void OpenExpanded()
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickOpenBeside(UnitNamed("Eastgater 1 Theatre")));
     ClickExpand("Eastgater 1 Theatre");
     ClickExpand("Eastgater 1 Army");
   }
@@ -376,12 +380,7 @@ TEST_F(OOBDragTest, AChildRowOfThePanelDraggedOntoTheTheatreIsAttachedThere)
   CUnit* army = UnitNamed("Eastgater 1 Army");
   CUnit* theatre = UnitNamed("Eastgater 1 Theatre");
   ASSERT_TRUE(army != nullptr && theatre != nullptr);
-  m_Screen->Deselect(nullptr);
-  m_Screen->Select(army);
-  Frame();
-  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*m_Screen->GetSingleUnitPanel()->GetWindow()->GetButton("oob_button"))));
-  Frame();
-  ASSERT_TRUE(Browser().IsOpen());
+  ASSERT_NO_FATAL_FAILURE(ClickOpenBeside(army));
   auto* children = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForChildUnitsEntry>();
   ASSERT_NE(children, nullptr);
   if (!children->IsExpanded())
@@ -410,12 +409,7 @@ TEST_F(OOBDragTest, ABrigadeDraggedFromThePanelOntoAnotherDivisionIsTransferredT
   ASSERT_GT(rifles->GetSubUnits().size(), 1u);
   // Both divisions stand in one province, so that the brigade may go over.
   guards->SetLocation(rifles->GetLocation());
-  m_Screen->Deselect(nullptr);
-  m_Screen->Select(rifles);
-  Frame();
-  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*m_Screen->GetSingleUnitPanel()->GetWindow()->GetButton("oob_button"))));
-  Frame();
-  ASSERT_TRUE(Browser().IsOpen());
+  ASSERT_NO_FATAL_FAILURE(ClickOpenBeside(rifles));
   ASSERT_NE(RowOf("Eastgater 1 Guards"), nullptr) << "opened beside the division, the browser shows its army";
   CSubUnit* brigade = rifles->GetSubUnits().back().get();
   const size_t before = guards->GetSubUnits().size();
