@@ -3,6 +3,8 @@
 #include "gui/fixedwindow.h"
 #include "gui/guiobject.h"
 #include "screens/elements.h"
+#include "screens/ingamescreen.h"
+#include "screens/oob/oobbrowserview.h"
 #include "screens/unitpanel/unitfigures.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
@@ -56,4 +58,11 @@ void CChildUnitEntry::BuildToolTip(SToolTipText& result, const CGuiObject* eleme
   if (!unit->IsArmy())
     if (const auto* carrier = dynamic_cast<const CUnitBaseCarrier*>(unit->GetBase()))
       result.text = carrier->GetShip().GetName();
+}
+
+void CChildUnitEntry::OnPress()
+{
+  if (auto* screen = dynamic_cast<CInGameScreen*>(&m_Controller))
+    if (COOBBrowserView* browser = screen->GetOOBBrowserView())
+      browser->BeginDragUnit(GetUnit());
 }

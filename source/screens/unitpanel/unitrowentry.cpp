@@ -14,7 +14,7 @@
 // A click on "select" chooses the row.
 CUnitRowEntry::CUnitRowEntry(CInGameIdler& controller, const CUnit& unit, const char* windowTemplate)
     : CUnitViewBaseEntry(controller.GetGui(), 0, windowTemplate), m_Controller(controller), m_Unit(&unit),
-      m_Select(this, &CUnitRowEntry::Choose)
+      m_Select(this, &CUnitRowEntry::Choose, &CUnitRowEntry::OnPress)
 {
   m_Bindings.Attach(GetWindow(), "select", m_Select);
   unitpanel::WriteCounter(GetWindow(), unit);

@@ -18,6 +18,8 @@ public:
   void UpdateContents() override = 0;
   // The unit selected alone, with its branch on request; nothing once it is gone.
   void Choose();
+  // The button pressed: nothing here; a child row hands its unit to the order-of-battle browser to drag.
+  virtual void OnPress() {}
   void BuildToolTip(SToolTipText& result, const CGuiObject* element) override;
   CUnit* GetUnit() const { return m_Unit.Resolve(); }
 

@@ -15,6 +15,8 @@
 #include "province/province.h"
 #include "screens/oob/oobentrycontents.h"
 #include "screens/oob/oobunitentry.h"
+#include "screens/unitpanel/childunitentry.h"
+#include "screens/unitpanel/childunitswindow.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/subunitentry.h"
 #include "screens/unitpanel/subunitswindow.h"
@@ -300,16 +302,20 @@ protected:
     const COOBUnitEntry* row = RowOf(name);
     return row != nullptr ? CentreOf(*row->GetActualEntry()->GetButton("drag_button")) : CPoint<int32_t>{-1, -1};
   }
-  void OpenExpanded()
+  // The unit selected alone and the browser opened beside its panel by a click on the panel's button.
+  void ClickOpenBeside(CUnit* unit)
   {
-    CUnit* theatre = UnitNamed("Eastgater 1 Theatre");
-    ASSERT_NE(theatre, nullptr);
+    ASSERT_NE(unit, nullptr);
     m_Screen->Deselect(nullptr);
-    m_Screen->Select(theatre);
+    m_Screen->Select(unit);
     Frame();
     ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*m_Screen->GetSingleUnitPanel()->GetWindow()->GetButton("oob_button"))));
     Frame();
     ASSERT_TRUE(Browser().IsOpen());
+  }
+  void OpenExpanded()
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickOpenBeside(UnitNamed("Eastgater 1 Theatre")));
     ClickExpand("Eastgater 1 Theatre");
     ClickExpand("Eastgater 1 Army");
   }
@@ -366,6 +372,33 @@ TEST_F(OOBDragTest, ADivisionDroppedOnTheArmyIsAttachedToItByCommand)
   EXPECT_EQ(row->GetDepth(), 2);
 }
 
+// A division's row in the army panel's child list, pressed and dragged onto the theatre's row of the browser, goes
+// below the theatre by command.
+TEST_F(OOBDragTest, AChildRowOfThePanelDraggedOntoTheTheatreIsAttachedThere)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  CUnit* theatre = UnitNamed("Eastgater 1 Theatre");
+  ASSERT_TRUE(army != nullptr && theatre != nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickOpenBeside(army));
+  auto* children = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForChildUnitsEntry>();
+  ASSERT_NE(children, nullptr);
+  if (!children->IsExpanded())
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*children->GetWindow()->GetButton("toggle_children"))));
+  children = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForChildUnitsEntry>();
+  ASSERT_NE(children, nullptr);
+  ASSERT_GT(children->GetRowCount(), 0);
+  CUnit* division = children->GetRow(0)->GetUnit();
+  ASSERT_EQ(division->GetParent(), army);
+  const CPoint<int32_t> from = CentreOf(*children->GetRow(0)->GetWindow()->GetButton("select"));
+  const CPoint<int32_t> onto = PlateOf("Eastgater 1 Theatre");
+  ASSERT_NE(onto.x, -1);
+  ASSERT_NO_FATAL_FAILURE(Drag({from, {from.x + 10, from.y - 10}, onto}));
+  Frame();
+  Frame();
+  EXPECT_EQ(division->GetParent(), theatre) << "the attach command ran";
+}
+
 // A brigade pressed in the unit panel's sub-unit list and dragged onto the other division's row of the browser
 // posts one transfer, which moves it there; dropped on its own division's row, nothing.
 TEST_F(OOBDragTest, ABrigadeDraggedFromThePanelOntoAnotherDivisionIsTransferredThere)
@@ -376,12 +409,7 @@ TEST_F(OOBDragTest, ABrigadeDraggedFromThePanelOntoAnotherDivisionIsTransferredT
   ASSERT_GT(rifles->GetSubUnits().size(), 1u);
   // Both divisions stand in one province, so that the brigade may go over.
   guards->SetLocation(rifles->GetLocation());
-  m_Screen->Deselect(nullptr);
-  m_Screen->Select(rifles);
-  Frame();
-  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*m_Screen->GetSingleUnitPanel()->GetWindow()->GetButton("oob_button"))));
-  Frame();
-  ASSERT_TRUE(Browser().IsOpen());
+  ASSERT_NO_FATAL_FAILURE(ClickOpenBeside(rifles));
   ASSERT_NE(RowOf("Eastgater 1 Guards"), nullptr) << "opened beside the division, the browser shows its army";
   CSubUnit* brigade = rifles->GetSubUnits().back().get();
   const size_t before = guards->GetSubUnits().size();
