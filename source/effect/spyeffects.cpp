@@ -199,7 +199,12 @@ void CTimedSpyModifierEffect::ReadMember(ScriptReader& reader, int32_t key)
     return;
   case KEYWORD_VALUE: reader.ReadFixedPoint(m_Value); return;
   case KEYWORD_DURATION: reader.ReadInt(m_Duration); return;
-  default: CPersistent::ReadMember(reader, key); return;
+  default:
+    // Passed over whole, so that the block reads on.
+    KLOG(LOG_ERROR) << "Unexpected key '" << reader.GetKeyToken().GetText() << "' in " << GetKeyText() << ": "
+                    << reader.GetFileName() << " line: " << reader.GetLine() << std::endl;
+    reader.SkipValue();
+    return;
   }
 }
 

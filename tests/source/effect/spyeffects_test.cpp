@@ -15,6 +15,7 @@
 #include "source/trigger/conditionworld_local.h"
 #include "state/provinceknowledge.h"
 #include "support/recordingeffect.h"
+#include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
@@ -432,4 +433,20 @@ TEST_F(SpyEffectTest, TheSatellitesGlobalViewSeesEveryProvinceAtTheHighestLevel)
     EXPECT_EQ(knowledge.GetLevel(id, Tag("AAA").GetIndex()), 10) << id;
   }
   EXPECT_EQ(knowledge.FindReveal(0, Tag("AAA").GetIndex()), nullptr) << "province 0 is none";
+}
+
+TEST_F(SpyEffectTest, AnUnknownKeyInABriberyBlockIsOneErrorLineAndTheBlockReadsOn)
+{
+  RecordingLog log({LOG_ERROR});
+  const std::unique_ptr<CEffect> block =
+      ReadEffectBlock("bribe_diplomat = { who = from colour = { 3 } value = 2 duration = 9 }");
+  const auto* bribe = dynamic_cast<const CBiasChangeEffect*>(block->GetChildren().GetHeadData());
+  ASSERT_NE(bribe, nullptr);
+  EXPECT_EQ(bribe->GetValue(), CFixedPoint(2));
+  EXPECT_EQ(bribe->GetDuration(), 9);
+  EXPECT_TRUE(bribe->IsFrom());
+  const std::vector<std::string> errors = log.TrimmedTexts(LOG_ERROR);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("colour"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("test.txt"), std::string::npos) << errors[0];
 }
