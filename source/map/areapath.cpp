@@ -4,6 +4,7 @@
 #include "map/areas.h"
 #include "map/dynamicheap.h"
 #include "map/provincetemplate.h"
+#include "map/walkmarks.h"
 #include "province/province.h"
 
 #include <algorithm>
@@ -152,31 +153,8 @@ private:
   std::vector<uint32_t> m_Neighbours;
 };
 
-// Per area number, whether the current search has pushed it: a slot counts as unset unless it carries the
-// current search's mark, so that the next search starts on the same block without clearing it.
-class CAreaMarks
-{
-public:
-  void Clear()
-  {
-    if (++m_Mark == 0)
-    {
-      std::fill(m_Slots.begin(), m_Slots.end(), 0u);
-      m_Mark = 1;
-    }
-  }
-  bool Contains(uint32_t index) const { return index < m_Slots.size() && m_Slots[index] == m_Mark; }
-  void Insert(uint32_t index)
-  {
-    if (index >= m_Slots.size())
-      m_Slots.resize(std::max<size_t>(index + 1, 2 * m_Slots.size()), 0u);
-    m_Slots[index] = m_Mark;
-  }
-
-private:
-  std::vector<uint32_t> m_Slots;
-  uint32_t m_Mark = 1;
-};
+// Per area number, whether the current search has pushed it.
+using CAreaMarks = CWalkMarks;
 
 // The nodes of a search, in blocks that never move, so that a node's address holds while the search runs; the
 // blocks stay for the next search.

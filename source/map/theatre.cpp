@@ -10,6 +10,7 @@
 #include "map/areas.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
+#include "map/walkmarks.h"
 #include "province/province.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
@@ -63,38 +64,6 @@ void InsertByNavalBase(CList<CProvince*>& list, CProvince* province)
   else
     list.InsertBefore(province, before);
 }
-
-// Province ids marked for one walk: a slot counts as set only while it carries the walk's mark, so that the next
-// walk starts without clearing the slots.
-class CProvinceIdMarks
-{
-public:
-  void Clear()
-  {
-    if (++m_Mark == 0)
-    {
-      std::fill(m_Slots.begin(), m_Slots.end(), 0u);
-      m_Mark = 1;
-    }
-  }
-  bool Contains(int32_t id) const
-  {
-    return id >= 0 && static_cast<size_t>(id) < m_Slots.size() && m_Slots[static_cast<size_t>(id)] == m_Mark;
-  }
-  void Insert(int32_t id)
-  {
-    if (id < 0)
-      return;
-    const auto at = static_cast<size_t>(id);
-    if (at >= m_Slots.size())
-      m_Slots.resize(std::max<size_t>(at + 1, 2 * m_Slots.size()), 0u);
-    m_Slots[at] = m_Mark;
-  }
-
-private:
-  std::vector<uint32_t> m_Slots;
-  uint32_t m_Mark = 0;
-};
 
 bool IsCarryingFleet(const CUnit* unit)
 {
@@ -567,7 +536,7 @@ CProvince* CTheatre::FindHQProvince() const
   // The fronts' provinces are also marked by id: whether a candidate lies on a front or beside one is then read
   // from its own adjacencies, not from every front province's.
   thread_local std::vector<const CProvince*> fronts;
-  thread_local CProvinceIdMarks onFront;
+  thread_local CWalkMarks onFront;
   fronts.clear();
   onFront.Clear();
   for (const std::unique_ptr<CAreaBorder>& front : m_Fronts)
@@ -575,7 +544,7 @@ CProvince* CTheatre::FindHQProvince() const
       if (const CProvince* province = ProvinceOf(id))
       {
         fronts.push_back(province);
-        onFront.Insert(id);
+        onFront.Insert(static_cast<uint32_t>(id));
       }
   int64_t best = 10000000;
   CProvince* result = nullptr;
@@ -603,8 +572,8 @@ CProvince* CTheatre::FindHQProvince() const
     bool near = false;
     if (shape != nullptr)
       for (const CAdjacency& adjacency : shape->GetAdjacencies())
-        near = near || onFront.Contains(adjacency.neighbour);
-    const bool inFront = onFront.Contains(candidate->GetId());
+        near = near || (adjacency.neighbour > 0 && onFront.Contains(static_cast<uint32_t>(adjacency.neighbour)));
+    const bool inFront = candidate->GetId() > 0 && onFront.Contains(static_cast<uint32_t>(candidate->GetId()));
     const int64_t average = fronts.empty() ? 0 : sum / static_cast<int64_t>(fronts.size());
     int64_t score = average > 150 ? average - 150 : 150 - average;
     if (near)

@@ -509,14 +509,30 @@ private:
     if (sharers.empty() || sharers.front() != -1)
       return sharers;
     sharers.clear();
-    // Each test of a country but the first reads the controller's relation with it: asked for a few on.
+    // Each test of a country but the first reads the controller's relation with it: asked for a few on. The
+    // test is IsSameSide's, with the controller's own country and faction found once.
     const CCountry* own = tag.IsValid() ? tag.GetCountry() : nullptr;
+    const CFaction* faction = own != nullptr && own->HasFaction() ? own->GetFaction() : nullptr;
+    const auto sameSide = [index, own, faction](const CCountryTag& second)
+    {
+      if (second.GetIndex() == index)
+        return true;
+      if (own == nullptr)
+        return false;
+      if (faction != nullptr)
+      {
+        const CCountry* other = second.IsValid() ? second.GetCountry() : nullptr;
+        if (other != nullptr && other->GetFaction() == faction)
+          return true;
+      }
+      return own->GetRelation(second).HasAlliance();
+    };
     for (int32_t other = 1; other < m_State.GetCountryCount(); ++other)
     {
       if (own != nullptr)
         own->PrefetchRelation(other + 24, 1);
       const CCountry* country = m_State.GetCountry(other);
-      if (other != index && country != nullptr && IsSameSide(tag, country->GetCountryTag()))
+      if (other != index && country != nullptr && sameSide(country->GetCountryTag()))
         sharers.push_back(other);
     }
     return sharers;
