@@ -217,7 +217,7 @@ CEconomyView* OpenEconomyScreen(CInGameScreen& screen, int32_t factories)
   for (const int32_t id : player->GetOwnedProvinces())
   {
     CProvince* province = state.GetProvince(id);
-    if (built == factories || province == nullptr || province->GetRegions().empty() ||
+    if (built == factories || province == nullptr || province->GetRegions().empty() || province->GetRegions().front() == nullptr ||
         province->GetTemplate() == nullptr || !province->GetTemplate()->IsLand())
       continue;
     CProvinceEconomy& economy = province->GetProvinceEconomy();
@@ -228,7 +228,7 @@ CEconomyView* OpenEconomyScreen(CInGameScreen& screen, int32_t factories)
   }
   screen.ShowCountryView(CEconomyView::LIST_INDEX);
   auto* view = dynamic_cast<CEconomyView*>(screen.GetCountryView(CEconomyView::LIST_INDEX));
-  if (view == nullptr || !view->IsShown() || built < factories)
+  if (view == nullptr || !view->IsShown())
     return nullptr;
   view->Update();
   return view;
@@ -484,6 +484,7 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
               for (int32_t entry = 0; entry < row->GetEntryCount(); ++entry)
                 slots += row->GetEntry(entry)->GetBuilding() != nullptr ? 1 : 0;
           state.counters["factories"] = slots;
+          state.counters["owned"] = CCurrentGameState::GetInstance()->GetLocalPlayer().GetCountry().GetCountry()->GetNumberOfOwnedProvinces();
         }
         CDiplomacyView* diplomacy = part == EFramePart::DIPLOMACY ? OpenDiplomacyScreen(screen) : nullptr;
         if (part == EFramePart::DIPLOMACY && diplomacy == nullptr)

@@ -170,8 +170,14 @@ void CCountry::ResetRecords()
   // The scripts' strategy stays; the AI's own and the events' are as new.
   m_Strategy.Reset();
   m_EventStrategy.Reset();
+  // The AI's focus goes back to a new country's too: a game after another must not keep the last one's.
   for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
+  {
     slider->SetPercentage(CFixedPoint64());
+    slider->SetAIFocus(slider->GetKind() == CDistributionSetting::INVESTMENT   ? DEFAULT_INVESTMENT_FOCUS
+                       : slider->GetKind() == CDistributionSetting::PRODUCTION ? DEFAULT_PRODUCTION_FOCUS
+                                                                               : 0);
+  }
   // No game starts from the needs another game's walks found.
   for (const SSavedNeed& saved : SAVED_NEEDS)
     m_Distribution[saved.kind]->SetNeeded(CFixedPoint64());

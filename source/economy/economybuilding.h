@@ -115,17 +115,6 @@ public:
   CString GetName() const override;
   // The template's name and description.
   SToolTipText GetToolTipText() const;
-  // The economy screen's two-level tooltip (economybuildingtooltip.cpp): the main output, its value and the net
-  // income; then output, capacity, workers, level and the production modifier with the modifiers that feed it.
-  SToolTipText GetEconomyTooltip() const;
-  // 1000 + the goods' factory modifier of the province's controller and of the province + the controller's
-  // country modifier of the goods; 1.000 in a sea province or without one.
-  CFixedPoint GetGoodsProductionModifier(int32_t goodsIndex) const;
-  // The same with the goods group's factory modifier; 1.000 for goods without a group.
-  CFixedPoint GetGroupProductionModifier(int32_t goodsIndex) const;
-  // The same two by the province's owner, which the economy screen's factory details show.
-  CFixedPoint GetOutputFactor(int32_t goodsIndex) const;
-  CFixedPoint GetOutputBonus(int32_t goodsIndex) const;
 
   void WriteMembers(ScriptWriter& writer) const override;
   // An "index" outside the templates gives the null template, with an error of the reader.

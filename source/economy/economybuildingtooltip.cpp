@@ -1,4 +1,6 @@
 // The economy screen's tooltip of an economy building and the production modifiers of its province.
+#include "economy/economybuildingtooltip.h"
+
 #include "economy/economybuilding.h"
 
 #include "country/country.h"
@@ -48,53 +50,65 @@ CFixedPoint Modifier(const CProvince* province, const CCountryTag& tag, int32_t 
 }
 } // namespace
 
-CFixedPoint CEconomyBuilding::GetGoodsProductionModifier(int32_t goodsIndex) const
+CFixedPoint GetGoodsProductionModifier(const CEconomyBuilding& building, int32_t goodsIndex)
 {
-  const CProvince* province = LandProvince(m_Province);
+  const CProvince* province = LandProvince(building.GetProvince());
   return Modifier(province, province != nullptr ? province->GetController() : CCountryTag(), goodsIndex, false, true);
 }
 
-CFixedPoint CEconomyBuilding::GetGroupProductionModifier(int32_t goodsIndex) const
+CFixedPoint GetGroupProductionModifier(const CEconomyBuilding& building, int32_t goodsIndex)
 {
-  const CProvince* province = LandProvince(m_Province);
+  const CProvince* province = LandProvince(building.GetProvince());
   return Modifier(province, province != nullptr ? province->GetController() : CCountryTag(), goodsIndex, true, false);
 }
 
-CFixedPoint CEconomyBuilding::GetOutputFactor(int32_t goodsIndex) const
+CFixedPoint GetOutputFactor(const CEconomyBuilding& building, int32_t goodsIndex)
 {
-  const CProvince* province = LandProvince(m_Province);
+  const CProvince* province = LandProvince(building.GetProvince());
   return Modifier(province, province != nullptr ? province->GetOwner() : CCountryTag(), goodsIndex, false, true);
 }
 
-CFixedPoint CEconomyBuilding::GetOutputBonus(int32_t goodsIndex) const
+CFixedPoint GetOutputBonus(const CEconomyBuilding& building, int32_t goodsIndex)
 {
-  const CProvince* province = LandProvince(m_Province);
+  const CProvince* province = LandProvince(building.GetProvince());
   return Modifier(province, province != nullptr ? province->GetOwner() : CCountryTag(), goodsIndex, true, false);
 }
 
-SToolTipText CEconomyBuilding::GetEconomyTooltip() const
+SToolTipText GetEconomyTooltip(const CEconomyBuilding& building)
 {
+  const CEconomyBuildingTemplate* buildingTemplate = building.GetTemplate();
+  const CFixedPoint capacity = building.GetCapacity();
+  const CFixedPoint workforceRatio = building.GetWorkforceRatio();
+  const CFixedPoint productivity = building.GetProductivity();
+  const CFixedPoint efficiency = building.GetEfficiency();
+  const CFixedPoint inputFactor = building.GetInputFactor();
+  const CFixedPoint income = building.GetIncome();
+  const CFixedPoint loss = building.GetLoss();
+  const CFixedPoint level = building.GetCurrent();
+  const CFixedPoint maxLevel = building.GetMaxLevel();
+  const int32_t workforce = building.GetWorkforce();
+  const int32_t provinceId = building.GetProvince();
   SToolTipText tip;
-  const CEconomyGood* first = m_Template != nullptr && !m_Template->GetOutputGoods().GetGoods().empty()
-                                  ? m_Template->GetOutputGoods().GetGoods().front().get()
+  const CEconomyGood* first = buildingTemplate != nullptr && !buildingTemplate->GetOutputGoods().GetGoods().empty()
+                                  ? buildingTemplate->GetOutputGoods().GetGoods().front().get()
                                   : nullptr;
   const CEconomyGoodsTemplate* goods = first != nullptr ? first->GetTemplate() : nullptr;
   const CEconomyGoodsGroup* group = goods != nullptr ? goods->GetGroup() : nullptr;
   const CFixedPoint amount = first != nullptr ? first->GetAmount() : CFixedPoint();
-  const CFixedPoint net = m_Income - m_Loss;
+  const CFixedPoint net = income - loss;
 
   LocalisedText instant = GetText(TEXT_TAG, "ECO_BUILDING_TIP_INSTANT");
   instant.SetArgument("RESOURCE", goods != nullptr ? goods->GetLocalisedName() : CString());
   instant.SetArgument(
-      "VALUE", CString(Times(Times(Times(Times(Times(m_Capacity, m_WorkforceRatio), amount), m_Productivity), m_Efficiency),
-                             m_InputFactor),
+      "VALUE", CString(Times(Times(Times(Times(Times(capacity, workforceRatio), amount), productivity), efficiency),
+                             inputFactor),
                        2));
   instant.SetArgument("INCOME", CString(net >= CFixedPoint() ? "\xA7G" : "\xA7R") + CString(net));
   tip.title = instant.ToString(GetDisplayGrammar());
 
   const CCountryTag player = CCurrentGameState::GetInstance()->GetLocalCountry();
   const CCountry* country = player.IsValid() ? player.GetCountry() : nullptr;
-  const CProvince* province = m_Province > 0 ? CCurrentGameState::GetInstance()->GetProvince(m_Province) : nullptr;
+  const CProvince* province = provinceId > 0 ? CCurrentGameState::GetInstance()->GetProvince(provinceId) : nullptr;
   const CString goodsKey = goods != nullptr ? goods->GetKey() : CString();
   const CString groupKey = group != nullptr ? group->GetKey() : CString();
   const auto global = [country](const CString& name)
@@ -106,15 +120,15 @@ SToolTipText CEconomyBuilding::GetEconomyTooltip() const
     modifier += global(Key("country_", groupKey)) + global(Key("factory_", groupKey)) + local(Key("province_", groupKey));
   if (goods != nullptr)
     modifier += global(Key("country_", goodsKey)) + global(Key("factory_", goodsKey)) + local(Key("province_", goodsKey));
-  const CFixedPoint factor = Times(Times(Times(Times(m_WorkforceRatio, m_Productivity), m_Efficiency), m_InputFactor),
+  const CFixedPoint factor = Times(Times(Times(Times(workforceRatio, productivity), efficiency), inputFactor),
                                    CFixedPoint::FromSaturatedRaw(modifier));
 
   LocalisedText detailed = GetText(TEXT_TAG, "ECO_BUILDING_TIP_DETAILED");
   detailed.SetArgument("OUTPUT", CString(amount, 2));
-  detailed.SetArgument("CAPACITY", CString(m_Capacity, 2));
-  const int32_t need = m_Template != nullptr ? m_Template->GetWorkforce() * (m_Capacity.GetRaw() / 1000) : 0;
-  detailed.SetArgument("WORKERS", CString(m_Workforce) + "/" + CString(need));
-  detailed.SetArgument("LEVEL", CString(m_Current, 0) + "/" + CString(m_MaxLevel, 0));
+  detailed.SetArgument("CAPACITY", CString(capacity, 2));
+  const int32_t need = buildingTemplate != nullptr ? buildingTemplate->GetWorkforce() * (capacity.GetRaw() / 1000) : 0;
+  detailed.SetArgument("WORKERS", CString(workforce) + "/" + CString(need));
+  detailed.SetArgument("LEVEL", CString(level, 0) + "/" + CString(maxLevel, 0));
   detailed.SetArgument("PROD_MOD", CString(factor < CFixedPoint(1) ? "\xA7R" : "\xA7Y") +
                                        CString(Times(factor, CFixedPoint(100)), 0) + "%");
   tip.text = detailed.ToString(GetDisplayGrammar());

@@ -26,6 +26,7 @@
 #include "log/logcategories.h"
 #include "net/session.h"
 #include "province/province.h"
+#include "screens/economy/economy_local.h"
 #include "screens/economy/aibuildingitem.h"
 #include "screens/economy/economyslider.h"
 #include "screens/elements.h"
@@ -38,10 +39,10 @@
 #include <cstdio>
 #include <string>
 
+using namespace economyview;
+
 namespace
 {
-CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
-
 constexpr const char* SLIDER_AUTOMATION_KEYS[] = {"AUTOMATE_MANUAL_SETTING", "AUTOMATE_MILITARY_BUILDUP",
                                                   "AUTOMATE_MILITARY_MAINTAIN", "AUTOMATE_INFRA",
                                                   "AUTOMATE_RESEARCH"};
@@ -426,45 +427,27 @@ void CEconomyView::OnAutomateClicked()
 
 // --- Purchase switches ---
 
-void CEconomyView::OnExtraMoneyClicked()
+void CEconomyView::PostFinance(const char* boxName, const char* iconName, int32_t which)
 {
   const CCountry* country = GetCountry();
-  const CCheckBox* box = FindBox("slider_view", "enable_extra_money");
+  const CCheckBox* box = FindBox("slider_view", boxName);
   CSession* session = GetController() != nullptr ? GetController()->GetSession() : nullptr;
   if (country == nullptr || box == nullptr || session == nullptr)
     return;
+  if (CIcon* icon = iconName != nullptr ? GetMainWindow()->GetWindow("slider_view")->GetIcon(iconName) : nullptr)
+    icon->SetFrame(box->IsChecked() ? 1 : 2);
+  // The box's own switch as it shows, the other two as the country holds them.
   const CCountryGDP& gdp = country->GetGDP();
-  session->PostCommand(std::make_unique<CChangeFinanceCommand>(country->GetCountryTag(), box->IsChecked(),
-                                                               gdp.IsNuclearPurchaseOn(), gdp.IsSatellitePurchaseOn()));
+  bool values[] = {gdp.IsExtraIncomeOn(), gdp.IsNuclearPurchaseOn(), gdp.IsSatellitePurchaseOn()};
+  values[which] = box->IsChecked();
+  session->PostCommand(std::make_unique<CChangeFinanceCommand>(country->GetCountryTag(), values[0], values[1], values[2]));
 }
 
-void CEconomyView::OnNukeBuyClicked()
-{
-  const CCountry* country = GetCountry();
-  const CCheckBox* box = FindBox("slider_view", "enable_nuke_buy");
-  CSession* session = GetController() != nullptr ? GetController()->GetSession() : nullptr;
-  if (country == nullptr || box == nullptr || session == nullptr)
-    return;
-  if (CIcon* icon = GetMainWindow()->GetWindow("slider_view")->GetIcon("enable_nuke_icon"))
-    icon->SetFrame(box->IsChecked() ? 1 : 2);
-  const CCountryGDP& gdp = country->GetGDP();
-  session->PostCommand(std::make_unique<CChangeFinanceCommand>(country->GetCountryTag(), gdp.IsExtraIncomeOn(),
-                                                               box->IsChecked(), gdp.IsSatellitePurchaseOn()));
-}
+void CEconomyView::OnExtraMoneyClicked() { PostFinance("enable_extra_money", nullptr, 0); }
 
-void CEconomyView::OnSatBuyClicked()
-{
-  const CCountry* country = GetCountry();
-  const CCheckBox* box = FindBox("slider_view", "enable_sat_buy");
-  CSession* session = GetController() != nullptr ? GetController()->GetSession() : nullptr;
-  if (country == nullptr || box == nullptr || session == nullptr)
-    return;
-  if (CIcon* icon = GetMainWindow()->GetWindow("slider_view")->GetIcon("enable_sat_icon"))
-    icon->SetFrame(box->IsChecked() ? 1 : 2);
-  const CCountryGDP& gdp = country->GetGDP();
-  session->PostCommand(std::make_unique<CChangeFinanceCommand>(country->GetCountryTag(), gdp.IsExtraIncomeOn(),
-                                                               gdp.IsNuclearPurchaseOn(), box->IsChecked()));
-}
+void CEconomyView::OnNukeBuyClicked() { PostFinance("enable_nuke_buy", "enable_nuke_icon", 1); }
+
+void CEconomyView::OnSatBuyClicked() { PostFinance("enable_sat_buy", "enable_sat_icon", 2); }
 
 void CEconomyView::RefreshFinanceToggles()
 {
@@ -483,10 +466,17 @@ void CEconomyView::RefreshFinanceToggles()
     else
       box->ClearSilently();
   };
+  // The icons follow the boxes; the country's own values are not posted back to it, which would only put
+  // commands that change nothing into the queue of a game about to be saved.
   follow(FindBox("slider_view", "enable_nuke_buy"), gdp.IsNuclearPurchaseOn());
-  OnNukeBuyClicked();
   follow(FindBox("slider_view", "enable_sat_buy"), gdp.IsSatellitePurchaseOn());
-  OnSatBuyClicked();
+  if (CFixedWindow* view = GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("slider_view") : nullptr)
+  {
+    if (CIcon* icon = view->GetIcon("enable_nuke_icon"))
+      icon->SetFrame(gdp.IsNuclearPurchaseOn() ? 1 : 2);
+    if (CIcon* icon = view->GetIcon("enable_sat_icon"))
+      icon->SetFrame(gdp.IsSatellitePurchaseOn() ? 1 : 2);
+  }
 }
 
 void CEconomyView::UpdateFinanceBoxes()

@@ -13,6 +13,7 @@
 #include "gui/listbox.h"
 #include "modifier/modifier.h"
 #include "modifier/modifierdefinition.h"
+#include "screens/economy/economy_local.h"
 #include "screens/economy/aibuildingitem.h"
 #include "screens/economy/economyslider.h"
 #include "screens/economy/factoryinfowindow.h"
@@ -28,15 +29,10 @@
 #include <cstdlib>
 #include <string>
 
+using namespace economyview;
+
 namespace
 {
-CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
-
-CString LayoutName(const CGuiObject* element)
-{
-  return element != nullptr && element->GetType() != nullptr ? element->GetType()->GetName() : CString();
-}
-
 bool IsOneOf(const CString& name, std::initializer_list<const char*> names)
 {
   for (const char* one : names)

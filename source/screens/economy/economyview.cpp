@@ -16,6 +16,7 @@
 #include "gui/textbox.h"
 #include "map/region.h"
 #include "province/province.h"
+#include "screens/economy/economy_local.h"
 #include "screens/economy/economyslider.h"
 #include "screens/economy/factoryinfowindow.h"
 #include "screens/economy/newfactoryitem.h"
@@ -31,10 +32,10 @@
 #include <cmath>
 #include <string>
 
+using namespace economyview;
+
 namespace
 {
-CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
-
 bool IsLive(const CGuiObject* object) { return object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object); }
 
 constexpr const char* TAB_BOXES[] = {"slider_checkbox", "resource_checkbox", "ai_checkbox"};
@@ -75,11 +76,11 @@ void ResetListScroll(CGuiListbox* list)
 CEconomyView::CEconomyView(CInGameScreen* controller)
     : CCountryView(controller, "country_economy", "topcolor_economy", AUTOMATION_AREA)
 {
+  // The groups draw nothing of their own: no graphics, so no registration with the device.
   CGui* gui = controller != nullptr ? controller->GetGui() : nullptr;
-  CGraphics* graphics = controller != nullptr ? controller->GetGraphics() : nullptr;
-  m_TabGroup = std::make_unique<CRadioButtonGroup>(nullptr, graphics, gui);
-  m_AIBuildingGroup = std::make_unique<CRadioButtonGroup>(nullptr, graphics, gui);
-  m_AIProductionGroup = std::make_unique<CRadioButtonGroup>(nullptr, graphics, gui);
+  m_TabGroup = std::make_unique<CRadioButtonGroup>(nullptr, nullptr, gui);
+  m_AIBuildingGroup = std::make_unique<CRadioButtonGroup>(nullptr, nullptr, gui);
+  m_AIProductionGroup = std::make_unique<CRadioButtonGroup>(nullptr, nullptr, gui);
   m_TabGroup->AddObserver(&m_TabObserver);
   m_AIBuildingGroup->AddObserver(&m_AIBuildingObserver);
   m_AIProductionGroup->AddObserver(&m_AIProductionObserver);
@@ -234,6 +235,9 @@ void CEconomyView::BuildWindows()
   RefreshFinanceToggles();
   ShowSelectedTab();
   RefreshAIOptions();
+  // The tabs and rows shown on the way stay hidden with a closed screen.
+  if (!IsShown())
+    CCountryView::Hide();
 }
 
 void CEconomyView::UnbindElements()

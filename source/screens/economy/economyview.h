@@ -183,6 +183,9 @@ private:
   void UpdateFactoryDetails();
   void UpdateSliderTab();
   void UpdateFinanceBoxes();
+  // The change-finance command with the box's switch (0 extra income, 1 nukes, 2 satellites) as checked and its
+  // icon's frame.
+  void PostFinance(const char* boxName, const char* iconName, int32_t which);
   void UpdateAIPanel();
   void ApplySliderAutomation(int32_t level);
   void SortResources(bool byExport);

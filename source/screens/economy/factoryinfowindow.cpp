@@ -5,6 +5,7 @@
 #include "country/country.h"
 #include "economy/construction.h"
 #include "economy/economybuilding.h"
+#include "economy/economybuildingtooltip.h"
 #include "economy/economybuildings.h"
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
@@ -19,6 +20,7 @@
 #include "net/session.h"
 #include "province/province.h"
 #include "scene/graphics.h"
+#include "screens/economy/economy_local.h"
 #include "screens/economy/economyview.h"
 #include "screens/economy/factoryplupps.h"
 #include "screens/economy/regionentries.h"
@@ -30,21 +32,10 @@
 
 #include <memory>
 
+using namespace economyview;
+
 namespace
 {
-CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
-
-CString LayoutName(const CGuiObject* element)
-{
-  return element != nullptr && element->GetType() != nullptr ? element->GetType()->GetName() : CString();
-}
-
-const CCountry* PlayerCountry(const CInGameIdler* controller)
-{
-  const CCountryTag tag = controller != nullptr ? controller->GetPlayerTag() : CCountryTag();
-  return tag.IsValid() ? tag.GetCountry() : nullptr;
-}
-
 const CRegion* FirstRegion(int32_t province)
 {
   const CProvince* found = CCurrentGameState::GetInstance()->GetProvince(province);
@@ -165,7 +156,7 @@ void CFactoryInfoWindow::Update()
   if (!outputs.empty() && outputs.front() != nullptr && outputs.front()->GetTemplate() != nullptr)
   {
     const int32_t goods = outputs.front()->GetTemplate()->GetIndex();
-    const int64_t factor = int64_t{m_Factory->GetOutputFactor(goods).GetRaw()} * m_Factory->GetOutputBonus(goods).GetRaw() / 1000;
+    const int64_t factor = int64_t{GetOutputFactor(*m_Factory, goods).GetRaw()} * GetOutputBonus(*m_Factory, goods).GetRaw() / 1000;
     efficiency = CFixedPoint::FromSaturatedRaw(int64_t{m_Factory->GetEfficiency().GetRaw()} * factor / 1000);
   }
   SetElementText(m_Window, "efficiency_number", CString(efficiency * 100, 0) + "%");

@@ -8,16 +8,17 @@
 #include "gui/icon.h"
 #include "ingame/ingameidler.h"
 #include "modifier/modifier.h"
+#include "screens/economy/economy_local.h"
 #include "screens/economy/economyview.h"
 #include "screens/elements.h"
 #include "text/localisedtext.h"
 
 #include <string>
 
+using namespace economyview;
+
 namespace
 {
-CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
-
 CString PluppName(int32_t index) { return CString(("plupp_" + std::to_string(index)).c_str()); }
 
 // x * y / 1000 in 64 bits, truncated toward zero, held in 32 bits.

@@ -12,6 +12,7 @@
 #include "gui/listbox.h"
 #include "ingame/ingameidler.h"
 #include "scene/graphics.h"
+#include "screens/economy/economy_local.h"
 #include "screens/economy/economyview.h"
 #include "screens/economy/factoryinfowindow.h"
 #include "screens/economy/factoryplupps.h"
@@ -21,21 +22,10 @@
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 
+using namespace economyview;
+
 namespace
 {
-CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
-
-CString LayoutName(const CGuiObject* element)
-{
-  return element != nullptr && element->GetType() != nullptr ? element->GetType()->GetName() : CString();
-}
-
-const CCountry* PlayerCountry(const CInGameIdler* controller)
-{
-  const CCountryTag tag = controller != nullptr ? controller->GetPlayerTag() : CCountryTag();
-  return tag.IsValid() ? tag.GetCountry() : nullptr;
-}
-
 bool IsResearched(const CCountry& country, const CTechnology& technology)
 {
   return country.GetTechnologyStatus().GetLevel(technology.GetIndex()) > 0;

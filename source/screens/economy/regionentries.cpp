@@ -5,6 +5,7 @@
 #include "country/country.h"
 #include "economy/construction.h"
 #include "economy/economybuilding.h"
+#include "economy/economybuildingtooltip.h"
 #include "economy/economybuildings.h"
 #include "economy/population.h"
 #include "economy/provinceeconomy.h"
@@ -18,6 +19,7 @@
 #include "map/region.h"
 #include "province/province.h"
 #include "scene/graphics.h"
+#include "screens/economy/economy_local.h"
 #include "screens/economy/economyview.h"
 #include "screens/economy/factoryinfowindow.h"
 #include "screens/economy/factoryplupps.h"
@@ -28,15 +30,10 @@
 
 #include <string>
 
+using namespace economyview;
+
 namespace
 {
-CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
-
-CString LayoutName(const CGuiObject* element)
-{
-  return element != nullptr && element->GetType() != nullptr ? element->GetType()->GetName() : CString();
-}
-
 bool HasSprite(CInGameIdler* controller, const CString& name)
 {
   return controller != nullptr && controller->GetGraphics() != nullptr &&
@@ -505,7 +502,7 @@ SToolTipText CSingleFactoryEntry::GetToolTip(const CGuiObject* element) const
     tip.title = line;
     return tip;
   }
-  tip = m_Building->GetEconomyTooltip();
+  tip = GetEconomyTooltip(*m_Building);
   tip.title += CString("\n") + line;
   return tip;
 }

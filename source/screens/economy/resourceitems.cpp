@@ -10,6 +10,7 @@
 #include "gui/guitype.h"
 #include "gui/textbox.h"
 #include "ingame/ingameidler.h"
+#include "screens/economy/economy_local.h"
 #include "screens/economy/economyview.h"
 #include "screens/elements.h"
 #include "state/currentgamestate.h"
@@ -18,21 +19,10 @@
 #include <algorithm>
 #include <vector>
 
+using namespace economyview;
+
 namespace
 {
-CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
-
-CString LayoutName(const CGuiObject* element)
-{
-  return element != nullptr && element->GetType() != nullptr ? element->GetType()->GetName() : CString();
-}
-
-const CCountry* PlayerCountry(const CInGameIdler* controller)
-{
-  const CCountryTag tag = controller != nullptr ? controller->GetPlayerTag() : CCountryTag();
-  return tag.IsValid() ? tag.GetCountry() : nullptr;
-}
-
 CFixedPoint Max(CFixedPoint a, CFixedPoint b) { return a > b ? a : b; }
 } // namespace
 

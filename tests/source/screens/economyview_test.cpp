@@ -11,6 +11,9 @@
 #include "country/country.h"
 #include "economy/distributionsetting.h"
 #include "economy/economybuilding.h"
+#include "economy/economybuildingtooltip.h"
+#include "economy/economybuildings.h"
+#include "economy/economygoods.h"
 #include "economy/provinceeconomy.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
@@ -23,6 +26,8 @@
 #include "gui/tooltipspritebutton.h"
 #include "kestrellib/net/sessiontesting.h"
 #include "map/region.h"
+#include "modifier/flexiblemodifier.h"
+#include "modifier/modifier.h"
 #include "province/province.h"
 #include "screens/economy/economyslider.h"
 #include "screens/economy/factoryinfowindow.h"
@@ -279,11 +284,23 @@ TEST_F(EconomyViewTest, ARegionClosesAndOpensBetweenFramesAndASlotWhoseFactoryWe
   CSingleFactoryEntry* slot = FactoriesRow(EastgateRegion())->GetEntry(0);
   slot->OnFactoryClicked();
   ASSERT_NE(View().GetSelectedFactory(), nullptr);
+  // The player asked to suspend it first; the dialog stays open while the other machine's command comes.
+  View().GetFactoryInfo()->OnSuspend();
+  CSuspendAcceptDialog* suspend = FindOpenDialog<CSuspendAcceptDialog>(*m_Screen);
+  ASSERT_NE(suspend, nullptr);
+  TakeDueCommands(Session());
   CDemolishEconomyBuildingCommand demolish(Player().GetCountryTag(), slot->GetBuilding()->GetTemplateIndex(), 6);
   demolish.SetSenderMachineId(m_Screen->GetLocalMachineId());
   ASSERT_TRUE(demolish.IsValid());
   demolish.Execute();
   ASSERT_EQ(State().GetProvince(6)->GetProvinceEconomy().GetEconomyBuilding(), nullptr);
+  // Agreed to late, the suspension names a province without a factory: it changes nothing on any machine.
+  suspend->OnAgree();
+  std::vector<std::unique_ptr<CSuspendEconomyBuildingCommand>> late = Take<CSuspendEconomyBuildingCommand>(Session());
+  ASSERT_EQ(late.size(), 1u);
+  late[0]->SetSenderMachineId(m_Screen->GetLocalMachineId());
+  late[0]->Execute();
+  EXPECT_EQ(State().GetProvince(6)->GetProvinceEconomy().GetEconomyBuilding(), nullptr);
   View().Update();
   View().Update();
   // Another slot of the region may be shown now; none is the torn-down refinery's.
@@ -292,6 +309,69 @@ TEST_F(EconomyViewTest, ARegionClosesAndOpensBetweenFramesAndASlotWhoseFactoryWe
   if (CSingleRegionEntryFactories* rebuilt = FactoriesRow(EastgateRegion()))
     for (int32_t index = 0; index < rebuilt->GetEntryCount(); ++index)
       EXPECT_NE(rebuilt->GetEntry(index)->GetProvince(), 6) << index;
+}
+
+// The need bar of a slider row: a zero need is a full bar, more money than the need is capped at 100, and the money
+// of a negative budget shows an empty bar rather than a frame the icon lacks.
+TEST_F(EconomyViewTest, ASlidersNeedBarAndMaximumFollowTheSettingAndTheBudget)
+{
+  Launch();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CEconomySlider& production = *Slider(CDistributionSetting::PRODUCTION);
+  CDistributionSetting& setting = production.GetSetting();
+  const CFixedPoint budget = Player().GetAvailableBudget();
+  const struct
+  {
+    float need;
+    float value;
+    int32_t percentage;
+  } needs[] = {{0.0f, 0.3f, 100}, {100.0f, 1.0f, 100}, {100.0f, 0.5f, 50}, {100.0f, 0.999996f, 100}, {80.0f, 1.0f, 100}};
+  for (const auto& row : needs)
+  {
+    setting.SetNeeded(CFixedPoint64(static_cast<double>(row.need)));
+    production.SetValue(row.value);
+    EXPECT_EQ(production.GetNeedPercentage(), row.percentage) << row.need << " " << row.value;
+  }
+  CEconomySlider& infrastructure = *Slider(CDistributionSetting::INFRASTRUCTURE);
+  Player().SetAvailableBudget(CFixedPoint(-100));
+  infrastructure.SetValue(0.5f);
+  EXPECT_EQ(infrastructure.GetNeedPercentage(), infrastructure.GetSetting().GetNeeded() == CFixedPoint64() ? 100 : 0);
+  // The icon with a budget of 0 leaves the slider but marks the row changed.
+  Player().SetAvailableBudget(CFixedPoint());
+  infrastructure.PollChange();
+  infrastructure.OnIconClicked();
+  EXPECT_FLOAT_EQ(infrastructure.GetValue(), 0.5f);
+  EXPECT_TRUE(infrastructure.IsBeingChanged());
+  Player().SetAvailableBudget(budget);
+
+  production.SetMaximum(0.125f);
+  EXPECT_FLOAT_EQ(production.GetMaximum(), 0.13f);
+  EXPECT_LE(production.GetValue(), 0.125f) << "the value follows the range down";
+  production.SetMaximum(1.0f);
+}
+
+// The production modifiers of a factory's goods: the owner's and the province's factory modifier and the owner's
+// country modifier; 1.000 without a land province.
+TEST_F(EconomyViewTest, AFactorysOutputFactorAddsItsGoodsModifiersOfOwnerAndProvince)
+{
+  Launch();
+  CEconomyBuilding* refinery = State().GetProvince(6)->GetProvinceEconomy().GetEconomyBuilding();
+  ASSERT_NE(refinery, nullptr);
+  ASSERT_FALSE(refinery->GetTemplate()->GetOutputGoods().GetGoods().empty());
+  const CEconomyGoodsTemplate& goods = *refinery->GetTemplate()->GetOutputGoods().GetGoods().front()->GetTemplate();
+  EXPECT_EQ(GetOutputFactor(*refinery, goods.GetIndex()), CFixedPoint(1));
+  CFlexibleModifier& modifier = Player().GetGlobalModifier().GetFlexibleModifier();
+  modifier.AddValue(CString("factory_") + goods.GetKey() + "_modifier", CFixedPoint(0.05));
+  modifier.AddValue(CString("country_") + goods.GetKey() + "_modifier", CFixedPoint(0.1));
+  EXPECT_EQ(GetOutputFactor(*refinery, goods.GetIndex()), CFixedPoint(1.15));
+  EXPECT_EQ(GetGoodsProductionModifier(*refinery, goods.GetIndex()), CFixedPoint(1.15)) << "the controller is the owner";
+  modifier.AddValue(CString("factory_") + goods.GetKey() + "_modifier", CFixedPoint(-0.05));
+  modifier.AddValue(CString("country_") + goods.GetKey() + "_modifier", CFixedPoint(-0.1));
+  const int32_t province = refinery->GetProvince();
+  refinery->SetProvince(0);
+  EXPECT_EQ(GetOutputFactor(*refinery, goods.GetIndex()), CFixedPoint(1));
+  EXPECT_EQ(GetGroupProductionModifier(*refinery, goods.GetIndex()), CFixedPoint(1));
+  refinery->SetProvince(province);
 }
 
 // Each element of the screen by its window and layout name, with the tooltip it gives.
