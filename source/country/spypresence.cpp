@@ -188,6 +188,24 @@ int32_t CSpyPresence::FindCardIndex(int32_t province) const
   return found != m_CardProvinces.end() ? static_cast<int32_t>(found - m_CardProvinces.begin()) : -1;
 }
 
+int32_t CSpyPresence::FindCardPosition(int32_t card) const
+{
+  const auto found = std::find(m_CardIds.begin(), m_CardIds.end(), card);
+  return found != m_CardIds.end() ? static_cast<int32_t>(found - m_CardIds.begin()) : -1;
+}
+
+void CSpyPresence::SetResult(int32_t index, const CString& text)
+{
+  if (index >= 0 && index < GetCardCount())
+    m_CardResults[static_cast<size_t>(index)] = text;
+}
+
+void CSpyPresence::AppendResult(int32_t index, const CString& text)
+{
+  if (index >= 0 && index < GetCardCount())
+    m_CardResults[static_cast<size_t>(index)] += text + "\n";
+}
+
 void CSpyPresence::RemoveCardAt(int32_t index)
 {
   if (index < 0 || index >= GetCardCount())

@@ -88,6 +88,12 @@ public:
   void AddCard(const CString& action, int32_t card, int32_t province, int32_t skill, const CTorDate& start);
   // The first entry in the province; -1 for none.
   int32_t FindCardIndex(int32_t province) const;
+  // The first entry of the card id; -1 for none.
+  int32_t FindCardPosition(int32_t card) const;
+  // The entry's result text replaced, or the text and a line break added to it; nothing for an index outside
+  // the entries.
+  void SetResult(int32_t index, const CString& text);
+  void AppendResult(int32_t index, const CString& text);
   // Nothing for an index outside the entries.
   void RemoveCardAt(int32_t index);
   void ClearCards();

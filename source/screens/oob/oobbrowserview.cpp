@@ -449,25 +449,12 @@ void COOBBrowserView::FollowDrag(float seconds)
   const CSubUnit* subUnit = moving ? Find<CSubUnit>(m_DragSubUnit) : nullptr;
   if (!held)
   {
-    CSession* session = m_Owner.GetSession();
-    for (int32_t index = FirstVisibleRow(); index < LastVisibleRow() && session != nullptr; ++index)
+    for (int32_t index = FirstVisibleRow(); index < LastVisibleRow(); ++index)
     {
       const COOBUnitEntry* row = GetRow(index);
       const CUnit* target = row->GetUnit();
-      if (target == nullptr || !row->IsMouseOver(at))
-        continue;
-      if (unit != nullptr)
-      {
-        if (target->GetId() != unit->GetId() && unit->CanAttachTo(*target))
-          session->PostCommand(std::make_unique<CAttachUnitCommand>(unit, target));
-      }
-      // A dropped leader posts nothing.
-      else if (subUnit != nullptr)
-      {
-        const CUnit* home = subUnit->GetUnit();
-        if (home == nullptr || home->GetId() != target->GetId())
-          session->PostCommand(std::make_unique<CTransferSubUnitCommand>(target->GetId(), subUnit, false));
-      }
+      if (target != nullptr && row->IsMouseOver(at))
+        DropOn(*target, unit, subUnit);
     }
     m_AutoScroll = 0.0f;
     ResetDrag();
@@ -529,6 +516,25 @@ void COOBBrowserView::FollowDrag(float seconds)
   }
   else if (m_Ghost->IsVisible())
     m_Ghost->Hide();
+}
+
+void COOBBrowserView::DropOn(const CUnit& target, const CUnit* unit, const CSubUnit* subUnit) const
+{
+  CSession* session = m_Owner.GetSession();
+  if (session == nullptr)
+    return;
+  if (unit != nullptr)
+  {
+    if (target.GetId() != unit->GetId() && unit->CanAttachTo(target))
+      session->PostCommand(std::make_unique<CAttachUnitCommand>(unit, &target));
+  }
+  // A dropped leader posts nothing.
+  else if (subUnit != nullptr)
+  {
+    const CUnit* home = subUnit->GetUnit();
+    if (home == nullptr || home->GetId() != target.GetId())
+      session->PostCommand(std::make_unique<CTransferSubUnitCommand>(target.GetId(), subUnit, false));
+  }
 }
 
 void COOBBrowserView::OnCollapseAll()

@@ -55,6 +55,9 @@ public:
   void BeginDragSubUnit(const CSubUnit* subUnit);
   void BeginDragLeader(const CLeader* leader);
   void ResetDrag();
+  // A released drag over the target's row: a unit goes below the target, a sub-unit into it, each by command
+  // (nothing where it may not go or is already); a leader posts nothing.
+  void DropOn(const CUnit& target, const CUnit* unit, const CSubUnit* subUnit) const;
   int32_t GetDragState() const { return m_DragState; }
   CFixedWindow* GetGhost() const { return m_Ghost; }
   int32_t GetWidth() const;

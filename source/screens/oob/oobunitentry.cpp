@@ -15,16 +15,18 @@
 #include "screens/ingamescreen.h"
 #include "screens/oob/oobbrowserview.h"
 #include "screens/oob/oobentrycontents.h"
+#include "screens/unitpanel/objectivespane.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
 
+#include <iterator>
 #include <memory>
 
 namespace
 {
 constexpr const char* FLAG_BOXES[] = {"prio_checkbox", "reinf_checkbox", "upgrade_checkbox", "walhalla_checkbox",
-                                      "scorched_earth"};
+                                      "scorched_earth", "ai_chkbox"};
 // The id type that names no unit of the order of battle.
 constexpr uint32_t NO_UNIT_TYPE = 65534;
 
@@ -49,7 +51,8 @@ COOBUnitEntry::COOBUnitEntry(CInGameIdler& owner, COOBBrowserView& browser)
       m_WalhallaObserver(this, nullptr, &COOBUnitEntry::OnVictoryOrWalhalla, &COOBUnitEntry::OnVictoryOrWalhalla,
                          nullptr, nullptr, nullptr),
       m_ScorchedObserver(this, nullptr, &COOBUnitEntry::OnScorchedEarth, &COOBUnitEntry::OnScorchedEarth, nullptr,
-                         nullptr, nullptr)
+                         nullptr, nullptr),
+      m_AIObserver(this, nullptr, &COOBUnitEntry::OnAIControl, &COOBUnitEntry::OnAIControl, nullptr, nullptr, nullptr)
 {
   CFixedWindow* window = GetWindow();
   m_Actual = window != nullptr ? window->GetWindow(oob::ENTRY_TEMPLATE) : nullptr;
@@ -81,8 +84,8 @@ void COOBUnitEntry::BindObservers(bool bind)
         button->RemoveObserver(buttons[index]);
     }
   CCheckBoxObserver* boxes[] = {&m_PrioObserver, &m_ReinforceObserver, &m_UpgradeObserver, &m_WalhallaObserver,
-                                &m_ScorchedObserver};
-  for (size_t index = 0; index < 5; ++index)
+                                &m_ScorchedObserver, &m_AIObserver};
+  for (size_t index = 0; index < std::size(boxes); ++index)
     if (CCheckBox* box = Box(m_Actual, FLAG_BOXES[index]))
     {
       if (bind)
@@ -297,3 +300,11 @@ void COOBUnitEntry::OnReinforce() { PostToggle<CToggleReinforceCommand>(m_Owner,
 void COOBUnitEntry::OnUpgrade() { PostToggle<CToggleUpgradeCommand>(m_Owner, GetUnit()); }
 void COOBUnitEntry::OnVictoryOrWalhalla() { PostToggle<CToggleVictoryOrWalhallaCommand>(m_Owner, GetUnit()); }
 void COOBUnitEntry::OnScorchedEarth() { PostToggle<CToggleScorchedEarthCommand>(m_Owner, GetUnit()); }
+
+void COOBUnitEntry::OnAIControl()
+{
+  CUnit* unit = GetUnit();
+  // The box stands on theatre rows alone; an army's row never offers it.
+  if (unit != nullptr && unit->GetUnitKind() != CUnit::KIND_ARMY)
+    CObjectivesPane::ToggleAutomation(m_Owner, unit);
+}

@@ -67,6 +67,9 @@ public:
   void OnUpgrade();
   void OnVictoryOrWalhalla();
   void OnScorchedEarth();
+  // A theatre's "ai_chkbox": the unit handed to this machine's military AI or taken back from it, no command; the
+  // box follows on the next refresh.
+  void OnAIControl();
 
 private:
   // The expand button's, the plate's and the five flag boxes' observers on their elements, or off them.
@@ -88,4 +91,5 @@ private:
   CCheckBoxObserverGlue<COOBUnitEntry> m_UpgradeObserver;
   CCheckBoxObserverGlue<COOBUnitEntry> m_WalhallaObserver;
   CCheckBoxObserverGlue<COOBUnitEntry> m_ScorchedObserver;
+  CCheckBoxObserverGlue<COOBUnitEntry> m_AIObserver;
 };

@@ -161,10 +161,11 @@ void CObjectivesPane::BuildToolTip(SToolTipText& result, const CGuiObject* eleme
   result.flag = 1;
 }
 
-void CObjectivesPane::OnToggleAutomation()
+void CObjectivesPane::OnToggleAutomation() { ToggleAutomation(m_Controller, m_Unit.Resolve()); }
+
+void CObjectivesPane::ToggleAutomation(const CInGameIdler& controller, CUnit* unit)
 {
-  CUnit* unit = m_Unit.Resolve();
-  const CCountry* player = m_Controller.GetPlayerTag().GetCountry();
+  const CCountry* player = controller.GetPlayerTag().GetCountry();
   CTorAI* ai = player != nullptr ? player->GetAI() : nullptr;
   if (unit == nullptr || ai == nullptr)
     return;

@@ -27,6 +27,8 @@ public:
   // The topmost agent of the unit's chain removed from the player's country AI, or a new agent made for the unit;
   // this machine's own, no command. Nothing without a country AI.
   void OnToggleAutomation();
+  // The same switch for any unit of the player's, as the order-of-battle browser's theatre rows offer it.
+  static void ToggleAutomation(const CInGameIdler& controller, CUnit* unit);
   void OnToggleHqReorg();
   void OnMoveToPool();
 

@@ -2,11 +2,14 @@
 
 #include "combat/battletext.h"
 #include "commands/disbandcommands.h"
+#include "commands/nuclearcommands.h"
 #include "country/country.h"
+#include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "ingame/ingameidler.h"
+#include "net/session.h"
 #include "screens/brigadeview/brigadeview.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
@@ -44,6 +47,22 @@ std::vector<int32_t> AvailableUpgrades(const CSubUnit& subUnit, const CCountry* 
       available.push_back(target);
   return available;
 }
+// A ship with slot components shows how full each of its first two stores is; a store without capacity, and any
+// other sub-unit, shows none.
+void WriteAmmunitionStores(const CFixedWindow* window, const CSubUnit& subUnit)
+{
+  const bool stores = subUnit.IsShip() && !subUnit.GetSlotComponents().empty();
+  for (int32_t store = 0; store < 2; ++store)
+  {
+    CIcon* icon = window->GetIcon(store == 0 ? "ammo_store1" : "ammo_store2");
+    const CFixedPoint capacity = subUnit.GetAmmunitionCapacity(store);
+    ShowElement(icon, stores && capacity != CFixedPoint());
+    if (!stores || capacity == CFixedPoint() || icon == nullptr)
+      continue;
+    const CFixedPoint amount = subUnit.GetCurrentAmmunition(store);
+    icon->SetFrame(amount > capacity / CFixedPoint(2) ? 2 : amount > capacity / CFixedPoint(3) ? 3 : 4);
+  }
+}
 } // namespace
 
 CSubUnitEntry::CSubUnitEntry(CInGameIdler& controller, const CSubUnit& subUnit, CSingleUnitPanel* panel)
@@ -52,10 +71,17 @@ CSubUnitEntry::CSubUnitEntry(CInGameIdler& controller, const CSubUnit& subUnit, 
 {
   m_Bindings.Attach(GetWindow(), "select", m_Select);
   m_Bindings.Attach(GetWindow(), "upgrade_button", m_Upgrade);
+  m_Boxes.Attach(GetWindow(), "nuke_option", m_Nuclear);
   unitpanel::WriteSubUnitCounter(GetWindow(), subUnit);
+  if (subUnit.IsWing())
+    SetCheckQuietly(GetWindow(), "nuke_option", static_cast<const CWing&>(subUnit).IsNuclear());
 }
 
-CSubUnitEntry::~CSubUnitEntry() { m_Bindings.DetachAll(g_Gui); }
+CSubUnitEntry::~CSubUnitEntry()
+{
+  m_Boxes.DetachAll(g_Gui);
+  m_Bindings.DetachAll(g_Gui);
+}
 
 CSubUnit* CSubUnitEntry::GetSubUnit() const { return dynamic_cast<CSubUnit*>(IdRegistry::Find(m_SubUnit)); }
 
@@ -83,11 +109,8 @@ void CSubUnitEntry::Show()
     return;
   SetElementText(window, "subunit_name", CString("\xA7" "F") + subUnit->GetName());
   ShowElement(window->GetButton("upgrade_button"), subUnit->IsRegiment());
-  // The nuclear option's command and the ships' stores are not built: their elements stay hidden.
-  ShowElement(window->GetCheckBox("nuke_option"), false);
-  ShowElement(window->GetIcon("may_nuke"), false);
-  ShowElement(window->GetIcon("ammo_store1"), false);
-  ShowElement(window->GetIcon("ammo_store2"), false);
+  ShowElement(window->GetCheckBox("nuke_option"), subUnit->IsWing());
+  ShowElement(window->GetIcon("may_nuke"), subUnit->IsShip());
   UpdateContents();
 }
 
@@ -111,6 +134,15 @@ void CSubUnitEntry::UpdateContents()
   if (subUnit->IsRegiment() && CanUpgradeSubUnit(*subUnit))
     EnableButton(window->GetButton("upgrade_button"),
                  !AvailableUpgrades(*subUnit, m_Controller.GetPlayerTag().GetCountry()).empty());
+  WriteAmmunitionStores(window, *subUnit);
+  if (subUnit->IsWing())
+  {
+    // The box mirrors the executed flag, so a refused command reverts it.
+    SetCheckQuietly(window, "nuke_option", static_cast<const CWing*>(subUnit)->IsNuclear());
+    EnableCheckBox(window, "nuke_option", type.GetStrategicAttack() > CFixedPoint());
+  }
+  else if (subUnit->IsShip())
+    SetIconFrame(window, "may_nuke", type.IsNuclearCarrier() ? 1 : 2);
 }
 
 void CSubUnitEntry::BuildToolTip(SToolTipText& result, const CGuiObject* element)
@@ -199,6 +231,15 @@ void CSubUnitEntry::CloseUpgrade()
   EnableUpgradeButton();
   if (m_Panel != nullptr)
     m_Panel->CloseUpgradeWindow(m_SubUnit);
+}
+
+void CSubUnitEntry::OnNuclearOption()
+{
+  const CSubUnit* subUnit = GetSubUnit();
+  const CCheckBox* box = FindCheckBox(GetWindow(), "nuke_option");
+  CSession* session = m_Controller.GetSession();
+  if (box != nullptr && session != nullptr)
+    session->PostCommand(std::make_unique<CToggleNuclearOptionCommand>(subUnit, box->IsChecked()));
 }
 
 void CSubUnitEntry::EnableUpgradeButton()

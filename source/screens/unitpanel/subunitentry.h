@@ -1,10 +1,12 @@
 // CSubUnitEntry: a row of the sub-unit list for one brigade, ship or air wing of the shown unit: its name, model
-// level, strength, type, combat-width class, experience stars and bars; a brigade's "upgrade_button" opens the
-// panel's upgrade list. The sub-unit is named by id and looked up at each use.
+// level, strength, type, combat-width class, experience stars and bars, a ship's ammunition stores and whether it
+// may carry nuclear weapons; a brigade's "upgrade_button" opens the panel's upgrade list, an air wing's
+// "nuke_option" arms or disarms it by command. The sub-unit is named by id and looked up at each use.
 #pragma once
 
 #include "gui/observers.h"
 #include "screens/country/buttonbindings.h"
+#include "screens/unitpanel/checkboxbindings.h"
 #include "screens/unitpanel/unitviewbaseentry.h"
 #include "script/id.h"
 
@@ -34,6 +36,8 @@ public:
   // The list closed when it is open for this row's sub-unit, the button enabled again.
   void CloseUpgrade();
   void EnableUpgradeButton();
+  // Both notifications of "nuke_option": the wing's nuclear option set as the box now stands, by command.
+  void OnNuclearOption();
 
   CSubUnit* GetSubUnit() const;
   const CID& GetSubUnitId() const { return m_SubUnit; }
@@ -49,5 +53,8 @@ private:
   CSingleUnitPanel* m_Panel;
   CButtonObserverGlue<CSubUnitEntry> m_Select{this, &CSubUnitEntry::Choose, &CSubUnitEntry::OnPress};
   CButtonObserverGlue<CSubUnitEntry> m_Upgrade{this, &CSubUnitEntry::OnUpgradeButton};
+  CCheckBoxObserverGlue<CSubUnitEntry> m_Nuclear{this, nullptr, &CSubUnitEntry::OnNuclearOption,
+                                                  &CSubUnitEntry::OnNuclearOption, nullptr, nullptr, nullptr};
   CButtonBindings m_Bindings;
+  CCheckBoxBindings m_Boxes;
 };

@@ -192,6 +192,12 @@ TEST_F(DeploymentMenuTest, TheChosenItemsWaitForTheMapsPickAndTheListsFreezeMean
   Menu().OnDeploySelected();
   EXPECT_TRUE(Menu().IsTargetMode());
   EXPECT_EQ(CSideMenuDeploy::GetPendingDeployments(*m_Screen), 1U);
+  // A queue row under the mouse while the map picks tells nothing.
+  int32_t x = 0;
+  int32_t y = 0;
+  Row(Menu().GetQueue(), 0)->GetWindow()->GetScreenPosition(x, y);
+  EXPECT_TRUE(Menu().HasTooltipAt({x + 1, y + 1}));
+  EXPECT_TRUE(Menu().GetTooltip({x + 1, y + 1}).title.IsEmpty());
   Row(Menu().GetQueue(), 0)->Select();
   Frame();
   EXPECT_EQ(Menu().GetSelected()->GetItemCount(), 1) << "frozen";
@@ -217,9 +223,10 @@ TEST_F(DeploymentMenuTest, ALandUnitsTooltipTellsItsBrigadesAndTheManpowerItTake
   const CFixedPoint cost = brigade.GetDefinition().GetBuildCostManpower();
   const std::string half = CString(cost / CFixedPoint(2), 2).GetString();
   EXPECT_EQ(title.rfind("\xA3infantry_brigade " + std::string(brigade.GetName().GetString()) + "\n", 0), 0U) << title;
-  EXPECT_NE(title.find("MP_REQUIRED\xA7G" + half + "\xA7W INPOOL\n"), std::string::npos) << title;
-  EXPECT_NE(title.find("MP_REQUIRED_FILL\xA7G" + half + "\xA7W\n"), std::string::npos) << title;
-  EXPECT_EQ(std::string(tip.text.GetString()).rfind("INITIAL_UNIT_PCT\xA7Y", 0), 0U);
+  EXPECT_NE(title.find("Manpower to deploy: \xA7G" + half + "\xA7W (from the manpower pool)\n"), std::string::npos)
+      << title;
+  EXPECT_NE(title.find("Manpower to fill up: \xA7G" + half + "\xA7W\n"), std::string::npos) << title;
+  EXPECT_EQ(std::string(tip.text.GetString()).rfind("Deploys at strength: \xA7Y", 0), 0U);
 }
 
 namespace

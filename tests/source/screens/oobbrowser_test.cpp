@@ -216,6 +216,30 @@ TEST_F(OOBBrowserTest, AnArmysBoxTogglesItsFlagByCommandAndShowsTheFlag)
   EXPECT_FALSE(box->IsChecked());
 }
 
+// A theatre's AI box hands the theatre to this machine's military AI and takes it back at once; the box follows
+// the agent on the next frame, and an army's row has no such box.
+TEST_F(OOBBrowserTest, ATheatresAIBoxHandsItToThisMachinesAIAndBack)
+{
+  Launch();
+  ASSERT_NO_FATAL_FAILURE(OpenBeside("Eastgater 1 Theatre"));
+  ClickExpand("Eastgater 1 Theatre");
+  CUnit* theatre = UnitNamed("Eastgater 1 Theatre");
+  ASSERT_EQ(theatre->FindTopAIUnit(), nullptr);
+  auto* box = dynamic_cast<CCheckBox*>(RowOf("Eastgater 1 Theatre")->GetActualEntry()->GetCheckBox("ai_chkbox"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->IsVisible());
+  EXPECT_FALSE(box->IsChecked());
+  EXPECT_FALSE(RowOf("Eastgater 1 Army")->GetActualEntry()->GetCheckBox("ai_chkbox")->IsVisible());
+  box->Check();
+  EXPECT_NE(theatre->FindTopAIUnit(), nullptr);
+  Frame();
+  EXPECT_TRUE(box->IsChecked());
+  box->Uncheck();
+  EXPECT_EQ(theatre->FindTopAIUnit(), nullptr);
+  Frame();
+  EXPECT_FALSE(box->IsChecked());
+}
+
 namespace
 {
 using OOBBrowserGLTest = SdlClickTest<OOBBrowserTest>;

@@ -18,6 +18,8 @@
 #include "graphics/unitcounters.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
+#include "nuclear/nuclearforces.h"
+#include "screens/unitpanel/checkboxbindings.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
@@ -1229,6 +1231,70 @@ TEST_F(UnitPanelTest, TheSubUnitRowsShowTheirBrigadesAndTheUpgradeListClosesOnCa
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(rows->GetRowCount(), 1);
   EXPECT_FALSE(upgrades->IsVisible()) << "the rebuilt panel left the upgrade list open";
+}
+
+// An air wing's row offers its nuclear option, enabled only for a type with strategic attack; ticked, the box arms
+// the wing by command and mirrors the executed flag, cleared it disarms it. A ship's row tells whether its type
+// may carry nuclear weapons; a brigade's shows neither, nor any ammunition store.
+TEST_F(UnitPanelTest, AWingsNuclearOptionGoesByCommandAndAShipsRowTellsWhetherItMayCarryNuclearWeapons)
+{
+  Launch();
+  CUnit* air = UnitNamed("Eastgater 1 Air Group");
+  ASSERT_NE(air, nullptr);
+  std::unique_ptr<CSubUnit> bomber = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("bomber_strategic"));
+  bomber->RegisterId(NewUnitId());
+  auto* wing = static_cast<CWing*>(bomber.get());
+  air->AddSubUnit(std::move(bomber));
+  const auto rowsOf = [this](CUnit* unit)
+  {
+    std::vector<CSubUnitEntry*> found;
+    SelectAlone(unit);
+    auto* rows = Panel().FindEntry<CWindowForSubUnitsEntry>();
+    if (rows != nullptr && !rows->IsExpanded())
+    {
+      rows->Toggle();
+      Frame();
+      rows = Panel().FindEntry<CWindowForSubUnitsEntry>();
+    }
+    for (int32_t index = 0; rows != nullptr && index < rows->GetRowCount(); ++index)
+      found.push_back(dynamic_cast<CSubUnitEntry*>(rows->GetEntryRow(index)));
+    return found;
+  };
+  std::vector<CSubUnitEntry*> rows = rowsOf(air);
+  ASSERT_EQ(rows.size(), 2u);
+  CCheckBox* fighterBox = FindCheckBox(rows[0]->GetWindow(), "nuke_option");
+  CCheckBox* bomberBox = FindCheckBox(rows[1]->GetWindow(), "nuke_option");
+  ASSERT_TRUE(fighterBox != nullptr && bomberBox != nullptr);
+  EXPECT_TRUE(fighterBox->IsVisible());
+  EXPECT_TRUE(fighterBox->IsDisabled()) << "a fighter has no strategic attack";
+  EXPECT_FALSE(bomberBox->IsDisabled());
+  EXPECT_FALSE(IsShownElement(rows[1]->GetWindow(), "may_nuke"));
+  const int32_t carriers = Eastgate().GetNuclearForces().GetNukes();
+  bomberBox->Check();
+  Frame();
+  Frame();
+  EXPECT_TRUE(wing->IsNuclear());
+  EXPECT_TRUE(bomberBox->IsChecked());
+  EXPECT_EQ(Eastgate().GetNuclearForces().GetNukes(), carriers + 1);
+  bomberBox->Uncheck();
+  Frame();
+  Frame();
+  EXPECT_FALSE(wing->IsNuclear());
+  EXPECT_FALSE(bomberBox->IsChecked());
+
+  rows = rowsOf(UnitNamed("Eastgater 1 Fleet"));
+  ASSERT_FALSE(rows.empty());
+  for (CSubUnitEntry* row : rows)
+  {
+    EXPECT_FALSE(FindCheckBox(row->GetWindow(), "nuke_option")->IsVisible());
+    ASSERT_TRUE(IsShownElement(row->GetWindow(), "may_nuke"));
+    EXPECT_EQ(Frame(row->GetWindow(), "may_nuke"), row->GetSubUnit()->GetDefinition().IsNuclearCarrier() ? 1 : 2);
+  }
+  rows = rowsOf(NewDivision("Plain", nullptr));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_FALSE(FindCheckBox(rows[0]->GetWindow(), "nuke_option")->IsVisible());
+  for (const char* name : {"may_nuke", "ammo_store1", "ammo_store2"})
+    EXPECT_FALSE(IsShownElement(rows[0]->GetWindow(), name)) << name;
 }
 
 namespace
