@@ -130,17 +130,18 @@ void CalcMilitaryAccess(CAIStrategy& strategy, const CCountry& country)
   for (COwnerArea* area : country.GetOwnerAreas())
     if (area != capital)
       targets.push_back(area);
-  // One search for every area: a country of many islands would otherwise search the map once for each.
-  std::vector<bool> found;
-  std::vector<CList<COwnerArea*>> paths;
-  FindAreaPaths(capital, targets, cost, found, paths);
+  // One search for every area: a country of many islands would otherwise search the map once for each. The
+  // routes' table is kept for the next country's.
+  thread_local SAreaRoutes routes;
+  FindAreaRoutes(capital, targets, cost, routes);
   for (size_t at = 0; at < targets.size(); ++at)
   {
-    if (!found[at])
+    if (!routes.found[at])
       continue;
     const int32_t bonus = capital->IsLandlocked() || targets[at]->IsLandlocked() ? 200 : 0;
-    for (const COwnerArea* step : paths[at])
+    for (uint32_t position = routes.first[at]; position < routes.end[at]; ++position)
     {
+      const COwnerArea* step = routes.areas[position];
       const CProvince* first = step->GetFirstProvince();
       if (first == nullptr)
         continue;

@@ -451,6 +451,12 @@ void CAIStrategy::AddVassal(const CCountryTag& tag, int32_t delta)
 
 void CAIStrategy::AddMilitaryAccess(const CCountryTag& tag, int32_t delta)
 {
+  // A new country whose value would sort behind the last of a full list (equal values keep their order) is
+  // dropped again at once by the cap: the access search offers hundreds of them to each country.
+  const CCountryValueList::Entries& entries = m_MilitaryAccess.GetEntries();
+  if (entries.size() == static_cast<size_t>(MILITARY_ACCESS_CAP) && delta <= entries.back()->GetValue() &&
+      m_MilitaryAccess.Find(tag) == nullptr)
+    return;
   MergeCountryValue(m_MilitaryAccess, tag, delta);
   m_MilitaryAccess.Cap(MILITARY_ACCESS_CAP);
 }

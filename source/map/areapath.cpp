@@ -56,6 +56,23 @@ private:
 
 bool IsClosed(float cost) { return !(cost >= 0.0f); }
 
+// An open node with its key beside it: the heap compares keys on every level it moves, and the nodes lie apart.
+// The keys and the heap's rules are the node heap's, so the nodes leave in the same order.
+struct SOpenNode
+{
+  double key = 0.0;
+  const CNode* node = nullptr;
+};
+
+struct SOpenNodeKey
+{
+  double operator()(const SOpenNode& open) const { return open.key; }
+};
+
+using COpenNodes = TDynamicHeap<SOpenNode, 2, SOpenNodeKey>;
+
+void PushOpen(COpenNodes& open, const CNode& node) { open.Push({node.GetHeapKey(), &node}); }
+
 std::atomic<uint64_t> s_GraphGeneration{0};
 
 // The owner areas' neighbour records numbered and packed into arrays, for the searches: walking the records
@@ -193,7 +210,7 @@ struct SSearchRoom
 {
   CNodeStore nodes;
   CAreaMarks visited;
-  CDynamicHeap<CNode> open;
+  COpenNodes open;
   // The several-target search's targets waiting for their area, by area number: the first target's position
   // where waitMarks carries the search's mark, each next one in waitNext.
   CAreaMarks waitMarks;
@@ -271,12 +288,12 @@ bool Search(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& call
   room.open.Clear();
   CNodeStore& nodes = room.nodes;
   CAreaMarks& visited = room.visited;
-  CDynamicHeap<CNode>& open = room.open;
+  COpenNodes& open = room.open;
   const uint32_t startIndex = graph.NumberOf(start);
   visited.Insert(startIndex);
   auto push = [&](uint32_t index, float cost, const CNode* parent)
   {
-    open.Push(&nodes.Add(graph.GetArea(index), index, cost, parent));
+    PushOpen(open, nodes.Add(graph.GetArea(index), index, cost, parent));
     visited.Insert(index);
   };
 
@@ -294,7 +311,7 @@ bool Search(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& call
 
   while (!open.IsEmpty())
   {
-    const CNode* node = open.Pop();
+    const CNode* node = open.Pop().node;
     if (node->GetArea() == target)
     {
       for (; node != nullptr; node = node->GetParent())
@@ -358,8 +375,23 @@ bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback
 void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, const CAreaCostCallback& callback,
                    std::vector<bool>& found, std::vector<CList<COwnerArea*>>& paths)
 {
-  found.assign(targets.size(), false);
+  SAreaRoutes routes;
+  FindAreaRoutes(start, targets, callback, routes);
+  found = routes.found;
   paths.assign(targets.size(), CList<COwnerArea*>());
+  for (size_t at = 0; at < targets.size(); ++at)
+    for (uint32_t step = routes.first[at]; step < routes.end[at]; ++step)
+      paths[at].Append(routes.areas[step]);
+}
+
+void FindAreaRoutes(COwnerArea* start, const std::vector<COwnerArea*>& targets, const CAreaCostCallback& callback,
+                    SAreaRoutes& routes)
+{
+  std::vector<bool>& found = routes.found;
+  found.assign(targets.size(), false);
+  routes.first.assign(targets.size(), 0);
+  routes.end.assign(targets.size(), 0);
+  routes.areas.clear();
   InSearchRoom([&](SSearchRoom& room, CAreaGraph& graph)
   {
     room.nodes.Clear();
@@ -393,26 +425,30 @@ void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, c
     {
       if (!room.waitMarks.Contains(index) || room.waitFirst[index] == NO_TARGET)
         return;
-      CList<COwnerArea*> path;
-      path.AddHead(graph.GetArea(index));
+      // Written from the target back to the start, then turned round; the targets of one area share it.
+      const auto first = static_cast<uint32_t>(routes.areas.size());
+      routes.areas.push_back(graph.GetArea(index));
       for (const CNode* node = parent; node != nullptr; node = node->GetParent())
-        path.AddHead(node->GetArea());
+        routes.areas.push_back(node->GetArea());
+      std::reverse(routes.areas.begin() + first, routes.areas.end());
+      const auto end = static_cast<uint32_t>(routes.areas.size());
       for (uint32_t at = room.waitFirst[index]; at != NO_TARGET; at = room.waitNext[at])
       {
         found[at] = true;
-        paths[at] = path;
+        routes.first[at] = first;
+        routes.end[at] = end;
         --open;
       }
       room.waitFirst[index] = NO_TARGET;
     };
     CNodeStore& nodes = room.nodes;
     CAreaMarks& visited = room.visited;
-    CDynamicHeap<CNode>& heap = room.open;
+    COpenNodes& heap = room.open;
     const uint32_t startIndex = graph.NumberOf(start);
     visited.Insert(startIndex);
     auto push = [&](uint32_t index, float cost, const CNode* parent)
     {
-      heap.Push(&nodes.Add(graph.GetArea(index), index, cost, parent));
+      PushOpen(heap, nodes.Add(graph.GetArea(index), index, cost, parent));
       visited.Insert(index);
       reach(index, parent);
     };
@@ -428,7 +464,7 @@ void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, c
     }
     while (open > 0 && !heap.IsEmpty())
     {
-      const CNode* node = heap.Pop();
+      const CNode* node = heap.Pop().node;
       const auto [first, end] = graph.GetNeighbourRange(node->GetIndex());
       for (uint32_t at = first; at < end; ++at)
       {

@@ -72,6 +72,19 @@ bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback
 void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, const CAreaCostCallback& callback,
                    std::vector<bool>& found, std::vector<CList<COwnerArea*>>& paths);
 
+// FindAreaPaths' routes in one array, for a caller that searches often: target i's route, in travelling order,
+// is areas[first[i]] up to areas[end[i]], empty when it was not found or is the start. Kept from one search to
+// the next, the table grows no more once it has held the longest routes.
+struct SAreaRoutes
+{
+  std::vector<bool> found;
+  std::vector<uint32_t> first;
+  std::vector<uint32_t> end;
+  std::vector<COwnerArea*> areas;
+};
+void FindAreaRoutes(COwnerArea* start, const std::vector<COwnerArea*>& targets, const CAreaCostCallback& callback,
+                    SAreaRoutes& routes);
+
 // Every change of an owner area's neighbour records or province list calls this (an area's end too): the searches
 // keep the records numbered and packed with each area's first province, and read them again after it.
 void NoteAreaGraphChanged();

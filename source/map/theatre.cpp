@@ -64,6 +64,38 @@ void InsertByNavalBase(CList<CProvince*>& list, CProvince* province)
     list.InsertBefore(province, before);
 }
 
+// Province ids marked for one walk: a slot counts as set only while it carries the walk's mark, so that the next
+// walk starts without clearing the slots.
+class CProvinceIdMarks
+{
+public:
+  void Clear()
+  {
+    if (++m_Mark == 0)
+    {
+      std::fill(m_Slots.begin(), m_Slots.end(), 0u);
+      m_Mark = 1;
+    }
+  }
+  bool Contains(int32_t id) const
+  {
+    return id >= 0 && static_cast<size_t>(id) < m_Slots.size() && m_Slots[static_cast<size_t>(id)] == m_Mark;
+  }
+  void Insert(int32_t id)
+  {
+    if (id < 0)
+      return;
+    const auto at = static_cast<size_t>(id);
+    if (at >= m_Slots.size())
+      m_Slots.resize(std::max<size_t>(at + 1, 2 * m_Slots.size()), 0u);
+    m_Slots[at] = m_Mark;
+  }
+
+private:
+  std::vector<uint32_t> m_Slots;
+  uint32_t m_Mark = 0;
+};
+
 bool IsCarryingFleet(const CUnit* unit)
 {
   const auto* navy = unit->IsNavy() ? dynamic_cast<const CNavy*>(unit) : nullptr;
@@ -532,11 +564,19 @@ int32_t CTheatre::GetFrontDistance(const CProvince* province) const
 CProvince* CTheatre::FindHQProvince() const
 {
   const CCountry* country = m_Country.IsNull() ? nullptr : m_Country.GetCountry();
-  std::vector<const CProvince*> fronts;
+  // The fronts' provinces are also marked by id: whether a candidate lies on a front or beside one is then read
+  // from its own adjacencies, not from every front province's.
+  thread_local std::vector<const CProvince*> fronts;
+  thread_local CProvinceIdMarks onFront;
+  fronts.clear();
+  onFront.Clear();
   for (const std::unique_ptr<CAreaBorder>& front : m_Fronts)
     for (const int32_t id : front->GetProvinces())
       if (const CProvince* province = ProvinceOf(id))
+      {
         fronts.push_back(province);
+        onFront.Insert(id);
+      }
   int64_t best = 10000000;
   CProvince* result = nullptr;
   for (CProvince* candidate : m_AllProvinces)
@@ -558,14 +598,13 @@ CProvince* CTheatre::FindHQProvince() const
     if (threatened || candidate->HasCombat(1))
       continue;
     int64_t sum = 0;
-    bool near = false;
-    bool inFront = false;
     for (const CProvince* front : fronts)
-    {
       sum += candidate->GetDistanceTo(front);
-      near = near || IsNeighbourOf(candidate, front->GetId(), false);
-      inFront = inFront || front == candidate;
-    }
+    bool near = false;
+    if (shape != nullptr)
+      for (const CAdjacency& adjacency : shape->GetAdjacencies())
+        near = near || onFront.Contains(adjacency.neighbour);
+    const bool inFront = onFront.Contains(candidate->GetId());
     const int64_t average = fronts.empty() ? 0 : sum / static_cast<int64_t>(fronts.size());
     int64_t score = average > 150 ? average - 150 : 150 - average;
     if (near)

@@ -593,6 +593,46 @@ private:
     return spies;
   }
 
+public:
+  // SpiesOf for every country as controller at once, for a pass over the whole map: each country's presence
+  // table is then read in its order, once, where the controllers one by one read one entry of every table.
+  void FillAllSpies()
+  {
+    const int32_t countries = m_State.GetCountryCount();
+    std::vector<const CCountryTag*> held(static_cast<size_t>(std::max(countries, 1)), nullptr);
+    for (int32_t controller = 1; controller < countries; ++controller)
+    {
+      if (const CCountry* country = m_State.GetCountry(controller))
+        held[static_cast<size_t>(controller)] = &country->GetCountryTag();
+      SSpies& spies = m_Spies[static_cast<size_t>(controller)];
+      spies.levels.assign(static_cast<size_t>(std::max(countries, 1)), 0);
+      spies.localView = 0;
+    }
+    const auto levelOf = [](const CSpyPresence* presence)
+    {
+      const int32_t value = presence != nullptr ? presence->GetLevel().GetRaw() : 0;
+      return std::clamp(value / 1000 / 3 + 1, 0, CProvinceKnowledge::MAX_LEVEL);
+    };
+    for (int32_t index = 1; index < countries; ++index)
+    {
+      const CCountry* country = m_State.GetCountry(index);
+      if (country == nullptr)
+        continue;
+      const bool local = IsOnLocalSide(index);
+      for (int32_t controller = 1; controller < countries; ++controller)
+      {
+        if (controller == index)
+          continue;
+        const CCountryTag* target = held[static_cast<size_t>(controller)];
+        const int32_t level = levelOf(target != nullptr ? country->GetSpyPresence(*target) : nullptr);
+        SSpies& spies = m_Spies[static_cast<size_t>(controller)];
+        spies.levels[static_cast<size_t>(index)] = static_cast<uint8_t>(level);
+        if (local)
+          spies.localView = std::max(spies.localView, level);
+      }
+    }
+  }
+
   // What the spies and the timed reveals give each country but the controller; for every country alike, so
   // that every machine keeps the same levels.
   void VisitSpies(CProvince& province, int32_t controller)
@@ -630,6 +670,8 @@ private:
       AddToSurveillanceList(province);
     }
   }
+
+private:
 
 
   void SendReconReport(const CUnit& unit)
@@ -919,6 +961,7 @@ void RecomputeProvinceKnowledge(CGameState& state)
   if (current != nullptr && !current->IsFogOfWar())
     return;
   CKnowledgePass pass(state, false);
+  pass.FillAllSpies();
   // Each visit reads the province, its template and the template's adjacencies: asked for in stages ahead.
   const std::vector<CProvince*>& provinces = state.GetProvinces();
   const auto templateOf = [&provinces](size_t at)

@@ -428,15 +428,21 @@ constexpr int SKY_Y = 200;
 // The single-unit panel of a selected division: the blocks of its theatre and its army and its view's name line,
 // which the hours that pass before the first pause leave as they are (its figures below may change with them).
 constexpr SRect UNIT_PANEL{8, 320, 304, 62};
+// The window of an event of the player's country (dialogs.gui: centred, its option buttons from (448, 422), 36 pixels
+// apart): the face of its background left of the options and below the texts, and its second option.
+constexpr SRect EVENT_FACE{316, 430, 128, 88};
+constexpr SRect EVENT_SECOND_OPTION{448, 458, 126, 30};
 
 class MapPlayTest : public ProgramTest
 {
 protected:
   MapPlayTest() : ProgramTest(SScreen{"Managed", 1280, 1024, true}) {}
 
-  // F11 in the game: the program's own picture, 1024 x 768, once its log names the file.
-  SImage TakeScreenshot(int number)
+  // F11 in the game: the program's own picture, 1024 x 768, once its log names the file. The program numbers its
+  // pictures from 1.
+  SImage TakeScreenshot()
   {
+    const int number = ++m_Screenshots;
     m_Display->TapKey(XK_F11);
     const std::string name = "Screenshots/Vak_" + std::to_string(number) + ".png";
     SImage picture;
@@ -549,6 +555,52 @@ protected:
       count += line.rfind(start, 0) == 0 ? 1 : 0;
     return count;
   }
+  // The window of the one event that the start's days may fire for Eastgate, "A Good Harvest", under the start's
+  // popups: whether it fires comes of the game's seed, which a single-player game takes from the engine clock's whole
+  // seconds when Play is pressed, and so of the machine's load. Answered as a player would, by its second option,
+  // which fires no other event; the popup that tells of the choice closed, with any other. Left for a later turn
+  // while a popup, whose face is the window's, stands over it. start: as for CloseTheStartsPopups.
+  void AnswerTheStartsEvent(const SImage& start)
+  {
+    const std::string faceGolden = "endtoend/event_window_face_" + ScreenSize() + ".png";
+    if (LooksLike(CaptureRect(POPUP_CLOSE_BUTTON), Crop(start, POPUP_CLOSE_BUTTON)) ||
+        !MatchesGoldenImage(faceGolden, CaptureRect(EVENT_FACE)))
+      return;
+    // Its options take no click for a moment after it opens, nor light up under the pointer: the option's change
+    // under the pointer tells that it takes the click.
+    m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+    ASSERT_TRUE(WaitForSteady(EVENT_SECOND_OPTION));
+    const SImage away = CaptureRect(EVENT_SECOND_OPTION);
+    m_Display->MovePointer(ScreenX(EVENT_SECOND_OPTION.x + EVENT_SECOND_OPTION.width / 2),
+                           ScreenY(EVENT_SECOND_OPTION.y + EVENT_SECOND_OPTION.height / 2));
+    ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(EVENT_SECOND_OPTION), away); }))
+        << "the event's second option does not light up under the pointer";
+    m_Display->Click();
+    m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+    const std::string closeGolden = "endtoend/game_popup_close_" + ScreenSize() + ".png";
+    ASSERT_TRUE(WaitUntil([&] { return MatchesGoldenImage(closeGolden, CaptureRect(POPUP_CLOSE_BUTTON)); }))
+        << "no popup tells of the event's choice";
+    ASSERT_NO_FATAL_FAILURE(CloseTheStartsPopups(start));
+  }
+  // The first day's picture (firstDay) once no popup and no window of the start's event stands over the map. The
+  // start's popups come as the commands of the computer countries' picks run, on a loaded machine some of them
+  // seconds later; they and the event's window go only by the player's hand, so that when none stands after the
+  // picture, none stood in it.
+  void TakeTheFirstDaysPicture(const SImage& start, SImage& firstDay)
+  {
+    const SImage closeButton = Crop(start, POPUP_CLOSE_BUTTON);
+    const std::string faceGolden = "endtoend/event_window_face_" + ScreenSize() + ".png";
+    for (int taken = 0;; ++taken)
+    {
+      ASSERT_LT(taken, 8) << "popups keep coming over the first day";
+      ASSERT_NO_FATAL_FAILURE(CloseTheStartsPopups(start));
+      ASSERT_NO_FATAL_FAILURE(AnswerTheStartsEvent(start));
+      firstDay = TakeScreenshot();
+      if (!LooksLike(CaptureRect(POPUP_CLOSE_BUTTON), closeButton) &&
+          !MatchesGoldenImage(faceGolden, CaptureRect(EVENT_FACE)))
+        return;
+    }
+  }
   // The province number a save's text gives the named unit; empty when it names no such unit.
   static std::string SavedLocation(const std::string& save, const std::string& unit)
   {
@@ -578,6 +630,9 @@ protected:
     }
     m_Display->PressButton(1, false);
   }
+
+  // The pictures F11 has taken.
+  int m_Screenshots = 0;
 };
 } // namespace
 
@@ -597,12 +652,13 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
   ClickAt(POPUP_OK_BUTTON.x + POPUP_OK_BUTTON.width / 2, POPUP_OK_BUTTON.y + POPUP_OK_BUTTON.height / 2);
   ASSERT_TRUE(WaitForChange(POPUP_OK_BUTTON, start)) << "the popup did not close";
   ASSERT_NO_FATAL_FAILURE(CloseTheStartsPopups(start));
+  ASSERT_NO_FATAL_FAILURE(AnswerTheStartsEvent(start));
 
   // The first day, paused, the map zoomed in by the wheel over the east island: Eastgate's units each stand as a
   // counter in their provinces; the foreign ones, hidden by the fog of war, do not.
   ASSERT_NO_FATAL_FAILURE(ZoomInOverTheEastIsland());
-  ASSERT_NO_FATAL_FAILURE(CloseTheStartsPopups(start));
-  const SImage firstDay = TakeScreenshot(1);
+  SImage firstDay;
+  ASSERT_NO_FATAL_FAILURE(TakeTheFirstDaysPicture(start, firstDay));
   ASSERT_EQ(firstDay.width, static_cast<uint32_t>(PICTURE_WIDTH));
   ExpectGoldenImage("endtoend/first_day_counters.png", CropPicture(firstDay, EAST_ISLAND));
   const SImage unselected = CaptureRect(DIVISION);
@@ -661,7 +717,7 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
   }
   ASSERT_TRUE(left) << "the division did not leave its province: the window is in golden/endtoend/division_not_left.png";
   ASSERT_TRUE(HoldsStill(DIVISION, std::chrono::minutes(1))) << "the game does not pause";
-  const SImage moved = TakeScreenshot(2);
+  const SImage moved = TakeScreenshot();
   ASSERT_EQ(moved.width, static_cast<uint32_t>(PICTURE_WIDTH));
   ExpectGoldenImage("endtoend/division_arrived.png", CropPicture(moved, ARMY_PROVINCE));
 
@@ -679,7 +735,7 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
   ASSERT_TRUE(WaitUntil([&] { return LooksLike(CaptureRect(TOPBAR_MENU_BUTTON), menuButton); }, LOADING))
       << "the loaded game's screen did not come";
   ASSERT_NO_FATAL_FAILURE(ZoomInOverTheEastIsland());
-  const SImage loaded = TakeScreenshot(3);
+  const SImage loaded = TakeScreenshot();
   ASSERT_EQ(loaded.width, static_cast<uint32_t>(PICTURE_WIDTH));
   ExpectGoldenImage("endtoend/division_arrived.png", CropPicture(loaded, ARMY_PROVINCE));
   ExpectCleanLogs();
@@ -761,7 +817,7 @@ TEST_F(MapPlayTest, APointerRestingOnAProvinceShowsItsTooltipUntilItLeavesTheMap
   const SImage bare = CaptureRect(EASTGATE_TOOLTIP);
   m_Display->MovePointer(ScreenX(EASTGATE_X), ScreenY(EASTGATE_Y));
   ASSERT_TRUE(WaitUntil([&] { return !LooksLike(CaptureRect(EASTGATE_TOOLTIP), bare); })) << "no tooltip came";
-  const SImage shown = TakeScreenshot(1);
+  const SImage shown = TakeScreenshot();
   ASSERT_EQ(shown.width, static_cast<uint32_t>(PICTURE_WIDTH));
   ExpectGoldenImage("endtoend/province_tooltip.png", CropPicture(shown, EASTGATE_TOOLTIP));
 

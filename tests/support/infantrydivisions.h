@@ -1,5 +1,6 @@
-// Infantry divisions of a country made under the game's own unit counter, so that every machine of a two-machine
-// test makes the same ones, in the country's first land province.
+// Infantry divisions and army headquarters of a country made under the game's own unit counter, so that every
+// machine of a two-machine test makes the same ones, the divisions in the country's first land province; and a
+// country's unit found by name.
 #pragma once
 
 #include "country/country.h"
@@ -42,4 +43,28 @@ inline std::vector<CUnit*> MakeInfantryDivisions(const char* letters, const std:
     made.push_back(division);
   }
   return made;
+}
+
+// An army of the country with one headquarters brigade, made under the game's unit counter and added to the
+// country; it stands nowhere until the caller places it.
+inline CUnit* MakeArmyHeadquarters(const char* letters, const CString& name)
+{
+  CCountry& country = *CCountryTag::Find(letters).GetCountry();
+  CUnit* army = CreateUnit(CUnit::KIND_ARMY, country.GetCountryTag()).release();
+  army->RegisterId(NewUnitId());
+  std::unique_ptr<CSubUnit> hq = CreateSubUnit(*GetSubUnitDataBase()->GetNamedSubUnit(NAMED_HQ_BRIGADE));
+  hq->RegisterId(NewUnitId());
+  army->AddSubUnit(std::move(hq));
+  army->SetName(name);
+  country.AddUnit(army);
+  return army;
+}
+
+// The country's unit of that name; null without one.
+inline CUnit* FindUnitNamed(const char* letters, const char* name)
+{
+  for (CUnit* unit : CCountryTag::Find(letters).GetCountry()->GetUnits())
+    if (unit->GetName() == name)
+      return unit;
+  return nullptr;
 }

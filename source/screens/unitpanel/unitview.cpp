@@ -19,7 +19,10 @@
 #include "orders/order.h"
 #include "province/province.h"
 #include "screens/elements.h"
+#include "screens/ingamescreen.h"
 #include "screens/unitpanel/leaderassignmentpanel.h"
+#include "screens/unitpanel/objectivespane.h"
+#include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/unitactivity.h"
 #include "screens/unitpanel/unitfigures.h"
 #include "screens/unitpanel/unitselection.h"
@@ -510,7 +513,15 @@ CString CUnitView::StrengthToolTip(const CUnit& unit)
   return text.IsEmpty() ? Localised("UW_ALL_FIT") : Localised("UW_FOLLOWING_HURT") + text;
 }
 
-void CUnitView::OnRemoveFromSelection() { m_Owner.Deselect(m_Unit.Resolve()); }
+void CUnitView::OnRemoveFromSelection()
+{
+  // The objectives picked so far are sent before the unit leaves the selection, as leaving the mode sends them.
+  if (auto* screen = dynamic_cast<CInGameScreen*>(&m_Owner))
+    if (CSingleUnitPanel* panel = screen->GetSingleUnitPanel())
+      if (CObjectivesPane* pane = panel->FindEntry<CObjectivesPane>(); pane != nullptr && pane->IsInObjectiveMode())
+        pane->ToggleObjectiveMode();
+  m_Owner.Deselect(m_Unit.Resolve());
+}
 
 void CUnitView::OnSelectOnlyThis()
 {

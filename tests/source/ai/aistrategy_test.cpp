@@ -232,6 +232,18 @@ TEST_F(AIStrategyTest, GoalsMergeIntoSortedListsWithinTheirCaps)
        "B07=16 B06=15 B05=14 B04=13 B03=12 B02=11 B01=10"},
       {"a country capped off is forgotten", 0, sevenAntagonizedThen({9, 9}), antagonize,
        "B07=16 B06=15 B05=14 B04=13 B03=12 B02=11 B01=10"},
+      {"military access keeps ten: a newcomer at the lowest value stays out, one above it replaces it", 0,
+       [](CAIStrategy& s)
+       {
+         for (int32_t n = 0; n < 10; ++n)
+           s.AddMilitaryAccess(Tag(B01 + n), 110 + n);
+         s.AddMilitaryAccess(Tag(B01 + 10), 110);
+         s.AddMilitaryAccess(Tag(B01 + 11), 111);
+         s.AddMilitaryAccess(Tag(B01 + 2), 20);
+         s.AddMilitaryAccess(Tag(B01 + 10), 111);
+       },
+       [](const CAIStrategy& s) { return Listed(s.GetMilitaryAccessList()); },
+       "B03=132 B10=119 B09=118 B08=117 B07=116 B06=115 B05=114 B04=113 B02=111 B12=111"},
       {"befriend, protect and conquer caps", 0, fill, sizes, "7 6 40"},
       {"a diplomat befriends and protects twice as many", AI_DIPLOMAT, fill, sizes, "14 12 40"},
       {"a militarist conquers 60", AI_MILITARIST, fill, sizes, "7 6 60"},

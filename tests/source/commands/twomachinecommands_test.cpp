@@ -28,6 +28,7 @@
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/freeleaders.h"
+#include "support/infantrydivisions.h"
 #include "support/staticstrategies.h"
 #include "unit/deployment.h"
 #include "unit/leader.h"
@@ -51,13 +52,7 @@ namespace
 std::string Runs(const char* letters) { return std::to_string(CCountryTestCommand::Runs()[letters]); }
 
 // The unit of LKL of that name; null when there is none.
-CUnit* FindLklUnit(const char* name)
-{
-  for (CUnit* unit : CCountryTag::Find("LKL").GetCountry()->GetUnits())
-    if (unit->GetName() == name)
-      return unit;
-  return nullptr;
-}
+CUnit* FindLklUnit(const char* name) { return FindUnitNamed("LKL", name); }
 
 // LKL's pool: "deployment:unit" for each unit waiting, "n" after a fleet's.
 std::string LklPool()

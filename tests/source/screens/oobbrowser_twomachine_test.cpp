@@ -7,7 +7,6 @@
 #include "state/idcounters.h"
 #include "support/infantrydivisions.h"
 #include "unit/subunit.h"
-#include "unit/subunitdatabase.h"
 #include "unit/unit.h"
 #include "unit/unitstandingflags.h"
 
@@ -62,7 +61,8 @@ std::string Structure(const CID& id)
   if (unit == nullptr)
     return "gone";
   const CUnit* parent = unit->GetParent();
-  return std::to_string(unit->GetSubUnits().size()) + (parent != nullptr ? " under " + std::string(parent->GetName().GetString()) : " free");
+  return std::to_string(unit->GetSubUnits().size()) +
+         (parent != nullptr ? " under " + std::string(parent->GetName().GetString()) : " free");
 }
 } // namespace
 
@@ -77,14 +77,7 @@ TEST_F(TwoMachineTest, ABrowsersDropsAttachAndTransferAlikeOnBothMachines)
   {
     return [host](CHeadlessGame& game, SMachineReport& report)
     {
-      CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
-      CUnit* army = CreateUnit(CUnit::KIND_ARMY, lkl.GetCountryTag()).release();
-      army->RegisterId(NewUnitId());
-      std::unique_ptr<CSubUnit> hq = CreateSubUnit(*GetSubUnitDataBase()->GetNamedSubUnit(NAMED_HQ_BRIGADE));
-      hq->RegisterId(NewUnitId());
-      army->AddSubUnit(std::move(hq));
-      army->SetName("Browser army");
-      lkl.AddUnit(army);
+      CUnit* army = MakeArmyHeadquarters("LKL", "Browser army");
       const std::vector<CUnit*> divisions = MakeInfantryDivisions("LKL", {1, 2, 1}, "Browser division ");
       army->SetLocation(divisions[0]->GetLocation());
       const CID armyId = army->GetId();

@@ -14,6 +14,7 @@
 #include "graphics/counter.h"
 #include "graphics/provincemanager.h"
 #include "graphics/shield.h"
+#include "graphics/maptools.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/unitcounters.h"
 #include "gui/button.h"
@@ -73,6 +74,7 @@
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/unit.h"
+#include "unit/unitplan.h"
 
 #include <gtest/gtest.h>
 
@@ -788,6 +790,42 @@ TEST_F(UnitPanelTest, TheObjectivesPaneAutomatesArmiesAndAsksBeforeADivisionGoes
   EXPECT_TRUE(pane->GetWindow()->GetButton("movetopool")->IsDisabledState());
   m_Screen->GetElementTooltip(tip, pane->GetWindow()->GetButton("movetopool"));
   EXPECT_EQ(tip.title.GetString(), "MOTHBALLING");
+}
+
+// Entering the objective mode draws the automated army's land objectives that it can reach from a province of the
+// player's: one arrow spans the group and a branch reaches a member off it; a lone objective draws nothing. Leaving
+// the mode takes the arrows away.
+TEST_F(UnitPanelTest, TheObjectiveModeDrawsTheGroupsOfReachableObjectivesAsArrows)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  Panel().FindEntry<CObjectivesPane>()->OnToggleAutomation();
+  Frame();
+  std::vector<int32_t> land;
+  for (const int32_t id : Eastgate().GetOwnedProvinces())
+    if (State().GetProvince(id)->GetTemplate()->IsLand())
+      land.push_back(id);
+  ASSERT_GE(land.size(), 3u);
+  const auto arrowsFor = [&](const std::vector<int32_t>& objectives)
+  {
+    std::vector<CObjective> plan;
+    for (const int32_t id : objectives)
+      plan.emplace_back(id, 200, false, 0);
+    army->GetPlan().SetObjectives(plan);
+    CObjectivesPane* pane = Panel().FindEntry<CObjectivesPane>();
+    pane->ToggleObjectiveMode();
+    const size_t arrows = pane->GetObjectiveArrows().size();
+    pane->ToggleObjectiveMode();
+    EXPECT_TRUE(pane->GetObjectiveArrows().empty()) << "left, the mode keeps no arrow";
+    return arrows;
+  };
+  EXPECT_EQ(arrowsFor({land[0]}), 0u) << "a group of one has nothing to span";
+  EXPECT_EQ(arrowsFor({land[0], land[1]}), 1u);
+  const size_t three = arrowsFor({land[0], land[1], land[2]});
+  EXPECT_GE(three, 1u);
+  EXPECT_LE(three, 2u) << "the main arrow, and a branch only for a member off its path";
 }
 
 // The disband question disbands its unit; once the unit is gone the question is invalid and agreeing changes nothing.
@@ -1771,6 +1809,23 @@ namespace
 class UnitPanelGLTest : public SdlClickTest<UnitPanelTest>
 {
 protected:
+  // The camera close over Eastgate; the land unit of the player's whose counter stands shown for its stack.
+  CUnit* LookAtEastgatesShownUnit()
+  {
+    const CPoint<int32_t> at = State().GetProvince(EASTGATE)->GetTemplate()->GetUnitPosition();
+    m_Screen->GetMapCamera()->SetHeight(60.0f);
+    m_Screen->GetMapCamera()->CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+    Mouse().SetPosition({900, 700});
+    EXPECT_TRUE(m_Application->RunPass());
+    EXPECT_TRUE(m_Application->RunPass());
+    CUnit* shown = nullptr;
+    CUnitCounters& counters = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters();
+    for (CUnit* unit : State().GetProvince(EASTGATE)->GetUnitOrder())
+      if (unit != nullptr && unit->GetOwner() == Tag("EGT") && unit->IsArmy())
+        if (CCounterObject* counter = counters.GetCounter(*unit); counter != nullptr && counter->IsVisible())
+          shown = unit;
+    return shown;
+  }
   // The screen point of the middle of the unit's counter on the map.
   CPoint<int32_t> CounterPoint(const CUnit& unit) const
   {
@@ -1791,18 +1846,7 @@ TEST_F(UnitPanelGLTest, AClickOnAnArmysCounterOpensItsPanelWithItsChildList)
   Launch();
   CUnit* army = UnitNamed("Eastgater 1 Army");
   ASSERT_NE(army, nullptr);
-  const CPoint<int32_t> at = State().GetProvince(EASTGATE)->GetTemplate()->GetUnitPosition();
-  m_Screen->GetMapCamera()->SetHeight(60.0f);
-  m_Screen->GetMapCamera()->CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
-  Mouse().SetPosition({900, 700});
-  ASSERT_TRUE(m_Application->RunPass());
-  ASSERT_TRUE(m_Application->RunPass());
-  CUnit* shown = nullptr;
-  CUnitCounters& counters = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters();
-  for (CUnit* unit : State().GetProvince(EASTGATE)->GetUnitOrder())
-    if (unit != nullptr && unit->GetOwner() == Tag("EGT") && unit->IsArmy())
-      if (CCounterObject* counter = counters.GetCounter(*unit); counter != nullptr && counter->IsVisible())
-        shown = unit;
+  CUnit* shown = LookAtEastgatesShownUnit();
   ASSERT_NE(shown, nullptr);
   const CPoint<int32_t> counter = CounterPoint(*shown);
   for (int32_t click = 0; click < 6 && Panel().GetUnit() != army; ++click)
@@ -1826,6 +1870,46 @@ TEST_F(UnitPanelGLTest, AClickOnAnArmysCounterOpensItsPanelWithItsChildList)
   CUnit* division = children->GetRow(0)->GetUnit();
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*children->GetRow(0)->GetWindow()->GetButton("select"))));
   EXPECT_EQ(Selected(), std::vector<const CSelectable*>{division});
+}
+
+// Five land units of Eastgate's taken in one box dragged over their counters through SDL's queue show the
+// multi-unit panel with a compact view each (the golden picture).
+TEST_F(UnitPanelGLTest, FiveUnitsTakenInADragBoxShowTheMultiUnitPanel)
+{
+  Launch();
+  const auto landUnits = [this]
+  {
+    int32_t count = 0;
+    for (const CUnit* unit : State().GetProvince(EASTGATE)->GetUnits())
+      count += unit->GetOwner() == Tag("EGT") && unit->IsArmy() ? 1 : 0;
+    return count;
+  };
+  for (int32_t made = 1; landUnits() < 5; ++made)
+    NewDivision("Boxed " + CString(made), nullptr);
+  ASSERT_EQ(landUnits(), 5);
+  CUnit* shown = LookAtEastgatesShownUnit();
+  ASSERT_NE(shown, nullptr);
+  const CPoint<int32_t> centre = CounterPoint(*shown);
+  const CPoint<int32_t> from{centre.x - 40, centre.y - 40};
+  const CPoint<int32_t> to{centre.x + 40, centre.y + 40};
+  Mouse().SetPosition(from);
+  ASSERT_TRUE(m_Application->RunPass());
+  Mouse().leftDown = true;
+  ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(from.x, from.y, true)) << SDL_GetError();
+  ASSERT_TRUE(m_Application->RunPass());
+  Mouse().SetPosition(to);
+  ASSERT_TRUE(m_Application->RunPass());
+  Mouse().leftDown = false;
+  ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(to.x, to.y, false)) << SDL_GetError();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_EQ(Selected().size(), 5u);
+  ASSERT_TRUE(m_Application->RunPass());
+  CMultiUnitPanel& multi = *m_Screen->GetMultiUnitPanel();
+  ASSERT_TRUE(multi.IsVisible());
+  EXPECT_FALSE(Panel().IsVisible());
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/multi_unit_panel_five.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
 
 // The player moves a brigade of the right division to the left one through the X of its row in the reorganisation
@@ -1878,6 +1962,76 @@ TEST_F(UnitPanelGLTest, AClickOnASupportPaneCheckBoxTogglesTheFlagByCommand)
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(box->IsChecked(), !before);
   EXPECT_EQ(army->GetStandingFlags().CanUpgrade(), !before);
+}
+
+// The player hands Eastgate's army to this machine's AI through the objectives pane, ticks its paint box and clicks
+// three land provinces on the map, each clicked through SDL's queue: they turn grey (the golden picture). Ticking
+// the box again replaces the plan's objectives with those three by command; entered and left again without a pick,
+// the mode keeps them, and a pane left while picking posts nothing.
+TEST_F(UnitPanelGLTest, ProvincesPickedInTheObjectiveModeBecomeTheAutomatedArmysObjectives)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  const auto boxPoint = [this](const char* name)
+  {
+    CObjectivesPane* pane = Panel().FindEntry<CObjectivesPane>();
+    const CCheckBox* box = pane != nullptr ? FindCheckBox(pane->GetWindow(), name) : nullptr;
+    EXPECT_NE(box, nullptr) << name;
+    const uint32_t at = box != nullptr ? box->GetDrawnPosition() : 0;
+    return CPoint<int32_t>{static_cast<int16_t>(at & 0xFFFF) + 4, static_cast<int16_t>(at >> 16) + 4};
+  };
+  // The political map, whose flat colours show the picked provinces' grey.
+  m_Screen->SelectMapMode(1);
+  ASSERT_TRUE(FindCheckBox(Panel().FindEntry<CObjectivesPane>()->GetWindow(), "paint_checkbox")->IsDisabled())
+      << "a unit of the player's own command has no objectives to pick";
+  ASSERT_NO_FATAL_FAILURE(ClickAt(boxPoint("automate_checkbox")));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NE(army->FindTopAIUnit(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(boxPoint("paint_checkbox")));
+  ASSERT_TRUE(Panel().FindEntry<CObjectivesPane>()->IsInObjectiveMode());
+  std::vector<int32_t> picked;
+  for (int32_t id = 1; id < State().GetProvinceCount() && picked.size() < 3; ++id)
+  {
+    const CProvince* province = State().GetProvince(id);
+    if (province == nullptr || !province->GetTemplate()->IsLand())
+      continue;
+    const CPoint<int32_t> land = LandOf(id);
+    if (land.x < 320)
+      continue;
+    ASSERT_NO_FATAL_FAILURE(ClickAt(land));
+    picked.push_back(id);
+  }
+  ASSERT_EQ(picked.size(), 3u);
+  EXPECT_EQ(GetTorGraphicalMap()->GetTools().GetHighlightList(), picked);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/objective_mode_picked.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(boxPoint("paint_checkbox")));
+  ASSERT_TRUE(m_Application->RunPass());
+  const auto objectives = [army]
+  {
+    std::vector<int32_t> provinces;
+    for (const CObjective& objective : army->GetPlan().GetObjectives())
+      provinces.push_back(objective.GetProvince());
+    return provinces;
+  };
+  EXPECT_EQ(objectives(), picked);
+  EXPECT_FALSE(Panel().FindEntry<CObjectivesPane>()->IsInObjectiveMode());
+  EXPECT_FALSE(GetTorGraphicalMap()->GetTools().IsActive());
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(boxPoint("paint_checkbox")));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(boxPoint("paint_checkbox")));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(objectives(), picked) << "nothing picked, nothing replaced";
+  ASSERT_NO_FATAL_FAILURE(ClickAt(boxPoint("paint_checkbox")));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(LandOf(picked[0])));
+  m_Screen->Deselect(nullptr);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(objectives(), picked) << "the pane went with the selection";
+  EXPECT_FALSE(GetTorGraphicalMap()->GetTools().IsActive());
 }
 
 namespace
