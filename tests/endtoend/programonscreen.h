@@ -64,6 +64,7 @@ inline constexpr SRect POPUP_CLOSE_BUTTON{632, 240, 64, 32};
 inline constexpr SRect POPUP_TEXTS{312, 274, 400, 190};
 // The dialog the in-game menu's Resign and Quit open (dialogs.gui's "DefaultDialog", centred): its agree button.
 inline constexpr SRect QUIT_DIALOG_AGREE_BUTTON{352, 460, 64, 32};
+inline constexpr SRect QUIT_DIALOG_TITLE{382, 284, 260, 24};
 inline constexpr int GAME_IDLE_X = 900;
 inline constexpr int GAME_IDLE_Y = 200;
 
@@ -322,13 +323,14 @@ public:
     m_Display->Click();
   }
 
-  // The dialog that the in-game menu's Resign or Quit opens, agreed: its agree button drawn over what before showed
-  // there, then clicked (the button has no look of its own under the pointer).
+  // The dialog that the in-game menu's Resign or Quit opens, agreed: its title drawn over what before showed there,
+  // then its agree button clicked (the button has no look of its own under the pointer). The title, not the button:
+  // a proposal that a computer country made to the player, standing open, is a dialog of the same layout whose
+  // buttons stand where the new dialog's do, and whose title is empty.
   void AgreeToTheQuitDialog(const SImage& before)
   {
     m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
-    ASSERT_TRUE(WaitUntil([&]
-    { return !SameImage(CaptureRect(QUIT_DIALOG_AGREE_BUTTON), Crop(before, QUIT_DIALOG_AGREE_BUTTON)); }))
+    ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(QUIT_DIALOG_TITLE), Crop(before, QUIT_DIALOG_TITLE)); }))
         << "the quit dialog did not open";
     m_Display->MovePointer(ScreenX(QUIT_DIALOG_AGREE_BUTTON.x + QUIT_DIALOG_AGREE_BUTTON.width / 2),
                            ScreenY(QUIT_DIALOG_AGREE_BUTTON.y + QUIT_DIALOG_AGREE_BUTTON.height / 2));
