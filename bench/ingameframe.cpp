@@ -8,7 +8,8 @@
 // refresh with a folder of 300 technologies shown: goal 2 ms; the politics screen's refresh with 40 laws: goal 2 ms;
 // on the large world, the outliner's refresh (its change detection and its rows' values) with 300 of the player's
 // divisions and 20 of its battles listed: goal 1 ms; the order-of-battle browser's frame with an army of 400
-// divisions expanded: goal 1 ms.
+// divisions expanded: goal 1 ms; the economy screen's refresh (slider tab, region list and factory details) with
+// 200 factories of the player's: goal 2 ms.
 #include "benchgl.h"
 #include "benchworld.h"
 #include "../tests/support/gameinterface.h"
@@ -23,6 +24,10 @@
 #include "core/byteblob.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "economy/economybuildings.h"
+#include "economy/provinceeconomy.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
 #include "files/memoryfile.h"
 #include "gfx/graphicssettings.h"
 #include "graphics/torgraphicalmap.h"
@@ -38,6 +43,8 @@
 #include "screens/combat/combatview.h"
 #include "screens/country/productionview.h"
 #include "screens/diplomacy/diplomacyview.h"
+#include "screens/economy/economyview.h"
+#include "screens/economy/regionentries.h"
 #include "screens/ingamescreen.h"
 #include "screens/oob/oobbrowserview.h"
 #include "screens/outliner/outliner.h"
@@ -79,6 +86,7 @@ enum class EFramePart
   POLITICS,
   OUTLINER,
   OOB_BROWSER,
+  ECONOMY,
 };
 
 // The laws file of that many law groups of three laws each (after the null group), which the start-up reads in
@@ -185,6 +193,47 @@ CTechnologyView* OpenGoalsTab(CInGameScreen& screen, int32_t technologies)
 
 // The diplomacy screen open with every country of the world that holds a province listed; null without a player
 // country or the screen.
+// The economy screen of the large world's country with the most provinces, given a factory in that many of its
+// land provinces (all its regions shown); null without one.
+CEconomyView* OpenEconomyScreen(CInGameScreen& screen, int32_t factories)
+{
+  CCountryDataBase& table = *CCountryDataBase::GetInstance();
+  CCountry* player = nullptr;
+  for (int32_t index = 1; index < table.GetCountryCount(); ++index)
+    if (CCountry* country = table.GetCountry(index); country != nullptr && country->Exists() &&
+                                                     (player == nullptr || country->GetNumberOfOwnedProvinces() >
+                                                                               player->GetNumberOfOwnedProvinces()))
+      player = country;
+  const CEconomyBuildingTemplateDataBase& templates = *CEconomyBuildingTemplateDataBase::GetInstance();
+  CEconomyBuildingTemplate* factory = nullptr;
+  for (int32_t index = 1; index < templates.GetTemplateCount() && factory == nullptr; ++index)
+    if (templates.GetTemplate(index)->GetType() == KEYWORD_ECONOMY_BUILDING)
+      factory = templates.GetTemplate(index);
+  if (player == nullptr || factory == nullptr)
+    return nullptr;
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.GetLocalPlayer().SetCountry(player->GetCountryTag());
+  int32_t built = 0;
+  for (const int32_t id : player->GetOwnedProvinces())
+  {
+    CProvince* province = state.GetProvince(id);
+    if (built == factories || province == nullptr || province->GetRegions().empty() || province->GetRegions().front() == nullptr ||
+        province->GetTemplate() == nullptr || !province->GetTemplate()->IsLand())
+      continue;
+    CProvinceEconomy& economy = province->GetProvinceEconomy();
+    if (economy.GetEconomyBuilding() == nullptr)
+      economy.ConstructBuilding(factory);
+    if (economy.GetEconomyBuilding() != nullptr)
+      ++built;
+  }
+  screen.ShowCountryView(CEconomyView::LIST_INDEX);
+  auto* view = dynamic_cast<CEconomyView*>(screen.GetCountryView(CEconomyView::LIST_INDEX));
+  if (view == nullptr || !view->IsShown())
+    return nullptr;
+  view->Update();
+  return view;
+}
+
 CDiplomacyView* OpenDiplomacyScreen(CInGameScreen& screen)
 {
   // The large world's countries carry generated tags: the player's is the table's first that holds a province.
@@ -421,6 +470,22 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
           state.counters["entries"] = static_cast<double>(technology->GetTreeEntries().size());
         if (technology != nullptr && part == EFramePart::TECHNOLOGY_GOALS)
           state.counters["goals"] = static_cast<double>(technology->GetGoalList()->GetItemCount());
+        CEconomyView* economy = part == EFramePart::ECONOMY ? OpenEconomyScreen(screen, 200) : nullptr;
+        if (part == EFramePart::ECONOMY && economy == nullptr)
+        {
+          state.SkipWithError("no economy screen over 200 factories");
+          part = EFramePart::WHOLE;
+        }
+        if (economy != nullptr)
+        {
+          int32_t slots = 0;
+          for (int32_t index = 0; index < economy->GetRegionsListbox()->GetItemCount(); ++index)
+            if (const auto* row = dynamic_cast<const CSingleRegionEntryFactories*>(economy->GetRegionsListbox()->GetItem(index)))
+              for (int32_t entry = 0; entry < row->GetEntryCount(); ++entry)
+                slots += row->GetEntry(entry)->GetBuilding() != nullptr ? 1 : 0;
+          state.counters["factories"] = slots;
+          state.counters["owned"] = CCurrentGameState::GetInstance()->GetLocalPlayer().GetCountry().GetCountry()->GetNumberOfOwnedProvinces();
+        }
         CDiplomacyView* diplomacy = part == EFramePart::DIPLOMACY ? OpenDiplomacyScreen(screen) : nullptr;
         if (part == EFramePart::DIPLOMACY && diplomacy == nullptr)
         {
@@ -464,6 +529,11 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
           if (part == EFramePart::DIPLOMACY)
           {
             diplomacy->Update();
+            continue;
+          }
+          if (part == EFramePart::ECONOMY)
+          {
+            economy->Update();
             continue;
           }
           if (technology != nullptr && technologyPart)
@@ -543,6 +613,10 @@ BENCHMARK(BM_DiplomacyScreenRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime
 // every law stays in force.
 void BM_PoliticsScreenRefresh(benchmark::State& state) { InGameFrame(state, false, 330.0f, EFramePart::POLITICS); }
 BENCHMARK(BM_PoliticsScreenRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The large world: 200 factories of the player's country in its regions, which all stand open.
+void BM_EconomyScreenRefresh(benchmark::State& state) { InGameFrame(state, true, 330.0f, EFramePart::ECONOMY); }
+BENCHMARK(BM_EconomyScreenRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_OutlinerRefresh(benchmark::State& state) { InGameFrame(state, true, 330.0f, EFramePart::OUTLINER); }
 BENCHMARK(BM_OutlinerRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();

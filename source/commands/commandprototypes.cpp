@@ -8,6 +8,7 @@
 #include "commands/convoycommands.h"
 #include "commands/countrycommands.h"
 #include "commands/deploymentcommands.h"
+#include "commands/economyautomationcommands.h"
 #include "commands/economycommands.h"
 #include "commands/espionagecommands.h"
 #include "commands/flagcommands.h"
@@ -328,6 +329,9 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
      &Create<CSetProvincePriorityCommand>},
     {"CRedeployBuildingCommand", "building_deployment", KEYWORD_BUILDING_DEPLOYMENT, false,
      &Create<CRedeployBuildingCommand>},
+    {"CSetAIFocusCommand", "economy_ai_focus", KEYWORD_ECONOMY_AI_FOCUS, false, &Create<CSetAIFocusCommand>},
+    {"CSetEconomyAutomationCommand", "automate_sliders", KEYWORD_AUTOMATE_SLIDERS, false,
+     &Create<CSetEconomyAutomationCommand>},
 }};
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "economy/countrygdp.h"
+#include "economy/economyviewobserver.h"
 #include "economy/distributionsetting.h"
 #include "economy/goodspool.h"
 #include "ingame/ingameidler.h"
@@ -123,8 +124,12 @@ void CChangeInvestmentCommand::Execute()
     country->GetSlider(static_cast<CDistributionSetting::EKind>(index)).SetPercentage(m_Shares[index]);
   // The view shows what the game holds: it changes nothing.
   if (IsLocalPlayersCountry(m_Country))
+  {
     if (CInGameIdler* idler = CCurrentGameState::GetInstance()->GetInGameIdler())
       idler->UpdateSliderView(*country);
+    if (CEconomyViewObserver* view = CEconomyViewObserver::Get())
+      view->OnSlidersChanged(*country);
+  }
 }
 
 // --- Stockpile settings ---

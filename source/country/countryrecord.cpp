@@ -113,6 +113,9 @@ constexpr SSavedNeed SAVED_NEEDS[] = {
     {CDistributionSetting::UPGRADE, KEYWORD_UPGRADE, true},
     {CDistributionSetting::EXPENSES, KEYWORD_EXPENSE, false},
 };
+// What a new country's investment (factories) and production (units) settings focus on.
+constexpr int32_t DEFAULT_INVESTMENT_FOCUS = 2;
+constexpr int32_t DEFAULT_PRODUCTION_FOCUS = 1;
 
 // The 64-bit amount whose thousandths are those that made the saved one: the conversion to 64 bits rounds
 // down, so the thousandths are the saved amount's rounded up, and the amount handed back is rounded up again.
@@ -168,8 +171,14 @@ void CCountry::ResetRecords()
   // The scripts' strategy stays; the AI's own and the events' are as new.
   m_Strategy.Reset();
   m_EventStrategy.Reset();
+  // The AI's focus goes back to a new country's too: a game after another must not keep the last one's.
   for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
+  {
     slider->SetPercentage(CFixedPoint64());
+    slider->SetAIFocus(slider->GetKind() == CDistributionSetting::INVESTMENT   ? DEFAULT_INVESTMENT_FOCUS
+                       : slider->GetKind() == CDistributionSetting::PRODUCTION ? DEFAULT_PRODUCTION_FOCUS
+                                                                               : 0);
+  }
   // No game starts from the needs another game's walks found.
   for (const SSavedNeed& saved : SAVED_NEEDS)
     m_Distribution[saved.kind]->SetNeeded(CFixedPoint64());
@@ -346,6 +355,12 @@ void CCountry::WriteDistribution(ScriptWriter& writer) const
   for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
     writer.WriteElement(slider->GetPercentage());
   writer.EndBlock();
+  // The AI's focus of the investment and production settings, which the daily budget step spends by; written
+  // only when the player changed it.
+  const int32_t investment = m_Distribution[CDistributionSetting::INVESTMENT]->GetAIFocus();
+  const int32_t production = m_Distribution[CDistributionSetting::PRODUCTION]->GetAIFocus();
+  if (investment != DEFAULT_INVESTMENT_FOCUS || production != DEFAULT_PRODUCTION_FOCUS)
+    WriteIntegerList(writer, KEYWORD_ECONOMY_AI_FOCUS, {investment, production});
   for (const SSavedNeed& saved : SAVED_NEEDS)
   {
     const CFixedPoint64 need = m_Distribution[saved.kind]->GetNeeded();
@@ -461,6 +476,19 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
   case KEYWORD_STRATEGIC_WARFARE: reader.ReadObject(m_StrategicWarfare); return true;
   case KEYWORD_TECHNOLOGY: reader.ReadObject(*m_Technology); return true;
   case KEYWORD_DISTRIBUTION: ReadDistribution(reader); return true;
+  case KEYWORD_ECONOMY_AI_FOCUS:
+  {
+    std::vector<int32_t> focus;
+    ReadIntegerList(reader, focus);
+    if (focus.size() != 2 || focus[0] < 1 || focus[0] > 4 || focus[1] < 1 || focus[1] > 2)
+    {
+      reader.ReportMalformed();
+      return true;
+    }
+    m_Distribution[CDistributionSetting::INVESTMENT]->SetAIFocus(focus[0]);
+    m_Distribution[CDistributionSetting::PRODUCTION]->SetAIFocus(focus[1]);
+    return true;
+  }
   case KEYWORD_REINFORCE:
   case KEYWORD_UPGRADE:
   case KEYWORD_EXPENSE:

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "country/provincewalk.h"
 #include "economy/distributionsetting.h"
+#include "economy/economyviewobserver.h"
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
 #include "ingame/ingameidler.h"
@@ -158,6 +159,9 @@ void CCountry::CoverDeficit()
   }
   if (CInGameIdler* idler = CCurrentGameState::GetInstance()->GetInGameIdler())
     idler->UpdateSliderView(*this);
+  if (IsLocalPlayersCountry(m_Tag))
+    if (CEconomyViewObserver* view = CEconomyViewObserver::Get())
+      view->OnSlidersChanged(*this);
 }
 
 void CCountry::SetDistribution(const std::array<CFixedPoint64, CDistributionSetting::KIND_COUNT>& shares)

@@ -1,7 +1,9 @@
-// What the economy view hears of the computer's factory orders for the local player's country: the game code
-// tells whichever view is registered and needs none.
+// What the economy view hears of the game for the local player's country (the computer's factory orders, the
+// budget's shares changed by command or by the day's deficit): the game code tells whichever view is registered
+// and needs none.
 #pragma once
 
+class CCountry;
 class CRegion;
 
 class CEconomyViewObserver
@@ -12,6 +14,8 @@ public:
   virtual void RequestRefresh() = 0;
   virtual bool IsOpen() const = 0;
   virtual void ShowRegion(const CRegion& region) = 0;
+  // The country's budget shares changed: a view that shows them takes them again.
+  virtual void OnSlidersChanged(const CCountry& country) {}
 
   // Null while no view is registered; the view registers itself and takes itself away.
   static CEconomyViewObserver* Get();

@@ -8,6 +8,7 @@
 #include "diplomacy/diplomaticactions.h"
 #include "economy/building.h"
 #include "economy/construction.h"
+#include "economy/distributionsetting.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "map/convoyshipcount.h"
@@ -970,6 +971,33 @@ TEST_F(CountryRecordTest, RecordedHistoryIsSavedAndTheLoadedCountryAnswersTheRec
   country.Reset();
   country.SetCapital(3, false);
   EXPECT_EQ(country.GetHistoricalCapital(), 3) << "without a recorded capital, the current one";
+}
+
+// The AI's focus of the investment and production settings, which the economy screen changes by command: saved
+// when it is not a new country's, read back alike; a pair outside the settings' focuses is reported and left.
+TEST_F(CountryRecordTest, TheAIFocusOfTheBudgetIsSavedWhenChangedAndReadBackAlike)
+{
+  CCountry& country = Country(1);
+  for (const bool binary : {false, true})
+  {
+    country.Reset();
+    EXPECT_EQ(Block(country, false).find("economy_ai_focus"), std::string::npos) << "a new country's focus";
+    country.GetSlider(CDistributionSetting::INVESTMENT).SetAIFocus(3);
+    country.GetSlider(CDistributionSetting::PRODUCTION).SetAIFocus(2);
+    const std::string written = Block(country, binary);
+    country.Reset();
+    ReadInto(country, "graphical_culture = Generic");
+    RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+    ReadInto(country, written, binary, "save.eug");
+    EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << binary;
+    EXPECT_EQ(country.GetSlider(CDistributionSetting::INVESTMENT).GetAIFocus(), 3) << binary;
+    EXPECT_EQ(country.GetSlider(CDistributionSetting::PRODUCTION).GetAIFocus(), 2) << binary;
+    EXPECT_EQ(Block(country, binary), written) << binary;
+  }
+  RecordingLog log({LOG_KESTREL_ERROR});
+  ReadInto(country, "economy_ai_focus = { 5 1 }\n", false, "save.eug");
+  EXPECT_EQ(country.GetSlider(CDistributionSetting::INVESTMENT).GetAIFocus(), 3);
+  EXPECT_EQ(log.TrimmedTexts(LOG_KESTREL_ERROR).size(), 1u);
 }
 
 // What a day booked beyond the written flows, so a game saved between two days shows the same day's figures once
