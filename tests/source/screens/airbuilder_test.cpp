@@ -41,7 +41,6 @@ protected:
     EXPECT_NE(m_Fighter, nullptr);
     return screen;
   }
-  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
   CProductionView& Production() const { return *dynamic_cast<CProductionView*>(m_Screen->GetCountryView(1)); }
   CAirBuilder& Builder() const { return *Production().GetAirBuilder(); }
   CFixedWindow* Window() const { return Builder().GetWindow(); }
@@ -115,7 +114,6 @@ protected:
     }
   };
 
-  CInGameScreen* m_Screen = nullptr;
   const CSubUnitDefinition* m_Fighter = nullptr;
 };
 } // namespace

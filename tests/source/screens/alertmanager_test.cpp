@@ -103,7 +103,6 @@ protected:
 
   double m_Now = 0.0;
   ScriptedClock m_Clock{&m_Now};
-  CInGameScreen* m_Screen = nullptr;
   std::unique_ptr<CAlertManager> m_Manager;
   std::vector<int32_t> m_Baseline;
 };

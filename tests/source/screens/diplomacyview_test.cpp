@@ -49,12 +49,6 @@ namespace
 class DiplomacyViewTest : public InGameScreenTest
 {
 protected:
-  CInGameScreen& Launch()
-  {
-    CInGameScreen& screen = LaunchFromTheSetupRoom();
-    m_Screen = &screen;
-    return screen;
-  }
   void TearDown() override
   {
     if (m_Screen != nullptr && m_Screen->GetPlayerTag().GetCountry() != nullptr)
@@ -66,7 +60,6 @@ protected:
     }
     InGameScreenTest::TearDown();
   }
-  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
   CDiplomacyView& View() const
   {
     return *dynamic_cast<CDiplomacyView*>(m_Screen->GetCountryView(CDiplomacyView::LIST_INDEX));
@@ -131,7 +124,6 @@ protected:
     return *State().GetDiplomaticOrganisation(1);
   }
 
-  CInGameScreen* m_Screen = nullptr;
   bool m_Organisations = false;
 };
 } // namespace

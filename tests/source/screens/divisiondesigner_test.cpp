@@ -62,7 +62,6 @@ protected:
     EXPECT_NE(m_Headquarters, nullptr);
     return screen;
   }
-  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
   CProductionView& Production() const { return *dynamic_cast<CProductionView*>(m_Screen->GetCountryView(1)); }
   CDivisionDesigner& Designer() const { return *Production().GetDivisionDesigner(); }
   CFixedWindow* Window() const { return Designer().GetWindow(); }
@@ -101,7 +100,6 @@ protected:
     return type;
   }
 
-  CInGameScreen* m_Screen = nullptr;
   const CSubUnitDefinition* m_Infantry = nullptr;
   const CSubUnitDefinition* m_Headquarters = nullptr;
 };

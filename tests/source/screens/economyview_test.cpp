@@ -59,13 +59,6 @@ template <class Kind> std::vector<std::unique_ptr<Kind>> Take(CSession& session)
 class EconomyViewTest : public InGameScreenTest
 {
 protected:
-  CInGameScreen& Launch()
-  {
-    CInGameScreen& screen = LaunchFromTheSetupRoom();
-    m_Screen = &screen;
-    return screen;
-  }
-  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
   CEconomyView& View() const { return *dynamic_cast<CEconomyView*>(m_Screen->GetCountryView(CEconomyView::LIST_INDEX)); }
   CSession& Session() const { return *m_Screen->GetSession(); }
   CFixedWindow* Window(const char* name) const { return View().GetMainWindow()->GetWindow(name); }
@@ -101,7 +94,6 @@ protected:
   }
   static std::string Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()).GetString(); }
 
-  CInGameScreen* m_Screen = nullptr;
 };
 } // namespace
 

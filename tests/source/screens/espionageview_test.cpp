@@ -52,13 +52,6 @@ namespace
 class EspionageViewTest : public InGameScreenTest
 {
 protected:
-  CInGameScreen& Launch()
-  {
-    CInGameScreen& screen = LaunchFromTheSetupRoom();
-    m_Screen = &screen;
-    return screen;
-  }
-  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
   CEspionageView& View() const
   {
     return *dynamic_cast<CEspionageView*>(m_Screen->GetCountryView(CEspionageView::LIST_INDEX));
@@ -129,7 +122,6 @@ protected:
     return tags;
   }
 
-  CInGameScreen* m_Screen = nullptr;
 };
 } // namespace
 

@@ -61,12 +61,6 @@ protected:
     InGameScreenTest::TearDown();
     SetSystem(nullptr);
   }
-  CInGameScreen& Launch()
-  {
-    CInGameScreen& screen = LaunchFromTheSetupRoom();
-    m_Screen = &screen;
-    return screen;
-  }
   // One pass of the main loop, the seconds later.
   void Frame(double seconds = 0.1)
   {
@@ -77,7 +71,6 @@ protected:
   static CMapRenderingOptions& Options() { return GetSettings()->GetMapRenderingOptions(); }
 
   ScriptedSystem m_Clocks;
-  CInGameScreen* m_Screen = nullptr;
 };
 
 // Writes what it is told into a list; it plays from Start until Stop, and its song ends when the test says.

@@ -245,7 +245,6 @@ protected:
     Frame({900, 700});
   }
 
-  CInGameScreen* m_Screen = nullptr;
   std::unique_ptr<CSession> m_Client;
 };
 } // namespace

@@ -96,7 +96,6 @@ protected:
     Player().GetPool().Set(GOODS_MONEY, CFixedPoint(100));
     return screen;
   }
-  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
   CPoliticsView& View() const { return *dynamic_cast<CPoliticsView*>(m_Screen->GetCountryView(CPoliticsView::LIST_INDEX)); }
   static std::string Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()).GetString(); }
   std::vector<std::string> Shown(const char* list) const
@@ -156,7 +155,6 @@ protected:
     return nullptr;
   }
 
-  CInGameScreen* m_Screen = nullptr;
   std::vector<std::unique_ptr<CMinister>> m_Ministers;
 };
 

@@ -61,7 +61,6 @@ protected:
     EXPECT_NE(m_Infantry, nullptr);
     return screen;
   }
-  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
   CProductionView& View() const { return *dynamic_cast<CProductionView*>(m_Screen->GetCountryView(1)); }
   // A serial of infantry for the player, run as every machine runs it.
   CID Queue(int32_t size = 1) const
@@ -108,7 +107,6 @@ protected:
   }
   CStandardPostConfirm* OpenConfirm() const { return FindOpenDialog<CStandardPostConfirm>(*m_Screen); }
 
-  CInGameScreen* m_Screen = nullptr;
   const CSubUnitDefinition* m_Infantry = nullptr;
 };
 } // namespace

@@ -109,6 +109,14 @@ protected:
     return *screen;
   }
 
+  // The single-player road, the screen kept for the test's look-ups.
+  CInGameScreen& Launch()
+  {
+    m_Screen = &LaunchFromTheSetupRoom();
+    return *m_Screen;
+  }
+  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
+
   // What a test does once the screen is current: nothing here.
   virtual void AfterLaunch(CInGameScreen&) {}
   // The popups the start opens in the screen's first pass, each closed by its own button as the player closes them,
@@ -237,6 +245,8 @@ protected:
 
   // The player's name the front end launched with.
   CString m_PlayerName;
+  // The screen that Launch made.
+  CInGameScreen* m_Screen = nullptr;
 };
 
 // The setup room's single-player road, then a network game's screen built over its game: "Bea" on machine 2 plays

@@ -24,13 +24,6 @@ std::string Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(
 class ShipBuilderTest : public InGameScreenTest
 {
 protected:
-  CInGameScreen& Launch()
-  {
-    CInGameScreen& screen = LaunchFromTheSetupRoom();
-    m_Screen = &screen;
-    return screen;
-  }
-  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
   CProductionView& Production() const { return *dynamic_cast<CProductionView*>(m_Screen->GetCountryView(1)); }
   CShipBuilder& Builder() const { return *Production().GetShipBuilder(); }
   CFixedWindow* Window() const { return Builder().GetWindow(); }
@@ -78,7 +71,6 @@ protected:
     }
   };
 
-  CInGameScreen* m_Screen = nullptr;
 };
 } // namespace
 

@@ -61,13 +61,6 @@ std::vector<std::unique_ptr<CCommand>> TakeAiOptionCommands(CSession& session)
 class TechnologyViewTest : public InGameScreenTest
 {
 protected:
-  CInGameScreen& Launch()
-  {
-    CInGameScreen& screen = LaunchFromTheSetupRoom();
-    m_Screen = &screen;
-    return screen;
-  }
-  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
   // Textile production may be started: the first level of basic industry and the money it costs to start.
   void AllowTextiles() const
   {
@@ -101,7 +94,6 @@ protected:
   }
   using Goals = std::vector<std::pair<int32_t, int32_t>>;
 
-  CInGameScreen* m_Screen = nullptr;
 };
 } // namespace
 
