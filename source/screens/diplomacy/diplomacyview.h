@@ -139,6 +139,8 @@ public:
 
   const CCountryTag& GetSelectedCountry() const { return m_SelectedCountry; }
   int32_t GetSelectedOrganisation() const { return m_SelectedOrganisation; }
+  // The header entry (the faction or organisation itself) is selected rather than a country.
+  bool IsHeaderChosen() const { return m_HeaderChosen; }
   int32_t GetCurrentTab() const { return m_CurrentTab; }
   bool AreFactionsAvailable() const { return m_FactionsAvailable; }
   const CList<CCountryTag>& GetCountrySet() const { return m_CountrySet; }
