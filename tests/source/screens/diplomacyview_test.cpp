@@ -28,6 +28,7 @@
 #include "province/province.h"
 #include "screens/diplomacy/countrylistitem.h"
 #include "screens/diplomacy/factioncountryitem.h"
+#include "screens/diplomacy/organisationactiondialog.h"
 #include "screens/diplomacy/organisationactionitem.h"
 #include "screens/diplomacy/relationentry.h"
 #include "events/decision.h"
@@ -1419,4 +1420,125 @@ TEST_F(DiplomacyViewGLTest, APlayerPointsAtAnOrganisationActionAndReadsItsCostAn
   EXPECT_TRUE(screen.GetTooltipBox()->IsVisible());
   ExpectGoldenImage("screens/diplomacy_organisation_action_tooltip.png",
                     ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+// An action that goes to a vote is confirmed in its dialog first: the player's shield and the chosen country's (the
+// pact's emblem when it concerns no single one), the action's name and description, no chance. Decline sends
+// nothing; Agree announces the voting in an information dialog and sends the proposal, which waits for the pact's
+// voting and costs the player's influence. An action without a vote goes at once.
+TEST_F(DiplomacyViewTest, AnOrganisationActionPutToAVoteIsConfirmedInItsDialogAndOneWithoutGoesAtOnce)
+{
+  Launch();
+  CDiplomaticOrganisation& pact = NorthernPact();
+  for (const CCountryTag& member : {Player().GetCountryTag(), Tag("WMA"), Tag("LKL")})
+    pact.AddMember(member);
+  Player().SetDiploInfluence(CFixedPoint(5));
+  m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+  View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
+  Frame();
+  View().SelectOrganisation(1);
+  View().SelectCountry(Tag("LKL"));
+  const COrganisationActionDefinitionTable& table = *COrganisationActionDefinitionTable::Get();
+  const CDiplomaticOrganisationActionDefinition& invite = *table.GetDefinition(1);
+  ASSERT_TRUE(invite.RequiresVote());
+  ASSERT_FALSE(invite.IsAll());
+  const auto infoDialogs = [this]
+  {
+    std::vector<std::string> titles;
+    for (const auto& updateable : m_Screen->GetUpdateables())
+      if (auto* dialog = dynamic_cast<const CTorDialog*>(updateable.get());
+          dialog != nullptr && dialog->IsOpen() && dialog->GetWindowTemplate() == "DefaultInfoDialog")
+        titles.emplace_back(dialog->GetTitle().GetString());
+    return titles;
+  };
+  const size_t infosBefore = infoDialogs().size();
+
+  const struct
+  {
+    const char* what;
+    CCountryTag target;
+    bool agree;
+  } cases[] = {{"declined", Tag("LKL"), false}, {"about no single country", CCountryTag(), false},
+               {"agreed", Tag("LKL"), true}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    View().SelectCountry(c.target.GetIndex() != 0 ? c.target : Tag("LKL"));
+    if (c.target.GetIndex() == 0)
+      View().SelectCountry(CCountryTag());
+    View().RequestOrganisationAction(invite.GetId());
+    auto* dialog = FindOpenDialog<CStandardOrganisationActionDialog>(*m_Screen);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTarget(), c.target);
+    EXPECT_EQ(dialog->GetLeftShield(), Player().GetCountryTag());
+    EXPECT_EQ(dialog->GetRightShield(), c.target) << "the null tag while the emblem shows";
+    EXPECT_EQ(dialog->GetTitle(), invite.GetLocalisedName());
+    EXPECT_EQ(dialog->GetDescription(), invite.GetLocalisedDescription());
+    EXPECT_FALSE(dialog->GetWindow()->GetInstantTextBox("chance_string")->IsVisible());
+    EXPECT_FALSE(dialog->GetWindow()->GetButton("diplo_popup_chance_bg")->IsVisible());
+    EXPECT_FALSE(dialog->GetWindow()->IsMoveable());
+    EXPECT_EQ(dialog->GetAgreeButton()->GetText().GetString(), Localised("ACCEPT"));
+    EXPECT_EQ(dialog->GetDeclineButton()->GetText().GetString(), Localised("DECLINE"));
+    SClickAccess::Click(c.agree ? dialog->GetAgreeButton() : dialog->GetDeclineButton());
+    EXPECT_FALSE(dialog->IsOpen());
+    Frame();
+    if (!c.agree)
+    {
+      EXPECT_TRUE(pact.GetPendingActions().empty());
+      EXPECT_EQ(Player().GetDiploInfluence(), CFixedPoint(5));
+      EXPECT_EQ(infoDialogs().size(), infosBefore);
+    }
+  }
+  ASSERT_EQ(pact.GetPendingActions().size(), 1u) << "the proposal waits for the pact's voting";
+  EXPECT_EQ(pact.GetPendingActions().front()->GetActor(), Tag("LKL"));
+  EXPECT_EQ(Player().GetDiploInfluence(), CFixedPoint(5) - invite.GetCost());
+  LocalisedText title = GetText(TEXT_TAG, "VOTING_STARTED_TITLE");
+  title.SetArgument(CString("NAME"), pact.GetLocalisedName());
+  const std::vector<std::string> infos = infoDialogs();
+  EXPECT_NE(std::find(infos.begin(), infos.end(), title.ToString(GetDisplayGrammar()).GetString()), infos.end());
+
+  // The levy concerns every member and needs no vote: sent at once, no dialog.
+  const CDiplomaticOrganisationActionDefinition& levy = *table.GetDefinition(2);
+  ASSERT_FALSE(levy.RequiresVote());
+  const CFixedPoint influence = Player().GetDiploInfluence();
+  View().RequestOrganisationAction(levy.GetId());
+  EXPECT_EQ(FindOpenDialog<CStandardOrganisationActionDialog>(*m_Screen), nullptr);
+  Frame();
+  EXPECT_EQ(Player().GetDiploInfluence(), influence - levy.GetCost());
+}
+
+// Through SDL's queue: on the organisation tab the player picks Lakeland, presses the pact's action that goes to a
+// vote and reads its dialog; Agree sends the proposal.
+TEST_F(DiplomacyViewGLTest, APlayerProposesThePactsActionInItsDialogAndAgrees)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  CDiplomaticOrganisation& pact = NorthernPact();
+  for (const CCountryTag& member : {Player().GetCountryTag(), Tag("WMA"), Tag("LKL")})
+    pact.AddMember(member);
+  Player().SetDiploInfluence(CFixedPoint(5));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"))));
+  const uint32_t box = View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(box & 0xFFFF) + 6, static_cast<int16_t>(box >> 16) + 6}));
+  const CFactionCountryItem* lakeland = nullptr;
+  for (int32_t index = 0; index < List().GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CFactionCountryItem*>(List().GetItem(index)); item != nullptr && item->GetCountry() == Tag("LKL"))
+      lakeland = item;
+  ASSERT_NE(lakeland, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*lakeland->GetWindow()->GetIcon("country_icon"))));
+  const auto* action = dynamic_cast<const COrganisationActionItem*>(View().GetList("diploaction_list")->GetItem(0));
+  ASSERT_NE(action, nullptr);
+  ASSERT_TRUE(action->GetDefinition().RequiresVote());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*action->GetButton())));
+  CStandardOrganisationActionDialog* dialog = FindOpenDialog<CStandardOrganisationActionDialog>(screen);
+  ASSERT_NE(dialog, nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/diplomacy_organisation_action_dialog.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetAgreeButton())));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_EQ(pact.GetPendingActions().size(), 1u);
+  EXPECT_EQ(pact.GetPendingActions().front()->GetRequester(), Player().GetCountryTag());
+  EXPECT_EQ(pact.GetPendingActions().front()->GetActor(), Tag("LKL"));
 }
