@@ -11,6 +11,7 @@
 #include "politics/nationalidea.h"
 #include "politics/policy.h"
 #include "iteratorpolicy.h"
+#include "nuclear/nuclearforces.h"
 #include "province/province.h"
 #include "technology/technology.h"
 #include "unit/subunitdefinition.h"
@@ -21,6 +22,11 @@
 
 namespace kestrel_lua
 {
+namespace
+{
+CNuclearForces* GetCountryNuclearForces(CCountry& country) { return &country.GetNuclearForces(); }
+} // namespace
+
 void DeclareCountryClasses(CLuaDeclarations& declarations)
 {
   using luabind::class_;
@@ -58,6 +64,11 @@ void DeclareCountryClasses(CLuaDeclarations& declarations)
                        .def("GetNIdea", &GetCountryNIdea)
                        .def("GetNIdeaFromIndex", &GetCountryNIdeaFromIndex)
                        .def("GetPolicy", &GetCountryPolicy)
-                       .def("GetPolicyFromIndex", &GetCountryPolicyFromIndex));
+                       .def("GetPolicyFromIndex", &GetCountryPolicyFromIndex)
+                       .def("GetCurrentAtWarWith",
+                            static_cast<CCountryList& (CCountry::*)()>(&CCountry::GetCurrentAtWarWith),
+                            kestrel_iterator_policy)
+                       .def("GetNuclearForces", &GetCountryNuclearForces)
+                       .def("GetNukeLauncher", &CCountry::GetNukeLauncher, copy(result)));
 }
 } // namespace kestrel_lua

@@ -63,16 +63,21 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("PercOccupied", &CAIForeignMinister::PercOccupied)
                        .def("ClearWarProposal", &CAIForeignMinister::ClearWarProposal)
                        .def("GetProposedWarTarget", &CAIForeignMinister::GetProposedWarTarget, copy(result)));
-  declarations.Add(class_<CAIProductionMinister, bases<CAIAgent>>("CAIProductionMinister"));
-  declarations.Add(class_<CAIEspionageMinister, bases<CAIAgent>>("CAIEspionageMinister"));
+  declarations.Add(class_<CAIProductionMinister, bases<CAIAgent>>("CAIProductionMinister")
+                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
+  declarations.Add(class_<CAIEspionageMinister, bases<CAIAgent>>("CAIEspionageMinister")
+                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
   declarations.Add(class_<CAITechMinister, bases<CAIAgent>>("CAITechMinister")
                        .def("GetOwnerAI", &CAIMinister::GetOwnerAI)
                        .def("CanResearch", &CAITechMinister::CanResearch)
                        .def("GetTechModifers", &CAITechMinister::GetTechWeights)
                        .def("GetFolderModifers", &CAITechMinister::GetFolderWeights));
-  declarations.Add(class_<CAIPoliticsMinister, bases<CAIAgent>>("CAIPoliticsMinister"));
-  declarations.Add(class_<CAIEconomyMinister, bases<CAIAgent>>("CAIEconomyMinister"));
-  declarations.Add(class_<CAINuclearMinister, bases<CAIAgent>>("CAINuclearMinister"));
+  declarations.Add(class_<CAIPoliticsMinister, bases<CAIAgent>>("CAIPoliticsMinister")
+                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
+  declarations.Add(class_<CAIEconomyMinister, bases<CAIAgent>>("CAIEconomyMinister")
+                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
+  declarations.Add(class_<CAINuclearMinister, bases<CAIAgent>>("CAINuclearMinister")
+                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
   declarations.Add(class_<CAIIntel>("CAIIntel"));
   declarations.Add(class_<CTheatre>("CTheatre"));
 }

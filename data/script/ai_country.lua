@@ -142,6 +142,26 @@ end
 function TechMinister_Tick(minister, first, second, budget, player, nongoals)
 end
 
+-- The nuclear minister's day, for a country that has launch platforms and warheads; computer tells whether the
+-- computer runs the country. It never strikes first: the country whose nuclear weapons last struck it is
+-- answered, while the two are at war, with half of each kind of weapon on its military targets.
+function NuclearMinister_Tick(minister, computer)
+	local country = minister:GetCountry()
+	if country == nil then
+		return
+	end
+	local attacker = country:GetNukeLauncher()
+	if not attacker:IsValid() then
+		return
+	end
+	for enemy in country:GetCurrentAtWarWith() do
+		if enemy == attacker then
+			country:GetNuclearForces():NuclearAILaunch(attacker, CNuclearForces.NUCLEAR_STRIKE_MILITARY, 50, 50, 50)
+			return
+		end
+	end
+end
+
 -- How far the espionage screen's unit counts may be off for the player: a count of 10 at surveillance 1 is
 -- shown from 6 to 13; from surveillance 5 on, exactly.
 function IntelInfoRandomize(level, value)

@@ -8,6 +8,7 @@
 #include "ai/ai.h"
 #include "ai/aiforeignminister.h"
 #include "ai/aiministers.h"
+#include "ai/ainuclearminister.h"
 #include "ai/aistrategy.h"
 #include "ai/scriptrecords.h"
 #include "application/startup.h"
@@ -32,6 +33,7 @@
 #include "lua/luainterface.h"
 #include "map/provincetemplate.h"
 #include "net/sessionconnection.h"
+#include "nuclear/nuclearforces.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "source/commands/twoplayerstest.h"
@@ -660,6 +662,49 @@ TEST_F(LuaApiMinisterTest, TheScriptsWarPreparationsArePostedAndChangeNothingBef
   }
   EXPECT_EQ(static_cast<const CPrepareWarCommand&>(*posted[0]).GetValue(), 30000) << "in thousandths";
   EXPECT_TRUE(m_AI->GetCountry()->GetAIStrategy().GetWarTargets().empty());
+}
+
+// The sample nuclear script never strikes first: only the country that struck last, while at war with it, is
+// answered, on its military targets. EGT has no weapon in place, so no strike goes out.
+TEST_F(LuaApiMinisterTest, TheSampleNuclearScriptAnswersOnlyTheLastAttackerWhileAtWarWithIt)
+{
+  std::ifstream file(std::string(KESTREL_DATA_DIR) + "/script/ai_country.lua", std::ios::binary);
+  const std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(LuaInterface::RunText(m_State, script.c_str(), "=script/ai_country.lua"));
+  ASSERT_NE(m_AI->GetNuclearMinister(), nullptr);
+  luabind::globals(m_State)["nuclear"] = m_AI->GetNuclearMinister();
+  CCountry& egt = *Tag(3).GetCountry();
+  CNuclearForces& forces = egt.GetNuclearForces();
+  forces.AddSilos(2);
+  forces.AddICBMs(3);
+  EXPECT_TRUE(Run("local forces = nuclear:GetCountry():GetNuclearForces()\n"
+                  "assert(forces:GetTotalPlatforms() == 2 and forces:GetNumberOfICBMs() == 3)\n"
+                  "assert(nuclear:GetOwnerAI():GetCountry():GetCountryTag() == nuclear:GetCountryTag())\n"
+                  "assert(CNuclearForces.NUCLEAR_STRIKE_MILITARY == 0)\n"));
+  struct Case
+  {
+    const char* attacker;
+    std::vector<int32_t> enemies;
+    NuclearTargetType selection;
+  };
+  const Case cases[] = {
+      {"---", {4}, NUCLEAR_STRIKE_ALL},
+      {"DUN", {}, NUCLEAR_STRIKE_ALL},
+      {"DUN", {2}, NUCLEAR_STRIKE_ALL},
+      {"DUN", {2, 4}, NUCLEAR_STRIKE_MILITARY},
+  };
+  for (const Case& c : cases)
+  {
+    forces.SetTargetSelection(NUCLEAR_STRIKE_ALL);
+    forces.SetLastNuclearAttacker(CCountryTag::Find(c.attacker));
+    egt.GetCurrentAtWarWith().RemoveAll();
+    for (const int32_t enemy : c.enemies)
+      egt.GetCurrentAtWarWith().Append(Tag(enemy));
+    EXPECT_TRUE(Run("NuclearMinister_Tick(nuclear, true)"));
+    EXPECT_EQ(forces.GetTargetSelection(), c.selection) << c.attacker << " " << c.enemies.size();
+    EXPECT_TRUE(Posted().empty());
+  }
+  egt.GetCurrentAtWarWith().RemoveAll();
 }
 } // namespace
 
