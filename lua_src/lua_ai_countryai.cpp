@@ -3,6 +3,7 @@
 #include "placeholders.h"
 
 #include "ai/ai.h"
+#include "ai/aiintel.h"
 #include "ai/aiagent.h"
 #include "ai/aiforeignminister.h"
 #include "ai/aiministers.h"
@@ -66,6 +67,7 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CAIProductionMinister, bases<CAIAgent>>("CAIProductionMinister")
                        .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
   declarations.Add(class_<CAIEspionageMinister, bases<CAIAgent>>("CAIEspionageMinister")
+                       .def("IsAligningToFaction", &CAIEspionageMinister::IsAligningToFaction)
                        .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
   declarations.Add(class_<CAITechMinister, bases<CAIAgent>>("CAITechMinister")
                        .def("GetOwnerAI", &CAIMinister::GetOwnerAI)
@@ -78,7 +80,15 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
   declarations.Add(class_<CAINuclearMinister, bases<CAIAgent>>("CAINuclearMinister")
                        .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
-  declarations.Add(class_<CAIIntel>("CAIIntel"));
+  // Made and owned by the script that asks.
+  declarations.Add(class_<CAIIntel>("CAIIntel")
+                       .def(luabind::constructor<const CCountryTag&, const CCountryTag&>())
+                       .def("GetFactor", &CAIIntel::GetFactor)
+                       .def("GetTheirFactor", &CAIIntel::GetTheirFactor)
+                       .def("GetUncertaintyFactor", &CAIIntel::GetUncertaintyFactor)
+                       .def("HasNoIntel", &CAIIntel::HasNoIntel)
+                       .def("CalculateTheirPercievedMilitaryStrengh", &CAIIntel::CalculateTheirPercievedMilitaryStrengh)
+                       .def("CalculateOurMilitaryStrength", &CAIIntel::CalculateOurMilitaryStrength));
   declarations.Add(class_<CTheatre>("CTheatre"));
 }
 } // namespace kestrel_lua

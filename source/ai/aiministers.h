@@ -47,6 +47,8 @@ public:
 
   // It has no work of its own: it only stays due.
   void OnTick() override { RequestTick(); }
+  // The country's status towards some faction's leader holds an alignment.
+  bool IsAligningToFaction() const;
 };
 
 class CAITechMinister : public CAIMinister

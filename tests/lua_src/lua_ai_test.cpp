@@ -18,6 +18,7 @@
 #include "commands/unitcommands.h"
 #include "config/defines.h"
 #include "config/directorysettings.h"
+#include "core/random.h"
 #include "country/controller.h"
 #include "country/country.h"
 #include "economy/building.h"
@@ -662,6 +663,23 @@ TEST_F(LuaApiMinisterTest, TheScriptsWarPreparationsArePostedAndChangeNothingBef
   }
   EXPECT_EQ(static_cast<const CPrepareWarCommand&>(*posted[0]).GetValue(), 30000) << "in thousandths";
   EXPECT_TRUE(m_AI->GetCountry()->GetAIStrategy().GetWarTargets().empty());
+}
+
+// A script makes its own estimate and asks the espionage minister; the estimate draws on the AI's generator only.
+TEST_F(LuaApiMinisterTest, AScriptEstimatesAnotherCountrysStrengthAndAsksAboutFactions)
+{
+  ASSERT_NE(m_AI->GetEspionageMinister(), nullptr);
+  luabind::globals(m_State)["espionage"] = m_AI->GetEspionageMinister();
+  const int32_t synchronised = GetRandomCount();
+  const uint32_t draws = CCurrentGameState::GetInstance()->GetAIRandomGenerator().GetDrawCount();
+  EXPECT_TRUE(Run("local intel = CAIIntel(espionage:GetCountryTag(), CCountryDataBase.GetTag('DUN'))\n"
+                  "assert(intel:GetFactor() == 1 and math.abs(intel:GetUncertaintyFactor() - 0.2) < 1e-6)\n"
+                  "assert(intel:CalculateTheirPercievedMilitaryStrengh() == 0)\n"
+                  "assert(intel:CalculateOurMilitaryStrength() == 0 and intel:HasNoIntel())\n"
+                  "assert(not espionage:IsAligningToFaction())\n"
+                  "assert(espionage:GetOwnerAI():GetCountry():GetCountryTag() == espionage:GetCountryTag())\n"));
+  EXPECT_EQ(CCurrentGameState::GetInstance()->GetAIRandomGenerator().GetDrawCount(), draws + 1) << "the blur";
+  EXPECT_EQ(GetRandomCount(), synchronised);
 }
 
 // The sample nuclear script never strikes first: only the country that struck last, while at war with it, is
