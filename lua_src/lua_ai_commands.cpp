@@ -16,6 +16,10 @@
 #include "commands/vassalcommands.h"
 #include "economy/economybuildings.h"
 #include "net/command.h"
+#include "politics/governmentposition.h"
+#include "politics/law.h"
+#include "politics/minister.h"
+#include "politics/policy.h"
 #include "technology/technology.h"
 
 namespace kestrel_lua
@@ -51,9 +55,13 @@ void DeclareCommandClasses(CLuaDeclarations& declarations)
   // The scripts' start: speed 2.
   declarations.Add(class_<::CStartResearchCommand, Command>("CStartResearchCommand")
                        .def(luabind::constructor<const CCountryTag&, const CTechnology*>()));
-  declarations.Add(class_<CChangeLawCommand, Command>("CChangeLawCommand"));
-  declarations.Add(class_<CChangePolicyCommand, Command>("CChangePolicyCommand"));
-  declarations.Add(class_<::CChangeMinisterCommand, Command>("CChangeMinisterCommand"));
+  declarations.Add(class_<CChangeLawCommand, Command>("CChangeLawCommand")
+                       .def(luabind::constructor<const CCountryTag&, const ::CLaw*, const ::CLawGroup*>()));
+  declarations.Add(class_<CChangePolicyCommand, Command>("CChangePolicyCommand")
+                       .def(luabind::constructor<const CCountryTag&, const ::CPolicy*, const ::CPolicyGroup*>()));
+  declarations.Add(
+      class_<::CChangeMinisterCommand, Command>("CChangeMinisterCommand")
+          .def(luabind::constructor<const CCountryTag&, const CMinister*, const CGovernmentPosition*>()));
   declarations.Add(class_<::CLiberateCountryCommand, Command>("CLiberateCountryCommand")
                        .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
   declarations.Add(class_<::CCreateVassalCommand, Command>("CCreateVassalCommand")

@@ -11,6 +11,7 @@
 #include "politics/nationalidea.h"
 #include "politics/policy.h"
 #include "iteratorpolicy.h"
+#include "net/command.h"
 #include "nuclear/nuclearforces.h"
 #include "province/province.h"
 #include "technology/technology.h"
@@ -25,6 +26,13 @@ namespace kestrel_lua
 namespace
 {
 CNuclearForces* GetCountryNuclearForces(CCountry& country) { return &country.GetNuclearForces(); }
+
+// The script keeps its command: a copy goes out.
+void SessionPostScriptCommand(const CCountry& country, const CCommand* command)
+{
+  if (command != nullptr)
+    country.SessionPost(command->Clone(CString()));
+}
 } // namespace
 
 void DeclareCountryClasses(CLuaDeclarations& declarations)
@@ -69,6 +77,7 @@ void DeclareCountryClasses(CLuaDeclarations& declarations)
                             static_cast<CCountryList& (CCountry::*)()>(&CCountry::GetCurrentAtWarWith),
                             kestrel_iterator_policy)
                        .def("GetNuclearForces", &GetCountryNuclearForces)
-                       .def("GetNukeLauncher", &CCountry::GetNukeLauncher, copy(result)));
+                       .def("GetNukeLauncher", &CCountry::GetNukeLauncher, copy(result))
+                       .def("SessionPost", &SessionPostScriptCommand));
 }
 } // namespace kestrel_lua

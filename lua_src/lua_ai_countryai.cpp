@@ -15,6 +15,8 @@
 #include "diplomacy/diplomacystatus.h"
 #include "events/decision.h"
 #include "map/theatre.h"
+#include "net/command.h"
+#include "net/session.h"
 #include "technology/technology.h"
 #include "unit/unit.h"
 #include "wrappers_gamestate.h"
@@ -24,6 +26,17 @@
 
 namespace kestrel_lua
 {
+namespace
+{
+// The script keeps its command: a copy goes out, through the country's session; none without one.
+void PostScriptCommand(const CTorAI& ai, const CCommand* command)
+{
+  const CSession* session = ai.GetSession();
+  if (command != nullptr && session != nullptr)
+    ai.PostCommand(command->Clone(session->GetName()));
+}
+} // namespace
+
 void DeclareCountryAIClasses(CLuaDeclarations& declarations)
 {
   using luabind::bases;
@@ -35,6 +48,7 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("GetCountry", &CTorAI::GetCountry)
                        .def("MoveUnit", &CTorAI::MoveUnit)
                        .def("GetRelation", &GetRelation)
+                       .def("Post", &PostScriptCommand)
                        .def("PostAction", &CTorAI::PostAction)
                        .scope[(def("HasUserExtension", &HasUserExtension), def("GetModDirectory", &GetModDirectory),
                                def("GetCommonModDirectory", &GetCommonModDirectory),
@@ -75,7 +89,8 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("GetTechModifers", &CAITechMinister::GetTechWeights)
                        .def("GetFolderModifers", &CAITechMinister::GetFolderWeights));
   declarations.Add(class_<CAIPoliticsMinister, bases<CAIAgent>>("CAIPoliticsMinister")
-                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
+                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI)
+                       .def("IsCapitalSafeToLiberate", &CAIPoliticsMinister::IsCapitalSafeToLiberate));
   declarations.Add(class_<CAIEconomyMinister, bases<CAIAgent>>("CAIEconomyMinister")
                        .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
   declarations.Add(class_<CAINuclearMinister, bases<CAIAgent>>("CAINuclearMinister")

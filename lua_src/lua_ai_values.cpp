@@ -74,10 +74,16 @@ void DeclareValueClasses(CLuaDeclarations& declarations)
                        .def_readwrite("vSupplies", &CGoodsValues::vSupplies));
   declarations.Add(class_<CFixedPoint>("CFixedPoint"));
   declarations.Add(class_<CFixedPoint64>("CFixedPoint64"));
-  declarations.Add(class_<CString>("CString"));
-  declarations.Add(class_<CTorDate>("CTorDate"));
   using luabind::const_self;
   using luabind::self;
+  // Keys and names reach scripts as the game's text objects, compared and printed as their text.
+  declarations.Add(class_<CString>("CString")
+                       .def(luabind::constructor<const char*>())
+                       .def("GetCharPtr", &CString::GetCharPtr)
+                       .def("GetString", &CString::GetString)
+                       .def(luabind::tostring(const_self))
+                       .def(const_self == const_self));
+  declarations.Add(class_<CTorDate>("CTorDate"));
   // Tags reach scripts as copies, so the constant forms serve only tags a script receives as constants.
   declarations.Add(class_<CCountryTag>("CCountryTag")
                        .def(self == self)

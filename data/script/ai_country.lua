@@ -142,6 +142,25 @@ end
 function TechMinister_Tick(minister, first, second, budget, player, nongoals)
 end
 
+-- The politics minister's day, after the vacant posts were filled: a country at war puts the press under the
+-- state, where its laws allow that.
+function PoliticsMinister_Tick(minister)
+	local country = minister:GetCountry()
+	if country == nil or not country:IsAtWar() then
+		return
+	end
+	local own = country:GetCountryTag()
+	for law in CLawDataBase.GetLawList() do
+		if law:GetKey():GetCharPtr() == "state_press" then
+			local group = law:GetGroup()
+			if country:GetLaw(group) ~= law and law:ValidFor(own) then
+				minister:GetOwnerAI():Post(CChangeLawCommand(own, law, group))
+			end
+			return
+		end
+	end
+end
+
 -- The nuclear minister's day, for a country that has launch platforms and warheads; computer tells whether the
 -- computer runs the country. It never strikes first: the country whose nuclear weapons last struck it is
 -- answered, while the two are at war, with half of each kind of weapon on its military targets.

@@ -76,9 +76,9 @@ float CAIIntel::CalculateTheirPercievedMilitaryStrengh()
   int64_t navalBonus = 0;
   if (observer != nullptr)
   {
-    landBonus = int64_t{observer->GetGlobalModifier().GetValueFlexible(MODIFIER_OFFMAP_LAND_INTEL).GetRaw()} * 100 / 1000;
-    navalBonus =
-        int64_t{observer->GetGlobalModifier().GetValueFlexible(MODIFIER_OFFMAP_NAVAL_INTEL).GetRaw()} * 100 / 1000;
+    const CModifier& modifier = observer->GetGlobalModifier();
+    landBonus = int64_t{modifier.GetValueFlexible(MODIFIER_OFFMAP_LAND_INTEL).GetRaw()} * 100 / 1000;
+    navalBonus = int64_t{modifier.GetValueFlexible(MODIFIER_OFFMAP_NAVAL_INTEL).GetRaw()} * 100 / 1000;
   }
   int64_t seen = 0;
   int64_t unseen = 0;

@@ -27,6 +27,7 @@
 #include "espionage/spypresence.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
+#include "politics/law.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
@@ -856,4 +857,37 @@ TEST_F(LuaApiUnitMoveTest, AScriptsMoveIsTheAIsPostedOrderAndARecordOnlyMovePost
   ASSERT_NE(move, nullptr);
   EXPECT_EQ(move->GetProvince(), m_Neighbour);
   EXPECT_EQ(m_AI->GetAIDestination(*m_Division), m_Neighbour);
+}
+
+// The sample politics script: at war LKL's press goes under the state by a posted command, which its machine may
+// send and which then holds; at peace nothing is asked. A script's command is its own: a copy goes out.
+TEST_F(LuaApiUnitMoveTest, TheSamplePoliticsScriptChangesAPressLawAtWarByCommand)
+{
+  std::ifstream file(std::string(KESTREL_DATA_DIR) + "/script/ai_country.lua", std::ios::binary);
+  const std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(LuaInterface::RunText(m_State, script.c_str(), "=script/ai_country.lua"));
+  CAIPoliticsMinister politics(*m_AI);
+  luabind::globals(m_State)["politics"] = &politics;
+  CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
+  const CLaw* statePress = nullptr;
+  for (const CLaw* law : CLawDataBase::GetInstance()->GetLawList())
+    if (law->GetKey() == CString("state_press"))
+      statePress = law;
+  ASSERT_NE(statePress, nullptr);
+  EXPECT_TRUE(Run("PoliticsMinister_Tick(politics)"));
+  EXPECT_TRUE(TakeDueCommands(m_Game->GetSession()).empty()) << "at peace";
+  lkl.SetAtWar(true);
+  EXPECT_TRUE(Run("PoliticsMinister_Tick(politics)"));
+  std::vector<std::unique_ptr<CCommand>> posted = TakeDueCommands(m_Game->GetSession());
+  ASSERT_EQ(posted.size(), 1u);
+  const auto* change = dynamic_cast<const CChangeLawCommand*>(posted[0].get());
+  ASSERT_NE(change, nullptr);
+  EXPECT_EQ(change->GetCountry(), lkl.GetCountryTag());
+  EXPECT_EQ(change->GetChoice(), statePress);
+  ASSERT_TRUE(change->IsValid());
+  posted[0]->Execute();
+  EXPECT_EQ(&lkl.GetLaw(statePress->GetGroup()), statePress);
+  EXPECT_TRUE(Run("PoliticsMinister_Tick(politics)"));
+  EXPECT_TRUE(TakeDueCommands(m_Game->GetSession()).empty()) << "the press is the state's already";
+  lkl.SetAtWar(false);
 }

@@ -72,7 +72,8 @@ TEST_F(AIIntelTest, ThePerceivedStrengthCountsEveryUnitItSeesAndBlursTheOthers)
   EXPECT_FLOAT_EQ(intel.CalculateTheirPercievedMilitaryStrengh(), plain) << "no fog";
   state.SetFogOfWar(true);
   // The sample's detection chance of 0.2 and off-map land intel of 0.8 make 100.
-  Country("WMA").GetGlobalModifier().AddValue({CFixedPoint::FromRaw(800), CModifierDefinition::Get(MODIFIER_OFFMAP_LAND_INTEL)});
+  Country("WMA").GetGlobalModifier().AddValue(
+      {CFixedPoint::FromRaw(800), CModifierDefinition::Get(MODIFIER_OFFMAP_LAND_INTEL)});
   EXPECT_FLOAT_EQ(intel.CalculateTheirPercievedMilitaryStrengh(), plain) << "a chance of 100";
   EXPECT_EQ(GetRandomCount(), synchronised) << "the game's generator is never drawn";
 
