@@ -163,7 +163,8 @@ end
 
 -- The nuclear minister's day, for a country that has launch platforms and warheads; computer tells whether the
 -- computer runs the country. It never strikes first: the country whose nuclear weapons last struck it is
--- answered, while the two are at war, with half of each kind of weapon on its military targets.
+-- answered, while the two are at war, on its military targets: with every weapon when the attacker's forces seem
+-- the stronger, else with half of each kind.
 function NuclearMinister_Tick(minister, computer)
 	local country = minister:GetCountry()
 	if country == nil then
@@ -173,9 +174,16 @@ function NuclearMinister_Tick(minister, computer)
 	if not attacker:IsValid() then
 		return
 	end
+	local own = country:GetCountryTag()
 	for enemy in country:GetCurrentAtWarWith() do
 		if enemy == attacker then
-			country:GetNuclearForces():NuclearAILaunch(attacker, CNuclearForces.NUCLEAR_STRIKE_MILITARY, 50, 50, 50)
+			local share = 50
+			local theirs = CAIIntel(own, attacker):CalculateTheirPercievedMilitaryStrengh()
+			if theirs > CAIIntel(own, own):CalculateTheirPercievedMilitaryStrengh() then
+				share = 100
+			end
+			country:GetNuclearForces():NuclearAILaunch(attacker, CNuclearForces.NUCLEAR_STRIKE_MILITARY, share, share,
+				share)
 			return
 		end
 	end
