@@ -36,7 +36,7 @@ void DeclareValueClasses(CLuaDeclarations& declarations)
   using luabind::bases;
   using luabind::class_;
   using luabind::constructor;
-  declarations.Add(class_<CID>("CID"));
+  declarations.Add(class_<CID>("CID").def(constructor<>()));
   declarations.Add(class_<CArray<float>>("CArrayFloat"));
   declarations.Add(class_<CArray<CFixedPoint>>("CArrayFix"));
   declarations.Add(class_<CArray<CFixedPoint64>>("CArrayFix64"));
@@ -111,7 +111,12 @@ void DeclareValueClasses(CLuaDeclarations& declarations)
                        .def("GetTotalNumOfWarShips", &CountWarShips)
                        .def("GetTotalNumOfTransports", &GetTotalNumOfTransports)
                        .def("GetCount", &GetCount));
-  declarations.Add(class_<CList<const CSubUnitDefinition*>>("SubUnitList"));
+  // A script fills a list of unit types for the commands that take one.
+  declarations.Add(class_<SubUnitList>("SubUnitList")
+                       .def(constructor<>())
+                       .def("GetSize", &SubUnitList::GetSize)
+                       .def("IsEmpty", &SubUnitList::IsEmpty)
+                       .scope[(luabind::def("Append", &AppendSubUnit), luabind::def("RemoveAll", &RemoveAllSubUnits))]);
   declarations.Add(class_<CSubUnitConstructionEntry>("CSubUnitConstructionEntry"));
 }
 } // namespace kestrel_lua

@@ -891,3 +891,49 @@ TEST_F(LuaApiUnitMoveTest, TheSamplePoliticsScriptChangesAPressLawAtWarByCommand
   EXPECT_TRUE(TakeDueCommands(m_Game->GetSession()).empty()) << "the press is the state's already";
   lkl.SetAtWar(false);
 }
+
+// Each command a script can make: made with its constructor, asked whether it is valid, posted by the AI as a copy
+// of its own (the script keeps what it made), and cloned into a copy the script owns.
+TEST_F(LuaApiUnitMoveTest, AScriptMakesChecksClonesAndPostsEachKindOfCommand)
+{
+  const CCountryTag lkl = CCountryTag::Find("LKL");
+  luabind::globals(m_State)["industry"] = CBuildingDataBase::GetInstance()->GetBuilding(CString("industry"));
+  luabind::globals(m_State)["infantry"] = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+  luabind::globals(m_State)["capital"] = lkl.GetCountry()->GetCapitalId();
+  EXPECT_TRUE(Run("local lkl = CCountryDataBase.GetTag('LKL')\n"
+                  "made = {\n"
+                  "  CChangeStockCommand(lkl, 0.5, 0.5),\n"
+                  "  CChangeInvestmentCommand(lkl, 0.1, 0.2, 0.1, 0.1, 0.1, 0.3, 0.1),\n"
+                  "  CConstructConvoyCommand(lkl, false, 1),\n"
+                  "  CConstructBuildingCommand(lkl, industry, capital, 1),\n"
+                  "  CSetFlagCommand(lkl, CString('scripted'), true),\n"
+                  "  CCancelUnitConstructionCommand(lkl, CID()),\n"
+                  "  CChangePriorityCommand(lkl, CID(), 1),\n"
+                  "  CUpgradeRegimentCommand(nil, 1),\n"
+                  "}\n"
+                  "valid = ''\n"
+                  "for _, command in ipairs(made) do\n"
+                  "  valid = valid .. (command:IsValid() and '1' or '0')\n"
+                  "  ai:Post(command)\n"
+                  "end\n"
+                  "local copy = made[5]:Clone(CString('script'))\n"
+                  "assert(not copy:IsValid())\n"
+                  "local list = SubUnitList()\n"
+                  "SubUnitList.Append(list, infantry)\n"
+                  "assert(list:GetSize() == 1 and not list:IsEmpty())\n"
+                  "SubUnitList.RemoveAll(list)\n"
+                  "assert(list:IsEmpty())\n"));
+  const std::vector<std::unique_ptr<CCommand>> posted = TakeDueCommands(m_Game->GetSession());
+  // Before it is posted a command names no sender, so the script finds none valid; the session stamps the copies
+  // it sends, and lets out those of the played country with real values, not those naming no item or sub-unit.
+  const std::string valid = luabind::object_cast<std::string>(luabind::globals(m_State)["valid"]);
+  EXPECT_EQ(valid, "00000000");
+  const int32_t kinds[] = {KEYWORD_CHANGE_STOCK, KEYWORD_CHANGE_INVESTMENT, KEYWORD_CONSTRUCT_CONVOY,
+                           KEYWORD_CONSTRUCTBUILDING, KEYWORD_SET_COUNTRY_FLAG};
+  ASSERT_EQ(posted.size(), std::size(kinds));
+  for (size_t i = 0; i < posted.size(); ++i)
+  {
+    EXPECT_EQ(posted[i]->GetType(), kinds[i]) << i;
+    EXPECT_TRUE(posted[i]->IsValid()) << i;
+  }
+}
