@@ -3,20 +3,24 @@
 #include "placeholders.h"
 
 #include "ai/ai.h"
-#include "ai/aiintel.h"
 #include "ai/aiagent.h"
 #include "ai/aiforeignminister.h"
+#include "ai/aiintel.h"
 #include "ai/aiministers.h"
 #include "ai/ainuclearminister.h"
 #include "ai/aiproductionminister.h"
 #include "ai/aistrategy.h"
 #include "config/directorysettings.h"
+#include "core/log.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
+#include "diplomacy/traderoute.h"
 #include "events/decision.h"
+#include "log/logcategories.h"
 #include "map/theatre.h"
 #include "net/command.h"
-#include "net/session.h"
+#include "state/currentgamestate.h"
+#include "state/logswitches.h"
 #include "technology/technology.h"
 #include "unit/unit.h"
 #include "wrappers_gamestate.h"
@@ -28,12 +32,50 @@ namespace kestrel_lua
 {
 namespace
 {
-// The script keeps its command: a copy goes out, through the country's session; none without one.
+// The script keeps its command: a copy goes out, through the country's session.
 void PostScriptCommand(const CTorAI& ai, const CCommand* command)
 {
-  const CSession* session = ai.GetSession();
-  if (command != nullptr && session != nullptr)
-    ai.PostCommand(command->Clone(session->GetName()));
+  if (command == nullptr)
+    return;
+  if (IsLogCategoryEnabled(LOG_AI))
+  {
+    KLOG(LOG_AI) << "CTorAI::Post " << command->GetType() << " "
+                 << CCurrentGameState::GetInstance()->GetCurrentDate().ToFileNameText() << std::endl;
+    KLOG(LOG_AI) << "CTorAI::Post " << ai.GetCountryTag().GetTag() << std::endl;
+  }
+  ai.PostCommand(command->Clone(CString()));
+}
+
+// What of the amount of the goods the country would still have to cut once it gave up what its trade routes bring
+// it: each route that brings less than is left is taken off; when one bringing more remains, nothing is left.
+float EvaluateCancelTrades(const CTorAI& ai, float amount, int32_t goods)
+{
+  if (amount <= 0.0f)
+    return amount;
+  const CCountry* country = ai.GetCountry();
+  if (country == nullptr)
+    return amount;
+  const CCountryDataBase& table = *CCountryDataBase::GetInstance();
+  bool candidate = false;
+  for (int32_t index = 0; index < table.GetCountryCount(); ++index)
+  {
+    const CCountry* other = table.GetCountry(index);
+    if (other == nullptr || other == country)
+      continue;
+    for (const CTradeRoute* route : country->GetRelation(other->GetCountryTag()).GetTradeRoutes())
+    {
+      const CFixedPoint brought =
+          route->GetFrom() == ai.GetCountryTag() ? route->GetTradedToOf(goods) : route->GetTradedFromOf(goods);
+      const float share = static_cast<float>(brought.GetRaw()) / 1000.0f;
+      if (share <= 0.0f)
+        continue;
+      if (amount >= share)
+        amount -= share;
+      else
+        candidate = true;
+    }
+  }
+  return amount > 0.0f && candidate ? 0.0f : amount;
 }
 } // namespace
 
@@ -50,6 +92,7 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("GetRelation", &GetRelation)
                        .def("Post", &PostScriptCommand)
                        .def("PostAction", &CTorAI::PostAction)
+                       .def("EvaluateCancelTrades", &EvaluateCancelTrades)
                        .scope[(def("HasUserExtension", &HasUserExtension), def("GetModDirectory", &GetModDirectory),
                                def("GetCommonModDirectory", &GetCommonModDirectory),
                                def("HasCommonExtension", &HasCommonExtension))]);

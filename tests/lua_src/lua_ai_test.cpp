@@ -29,6 +29,8 @@
 #include "politics/ideology.h"
 #include "politics/law.h"
 #include "diplomacy/diplomacystatus.h"
+#include "economy/goodspool.h"
+#include "diplomacy/traderoute.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
 #include "kestrellib/net/sessiontesting.h"
@@ -681,6 +683,45 @@ TEST_F(LuaApiMinisterTest, AScriptEstimatesAnotherCountrysStrengthAndAsksAboutFa
                   "assert(espionage:GetOwnerAI():GetCountry():GetCountryTag() == espionage:GetCountryTag())\n"));
   EXPECT_EQ(CCurrentGameState::GetInstance()->GetAIRandomGenerator().GetDrawCount(), draws + 1) << "the blur";
   EXPECT_EQ(GetRandomCount(), synchronised);
+}
+
+// What a script would still have to cut of its metal after giving up what its routes bring: each route bringing
+// less than is left comes off; one bringing more leaves nothing to cut. No route changes.
+TEST_F(LuaApiMinisterTest, CancellingTradesTakesOffWhatTheRoutesBringUntilOneBringsMore)
+{
+  struct Case
+  {
+    float amount;
+    std::vector<int32_t> brought;
+    float left;
+  };
+  const Case cases[] = {
+      {50.0f, {30, 40}, 0.0f}, {50.0f, {30, 20}, 0.0f}, {50.0f, {30, 10}, 10.0f},
+      {0.0f, {30}, 0.0f},      {-5.0f, {30}, -5.0f},    {50.0f, {}, 50.0f},
+  };
+  CCountry& egt = *Tag(3).GetCountry();
+  luabind::globals(m_State)["ai"] = m_AI;
+  luabind::globals(m_State)["metal"] = static_cast<int32_t>(GOODS_METAL);
+  for (const Case& c : cases)
+  {
+    // Each route from another country, the first from LKL, the next from DUN; EGT's own side brings nothing back.
+    std::vector<std::unique_ptr<CTradeRoute>> routes;
+    for (size_t i = 0; i < c.brought.size(); ++i)
+    {
+      const CCountryTag from = Tag(i == 0 ? 2 : 4);
+      routes.push_back(std::make_unique<CTradeRoute>(from, Tag(3)));
+      routes.back()->SetTrade(GOODS_METAL, CFixedPoint(c.brought[i]), from, false);
+      egt.GetRelation(from).AddTradeRoute(routes.back().get());
+    }
+    luabind::globals(m_State)["amount"] = c.amount;
+    EXPECT_TRUE(Run("left = ai:EvaluateCancelTrades(amount, metal)"));
+    EXPECT_FLOAT_EQ(luabind::object_cast<float>(luabind::globals(m_State)["left"]), c.left) << c.amount;
+    for (size_t i = 0; i < routes.size(); ++i)
+    {
+      EXPECT_EQ(routes[i]->GetTradedFromOf(GOODS_METAL), CFixedPoint(c.brought[i])) << "unchanged";
+      egt.GetRelation(routes[i]->GetFrom()).RemoveTradeRoute(routes[i].get());
+    }
+  }
 }
 
 // The sample nuclear script never strikes first: only the country that struck last, while at war with it, is
