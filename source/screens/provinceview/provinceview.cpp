@@ -36,6 +36,8 @@
 #include "screens/elements.h"
 #include "screens/provinceview/adjmember.h"
 #include "screens/provinceview/buildingmember.h"
+#include "screens/provinceview/factorypluppentry.h"
+#include "screens/economy/economyview.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -108,7 +110,7 @@ void CProvinceView::Release()
   m_PriorityBox = nullptr;
   if (IsLive(m_Window))
   {
-    for (const char* name : {"claims", "building_list"})
+    for (const char* name : {"claims", "building_list", "region_factory_box"})
       if (CGuiListbox* list = m_Folder != nullptr && IsLive(m_Folder) ? m_Folder->GetListbox(name) : nullptr)
         list->DeleteAllItems();
     if (CGuiListbox* adjacencies = m_Window->GetListbox("adj"))
@@ -187,7 +189,7 @@ void CProvinceView::Show()
   ShowElement(m_HiddenOccupierFlag, false);
   if (m_Province != nullptr)
     Refresh(m_Province);
-  // The region panel comes with the regions' factories.
+  RefreshRegion();
   Update();
 }
 
@@ -426,6 +428,8 @@ void CProvinceView::Update()
   if (CGuiListbox* buildings = m_Folder != nullptr ? m_Folder->GetListbox("building_list") : nullptr)
     for (int32_t index = 0; index < buildings->GetItemCount(); ++index)
       buildings->GetItem(index)->Refresh();
+  if (const CRegion* region = GetRegion())
+    RefreshFactoryBox(*region);
   UpdatePopulation();
   UpdatePriority();
   const CCountryTag& supporter = m_Province->GetGuerrillasSender();
@@ -624,6 +628,8 @@ SToolTipText CProvinceView::GetTooltip(const CGuiObject* element) const
   const CString name = element->GetName();
   if (name == "draft_militia")
     return GetMilitiaTooltip();
+  if (SToolTipText region = GetRegionTooltip(name); !region.title.IsEmpty())
+    return region;
   if (name == "building_icon" || (name.GetLength() == 7 && std::string(name.GetString()).rfind("plupp_", 0) == 0))
     return GetBuildingTooltip("building_list", element);
   for (const char* name : {"icon_revolt_risk", "text_revolt_risk"})
@@ -633,6 +639,11 @@ SToolTipText CProvinceView::GetTooltip(const CGuiObject* element) const
         tip.title = GetRevoltRiskTooltip(*m_Province);
         return tip;
       }
+  if (CGuiListbox* pips = m_Folder != nullptr ? m_Folder->GetListbox("region_factory_box") : nullptr)
+    for (int32_t index = 0; index < pips->GetItemCount(); ++index)
+      if (const auto* pip = dynamic_cast<const CFactoryPluppEntry*>(pips->GetItem(index));
+          pip != nullptr && pip->OwnsElement(element))
+        return pip->GetTooltip(element);
   return tip;
 }
 
@@ -672,5 +683,13 @@ void CProvinceView::OnResourceIcon() { m_Screen.SelectMapMode(RESOURCE_MAP_MODE)
 
 void CProvinceView::OnRevoltRiskIcon() { m_Screen.SelectMapMode(REVOLT_RISK_MAP_MODE); }
 
-// The economy screen's list of regions comes with that screen.
-void CProvinceView::OnRegionEconomy() {}
+void CProvinceView::OnRegionEconomy()
+{
+  const CRegion* region = GetRegion();
+  if (region == nullptr || !IsControlledByPlayer())
+    return;
+  if (!m_Screen.IsCountryViewOpen(CEconomyView::LIST_INDEX))
+    m_Screen.ShowCountryView(CEconomyView::LIST_INDEX);
+  if (auto* economy = dynamic_cast<CEconomyView*>(m_Screen.GetCountryView(CEconomyView::LIST_INDEX)))
+    economy->ScrollToRegion(*region);
+}

@@ -21,6 +21,7 @@ class CFixedWindow;
 class CGuiObject;
 class CInGameScreen;
 class CProvince;
+class CRegion;
 
 class CProvinceView : public CReloadableInterface
 {
@@ -54,6 +55,12 @@ public:
   SToolTipText GetTooltip(const CGuiObject* element) const;
   // The tooltip of the last member of the list (in the window, else the folder) that holds the element.
   SToolTipText GetBuildingTooltip(const char* list, const CGuiObject* element) const;
+
+  // The region's figures: name, population, free workers, development, income and factories.
+  void RefreshRegion();
+  // The region's factories as pips, rebuilt when their number changes; never fewer than five pips.
+  void RefreshFactoryBox(const CRegion& region);
+  static constexpr int32_t FACTORY_PIPS = 5;
 
   // The militia button's rule: never in a province the player controls; else the player's manpower, supplies
   // and money for the province's militia units, and the province in reach.
@@ -97,6 +104,8 @@ private:
   void RefreshBuildingList();
   void RefreshAdjacencies();
   SToolTipText GetMilitiaTooltip() const;
+  SToolTipText GetRegionTooltip(const CString& name) const;
+  const CRegion* GetRegion() const;
   void UpdateRevoltRisk() const;
   void UpdatePopulation() const;
   void UpdateResource() const;
