@@ -5,6 +5,9 @@
 #include "economy/economygoods.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
+#include "province/province.h"
+#include "economy/provinceeconomy.h"
+#include "state/currentgamestate.h"
 #include "ingame/ingameidler.h"
 #include "screens/elements.h"
 #include "screens/provinceview/provinceview.h"
@@ -16,9 +19,9 @@ CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(G
 } // namespace
 
 CFactoryPluppEntry::CFactoryPluppEntry(CInGameIdler* controller, const CString& spriteType,
-                                       const CEconomyBuilding* factory, CProvinceView& view)
+                                       const CEconomyBuilding* factory, int32_t province, CProvinceView& view)
     : CStandardlistboxItem(controller != nullptr ? controller->GetGui() : nullptr, 0, TEMPLATE),
-      m_Controller(controller), m_Factory(factory), m_View(view),
+      m_Controller(controller), m_Province(factory != nullptr ? province : 0), m_View(view),
       m_Suspended(factory != nullptr && factory->IsSuspended()),
       m_Building(factory != nullptr && !factory->IsSuspended() && factory->IsInProgress())
 {
@@ -47,6 +50,13 @@ void CFactoryPluppEntry::Show()
 
 CFactoryPluppEntry::~CFactoryPluppEntry() { m_Bindings.DetachAll(m_Controller != nullptr ? m_Controller->GetGui() : nullptr); }
 
+const CEconomyBuilding* CFactoryPluppEntry::GetFactory() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CProvince* province = state != nullptr && m_Province != 0 ? state->GetProvince(m_Province) : nullptr;
+  return province != nullptr ? province->GetProvinceEconomy().GetEconomyBuilding() : nullptr;
+}
+
 bool CFactoryPluppEntry::OwnsElement(const CGuiObject* element) const
 {
   return element != nullptr && GetWindow() != nullptr && element == GetWindow()->GetIcon("factory_plupp");
@@ -57,18 +67,19 @@ void CFactoryPluppEntry::OnPressed() { m_View.OnRegionEconomy(); }
 SToolTipText CFactoryPluppEntry::GetTooltip(const CGuiObject*) const
 {
   SToolTipText tip;
-  if (m_Factory == nullptr)
+  const CEconomyBuilding* factory = GetFactory();
+  if (factory == nullptr)
   {
     tip.title = Localised(CString("ECO_NOFACTORY_TIP"));
     return tip;
   }
-  const CEconomyBuildingTemplate& kind = *m_Factory->GetTemplate();
-  if (m_Factory->IsSuspended())
+  const CEconomyBuildingTemplate& kind = *factory->GetTemplate();
+  if (factory->IsSuspended())
   {
     tip.title = Localised(CString("ECO_SUSPENDED_TIP"));
     return tip;
   }
-  if (m_Factory->IsInProgress())
+  if (factory->IsInProgress())
   {
     LocalisedText text = GetText(TEXT_TAG, CString("ECO_UNDER_CONSTRUCTION_TIP_INSTANT"));
     text.SetArgument(CString("FACTORY"), kind.GetName());
@@ -76,7 +87,7 @@ SToolTipText CFactoryPluppEntry::GetTooltip(const CGuiObject*) const
     return tip;
   }
   tip.title = CString("\xA7Y") + Localised(kind.GetKey()) + "\xA7W\n" + Localised(kind.GetKey() + "_desc");
-  tip.text = Localised(CString("FACTORYLEVEL")) + ": \xA7Y" + CString(m_Factory->GetCurrent()) + "\xA7W\n" +
+  tip.text = Localised(CString("FACTORYLEVEL")) + ": \xA7Y" + CString(factory->GetCurrent()) + "\xA7W\n" +
              Localised(CString("INPUTGOODS")) + ":\n";
   for (const auto& goods : kind.GetInputGoods().GetGoods())
     tip.text = tip.text + "  \xA7Y" + CString(goods->GetAmount()) + "\xA7W " +

@@ -19,12 +19,14 @@ class CFactoryPluppEntry : public CStandardlistboxItem
 public:
   static constexpr const char* TEMPLATE = "factory_plupp_entry";
 
-  // The factory (null for an empty pip) and the view outlive the pip: the box is rebuilt when the factories change.
+  // The factory (null for an empty pip) is found again in its province at every use: a command may have removed
+  // it since. The view outlives the pip.
   CFactoryPluppEntry(CInGameIdler* controller, const CString& spriteType, const CEconomyBuilding* factory,
-                     CProvinceView& view);
+                     int32_t province, CProvinceView& view);
   ~CFactoryPluppEntry() override;
 
-  const CEconomyBuilding* GetFactory() const { return m_Factory; }
+  // Null for an empty pip, or once the factory is gone.
+  const CEconomyBuilding* GetFactory() const;
   // The list shows the row's whole window: the overlays go back to the state the pip was built with.
   void Show() override;
   bool OwnsElement(const CGuiObject* element) const;
@@ -33,7 +35,8 @@ public:
 
 private:
   CInGameIdler* m_Controller;
-  const CEconomyBuilding* m_Factory;
+  // The factory's province; 0 for an empty pip.
+  int32_t m_Province;
   CProvinceView& m_View;
   bool m_Suspended;
   bool m_Building;

@@ -62,6 +62,19 @@ public:
   void RefreshFactoryBox(const CRegion& region);
   static constexpr int32_t FACTORY_PIPS = 5;
 
+  // The catalogue of the special-building types that can be ordered, in the database's order.
+  void BuildSpecialBuildingCatalogue();
+  // The region's special buildings the player may see, one slot each, and an empty slot where one may be ordered;
+  // rebuilt when their number changes.
+  void RefreshSpecialBuildingBox(const CRegion& region);
+  // The folder gives way to the catalogue.
+  void OpenSpecialBuildings();
+  // A slot of the region's list holds a building under construction.
+  bool IsSpecialBuildingInProgress() const { return m_SpecialBuildingInProgress; }
+  bool HasSpecialBuildingOf(const class CEconomyBuildingTemplate& buildingTemplate) const;
+  // The slot of the building of the type in the province leaves the list.
+  void RemoveSpecialBuildingSlot(int32_t province, int32_t templateIndex);
+
   // The militia button's rule: never in a province the player controls; else the player's manpower, supplies
   // and money for the province's militia units, and the province in reach.
   bool MayDraftMilitia() const;
@@ -82,6 +95,7 @@ public:
 
   CFixedWindow* GetWindow() const { return m_Window; }
   CFixedWindow* GetFolder() const { return m_Folder; }
+  CFixedWindow* GetSpecialBuildingsWindow() const { return m_SpecialBuildings; }
   CProvince* GetProvince() const { return m_Province; }
   // The picture file shown, empty for a terrain sprite or none.
   const CString& GetPictureFile() const { return m_PictureFile; }
@@ -127,6 +141,7 @@ private:
   // The last province told to have no picture, 0 after one with a picture.
   int32_t m_UnpicturedProvince = 0;
   CCheckBox* m_PriorityBox = nullptr;
+  bool m_SpecialBuildingInProgress = false;
   // The shortcut letters the building members took.
   std::string m_BuildingLetters;
 

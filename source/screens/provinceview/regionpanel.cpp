@@ -15,10 +15,12 @@
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/provinceview/factorypluppentry.h"
+#include "screens/provinceview/specialbuildings.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -113,7 +115,11 @@ void CProvinceView::RefreshRegion()
   SetElementText(m_Folder, "region_industry_text",
                  CString(figures.factories) + "/" +
                      CString(GetDefine(DEFINE_ECONOMY_FACTORIES_PER_REGION).GetRaw() / 1000));
+  if (CGuiListbox* slots = m_Window != nullptr ? m_Window->GetListbox("region_spec_building_box") : nullptr)
+    slots->Relayout();
+  RefreshSpecialBuildingBox(*region);
   RefreshFactoryBox(*region);
+  RefreshSpecialBuildingBox(*region);
 }
 
 void CProvinceView::RefreshFactoryBox(const CRegion& region)
@@ -132,14 +138,23 @@ void CProvinceView::RefreshFactoryBox(const CRegion& region)
   if (shown == static_cast<int32_t>(factories.size()) && box->GetItemCount() > 0)
     return;
   box->DeleteAllItems();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
   for (const CEconomyBuilding* factory : factories)
+  {
+    int32_t site = 0;
+    for (const int32_t id : region.GetProvinces())
+      if (const CProvince* province = state != nullptr ? state->GetProvince(id) : nullptr;
+          province != nullptr && province->GetProvinceEconomy().GetEconomyBuilding() == factory)
+        site = id;
     box->AddItem(std::make_unique<CFactoryPluppEntry>(&m_Screen,
                                                       CString("GFX_factory_plupp_") + factory->GetTemplate()->GetKey(),
-                                                      factory, *this),
+                                                      factory, site, *this),
                  false);
+  }
   while (box->GetItemCount() < FACTORY_PIPS)
-    box->AddItem(std::make_unique<CFactoryPluppEntry>(&m_Screen, CString("GFX_factory_plupp_nofactory"), nullptr, *this),
-                 false);
+    box->AddItem(
+        std::make_unique<CFactoryPluppEntry>(&m_Screen, CString("GFX_factory_plupp_nofactory"), nullptr, 0, *this),
+        false);
   box->Relayout();
 }
 
@@ -184,4 +199,88 @@ SToolTipText CProvinceView::GetRegionTooltip(const CString& name) const
     tip.text = Localised("REGION_INCOME_DRO");
   }
   return tip;
+}
+
+void CProvinceView::BuildSpecialBuildingCatalogue()
+{
+  CGuiListbox* catalogue = m_SpecialBuildings != nullptr ? m_SpecialBuildings->GetListbox("new_spec_buildings") : nullptr;
+  if (catalogue == nullptr)
+    return;
+  catalogue->DeleteAllItems();
+  const CEconomyBuildingTemplateDataBase& templates = *CEconomyBuildingTemplateDataBase::GetInstance();
+  for (int32_t index = 1; index < templates.GetTemplateCount(); ++index)
+    if (const CEconomyBuildingTemplate* kind = templates.GetTemplate(index);
+        kind != nullptr && kind->GetType() == KEYWORD_SPECIAL_BUILDING)
+      catalogue->AddItem(std::make_unique<CNewSpecBuildingEntry>(&m_Screen, *kind, *this), false);
+  catalogue->Relayout();
+}
+
+void CProvinceView::RefreshSpecialBuildingBox(const CRegion& region)
+{
+  CGuiListbox* slots = m_Window != nullptr ? m_Window->GetListbox("region_spec_building_box") : nullptr;
+  if (slots == nullptr || m_Province == nullptr)
+    return;
+  std::vector<CEconomyBuilding*> buildings;
+  region.CollectBuildingsOfCountry(buildings, KEYWORD_SPECIAL_BUILDING, m_Screen.GetPlayerTag());
+  int32_t filled = 0;
+  m_SpecialBuildingInProgress = false;
+  for (int32_t index = 0; index < slots->GetItemCount(); ++index)
+    if (const auto* slot = dynamic_cast<const CSpecBuildingEntry*>(slots->GetItem(index));
+        slot != nullptr && slot->GetBuilding() != nullptr)
+    {
+      ++filled;
+      m_SpecialBuildingInProgress = m_SpecialBuildingInProgress || slot->GetBuilding()->IsInProgress();
+    }
+  const bool controlled = IsControlledByPlayer();
+  if (filled != static_cast<int32_t>(buildings.size()) || (filled == 0 && slots->GetItemCount() == 0))
+  {
+    slots->DeleteAllItems();
+    int32_t added = 0;
+    for (const CEconomyBuilding* building : buildings)
+    {
+      slots->AddItem(std::make_unique<CSpecBuildingEntry>(&m_Screen, building->GetProvince(), building, *this), false);
+      ++added;
+    }
+    const int32_t limit = GetDefine(DEFINE_ECONOMY_FACTORIES_PER_REGION).GetRaw() / 1000;
+    if ((added < limit || added == 0) && controlled)
+      slots->AddItem(std::make_unique<CSpecBuildingEntry>(&m_Screen, m_Province->GetId(), nullptr, *this), false);
+    slots->Relayout();
+    // The rows just made decide at once, not a frame later.
+    m_SpecialBuildingInProgress = std::any_of(buildings.begin(), buildings.end(),
+                                              [](const CEconomyBuilding* building) { return building->IsInProgress(); });
+  }
+}
+
+void CProvinceView::OpenSpecialBuildings()
+{
+  ShowElement(m_Folder, false);
+  ShowElement(m_SpecialBuildings, true);
+}
+
+bool CProvinceView::HasSpecialBuildingOf(const CEconomyBuildingTemplate& buildingTemplate) const
+{
+  CGuiListbox* slots = m_Window != nullptr ? m_Window->GetListbox("region_spec_building_box") : nullptr;
+  if (slots == nullptr)
+    return false;
+  for (int32_t index = 0; index < slots->GetItemCount(); ++index)
+    if (const auto* slot = dynamic_cast<const CSpecBuildingEntry*>(slots->GetItem(index));
+        slot != nullptr && slot->GetBuilding() != nullptr &&
+        slot->GetBuilding()->GetTemplate()->GetIndex() == buildingTemplate.GetIndex())
+      return true;
+  return false;
+}
+
+void CProvinceView::RemoveSpecialBuildingSlot(int32_t province, int32_t templateIndex)
+{
+  CGuiListbox* slots = m_Window != nullptr ? m_Window->GetListbox("region_spec_building_box") : nullptr;
+  if (slots == nullptr)
+    return;
+  for (int32_t index = 0; index < slots->GetItemCount(); ++index)
+    if (auto* slot = dynamic_cast<CSpecBuildingEntry*>(slots->GetItem(index));
+        slot != nullptr && slot->GetBuilding() != nullptr && slot->GetProvince() == province &&
+        slot->GetBuilding()->GetTemplate()->GetIndex() == templateIndex)
+    {
+      slots->RemoveItem(slot, true);
+      return;
+    }
 }

@@ -37,6 +37,7 @@
 #include "screens/provinceview/adjmember.h"
 #include "screens/provinceview/buildingmember.h"
 #include "screens/provinceview/factorypluppentry.h"
+#include "screens/provinceview/specialbuildings.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
 #include "support/scriptio.h"
@@ -735,4 +736,117 @@ TEST_F(ProvinceViewTest, TheRegionPanelSumsItsProvincesAndItsFactoryRowKeepsAtLe
     EXPECT_EQ(factories(), 3);
     EXPECT_EQ(pips.GetItemCount(), CProvinceView::FACTORY_PIPS);
   }
+}
+
+// The region's special buildings: an empty slot opens the catalogue, whose type orders one when the player can
+// pay; the slot of the building under construction cancels it after confirmation.
+TEST_F(ProvinceViewTest, AnEmptySlotOpensTheCatalogueWhoseTypeOrdersOneAndTheBuildingsSlotCancelsIt)
+{
+  Launch();
+  CProvince& province = *State().GetProvince(EASTGATE);
+  ASSERT_FALSE(province.GetRegions().empty());
+  for (const int32_t id : province.GetRegions().front()->GetProvinces())
+    State().GetProvince(id)->GetProvinceEconomy().SetSpecialBuilding(nullptr);
+  Select({EASTGATE});
+  CGuiListbox& slots = *Window().GetListbox("region_spec_building_box");
+  ASSERT_EQ(slots.GetItemCount(), 1) << "an empty slot where the player may order one";
+  auto* empty = dynamic_cast<CSpecBuildingEntry*>(slots.GetItem(0));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->GetBuilding(), nullptr);
+  CButton* slotButton = empty->GetWindow()->GetButton("spec_building_button");
+  ASSERT_FALSE(slotButton->IsDisabledState());
+  EXPECT_EQ(View().GetTooltip(slotButton).title.GetString(), Localised("NEW_SPEC_BUILDING"));
+
+  // The catalogue takes the folder's place; its silo is out of reach without the money.
+  CFixedWindow& catalogueWindow = *View().GetSpecialBuildingsWindow();
+  SClickAccess::Click(slotButton);
+  EXPECT_TRUE(catalogueWindow.IsVisible());
+  EXPECT_FALSE(Folder().IsVisible());
+  CGuiListbox& catalogue = *catalogueWindow.GetListbox("new_spec_buildings");
+  ASSERT_EQ(catalogue.GetItemCount(), 1) << "the sample's one special type";
+  auto& silo = dynamic_cast<CNewSpecBuildingEntry&>(*catalogue.GetItem(0));
+  EXPECT_EQ(silo.GetTemplate().GetKey(), "silo");
+  CButton* order = silo.GetWindow()->GetButton("new_spec_building_button");
+  Player().GetPool().Set(GOODS_MONEY, CFixedPoint());
+  Frame();
+  EXPECT_TRUE(order->IsDisabledState());
+  EXPECT_EQ(silo.GetWindow()->GetIcon("new_spec_building_image")->GetFrame(), 4);
+  Player().GetPool().Set(GOODS_MONEY, CFixedPoint(100000));
+  Frame();
+  ASSERT_FALSE(order->IsDisabledState());
+  (void)Posted<CCommand>();
+  SClickAccess::Click(order);
+  EXPECT_FALSE(catalogueWindow.IsVisible()) << "closed after the order";
+  auto orders = Posted<CConstructEconomyBuildingCommand>();
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0]->GetProvince(), EASTGATE);
+  EXPECT_EQ(orders[0]->GetTemplateIndex(), silo.GetTemplate().GetIndex());
+  ASSERT_TRUE(orders[0]->IsValid());
+  orders[0]->Execute();
+  ASSERT_NE(province.GetProvinceEconomy().GetSpecialBuilding(), nullptr) << "under construction";
+  Frame();
+
+  // The building's slot and an empty one that waits while it is built.
+  ASSERT_GE(slots.GetItemCount(), 1);
+  auto* building = dynamic_cast<CSpecBuildingEntry*>(slots.GetItem(0));
+  ASSERT_NE(building, nullptr);
+  ASSERT_EQ(building->GetBuilding(), province.GetProvinceEconomy().GetSpecialBuilding());
+  EXPECT_TRUE(View().IsSpecialBuildingInProgress());
+  if (slots.GetItemCount() == 2)
+  {
+    auto& waiting = dynamic_cast<CSpecBuildingEntry&>(*slots.GetItem(1));
+    CButton* button = waiting.GetWindow()->GetButton("spec_building_button");
+    EXPECT_TRUE(button->IsDisabledState());
+    EXPECT_NE(std::string(View().GetTooltip(button).title.GetString()).find(Localised("SPECBUILDINGALREADYHAS")),
+              std::string::npos);
+  }
+  EXPECT_TRUE(silo.GetWindow()->GetButton("new_spec_building_button")->IsDisabledState()) << "the region has one";
+
+  // Cancelled after confirmation: the construction goes where the command runs.
+  const auto silos = [&] {
+    int32_t count = 0;
+    for (const CConstruction* construction : Player().GetConstructions())
+      count += construction->IsEconomyBuilding() && construction->GetProvince() == &province ? 1 : 0;
+    return count;
+  };
+  ASSERT_EQ(silos(), 1);
+  SClickAccess::Click(building->GetWindow()->GetButton("spec_building_demolish_button"));
+  auto* cancel = FindOpenDialog<CCancelBuildingConfirmationDialog>(*m_Screen);
+  ASSERT_NE(cancel, nullptr);
+  SClickAccess::Click(cancel->GetAgreeButton());
+  Frame();
+  Frame();
+  EXPECT_EQ(silos(), 0);
+}
+
+// Through SDL's queue: the empty slot opens the catalogue, whose silo is ordered; the region's list then holds it
+// under construction.
+TEST_F(ProvinceViewGLTest, APlayerOrdersASpecialBuildingFromTheCatalogueTheEmptySlotOpens)
+{
+  Launch();
+  CProvince& province = *State().GetProvince(EASTGATE);
+  for (const int32_t id : province.GetRegions().front()->GetProvinces())
+    State().GetProvince(id)->GetProvinceEconomy().SetSpecialBuilding(nullptr);
+  Player().GetPool().Set(GOODS_MONEY, CFixedPoint(100000));
+  Select({EASTGATE});
+  CGuiListbox& slots = *Window().GetListbox("region_spec_building_box");
+  ASSERT_EQ(slots.GetItemCount(), 1);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*slots.GetItem(0)->GetWindow()->GetButton("spec_building_button"))));
+  ASSERT_TRUE(View().GetSpecialBuildingsWindow()->IsVisible());
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/province_special_catalogue.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  CGuiListbox& catalogue = *View().GetSpecialBuildingsWindow()->GetListbox("new_spec_buildings");
+  ASSERT_EQ(catalogue.GetItemCount(), 1);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*catalogue.GetItem(0)->GetWindow()->GetButton("new_spec_building_button"))));
+  for (int pass = 0; pass < 3; ++pass)
+    ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_FALSE(View().GetSpecialBuildingsWindow()->IsVisible());
+  const CEconomyBuilding* silo = province.GetProvinceEconomy().GetSpecialBuilding();
+  ASSERT_NE(silo, nullptr) << "ordered where the command ran";
+  EXPECT_TRUE(silo->IsInProgress());
+  ASSERT_GE(slots.GetItemCount(), 1);
+  EXPECT_EQ(dynamic_cast<const CSpecBuildingEntry&>(*slots.GetItem(0)).GetBuilding(), silo);
 }
