@@ -359,50 +359,51 @@ SToolTipText CNewSpecBuildingEntry::GetTooltip(const CGuiObject*) const
 
 // --- The confirmations ---
 
-namespace
-{
-void SetUp(CTorDialog& dialog, CInGameIdler* controller, int32_t templateIndex, const char* title, const char* description)
+CSpecialBuildingConfirmDialog::CSpecialBuildingConfirmDialog(CInGameIdler* controller, CProvinceView& view,
+                                                             int32_t province, int32_t templateIndex,
+                                                             const char* title, const char* description)
+    : CTorDialog(controller, "DefaultDialog"), m_View(view), m_Province(province), m_Template(templateIndex)
 {
   const CCountryTag player = controller != nullptr ? controller->GetPlayerTag() : CCountryTag();
-  dialog.SetLeftShield(player);
-  dialog.SetRightShield(player);
+  SetLeftShield(player);
+  SetRightShield(player);
   const CEconomyBuildingTemplate* kind = CEconomyBuildingTemplateDataBase::GetInstance()->GetTemplate(templateIndex);
-  dialog.SetTitle(Localised(CString(title)));
-  dialog.SetDescription(WithArgument(description, "BUILDING", kind != nullptr ? kind->GetName() : CString()));
-  const CPoint<int16_t> at = dialog.GetPosition();
-  dialog.SetPosition(static_cast<int16_t>(at.x + 150), static_cast<int16_t>(at.y + 150));
-  dialog.Show();
+  SetTitle(Localised(CString(title)));
+  SetDescription(WithArgument(description, "BUILDING", kind != nullptr ? kind->GetName() : CString()));
+  const CPoint<int16_t> at = GetPosition();
+  SetPosition(static_cast<int16_t>(at.x + 150), static_cast<int16_t>(at.y + 150));
+  Show();
 }
-} // namespace
 
 CDemolishBuildingConfirmDialog::CDemolishBuildingConfirmDialog(CInGameIdler* controller, CProvinceView& view,
                                                                int32_t province, int32_t templateIndex)
-    : CTorDialog(controller, "DefaultDialog"), m_View(view), m_Province(province), m_Template(templateIndex)
+    : CSpecialBuildingConfirmDialog(controller, view, province, templateIndex, "CONFIRM_DEMOLISH_BUILDING_TITLE",
+                                    "CONFIRM_DEMOLISH_BUILDING_DESC")
 {
-  SetUp(*this, controller, templateIndex, "CONFIRM_DEMOLISH_BUILDING_TITLE", "CONFIRM_DEMOLISH_BUILDING_DESC");
 }
 
 void CDemolishBuildingConfirmDialog::OnAgree()
 {
   CInGameIdler* controller = GetIdler();
   if (controller != nullptr)
-    Post(controller,
-         std::make_unique<CDemolishEconomyBuildingCommand>(controller->GetPlayerTag(), m_Template, m_Province));
+    Post(controller, std::make_unique<CDemolishEconomyBuildingCommand>(controller->GetPlayerTag(), GetTemplateIndex(),
+                                                                       GetProvince()));
   Close();
-  m_View.RemoveSpecialBuildingSlot(m_Province, m_Template);
+  GetView().RemoveSpecialBuildingSlot(GetProvince(), GetTemplateIndex());
 }
 
 CCancelBuildingConfirmationDialog::CCancelBuildingConfirmationDialog(CInGameIdler* controller, CProvinceView& view,
                                                                      int32_t province, int32_t templateIndex)
-    : CTorDialog(controller, "DefaultDialog"), m_View(view), m_Province(province), m_Template(templateIndex)
+    : CSpecialBuildingConfirmDialog(controller, view, province, templateIndex, "CONFIRM_CANCEL_BUILDING_TITLE",
+                                    "CONFIRM_CANCEL_BUILDING_DESC")
 {
-  SetUp(*this, controller, templateIndex, "CONFIRM_CANCEL_BUILDING_TITLE", "CONFIRM_CANCEL_BUILDING_DESC");
 }
 
 void CCancelBuildingConfirmationDialog::OnAgree()
 {
   CInGameIdler* controller = GetIdler();
-  const std::vector<const CConstruction*> found = ConstructionsOf(PlayerOf(controller), m_Province, m_Template);
+  const std::vector<const CConstruction*> found =
+      ConstructionsOf(PlayerOf(controller), GetProvince(), GetTemplateIndex());
   // The last of them; one finished or cancelled meanwhile is no longer there, and nothing is posted.
   if (controller != nullptr && !found.empty())
     Post(controller, std::make_unique<CCancelSpecBuildingConstructionCommand>(controller->GetPlayerTag(),

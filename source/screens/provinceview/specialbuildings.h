@@ -80,14 +80,19 @@ private:
   CButtonBindings m_Bindings;
 };
 
-// Agreed, posts the demolition and takes the building's slot out of the list at once. The slot is found again by
-// its building's province and type: the list may have been rebuilt while the dialog stood open.
-class CDemolishBuildingConfirmDialog : public CTorDialog
+// The confirmations of a filled slot, for the building type in the province: both shields the player's, the
+// title and the description (its BUILDING the type's name), 150 pixels right of and below the layout's place.
+class CSpecialBuildingConfirmDialog : public CTorDialog
 {
 public:
-  CDemolishBuildingConfirmDialog(CInGameIdler* controller, CProvinceView& view, int32_t province, int32_t templateIndex);
-  void OnAgree() override;
   bool Update() override { return IsOpen(); }
+
+protected:
+  CSpecialBuildingConfirmDialog(CInGameIdler* controller, CProvinceView& view, int32_t province, int32_t templateIndex,
+                                const char* title, const char* description);
+  CProvinceView& GetView() const { return m_View; }
+  int32_t GetProvince() const { return m_Province; }
+  int32_t GetTemplateIndex() const { return m_Template; }
 
 private:
   CProvinceView& m_View;
@@ -95,17 +100,20 @@ private:
   int32_t m_Template;
 };
 
+// Agreed, posts the demolition and takes the building's slot out of the list at once. The slot is found again by
+// its building's province and type: the list may have been rebuilt while the dialog stood open.
+class CDemolishBuildingConfirmDialog : public CSpecialBuildingConfirmDialog
+{
+public:
+  CDemolishBuildingConfirmDialog(CInGameIdler* controller, CProvinceView& view, int32_t province, int32_t templateIndex);
+  void OnAgree() override;
+};
+
 // Agreed, cancels the player's last construction of the type in the province, if one is still there.
-class CCancelBuildingConfirmationDialog : public CTorDialog
+class CCancelBuildingConfirmationDialog : public CSpecialBuildingConfirmDialog
 {
 public:
   CCancelBuildingConfirmationDialog(CInGameIdler* controller, CProvinceView& view, int32_t province,
                                     int32_t templateIndex);
   void OnAgree() override;
-  bool Update() override { return IsOpen(); }
-
-private:
-  CProvinceView& m_View;
-  int32_t m_Province;
-  int32_t m_Template;
 };
