@@ -36,6 +36,9 @@
 #include "screens/elements.h"
 #include "screens/provinceview/adjmember.h"
 #include "screens/provinceview/buildingmember.h"
+#include "screens/provinceview/factorypluppentry.h"
+#include "screens/provinceview/specialbuildings.h"
+#include "screens/economy/economyview.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -108,11 +111,14 @@ void CProvinceView::Release()
   m_PriorityBox = nullptr;
   if (IsLive(m_Window))
   {
-    for (const char* name : {"claims", "building_list"})
+    for (const char* name : {"claims", "building_list", "region_factory_box"})
       if (CGuiListbox* list = m_Folder != nullptr && IsLive(m_Folder) ? m_Folder->GetListbox(name) : nullptr)
         list->DeleteAllItems();
-    if (CGuiListbox* adjacencies = m_Window->GetListbox("adj"))
-      adjacencies->DeleteAllItems();
+    for (const char* name : {"adj", "region_spec_building_box"})
+      if (CGuiListbox* list = m_Window->GetListbox(name))
+        list->DeleteAllItems();
+    if (CGuiListbox* catalogue = IsLive(m_SpecialBuildings) ? m_SpecialBuildings->GetListbox("new_spec_buildings") : nullptr)
+      catalogue->DeleteAllItems();
   }
   m_BuildingLetters.clear();
   for (CFixedWindow** window : {&m_Window, &m_SpecialBuildings})
@@ -138,7 +144,10 @@ bool CProvinceView::Reload()
   if (m_Folder != nullptr)
     m_Folder->SetScope(SCOPE);
   m_SpecialBuildings = gui->CreateWindow(SPECIAL_BUILDINGS);
+  if (m_SpecialBuildings != nullptr)
+    m_SpecialBuildings->SetScope(SCOPE);
   Bind();
+  BuildSpecialBuildingCatalogue();
   m_Window->Hide();
   if (m_SpecialBuildings != nullptr)
     m_SpecialBuildings->Hide();
@@ -187,7 +196,7 @@ void CProvinceView::Show()
   ShowElement(m_HiddenOccupierFlag, false);
   if (m_Province != nullptr)
     Refresh(m_Province);
-  // The region panel comes with the regions' factories.
+  RefreshRegion();
   Update();
 }
 
@@ -423,14 +432,28 @@ void CProvinceView::Update()
   SetFrame(m_Window, "wind_status", GetWindFrame(weather.GetWindSpeed().GetRaw()));
   SetElementText(m_Window, "temperature_txt", FormatTemperature(weather.GetTemperature().GetRaw()));
   EnableButton(m_Folder != nullptr ? m_Folder->GetButton("draft_militia") : nullptr, MayDraftMilitia());
-  if (CGuiListbox* buildings = m_Folder != nullptr ? m_Folder->GetListbox("building_list") : nullptr)
+  // While the catalogue stands in the folder's place, nothing of the folder is shown again.
+  const bool folderShown = m_Folder != nullptr && m_Folder->IsVisible();
+  if (CGuiListbox* buildings = folderShown ? m_Folder->GetListbox("building_list") : nullptr)
     for (int32_t index = 0; index < buildings->GetItemCount(); ++index)
       buildings->GetItem(index)->Refresh();
+  // The boxes first: a building a command removed leaves its row before the rows refresh.
+  if (const CRegion* region = GetRegion())
+  {
+    RefreshFactoryBox(*region);
+    RefreshSpecialBuildingBox(*region);
+  }
+  for (CFixedWindow* window : {m_Window, m_SpecialBuildings})
+    for (const char* name : {"region_spec_building_box", "new_spec_buildings"})
+      if (CGuiListbox* list = window != nullptr ? window->GetListbox(name) : nullptr)
+        for (int32_t index = 0; index < list->GetItemCount(); ++index)
+          list->GetItem(index)->Refresh();
   UpdatePopulation();
   UpdatePriority();
   const CCountryTag& supporter = m_Province->GetGuerrillasSender();
   SetElementText(m_Folder, "text_supporter", supporter.IsNull() ? CString("-") : CString(supporter.GetTag()));
-  UpdateResource();
+  if (folderShown)
+    UpdateResource();
   SetElementText(m_Folder, "text_infra", CString(m_Province->GetInfrastructure() * 100, 0) + "%");
 }
 
@@ -624,6 +647,8 @@ SToolTipText CProvinceView::GetTooltip(const CGuiObject* element) const
   const CString name = element->GetName();
   if (name == "draft_militia")
     return GetMilitiaTooltip();
+  if (SToolTipText region = GetRegionTooltip(name); !region.title.IsEmpty())
+    return region;
   if (name == "building_icon" || (name.GetLength() == 7 && std::string(name.GetString()).rfind("plupp_", 0) == 0))
     return GetBuildingTooltip("building_list", element);
   for (const char* name : {"icon_revolt_risk", "text_revolt_risk"})
@@ -633,6 +658,23 @@ SToolTipText CProvinceView::GetTooltip(const CGuiObject* element) const
         tip.title = GetRevoltRiskTooltip(*m_Province);
         return tip;
       }
+  for (CFixedWindow* window : {m_Window, m_SpecialBuildings})
+    for (const char* list : {"region_spec_building_box", "new_spec_buildings"})
+      if (CGuiListbox* entries = window != nullptr ? window->GetListbox(list) : nullptr)
+        for (int32_t index = 0; index < entries->GetItemCount(); ++index)
+        {
+          if (const auto* slot = dynamic_cast<const CSpecBuildingEntry*>(entries->GetItem(index));
+              slot != nullptr && slot->Contains(element))
+            return slot->GetTooltip(element);
+          if (const auto* type = dynamic_cast<const CNewSpecBuildingEntry*>(entries->GetItem(index));
+              type != nullptr && type->Contains(element))
+            return type->GetTooltip(element);
+        }
+  if (CGuiListbox* pips = m_Folder != nullptr ? m_Folder->GetListbox("region_factory_box") : nullptr)
+    for (int32_t index = 0; index < pips->GetItemCount(); ++index)
+      if (const auto* pip = dynamic_cast<const CFactoryPluppEntry*>(pips->GetItem(index));
+          pip != nullptr && pip->OwnsElement(element))
+        return pip->GetTooltip(element);
   return tip;
 }
 
@@ -672,5 +714,13 @@ void CProvinceView::OnResourceIcon() { m_Screen.SelectMapMode(RESOURCE_MAP_MODE)
 
 void CProvinceView::OnRevoltRiskIcon() { m_Screen.SelectMapMode(REVOLT_RISK_MAP_MODE); }
 
-// The economy screen's list of regions comes with that screen.
-void CProvinceView::OnRegionEconomy() {}
+void CProvinceView::OnRegionEconomy()
+{
+  const CRegion* region = GetRegion();
+  if (region == nullptr || !IsControlledByPlayer())
+    return;
+  if (!m_Screen.IsCountryViewOpen(CEconomyView::LIST_INDEX))
+    m_Screen.ShowCountryView(CEconomyView::LIST_INDEX);
+  if (auto* economy = dynamic_cast<CEconomyView*>(m_Screen.GetCountryView(CEconomyView::LIST_INDEX)))
+    economy->ScrollToRegion(*region);
+}

@@ -21,6 +21,7 @@ class CFixedWindow;
 class CGuiObject;
 class CInGameScreen;
 class CProvince;
+class CRegion;
 
 class CProvinceView : public CReloadableInterface
 {
@@ -55,6 +56,25 @@ public:
   // The tooltip of the last member of the list (in the window, else the folder) that holds the element.
   SToolTipText GetBuildingTooltip(const char* list, const CGuiObject* element) const;
 
+  // The region's figures: name, population, free workers, development, income and factories.
+  void RefreshRegion();
+  // The region's factories as pips, rebuilt when their number changes; never fewer than five pips.
+  void RefreshFactoryBox(const CRegion& region);
+  static constexpr int32_t FACTORY_PIPS = 5;
+
+  // The catalogue of the special-building types that can be ordered, in the database's order.
+  void BuildSpecialBuildingCatalogue();
+  // The region's special buildings the player may see, one slot each, and an empty slot where one may be ordered;
+  // rebuilt when their number changes.
+  void RefreshSpecialBuildingBox(const CRegion& region);
+  // The folder gives way to the catalogue.
+  void OpenSpecialBuildings();
+  // A slot of the region's list holds a building under construction.
+  bool IsSpecialBuildingInProgress() const { return m_SpecialBuildingInProgress; }
+  bool HasSpecialBuildingOf(const class CEconomyBuildingTemplate& buildingTemplate) const;
+  // The slot of the building of the type in the province leaves the list.
+  void RemoveSpecialBuildingSlot(int32_t province, int32_t templateIndex);
+
   // The militia button's rule: never in a province the player controls; else the player's manpower, supplies
   // and money for the province's militia units, and the province in reach.
   bool MayDraftMilitia() const;
@@ -75,6 +95,7 @@ public:
 
   CFixedWindow* GetWindow() const { return m_Window; }
   CFixedWindow* GetFolder() const { return m_Folder; }
+  CFixedWindow* GetSpecialBuildingsWindow() const { return m_SpecialBuildings; }
   CProvince* GetProvince() const { return m_Province; }
   // The picture file shown, empty for a terrain sprite or none.
   const CString& GetPictureFile() const { return m_PictureFile; }
@@ -97,6 +118,8 @@ private:
   void RefreshBuildingList();
   void RefreshAdjacencies();
   SToolTipText GetMilitiaTooltip() const;
+  SToolTipText GetRegionTooltip(const CString& name) const;
+  const CRegion* GetRegion() const;
   void UpdateRevoltRisk() const;
   void UpdatePopulation() const;
   void UpdateResource() const;
@@ -118,6 +141,7 @@ private:
   // The last province told to have no picture, 0 after one with a picture.
   int32_t m_UnpicturedProvince = 0;
   CCheckBox* m_PriorityBox = nullptr;
+  bool m_SpecialBuildingInProgress = false;
   // The shortcut letters the building members took.
   std::string m_BuildingLetters;
 

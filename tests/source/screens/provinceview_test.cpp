@@ -11,7 +11,10 @@
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/construction.h"
+#include "economy/economybuilding.h"
+#include "economy/economybuildings.h"
 #include "economy/goodspool.h"
+#include "economy/population.h"
 #include "economy/provinceeconomy.h"
 #include "graphics/torgraphicalmap.h"
 #include "gui/button.h"
@@ -24,13 +27,17 @@
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
 #include "map/selectable.h"
+#include "core/numberformat.h"
 #include "map/provincetemplate.h"
+#include "map/region.h"
 #include "map/weather.h"
 #include "province/province.h"
 #include "province/revoltrisktooltip.h"
 #include "screens/diplomacy/diplomacyview.h"
 #include "screens/provinceview/adjmember.h"
 #include "screens/provinceview/buildingmember.h"
+#include "screens/provinceview/factorypluppentry.h"
+#include "screens/provinceview/specialbuildings.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
 #include "support/scriptio.h"
@@ -40,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -635,4 +643,210 @@ TEST_F(ProvinceViewGLTest, ABuildingIconClickedOrdersALevelAndThePanelShowsTheLe
   EXPECT_EQ(PipFrames(0), (std::vector<int32_t>{1, 1, 2, 3, 3, 3, 3, 3, 3, 3}));
   ExpectGoldenImage("screens/province_buildings.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
   (void)screen;
+}
+
+TEST_F(ProvinceViewTest, TheRegionPanelSumsItsProvincesAndItsFactoryRowKeepsAtLeastFivePips)
+{
+  Launch();
+  CProvince& shown = *State().GetProvince(EASTGATE);
+  ASSERT_FALSE(shown.GetRegions().empty());
+  CRegion& region = *shown.GetRegions().front();
+  std::vector<CProvince*> provinces;
+  for (const int32_t id : region.GetProvinces())
+    provinces.push_back(State().GetProvince(id));
+  ASSERT_GE(provinces.size(), 2u);
+  // Every province: 1000 people after 1200, 100 workers, a development of -0.5; the first -1.4 of income.
+  for (CProvince* province : provinces)
+  {
+    CPopulationPyramid& population = province->GetPopulation();
+    std::vector<int32_t> bands(std::max<size_t>(population.GetBands().size(), 1), 0);
+    bands[0] = 1200;
+    population.SetBands(bands);
+    population.KeepTotalAsPrevious();
+    bands[0] = 1000;
+    population.SetBands(bands);
+    population.SetWorkers(100);
+    CProvinceEconomy& economy = province->GetProvinceEconomy();
+    economy.SetDVI(CFixedPoint::FromRaw(-500));
+    economy.SetIncome(province == provinces.front() ? CFixedPoint::FromRaw(-1400) : CFixedPoint());
+    economy.SetServices(CFixedPoint());
+    economy.SetConsumption(CFixedPoint());
+    economy.SetEconomyBuilding(nullptr);
+  }
+  const int32_t count = static_cast<int32_t>(provinces.size());
+  region.SetFreeWorkers(50 * count);
+  // Two standing factories.
+  CEconomyBuildingTemplate* mill = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(CString("textile_mill"));
+  ASSERT_NE(mill, nullptr);
+  for (CProvince* province : {provinces[0], provinces[1]})
+  {
+    auto factory = std::make_unique<CEconomyBuilding>(mill);
+    factory->SetCurrent(CFixedPoint(1));
+    factory->SetProvince(province->GetId());
+    province->GetProvinceEconomy().SetEconomyBuilding(std::move(factory));
+  }
+  Select({EASTGATE});
+  View().Show();
+  Frame();
+
+  const std::string total = FormatLargeNumber(1000 * count, 1).GetString();
+  const std::string change = FormatLargeNumber(-200 * count, 1).GetString();
+  EXPECT_EQ(Text(&Folder(), "region_pop_val"), total + "\xA7R (" + change + "\xA7R)\xA7!") << "fell";
+  EXPECT_NE(Text(&Folder(), "region_workers_val").find(" (50%)"), std::string::npos) << "half the workers free";
+  EXPECT_EQ(Text(&Folder(), "region_di_val"), "-50.0%");
+  EXPECT_EQ(Folder().GetIcon("icon_arrow")->GetFrame(), 2) << "falling";
+  EXPECT_EQ(Text(&Folder(), "region_income"), "\xA7R" + std::string(FormatLargeNumber(-1, 2).GetString()));
+  EXPECT_EQ(Text(&Folder(), "region_industry_text"),
+            "2/" + std::to_string(GetDefine(DEFINE_ECONOMY_FACTORIES_PER_REGION).GetRaw() / 1000));
+  std::string upper = region.GetName().GetString();
+  for (char& c : upper)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(Text(&Folder(), "region_text"), upper);
+
+  // Two factories, three empty places; a factory that changes its state keeps the row as it was built.
+  CGuiListbox& pips = *Folder().GetListbox("region_factory_box");
+  const auto factories = [&pips] {
+    int32_t standing = 0;
+    for (int32_t index = 0; index < pips.GetItemCount(); ++index)
+      standing += dynamic_cast<const CFactoryPluppEntry&>(*pips.GetItem(index)).GetFactory() != nullptr ? 1 : 0;
+    return standing;
+  };
+  ASSERT_EQ(pips.GetItemCount(), CProvinceView::FACTORY_PIPS);
+  EXPECT_EQ(factories(), 2);
+  const CStandardlistboxItem* first = pips.GetItem(0);
+  const CGuiObject* suspended = first->GetWindow()->GetIcon("factory_plupp_suspended");
+  ASSERT_NE(suspended, nullptr);
+  EXPECT_FALSE(suspended->IsVisible());
+  provinces[0]->GetProvinceEconomy().GetEconomyBuilding()->SetSuspended(true);
+  Frame();
+  EXPECT_EQ(pips.GetItem(0), first) << "not rebuilt";
+  EXPECT_FALSE(suspended->IsVisible());
+  const std::string tip = View().GetTooltip(first->GetWindow()->GetIcon("factory_plupp")).title.GetString();
+  EXPECT_EQ(tip, Localised("ECO_SUSPENDED_TIP")) << "the tooltip reads the factory now";
+  const SToolTipText empty = View().GetTooltip(pips.GetItem(4)->GetWindow()->GetIcon("factory_plupp"));
+  EXPECT_EQ(empty.title.GetString(), Localised("ECO_NOFACTORY_TIP"));
+
+  // A third factory rebuilds the row.
+  if (provinces.size() >= 3)
+  {
+    auto factory = std::make_unique<CEconomyBuilding>(mill);
+    factory->SetCurrent(CFixedPoint(1));
+    provinces[2]->GetProvinceEconomy().SetEconomyBuilding(std::move(factory));
+    Frame();
+    EXPECT_EQ(factories(), 3);
+    EXPECT_EQ(pips.GetItemCount(), CProvinceView::FACTORY_PIPS);
+  }
+}
+
+// The region's special buildings: an empty slot opens the catalogue, whose type orders one when the player can
+// pay; the slot of the building under construction cancels it after confirmation.
+TEST_F(ProvinceViewTest, AnEmptySlotOpensTheCatalogueWhoseTypeOrdersOneAndTheBuildingsSlotCancelsIt)
+{
+  Launch();
+  CProvince& province = *State().GetProvince(EASTGATE);
+  ASSERT_FALSE(province.GetRegions().empty());
+  for (const int32_t id : province.GetRegions().front()->GetProvinces())
+    State().GetProvince(id)->GetProvinceEconomy().SetSpecialBuilding(nullptr);
+  Select({EASTGATE});
+  CGuiListbox& slots = *Window().GetListbox("region_spec_building_box");
+  ASSERT_EQ(slots.GetItemCount(), 1) << "an empty slot where the player may order one";
+  auto* empty = dynamic_cast<CSpecBuildingEntry*>(slots.GetItem(0));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->GetBuilding(), nullptr);
+  CButton* slotButton = empty->GetWindow()->GetButton("spec_building_button");
+  ASSERT_FALSE(slotButton->IsDisabledState());
+  EXPECT_EQ(View().GetTooltip(slotButton).title.GetString(), Localised("NEW_SPEC_BUILDING"));
+
+  // The catalogue takes the folder's place; its silo is out of reach without the money.
+  CFixedWindow& catalogueWindow = *View().GetSpecialBuildingsWindow();
+  SClickAccess::Click(slotButton);
+  EXPECT_TRUE(catalogueWindow.IsVisible());
+  EXPECT_FALSE(Folder().IsVisible());
+  CGuiListbox& catalogue = *catalogueWindow.GetListbox("new_spec_buildings");
+  ASSERT_EQ(catalogue.GetItemCount(), 1) << "the sample's one special type";
+  auto& silo = dynamic_cast<CNewSpecBuildingEntry&>(*catalogue.GetItem(0));
+  EXPECT_EQ(silo.GetTemplate().GetKey(), "silo");
+  CButton* order = silo.GetWindow()->GetButton("new_spec_building_button");
+  Player().GetPool().Set(GOODS_MONEY, CFixedPoint());
+  Frame();
+  EXPECT_TRUE(order->IsDisabledState());
+  EXPECT_EQ(silo.GetWindow()->GetIcon("new_spec_building_image")->GetFrame(), 4);
+  Player().GetPool().Set(GOODS_MONEY, CFixedPoint(100000));
+  Frame();
+  ASSERT_FALSE(order->IsDisabledState());
+  (void)Posted<CCommand>();
+  SClickAccess::Click(order);
+  EXPECT_FALSE(catalogueWindow.IsVisible()) << "closed after the order";
+  auto orders = Posted<CConstructEconomyBuildingCommand>();
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0]->GetProvince(), EASTGATE);
+  EXPECT_EQ(orders[0]->GetTemplateIndex(), silo.GetTemplate().GetIndex());
+  ASSERT_TRUE(orders[0]->IsValid());
+  orders[0]->Execute();
+  ASSERT_NE(province.GetProvinceEconomy().GetSpecialBuilding(), nullptr) << "under construction";
+  Frame();
+
+  // The building's slot and an empty one that waits while it is built.
+  ASSERT_GE(slots.GetItemCount(), 1);
+  auto* building = dynamic_cast<CSpecBuildingEntry*>(slots.GetItem(0));
+  ASSERT_NE(building, nullptr);
+  ASSERT_EQ(building->GetBuilding(), province.GetProvinceEconomy().GetSpecialBuilding());
+  EXPECT_TRUE(View().IsSpecialBuildingInProgress());
+  if (slots.GetItemCount() == 2)
+  {
+    auto& waiting = dynamic_cast<CSpecBuildingEntry&>(*slots.GetItem(1));
+    CButton* button = waiting.GetWindow()->GetButton("spec_building_button");
+    EXPECT_TRUE(button->IsDisabledState());
+    EXPECT_NE(std::string(View().GetTooltip(button).title.GetString()).find(Localised("SPECBUILDINGALREADYHAS")),
+              std::string::npos);
+  }
+  EXPECT_TRUE(silo.GetWindow()->GetButton("new_spec_building_button")->IsDisabledState()) << "the region has one";
+
+  // Cancelled after confirmation: the construction goes where the command runs.
+  const auto silos = [&] {
+    int32_t count = 0;
+    for (const CConstruction* construction : Player().GetConstructions())
+      count += construction->IsEconomyBuilding() && construction->GetProvince() == &province ? 1 : 0;
+    return count;
+  };
+  ASSERT_EQ(silos(), 1);
+  SClickAccess::Click(building->GetWindow()->GetButton("spec_building_demolish_button"));
+  auto* cancel = FindOpenDialog<CCancelBuildingConfirmationDialog>(*m_Screen);
+  ASSERT_NE(cancel, nullptr);
+  SClickAccess::Click(cancel->GetAgreeButton());
+  Frame();
+  Frame();
+  EXPECT_EQ(silos(), 0);
+}
+
+// Through SDL's queue: the empty slot opens the catalogue, whose silo is ordered; the region's list then holds it
+// under construction.
+TEST_F(ProvinceViewGLTest, APlayerOrdersASpecialBuildingFromTheCatalogueTheEmptySlotOpens)
+{
+  Launch();
+  CProvince& province = *State().GetProvince(EASTGATE);
+  for (const int32_t id : province.GetRegions().front()->GetProvinces())
+    State().GetProvince(id)->GetProvinceEconomy().SetSpecialBuilding(nullptr);
+  Player().GetPool().Set(GOODS_MONEY, CFixedPoint(100000));
+  Select({EASTGATE});
+  CGuiListbox& slots = *Window().GetListbox("region_spec_building_box");
+  ASSERT_EQ(slots.GetItemCount(), 1);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*slots.GetItem(0)->GetWindow()->GetButton("spec_building_button"))));
+  ASSERT_TRUE(View().GetSpecialBuildingsWindow()->IsVisible());
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/province_special_catalogue.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  CGuiListbox& catalogue = *View().GetSpecialBuildingsWindow()->GetListbox("new_spec_buildings");
+  ASSERT_EQ(catalogue.GetItemCount(), 1);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*catalogue.GetItem(0)->GetWindow()->GetButton("new_spec_building_button"))));
+  for (int pass = 0; pass < 3; ++pass)
+    ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_FALSE(View().GetSpecialBuildingsWindow()->IsVisible());
+  const CEconomyBuilding* silo = province.GetProvinceEconomy().GetSpecialBuilding();
+  ASSERT_NE(silo, nullptr) << "ordered where the command ran";
+  EXPECT_TRUE(silo->IsInProgress());
+  ASSERT_GE(slots.GetItemCount(), 1);
+  EXPECT_EQ(dynamic_cast<const CSpecBuildingEntry&>(*slots.GetItem(0)).GetBuilding(), silo);
 }
