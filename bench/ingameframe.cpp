@@ -194,7 +194,8 @@ CTechnologyView* OpenGoalsTab(CInGameScreen& screen, int32_t technologies)
 // The diplomacy screen open with every country of the world that holds a province listed; null without a player
 // country or the screen.
 // The economy screen of the large world's country with the most provinces, given a factory in that many of its
-// land provinces (all its regions shown); null without one.
+// land provinces (all its regions shown), which it first takes from other countries as far as it holds fewer;
+// null without one.
 CEconomyView* OpenEconomyScreen(CInGameScreen& screen, int32_t factories)
 {
   CCountryDataBase& table = *CCountryDataBase::GetInstance();
@@ -213,12 +214,26 @@ CEconomyView* OpenEconomyScreen(CInGameScreen& screen, int32_t factories)
     return nullptr;
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   state.GetLocalPlayer().SetCountry(player->GetCountryTag());
+  const auto factorySite = [](const CProvince* province) {
+    return province != nullptr && !province->GetRegions().empty() && province->GetRegions().front() != nullptr &&
+           province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
+  };
+  int32_t sites = 0;
+  for (const int32_t id : player->GetOwnedProvinces())
+    sites += factorySite(state.GetProvince(id)) ? 1 : 0;
+  for (int32_t id = 1; id < state.GetProvinceCount() && sites < factories; ++id)
+    if (CProvince* province = state.GetProvince(id); factorySite(province) && province->GetOwner().GetIndex() != 0 &&
+                                                     province->GetOwner() != player->GetCountryTag())
+    {
+      province->SetOwner(player->GetCountryTag());
+      province->SetController(player->GetCountryTag());
+      ++sites;
+    }
   int32_t built = 0;
   for (const int32_t id : player->GetOwnedProvinces())
   {
     CProvince* province = state.GetProvince(id);
-    if (built == factories || province == nullptr || province->GetRegions().empty() || province->GetRegions().front() == nullptr ||
-        province->GetTemplate() == nullptr || !province->GetTemplate()->IsLand())
+    if (built == factories || !factorySite(province))
       continue;
     CProvinceEconomy& economy = province->GetProvinceEconomy();
     if (economy.GetEconomyBuilding() == nullptr)
