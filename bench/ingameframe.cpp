@@ -20,6 +20,7 @@
 #include "combat/combatmanager.h"
 #include "commands/commandprototypes.h"
 #include "commands/productioncommands.h"
+#include "config/defines.h"
 #include "config/settings.h"
 #include "core/byteblob.h"
 #include "core/log.h"
@@ -39,6 +40,7 @@
 #include "gui/torgui.h"
 #include "ingame/mapcamera.h"
 #include "map/map.h"
+#include "map/region.h"
 #include "politics/minister.h"
 #include "screens/combat/combatview.h"
 #include "screens/country/productionview.h"
@@ -65,6 +67,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -218,29 +221,36 @@ CEconomyView* OpenEconomyScreen(CInGameScreen& screen, int32_t factories)
     return province != nullptr && !province->GetRegions().empty() && province->GetRegions().front() != nullptr &&
            province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
   };
-  int32_t sites = 0;
-  for (const int32_t id : player->GetOwnedProvinces())
-    sites += factorySite(state.GetProvince(id)) ? 1 : 0;
-  for (int32_t id = 1; id < state.GetProvinceCount() && sites < factories; ++id)
-    if (CProvince* province = state.GetProvince(id); factorySite(province) && province->GetOwner().GetIndex() != 0 &&
-                                                     province->GetOwner() != player->GetCountryTag())
+  // A region lists so many factories and no more: the factories go to regions with a slot free, the player's own
+  // provinces first, then other countries' that it takes.
+  const int32_t perRegion = GetDefine(DEFINE_ECONOMY_FACTORIES_PER_REGION).GetTruncated();
+  std::map<const CRegion*, int32_t> placed;
+  int32_t built = 0;
+  const auto place = [&](CProvince* province) {
+    if (built == factories || !factorySite(province) || placed[province->GetRegions().front()] >= perRegion)
+      return;
+    if (province->GetOwner() != player->GetCountryTag())
     {
       province->SetOwner(player->GetCountryTag());
       province->SetController(player->GetCountryTag());
-      ++sites;
     }
-  int32_t built = 0;
-  for (const int32_t id : player->GetOwnedProvinces())
-  {
-    CProvince* province = state.GetProvince(id);
-    if (built == factories || !factorySite(province))
-      continue;
     CProvinceEconomy& economy = province->GetProvinceEconomy();
     if (economy.GetEconomyBuilding() == nullptr)
       economy.ConstructBuilding(factory);
     if (economy.GetEconomyBuilding() != nullptr)
+    {
       ++built;
-  }
+      ++placed[province->GetRegions().front()];
+    }
+  };
+  std::vector<int32_t> owned;
+  for (const int32_t id : player->GetOwnedProvinces())
+    owned.push_back(id);
+  for (const int32_t id : owned)
+    place(state.GetProvince(id));
+  for (int32_t id = 1; id < state.GetProvinceCount() && built < factories; ++id)
+    if (CProvince* province = state.GetProvince(id); province != nullptr && province->GetOwner().GetIndex() != 0)
+      place(province);
   screen.ShowCountryView(CEconomyView::LIST_INDEX);
   auto* view = dynamic_cast<CEconomyView*>(screen.GetCountryView(CEconomyView::LIST_INDEX));
   if (view == nullptr || !view->IsShown())

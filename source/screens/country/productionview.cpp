@@ -30,6 +30,7 @@
 #include "screens/ingamescreen.h"
 #include "screens/listsync.h"
 #include "screens/production/confirmbuild.h"
+#include "screens/production/convoyentry.h"
 #include "screens/production/radaraawindow.h"
 #include "screens/shipbuilder/shipbuilder.h"
 #include "state/currentgamestate.h"
@@ -129,7 +130,7 @@ CProductionView::~CProductionView()
     m_AutoDeploymentBox->RemoveObserver(&m_AutoDeployment);
   // The rows name this screen: they go before it.
   if (gui != nullptr && GetMainWindow() != nullptr && gui->IsKnownObject(GetMainWindow()))
-    for (CGuiListbox* list : {GetQueueList(), GetNeedsList()})
+    for (CGuiListbox* list : {GetQueueList(), GetNeedsList(), GetConvoyList()})
       if (list != nullptr)
         list->DeleteAllItems();
 }
@@ -189,8 +190,9 @@ bool CProductionView::Reload()
   if (m_AutoDeploymentBox != nullptr && gui != nullptr && gui->IsKnownObject(m_AutoDeploymentBox))
     m_AutoDeploymentBox->RemoveObserver(&m_AutoDeployment);
   m_AutoDeploymentBox = nullptr;
-  if (CGuiListbox* queue = GetQueueList())
-    queue->DeleteAllItems();
+  for (CGuiListbox* list : {GetQueueList(), GetConvoyList()})
+    if (list != nullptr)
+      list->DeleteAllItems();
   CCountryView::Reload();
   BindElements();
   return true;
@@ -213,6 +215,7 @@ void CProductionView::Show()
       pool->DeleteAllItems();
   m_RebuildPool = true;
   SynchronizeQueue();
+  RebuildConvoyList();
   RefreshInformation();
   if (m_AutoDeploymentBox != nullptr)
   {
@@ -414,6 +417,7 @@ void CProductionView::Update()
   SynchronizeQueue();
   UpdateQueueRows();
   UpdateNeedsRows();
+  UpdateConvoyRows();
 }
 
 CGuiListbox* CProductionView::GetNeedsList() const
@@ -474,6 +478,51 @@ void CProductionView::UpdateNeedsRows()
   }
   for (int32_t index = 0; index < list->GetItemCount(); ++index)
     if (CAIDivNeedEntry* row = GetNeedsEntry(index); row != nullptr && row->IsShown())
+      row->Update();
+}
+
+CGuiListbox* CProductionView::GetConvoyList() const
+{
+  CFixedWindow* window = GetMainWindow();
+  return window != nullptr ? window->GetListbox("convoy_queue") : nullptr;
+}
+
+CConvoyEntry* CProductionView::GetConvoyEntry(int32_t index) const
+{
+  CGuiListbox* list = GetConvoyList();
+  return list != nullptr ? dynamic_cast<CConvoyEntry*>(list->GetItem(index)) : nullptr;
+}
+
+void CProductionView::RebuildConvoyList()
+{
+  CGuiListbox* list = GetConvoyList();
+  if (list == nullptr)
+    return;
+  CScrollbar* bar = list->GetScrollbar();
+  const int32_t scroll = bar != nullptr ? bar->GetValueThousandths() : -1;
+  list->DeleteItemsFrom(0);
+  if (const CCountry* country = GetCountry())
+    for (const auto& convoy : country->GetConvoyList())
+      if (convoy != nullptr)
+        list->AddItem(std::make_unique<CConvoyEntry>(GetController(), *convoy), false);
+  list->Relayout();
+  if (bar != nullptr && scroll > -1)
+    bar->SetValue(scroll, false, false);
+}
+
+void CProductionView::UpdateConvoyRows()
+{
+  CGuiListbox* list = GetConvoyList();
+  const CCountry* country = GetCountry();
+  if (list == nullptr || country == nullptr)
+    return;
+  if (list->GetItemCount() != static_cast<int32_t>(country->GetConvoyList().size()))
+  {
+    RebuildConvoyList();
+    return;
+  }
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    if (CConvoyEntry* row = GetConvoyEntry(index); row != nullptr && row->IsShown())
       row->Update();
 }
 
@@ -607,6 +656,10 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
     for (int32_t index = 0; index < needs->GetItemCount(); ++index)
       if (CAIDivNeedEntry* row = GetNeedsEntry(index); row != nullptr && row->Contains(element))
         return element->GetName() == "needs" ? row->GetNeedsToolTip() : row->GetToolTip();
+  if (CGuiListbox* convoys = GetConvoyList())
+    for (int32_t index = 0; index < convoys->GetItemCount(); ++index)
+      if (CConvoyEntry* row = GetConvoyEntry(index); row != nullptr && row->Contains(element))
+        return row->GetToolTip();
   const CString name = element->GetName();
   for (const SResource& resource : RESOURCES)
     for (const char* suffix : {"_icon", "_label", "_value"})

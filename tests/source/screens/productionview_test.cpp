@@ -22,6 +22,7 @@
 #include "screens/country/buildqueueentry.h"
 #include "screens/country/theatreneeds.h"
 #include "screens/production/confirmbuild.h"
+#include "screens/production/convoyentry.h"
 #include "screens/production/radaraawindow.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
@@ -32,11 +33,13 @@
 #include "script/keywords.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
+#include "support/scriptio.h"
 #include "map/convoyshipcount.h"
 #include "screens/country/convoyfigures.h"
 #include "screens/sidemenu/sidemenu.h"
 #include "ingame/mapcamera.h"
 #include "economy/convoy.h"
+#include "economy/goodspool.h"
 #include "unit/deployment.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
@@ -899,4 +902,129 @@ TEST_F(ProductionViewTest, TheOtherModesButtonSwitchesAndClosesTheRadarWindowAnd
   EXPECT_EQ(dialog.GetSerial(), 2) << "kept between openings";
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(Player().GetConstructions().GetSize(), queued);
+}
+
+// The convoy list: a row per convoy in the country's order, coloured and iconed by whether the convoy is active; the
+// tooltip lists the goods of its last day, a blockade and the efficiency, in that order. A convoy another machine's
+// command ended keeps its row's texts and gives no tooltip until the next frame rebuilds the list.
+TEST_F(ProductionViewTest, TheConvoyRowsTellRouteCargoBlockadeAndEfficiencyAndFollowTheConvoysEnding)
+{
+  CInGameScreen& screen = Launch();
+  std::vector<int32_t> provinces;
+  for (const int32_t id : Player().GetOwnedProvinces())
+    provinces.push_back(id);
+  ASSERT_GE(provinces.size(), 2u);
+  CProvince& from = *State().GetProvince(provinces[0]);
+  CProvince& to = *State().GetProvince(provinces[1]);
+  const size_t first = Player().GetConvoyList().size();
+  Player().CreateConvoy(901, from, to, true);
+  Player().CreateConvoy(902, from, to, true);
+  CConvoy& idle = *Player().GetConvoyList()[first];
+  CConvoy& busy = *Player().GetConvoyList()[first + 1];
+  busy.SetState(2);
+  busy.SetTransports(3);
+  MakeReader("daily = { supplies = 12.44 fuel = 3.6 metal = 0.25 }\n")->ReadObject(busy);
+  screen.ShowCountryView(1);
+  Frame();
+  ASSERT_EQ(View().GetConvoyList()->GetItemCount(), static_cast<int32_t>(first + 2));
+  CConvoyEntry* idleRow = View().GetConvoyEntry(static_cast<int32_t>(first));
+  CConvoyEntry* busyRow = View().GetConvoyEntry(static_cast<int32_t>(first + 1));
+  ASSERT_NE(idleRow, nullptr);
+  ASSERT_NE(busyRow, nullptr);
+  EXPECT_EQ(idleRow->GetConvoyId(), 901);
+  EXPECT_EQ(busyRow->GetConvoyId(), 902);
+
+  const std::string route = std::string(from.GetName().GetString()) + " - " + to.GetName().GetString();
+  const std::string goodsLines = std::string(CGoodsPool::GetGoodsName(GOODS_SUPPLIES).GetString()) + ": 12.4 a day\n" +
+                                 CGoodsPool::GetGoodsName(GOODS_FUEL).GetString() + ": 3.6 a day\n" +
+                                 CGoodsPool::GetGoodsName(GOODS_METAL).GetString() + ": 0.3 a day\n";
+  // Another country's ships blockade the start port from here on.
+  CCountryTag enemy;
+  for (const CCountry* country : State().GetCountries())
+    if (country != nullptr && country->GetCountryTag() != Player().GetCountryTag() && !enemy.IsValid())
+      enemy = country->GetCountryTag();
+  ASSERT_TRUE(enemy.IsValid());
+  const struct
+  {
+    CConvoyEntry* row;
+    const char* colour;
+    const char* transports;
+    const char* supplies;
+    const char* fuel;
+    std::string tooltip;
+  } rows[] = {
+      {idleRow, "\xA7R", "0/1", "0", "0", "Nothing carried\nEfficiency: 0.0%"},
+      {busyRow, "\xA7I", "3/1", "12", "4",
+       goodsLines + "\nBlocked by " + enemy.GetTag() + "\nEfficiency: 300.0%"},
+  };
+  ASSERT_FALSE(busy.IsRouteBlocked());
+  EXPECT_EQ(View().GetToolTip(busyRow->GetWindow()->GetInstantTextBox("fuel_number")).title.GetString(),
+            goodsLines + "Efficiency: 300.0%")
+      << "goods and no blockade";
+  from.SetBlockaded(true);
+  from.GetBlockaders().Append(enemy);
+  for (const auto& r : rows)
+  {
+    CFixedWindow* window = r.row->GetWindow();
+    EXPECT_EQ(Text(window, "convoy_name"), r.colour + route);
+    EXPECT_EQ(Text(window, "num_convoys"), r.colour + std::string(r.transports));
+    EXPECT_EQ(Text(window, "supply_number"), r.colour + std::string(r.supplies) + "\xA7W");
+    EXPECT_EQ(Text(window, "fuel_number"), r.colour + std::string(r.fuel) + "\xA7W");
+    // Blocked too, the idle convoy carries nothing: its tooltip names the blockade in place of the empty cargo.
+    const std::string expected = r.row == idleRow ? "\nBlocked by " + std::string(enemy.GetTag()) +
+                                                        "\nEfficiency: 0.0%"
+                                                  : r.tooltip;
+    EXPECT_EQ(View().GetToolTip(window->GetInstantTextBox("convoy_name")).title.GetString(), expected) << r.transports;
+  }
+  from.SetBlockaded(false);
+  from.GetBlockaders().Remove(enemy);
+  EXPECT_EQ(View().GetToolTip(idleRow->GetWindow()->GetInstantTextBox("num_convoys")).title.GetString(),
+            rows[0].tooltip);
+
+  // The busy convoy ends; its row stays as it was for the rest of the frame, then the list follows the count.
+  Player().DissolveConvoy(first + 1);
+  busyRow->Update();
+  EXPECT_EQ(Text(busyRow->GetWindow(), "num_convoys"), "\xA7I" "3/1");
+  EXPECT_TRUE(busyRow->GetToolTip().title.IsEmpty());
+  Frame();
+  ASSERT_EQ(View().GetConvoyList()->GetItemCount(), static_cast<int32_t>(first + 1));
+  EXPECT_EQ(View().GetConvoyEntry(static_cast<int32_t>(first))->GetConvoyId(), 901);
+}
+
+// The player opens the screen from the top bar with two convoys of the country's, one active: each has its row,
+// the active one in the normal colour and icon, the other in red; the mouse over a row shows its tooltip.
+TEST_F(ProductionViewGLTest, APlayerSeesTheCountrysConvoysInTheConvoyListWithTheirTooltip)
+{
+  CInGameScreen& screen = Launch();
+  std::vector<int32_t> provinces;
+  for (const int32_t id : Player().GetOwnedProvinces())
+    provinces.push_back(id);
+  ASSERT_GE(provinces.size(), 2u);
+  CProvince& from = *State().GetProvince(provinces[0]);
+  CProvince& to = *State().GetProvince(provinces[1]);
+  Player().CreateConvoy(901, from, to, true);
+  Player().CreateConvoy(902, from, to, true);
+  CConvoy& busy = *Player().GetConvoyList().back();
+  busy.SetState(2);
+  busy.SetTransports(3);
+  MakeReader("daily = { supplies = 12.44 fuel = 3.6 }\n")->ReadObject(busy);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_prod")));
+  ASSERT_TRUE(screen.IsCountryViewOpen(1));
+  ASSERT_EQ(View().GetConvoyList()->GetItemCount(), static_cast<int32_t>(Player().GetConvoyList().size()));
+  CConvoyEntry* row = View().GetConvoyEntry(View().GetConvoyList()->GetItemCount() - 1);
+  ASSERT_NE(row, nullptr);
+  CButton* select = row->GetWindow()->GetButton("select");
+  ASSERT_NE(select, nullptr);
+  // The mouse rests on the active convoy's icon: its tooltip shows once the hover delay has passed.
+  const CPoint<int32_t> over = CentreOf(*select);
+  Mouse().SetPosition(over);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  SToolTipText pointed;
+  screen.GetMouseTooltip(pointed);
+  EXPECT_EQ(pointed.title, row->GetToolTip().title);
+  ASSERT_NE(screen.GetTooltipBox(), nullptr);
+  EXPECT_TRUE(screen.GetTooltipBox()->IsVisible());
+  ExpectGoldenImage("screens/production_convoys.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
