@@ -229,6 +229,10 @@ CEconomyView* OpenEconomyScreen(CInGameScreen& screen, int32_t factories)
   const auto place = [&](CProvince* province) {
     if (built == factories || !factorySite(province) || placed[province->GetRegions().front()] >= perRegion)
       return;
+    // The screen lists a region's factories by the region's own list of provinces, which in the large world holds
+    // fewer provinces than name the region.
+    if (!province->GetRegions().front()->GetProvinces().Contains(province->GetId()))
+      return;
     if (province->GetOwner() != player->GetCountryTag())
     {
       province->SetOwner(player->GetCountryTag());
