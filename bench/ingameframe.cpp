@@ -229,9 +229,8 @@ CEconomyView* OpenEconomyScreen(CInGameScreen& screen, int32_t factories)
   const auto place = [&](CProvince* province) {
     if (built == factories || !factorySite(province) || placed[province->GetRegions().front()] >= perRegion)
       return;
-    // The screen lists a region's factories by the region's own list of provinces, which in the large world holds
-    // fewer provinces than name the region.
-    if (!province->GetRegions().front()->GetProvinces().Contains(province->GetId()))
+    // A mine or refinery standing there is no factory and keeps its place.
+    if (province->GetProvinceEconomy().GetEconomyBuilding() != nullptr && !HasFactory(*province))
       return;
     if (province->GetOwner() != player->GetCountryTag())
     {
@@ -241,7 +240,7 @@ CEconomyView* OpenEconomyScreen(CInGameScreen& screen, int32_t factories)
     CProvinceEconomy& economy = province->GetProvinceEconomy();
     if (economy.GetEconomyBuilding() == nullptr)
       economy.ConstructBuilding(factory);
-    if (economy.GetEconomyBuilding() != nullptr)
+    if (HasFactory(*province))
     {
       ++built;
       ++placed[province->GetRegions().front()];
@@ -253,7 +252,8 @@ CEconomyView* OpenEconomyScreen(CInGameScreen& screen, int32_t factories)
   for (const int32_t id : owned)
     place(state.GetProvince(id));
   for (int32_t id = 1; id < state.GetProvinceCount() && built < factories; ++id)
-    if (CProvince* province = state.GetProvince(id); province != nullptr && province->GetOwner().GetIndex() != 0)
+    if (CProvince* province = state.GetProvince(id); province != nullptr && province->GetOwner().GetIndex() != 0 &&
+                                                     province->GetOwner() != player->GetCountryTag())
       place(province);
   screen.ShowCountryView(CEconomyView::LIST_INDEX);
   auto* view = dynamic_cast<CEconomyView*>(screen.GetCountryView(CEconomyView::LIST_INDEX));
@@ -514,6 +514,7 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
                 slots += row->GetEntry(entry)->GetBuilding() != nullptr ? 1 : 0;
           state.counters["factories"] = slots;
           state.counters["owned"] = CCurrentGameState::GetInstance()->GetLocalPlayer().GetCountry().GetCountry()->GetNumberOfOwnedProvinces();
+
         }
         CDiplomacyView* diplomacy = part == EFramePart::DIPLOMACY ? OpenDiplomacyScreen(screen) : nullptr;
         if (part == EFramePart::DIPLOMACY && diplomacy == nullptr)

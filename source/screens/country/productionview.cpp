@@ -30,6 +30,7 @@
 #include "screens/ingamescreen.h"
 #include "screens/listsync.h"
 #include "screens/production/confirmbuild.h"
+#include "screens/production/convoydetails.h"
 #include "screens/production/convoyentry.h"
 #include "screens/production/radaraawindow.h"
 #include "screens/shipbuilder/shipbuilder.h"
@@ -114,11 +115,13 @@ CProductionView::CProductionView(CInGameScreen* controller)
   m_BrigadeBuilder->Hide();
   m_ShipBuilder = std::make_unique<CShipBuilder>(controller, CShipBuilder::WINDOW_TYPE, this);
   m_ShipBuilder->Hide();
+  m_ConvoyDetails = std::make_unique<CConvoyDetails>(controller, CConvoyDetails::WINDOW_TYPE);
 }
 
 CProductionView::~CProductionView()
 {
   m_ConfirmBuild.reset();
+  m_ConvoyDetails.reset();
   m_RadarAA.reset();
   m_DivisionDesigner.reset();
   m_AirBuilder.reset();
@@ -259,6 +262,13 @@ void CProductionView::CloseSubWindows()
   m_AirBuilder->Hide();
   m_BrigadeBuilder->Hide();
   m_ShipBuilder->Hide();
+  m_ConvoyDetails->Hide();
+}
+
+void CProductionView::OpenConvoyDetails(const CConvoy& convoy)
+{
+  m_ConvoyDetails->SetConvoy(&convoy);
+  m_ConvoyDetails->Show();
 }
 
 void CProductionView::ShowInPlaceOfTheLists()
@@ -504,7 +514,7 @@ void CProductionView::RebuildConvoyList()
   if (const CCountry* country = GetCountry())
     for (const auto& convoy : country->GetConvoyList())
       if (convoy != nullptr)
-        list->AddItem(std::make_unique<CConvoyEntry>(GetController(), *convoy), false);
+        list->AddItem(std::make_unique<CConvoyEntry>(GetController(), this, *convoy), false);
   list->Relayout();
   if (bar != nullptr && scroll > -1)
     bar->SetValue(scroll, false, false);
@@ -517,10 +527,9 @@ void CProductionView::UpdateConvoyRows()
   if (list == nullptr || country == nullptr)
     return;
   if (list->GetItemCount() != static_cast<int32_t>(country->GetConvoyList().size()))
-  {
     RebuildConvoyList();
-    return;
-  }
+  if (m_ConvoyDetails->IsOpen())
+    m_ConvoyDetails->Update();
   for (int32_t index = 0; index < list->GetItemCount(); ++index)
     if (CConvoyEntry* row = GetConvoyEntry(index); row != nullptr && row->IsShown())
       row->Update();
@@ -648,6 +657,9 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
     return m_BrigadeBuilder->GetToolTip(element);
   if (m_ShipBuilder->IsOpen())
     return m_ShipBuilder->GetToolTip(element);
+  if (m_ConvoyDetails->IsOpen() && m_ConvoyDetails->GetWindow() != nullptr &&
+      m_ConvoyDetails->GetWindow()->Contains(element))
+    return m_ConvoyDetails->GetToolTip(element);
   if (CGuiListbox* queue = GetQueueList())
     for (int32_t index = 0; index < queue->GetItemCount(); ++index)
       if (CBuildQueueEntry* row = GetQueueEntry(index); row != nullptr && row->Contains(element))

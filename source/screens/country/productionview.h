@@ -22,6 +22,8 @@ class CAirBuilder;
 class CBrigadeBuilder;
 class CShipBuilder;
 class CConfirmBuild;
+class CConvoy;
+class CConvoyDetails;
 class CConvoyEntry;
 class CRadarAAWindow;
 class CDivisionDesigner;
@@ -84,6 +86,9 @@ public:
   CGuiListbox* GetConvoyList() const;
   // The row of the convoy list at the index; null outside it.
   CConvoyEntry* GetConvoyEntry(int32_t index) const;
+  // The convoy details over the convoy, shown in front (a convoy row's "select").
+  void OpenConvoyDetails(const CConvoy& convoy);
+  CConvoyDetails* GetConvoyDetails() const { return m_ConvoyDetails.get(); }
 
   bool IsDeployMode() const { return m_DeployMode; }
   void SetDeployMode(bool on) { m_DeployMode = on; }
@@ -153,6 +158,7 @@ private:
   std::unique_ptr<CBrigadeBuilder> m_BrigadeBuilder;
   std::unique_ptr<CShipBuilder> m_ShipBuilder;
   std::unique_ptr<CConfirmBuild> m_ConfirmBuild;
+  std::unique_ptr<CConvoyDetails> m_ConvoyDetails;
   bool m_RadarAAOpen = false;
   std::unique_ptr<CRadarAAWindow> m_RadarAA;
 };

@@ -8,6 +8,7 @@
 #include "gui/fixedwindow.h"
 #include "province/province.h"
 #include "screens/country/convoyfigures.h"
+#include "screens/country/productionview.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
@@ -58,15 +59,21 @@ CCountryTag FindConvoyBlocker(const CConvoy& convoy)
   return CCountryTag();
 }
 
-CConvoyEntry::CConvoyEntry(CInGameScreen* controller, const CConvoy& convoy)
+CConvoyEntry::CConvoyEntry(CInGameScreen* controller, CProductionView* view, const CConvoy& convoy)
     : CStandardlistboxItem(controller != nullptr ? controller->GetGui() : nullptr, 0, TEMPLATE),
-      m_Controller(controller), m_ConvoyId(convoy.GetId()), m_ConvoyName(convoy.GetRouteName())
+      m_Controller(controller), m_View(view), m_ConvoyId(convoy.GetId()), m_ConvoyName(convoy.GetRouteName())
 {
   Update();
   m_Bindings.Attach(GetWindow(), "select", m_SelectGlue);
 }
 
 CConvoyEntry::~CConvoyEntry() { m_Bindings.DetachAll(m_Controller != nullptr ? m_Controller->GetGui() : nullptr); }
+
+void CConvoyEntry::Select()
+{
+  if (const CConvoy* convoy = FindConvoy(); convoy != nullptr && m_View != nullptr)
+    m_View->OpenConvoyDetails(*convoy);
+}
 
 CConvoy* CConvoyEntry::FindConvoy() const
 {

@@ -15,13 +15,14 @@
 class CConvoy;
 class CCountry;
 class CInGameScreen;
+class CProductionView;
 
 class CConvoyEntry : public CStandardlistboxItem
 {
 public:
   static constexpr const char* TEMPLATE = "convoy_entry";
 
-  CConvoyEntry(CInGameScreen* controller, const CConvoy& convoy);
+  CConvoyEntry(CInGameScreen* controller, CProductionView* view, const CConvoy& convoy);
   ~CConvoyEntry() override;
 
   // The texts and the state icon from the convoy as it stands; nothing once it is gone.
@@ -33,14 +34,12 @@ public:
   // Null once the player's country no longer has it.
   CConvoy* FindConvoy() const;
 
-protected:
-  // "select": nothing for a convoy row.
-  virtual void OnSelect() {}
-
 private:
-  void Select() { OnSelect(); }
+  // "select": the convoy details over the convoy, while it exists.
+  void Select();
 
   CInGameScreen* m_Controller;
+  CProductionView* m_View;
   int32_t m_ConvoyId;
   CString m_ConvoyName;
   CButtonObserverGlue<CConvoyEntry> m_SelectGlue{this, &CConvoyEntry::Select};

@@ -3,6 +3,7 @@
 // the automation switch, and the screen is opened from the top bar through SDL's event queue.
 #include "screens/country/productionview.h"
 
+#include "commands/convoycommands.h"
 #include "commands/productioncommands.h"
 #include "config/defines.h"
 #include "country/country.h"
@@ -22,6 +23,7 @@
 #include "screens/country/buildqueueentry.h"
 #include "screens/country/theatreneeds.h"
 #include "screens/production/confirmbuild.h"
+#include "screens/production/convoydetails.h"
 #include "screens/production/convoyentry.h"
 #include "screens/production/radaraawindow.h"
 #include "technology/technology.h"
@@ -31,6 +33,7 @@
 #include "screens/standardpostconfirm.h"
 #include "screens/topbar.h"
 #include "script/keywords.h"
+#include "kestrellib/net/sessiontesting.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
 #include "support/scriptio.h"
@@ -1027,4 +1030,130 @@ TEST_F(ProductionViewGLTest, APlayerSeesTheCountrysConvoysInTheConvoyListWithThe
   ASSERT_NE(screen.GetTooltipBox(), nullptr);
   EXPECT_TRUE(screen.GetTooltipBox()->IsVisible());
   ExpectGoldenImage("screens/production_convoys.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+namespace
+{
+// The convoy commands due in the session, taken out with the others: none of them will run.
+int32_t CountDueConvoyCommands(CSession& session)
+{
+  int32_t count = 0;
+  for (const std::unique_ptr<CCommand>& command : TakeDueCommands(session))
+    count += dynamic_cast<const CChangeResourcesInConvoyCommand*>(command.get()) != nullptr ||
+                     dynamic_cast<const CChangeTransportsInConvoyCommand*>(command.get()) != nullptr ||
+                     dynamic_cast<const CCancelConvoyCommand*>(command.get()) != nullptr
+                 ? 1
+                 : 0;
+  return count;
+}
+} // namespace
+
+// The convoy details from a convoy row's "select": opening posts nothing; the transports' buttons stop at their
+// limits; a ticked box sends the whole cargo; a trade convoy's cargo and cancel are locked; a convoy another
+// machine's command ended closes the window, and its cancel then posts nothing.
+TEST_F(ProductionViewTest, TheConvoyDetailsPostTheCargoAndTransportsWithinTheirLimitsAndCloseOnceTheConvoyIsGone)
+{
+  CInGameScreen& screen = Launch();
+  std::vector<int32_t> provinces;
+  for (const int32_t id : Player().GetOwnedProvinces())
+    provinces.push_back(id);
+  ASSERT_GE(provinces.size(), 2u);
+  Player().CreateConvoy(901, *State().GetProvince(provinces[0]), *State().GetProvince(provinces[1]), true);
+  CConvoy& convoy = *Player().GetConvoyList().back();
+  const size_t index = Player().GetConvoyList().size() - 1;
+  convoy.SetState(2);
+  screen.ShowCountryView(1);
+  Frame();
+  CConvoyEntry* row = View().GetConvoyEntry(static_cast<int32_t>(index));
+  ASSERT_NE(row, nullptr);
+  CConvoyDetails& details = *View().GetConvoyDetails();
+  EXPECT_FALSE(details.IsOpen());
+  SClickAccess::Click(row->GetWindow()->GetButton("select"));
+  ASSERT_TRUE(details.IsOpen());
+  EXPECT_EQ(details.GetConvoyId(), 901);
+  EXPECT_EQ(CountDueConvoyCommands(*screen.GetSession()), 0) << "opening sets the boxes silently";
+  for (const CConvoyDetails::SCargo& cargo : CConvoyDetails::CARGO)
+    EXPECT_EQ(details.FindCheckBox(cargo.box)->IsChecked(), cargo.goods == GOODS_SUPPLIES || cargo.goods == GOODS_FUEL)
+        << cargo.box;
+  Frame();
+  CFixedWindow* window = details.GetWindow();
+  EXPECT_EQ(Text(window, "transports_value"), "0/1");
+  EXPECT_EQ(Text(window, "from_name"), std::string(State().GetProvince(provinces[0])->GetName().GetString()));
+  EXPECT_TRUE(window->GetButton("transports_minus")->IsDisabledState());
+
+  // The world's free ships against the convoy's: "transports_plus" only while the convoy holds fewer.
+  const struct
+  {
+    int32_t world;
+    int32_t transports;
+    bool plus;
+  } limits[] = {{5, 5, false}, {5, 4, true}, {0, 0, false}};
+  for (const auto& limit : limits)
+  {
+    convoy.SetTransports(limit.transports);
+    CConvoyShipCount::GetInstance()->Add(limit.world - CConvoyShipCount::GetInstance()->GetCount());
+    details.Update();
+    EXPECT_EQ(!window->GetButton("transports_plus")->IsDisabledState(), limit.plus) << limit.world << "/" << limit.transports;
+    EXPECT_EQ(!window->GetButton("transports_minus")->IsDisabledState(), limit.transports > 0) << limit.transports;
+  }
+
+  // Metal ticked: one command with every box's state, which the session runs.
+  dynamic_cast<CCheckBox*>(details.FindCheckBox("ship_metal"))->Check();
+  Frame();
+  EXPECT_TRUE(convoy.CarriesGoods(GOODS_METAL));
+  EXPECT_TRUE(convoy.CarriesSupplies());
+  EXPECT_TRUE(convoy.CarriesFuel());
+  EXPECT_FALSE(convoy.CarriesGoods(GOODS_ENERGY));
+
+  convoy.SetInTrade(true);
+  Frame();
+  for (const CConvoyDetails::SCargo& cargo : CConvoyDetails::CARGO)
+    EXPECT_TRUE(details.FindCheckBox(cargo.box)->IsDisabled()) << cargo.box;
+  EXPECT_TRUE(window->GetButton("cancel")->IsDisabledState());
+  convoy.SetInTrade(false);
+  Frame();
+  EXPECT_FALSE(window->GetButton("cancel")->IsDisabledState());
+
+  // Another machine's command ends the convoy: the window closes on the next frame, its buttons post nothing.
+  Player().DissolveConvoy(index);
+  Frame();
+  EXPECT_FALSE(details.IsOpen());
+  details.Show();
+  SClickAccess::Click(window->GetButton("transports_plus"));
+  SClickAccess::Click(window->GetButton("cancel"));
+  EXPECT_EQ(CountDueConvoyCommands(*screen.GetSession()), 0);
+  EXPECT_FALSE(details.IsOpen()) << "cancel closes the window all the same";
+}
+
+// The player opens a convoy's details from its row and ticks metal: the convoy carries metal from the command on.
+TEST_F(ProductionViewGLTest, APlayerOpensAConvoysDetailsFromItsRowAndAddsMetalToItsCargo)
+{
+  CInGameScreen& screen = Launch();
+  std::vector<int32_t> provinces;
+  for (const int32_t id : Player().GetOwnedProvinces())
+    provinces.push_back(id);
+  ASSERT_GE(provinces.size(), 2u);
+  Player().CreateConvoy(901, *State().GetProvince(provinces[0]), *State().GetProvince(provinces[1]), true);
+  CConvoy& convoy = *Player().GetConvoyList().back();
+  convoy.SetState(2);
+  convoy.SetTransports(2);
+  MakeReader("daily = { supplies = 6 fuel = 2 }\n")->ReadObject(convoy);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_prod")));
+  CConvoyEntry* row = View().GetConvoyEntry(View().GetConvoyList()->GetItemCount() - 1);
+  ASSERT_NE(row, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Click(row->GetWindow()->GetButton("select")));
+  CConvoyDetails& details = *View().GetConvoyDetails();
+  ASSERT_TRUE(details.IsOpen());
+  CCheckBox* metal = details.FindCheckBox("ship_metal");
+  ASSERT_NE(metal, nullptr);
+  const uint32_t at = metal->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(at & 0xFFFF) + 6, static_cast<int16_t>(at >> 16) + 6}));
+  for (int32_t pass = 0; pass < 3 && !convoy.CarriesGoods(GOODS_METAL); ++pass)
+    ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(convoy.CarriesGoods(GOODS_METAL));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/production_convoy_details.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
