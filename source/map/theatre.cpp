@@ -546,17 +546,6 @@ CProvince* CTheatre::FindHQProvince() const
         fronts.push_back(province);
         onFront.Insert(static_cast<uint32_t>(id));
       }
-  // A neighbour the map lists as quiet for this country holds none but its units, none hostile: its units are not
-  // read (most candidates lie inland, and every unit beside them would be a wait of its own).
-  const CMap* map = GetMap();
-  const CMap::SQuietPlace* quiet = map != nullptr ? map->GetQuietPlaces().data() : nullptr;
-  const size_t quietCount = map != nullptr ? map->GetQuietPlaces().size() : 0;
-  const int32_t own = m_Country.GetIndex();
-  const auto isOwnQuiet = [&](const CProvince* province, int32_t id)
-  {
-    return id >= 0 && static_cast<size_t>(id) < quietCount && quiet[id].province == province &&
-           quiet[id].country == own;
-  };
   int64_t best = 10000000;
   CProvince* result = nullptr;
   for (CProvince* candidate : m_AllProvinces)
@@ -567,8 +556,7 @@ CProvince* CTheatre::FindHQProvince() const
     bool threatened = false;
     const CProvinceTemplate* shape = candidate->GetTemplate();
     for (int32_t k = 0; shape != nullptr && !threatened && k < shape->GetAdjacencyCount(); ++k)
-      if (const CProvince* neighbour = ProvinceOf(shape->GetAdjacency(k).neighbour);
-          neighbour != nullptr && !isOwnQuiet(neighbour, shape->GetAdjacency(k).neighbour))
+      if (const CProvince* neighbour = ProvinceOf(shape->GetAdjacency(k).neighbour))
         for (const CUnit* unit : neighbour->GetUnits())
           if (unit != nullptr && IsHostile(country, m_Country, unit->GetOwner()) &&
               (unit->IsArmy() || IsCarryingFleet(unit)))
