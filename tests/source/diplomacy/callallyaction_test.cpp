@@ -624,7 +624,9 @@ TEST_F(CallAllyActionTest, ACallToWarGoesStaleOrVoidAndIsDeclinedOnce)
     EXPECT_EQ(dialog.Update(), c.valid) << c.name;
     EXPECT_EQ(dialog.IsOpen(), c.valid) << c.name;
     if (!c.valid)
+    {
       EXPECT_EQ(dialog.GetCall().GetType(), CDiplomaticAction::DECLINE) << c.name;
+    }
   }
 }
 } // namespace
