@@ -4,12 +4,17 @@
 #include "config/defines.h"
 #include "config/rule.h"
 #include "country/country.h"
+#include "country/countrylisttext.h"
 #include "diplomacy/aijudgement.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/requestdialog.h"
 #include "diplomacy/war.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "map/areas.h"
 #include "messages/messagehandler.h"
@@ -333,4 +338,135 @@ const SLuaClass& GetCallAllyActionLuaClass()
 {
   static const SLuaClass luaClass = {"CCallAllyAction", CALL_ALLY_LUA_MEMBERS, std::size(CALL_ALLY_LUA_MEMBERS)};
   return luaClass;
+}
+
+// --- CAskJoinWar ---
+
+namespace
+{
+CString WithArguments(const char* key, std::initializer_list<std::pair<const char*, CString>> arguments)
+{
+  LocalisedText text = GetText(TEXT_TAG, key);
+  for (const auto& [name, value] : arguments)
+    text.SetArgument(CString(name), value);
+  return text.ToString(GetDisplayGrammar());
+}
+
+const CWar* WarBetween(const CCountryTag& one, const CCountryTag& other)
+{
+  const CCountry* country = one.GetCountry();
+  return country != nullptr && other.IsValid() ? country->GetRelation(other).GetWar() : nullptr;
+}
+
+// The countries that guarantee the enemy, in country order.
+CList<CCountryTag> GuarantorsOf(const CCountry& enemy)
+{
+  CList<CCountryTag> guarantors;
+  if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
+    for (const CCountry* country : state->GetCountries())
+      if (country != nullptr && country != &enemy && country->GetCountryTag().GetIndex() != 0 &&
+          enemy.GetRelation(country->GetCountryTag()).IsGuaranteed())
+        guarantors.Append(country->GetCountryTag());
+  return guarantors;
+}
+} // namespace
+
+CAskJoinWar::CAskJoinWar(CInGameIdler* idler, const CCallAllyAction& call)
+    : CDiplomacyDialog(idler, call, DIALOG_CODE, "Atempted to call to war proposal screen when not actually a proposal")
+{
+  const CCountryTag& actor = call.GetActor();
+  const CCountryTag& enemy = call.GetVersus();
+  const CWar* war = WarBetween(actor, enemy);
+  const CList<CCountryTag>* opposing = nullptr;
+  bool attacker = true;
+  if (war != nullptr && war->IsAttacker(actor))
+    opposing = &war->GetDefenders();
+  else if (war != nullptr && war->IsDefender(actor))
+  {
+    opposing = &war->GetAttackers();
+    attacker = false;
+  }
+  LocalisedText start = GetText(TEXT_TAG, "CALLREQDESC");
+  start.SetArgument(CString("COUNTRY"), GetText(TEXT_TAG, actor.GetName()).ToString(GetDisplayGrammar()));
+  if (opposing != nullptr)
+    start.SetArgument(CString("LIST"), GetTagListText(*opposing));
+  CString description = start.ToString(GetDisplayGrammar());
+
+  const CCountry* caller = actor.GetCountry();
+  const CDiplomacyStatus* status = caller != nullptr ? &caller->GetRelation(call.GetRecipient()) : nullptr;
+  if (attacker)
+    description += Localised("WCRD_ATT");
+  else if (status != nullptr && status->GetAlliance() != nullptr)
+    description += Localised("WCRD_DEF");
+  else if (status != nullptr && status->IsTargetDependencyFirst())
+    description += Localised("WCRD_VAS");
+  else if (status != nullptr && status->IsGuaranteed())
+    description += Localised("WCRD_GUA");
+  else
+    description += WithArguments("WCRD_WARNING", {{"WHO", enemy.GetName()}});
+
+  if (const CCountry* foe = enemy.GetCountry())
+  {
+    if (!foe->GetAllies().IsEmpty())
+      description += WithArguments("CW_WARNALLIES2", {{"ENEMY", enemy.GetName()},
+                                                      {"COUNTRY", GetCountryListText(foe->GetAllies())}});
+    if (attacker)
+    {
+      const CList<CCountryTag> guarantors = GuarantorsOf(*foe);
+      if (!guarantors.IsEmpty())
+        description += WithArguments("CW_WARNGUARANTEED2", {{"COUNTRY", GetCountryListText(guarantors)},
+                                                            {"ENEMY", enemy.GetName()}});
+      const CCountryTag& overlord = foe->GetOverlord();
+      if (overlord.IsValid() && overlord.GetIndex() != 0 && foe->GetRelation(overlord).GetAlliance() == nullptr)
+        description += WithArguments("CW_WARNOVERLORD2",
+                                     {{"ENEMY", enemy.GetName()},
+                                      {"COUNTRY", overlord.GetName() + " (@" + overlord.GetTag() + ")"}});
+    }
+  }
+  // Wrapped to the box's width only, however long: the window grows to hold it.
+  if (CInstantTextBox* box = GetInstantTextBox(CString("Description")))
+    box->SetTextAligned(description, box->GetFormat(), true);
+  FinishText(description, true);
+  FitToDescription();
+}
+
+void CAskJoinWar::FitToDescription()
+{
+  CFixedWindow* window = GetWindow();
+  const CInstantTextBox* box = GetInstantTextBox(CString("Description"));
+  CButton* agree = GetAgreeButton();
+  if (window == nullptr || box == nullptr || agree == nullptr)
+    return;
+  const int32_t bottom = PackedY(box->GetPosition()) + box->GetHeight();
+  const int32_t buttons = PackedY(agree->GetPosition());
+  const int32_t y = bottom + 10 < buttons ? buttons - 5 : bottom;
+  window->SetWindowSize(PackPosition(window->GetSize().x, y + 60));
+  for (CButton* button : {agree, GetDeclineButton()})
+    if (button != nullptr)
+      button->SetPosition(PackPosition(PackedX(button->GetPosition()), y + 5));
+}
+
+bool CAskJoinWar::IsValid() const
+{
+  if (IsOlderThanMonths(STALE_MONTHS))
+    return false;
+  const CDiplomaticAction& call = GetProposal();
+  const auto* proposal = dynamic_cast<const CCallAllyAction*>(&call);
+  if (proposal == nullptr)
+    return false;
+  const CCountryTag& recipient = call.GetRecipient();
+  const CCountryTag& enemy = proposal->GetVersus();
+  if (WarBetween(enemy, recipient) != nullptr)
+    return false;
+  const CWar* war = WarBetween(call.GetActor(), enemy);
+  if (war == nullptr)
+    return false;
+  const CCountry* foe = enemy.GetCountry();
+  const CCountry* asked = recipient.GetCountry();
+  const CFaction* faction = foe != nullptr ? foe->GetFaction() : nullptr;
+  if (faction != nullptr && faction->IsValid() && asked != nullptr && asked->GetFaction() == faction)
+    return false;
+  if (war->IsPartOfWar(recipient))
+    return false;
+  return IsStillWaiting();
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "diplomacy/diplomaticaction.h"
-#include "diplomacy/requestdialog.h"
+#include "diplomacy/diplomacydialogs.h"
 #include "messages/messagevalue.h"
 
 #include <memory>
@@ -54,13 +54,21 @@ private:
 };
 
 // The local player's request dialog for a call to arms.
-class CAskJoinWar : public CRequestDialog
+// The call into the actor's war against the enemy: on which side the actor stands, why the recipient is asked and
+// whom else it would face. The window grows with its description.
+class CAskJoinWar : public CDiplomacyDialog
 {
 public:
   static constexpr int32_t DIALOG_CODE = 6;
 
-  CAskJoinWar(CInGameIdler* idler, const CCallAllyAction& call) : CRequestDialog(idler, call) {}
+  CAskJoinWar(CInGameIdler* idler, const CCallAllyAction& call);
   const CDiplomaticAction& GetCall() const { return GetProposal(); }
+  // Stale after two months; void once the enemy and the recipient are at war, the two are at peace again, the
+  // recipient shares the enemy's faction or has joined the war; else while it waits.
+  bool IsValid() const override;
+
+private:
+  void FitToDescription();
 };
 
 // The Lua class "CCallAllyAction": GetVersus, SetVersus and the free Create.

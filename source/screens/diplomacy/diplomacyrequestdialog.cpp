@@ -46,30 +46,42 @@ CStandadDiplomacyDialogue::CStandadDiplomacyDialogue(CInGameIdler* owner, const 
   SetTitle(proposal.GetTitle());
   SetDescription(proposal.GetDescription());
   m_ChanceText = GetAcceptanceChanceText(*m_Proposal);
-  CFixedWindow* window = GetWindow();
-  if (window == nullptr)
-    return;
-  if (CInstantTextBox* chance = window->GetInstantTextBox("chance_string"))
-    chance->SetText(m_ChanceText);
-  HideEmptyChance();
-  if (CButton* agree = GetAgreeButton())
-    agree->SetText(Text("ACCEPT"));
-  if (CButton* decline = GetDeclineButton())
-    decline->SetText(Text("DECLINE"));
-  window->SetMoveable(false);
+  SetUpProposalWindow(*this, m_ChanceText);
 }
 
 CStandadDiplomacyDialogue::~CStandadDiplomacyDialogue() = default;
 
-void CStandadDiplomacyDialogue::HideEmptyChance() const
+void HideProposalChance(const CTorDialog& dialog)
 {
-  CFixedWindow* window = GetWindow();
-  if (window == nullptr || !m_ChanceText.IsEmpty())
+  CFixedWindow* window = dialog.GetWindow();
+  if (window == nullptr)
     return;
   if (CInstantTextBox* chance = window->GetInstantTextBox("chance_string"))
     chance->Hide();
   if (CButton* background = window->GetButton("diplo_popup_chance_bg"))
     background->Hide();
+}
+
+void SetUpProposalWindow(const CTorDialog& dialog, const CString& chance)
+{
+  CFixedWindow* window = dialog.GetWindow();
+  if (window == nullptr)
+    return;
+  if (CInstantTextBox* text = window->GetInstantTextBox("chance_string"))
+    text->SetText(chance);
+  if (chance.IsEmpty())
+    HideProposalChance(dialog);
+  if (CButton* agree = dialog.GetAgreeButton())
+    agree->SetText(Text("ACCEPT"));
+  if (CButton* decline = dialog.GetDeclineButton())
+    decline->SetText(Text("DECLINE"));
+  window->SetMoveable(false);
+}
+
+void CStandadDiplomacyDialogue::HideEmptyChance() const
+{
+  if (m_ChanceText.IsEmpty())
+    HideProposalChance(*this);
 }
 
 void CStandadDiplomacyDialogue::Show()

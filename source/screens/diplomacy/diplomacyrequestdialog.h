@@ -43,6 +43,12 @@ private:
   CString m_ChanceText;
 };
 
+// A proposal dialog's window: the chance text, its two elements hidden while it is empty, the localised "ACCEPT"
+// and "DECLINE" on the buttons, and the window fixed in place.
+void SetUpProposalWindow(const CTorDialog& dialog, const CString& chance);
+// The chance's text and its background hidden.
+void HideProposalChance(const CTorDialog& dialog);
+
 // The localisation key of an acceptance score's band: below 1 impossible, then 1-9, 10-19, 20-59, 60-79 and 80 up.
 const char* GetAcceptanceChanceKey(int32_t score);
 // In words, how ready the recipient is to accept; empty for a proposal that waits for no answer. The score is this

@@ -3,11 +3,9 @@
 #include "diplomacy/organisation.h"
 #include "diplomacy/organisationaction.h"
 #include "diplomacy/organisationcommands.h"
-#include "gui/button.h"
-#include "gui/fixedwindow.h"
-#include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
+#include "screens/diplomacy/diplomacyrequestdialog.h"
 #include "screens/diplomacy/diplomacyview.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -43,37 +41,17 @@ CStandardOrganisationActionDialog::CStandardOrganisationActionDialog(CInGameIdle
     SetDescription(definition->GetLocalisedDescription());
     m_RequiresVote = definition->RequiresVote();
   }
-  CFixedWindow* window = GetWindow();
-  if (window == nullptr)
-    return;
-  if (CInstantTextBox* chance = window->GetInstantTextBox("chance_string"))
-    chance->SetText(CString());
-  HideChance();
-  if (CButton* agree = GetAgreeButton())
-    agree->SetText(Text("ACCEPT"));
-  if (CButton* decline = GetDeclineButton())
-    decline->SetText(Text("DECLINE"));
-  window->SetMoveable(false);
+  // Organisation actions never show a chance.
+  SetUpProposalWindow(*this, CString());
 }
 
 CStandardOrganisationActionDialog::~CStandardOrganisationActionDialog() = default;
-
-void CStandardOrganisationActionDialog::HideChance() const
-{
-  CFixedWindow* window = GetWindow();
-  if (window == nullptr)
-    return;
-  if (CInstantTextBox* chance = window->GetInstantTextBox("chance_string"))
-    chance->Hide();
-  if (CButton* background = window->GetButton("diplo_popup_chance_bg"))
-    background->Hide();
-}
 
 void CStandardOrganisationActionDialog::Show()
 {
   // Showing the window shows every element: an organisation action never has a chance to show.
   CTorDialog::Show();
-  HideChance();
+  HideProposalChance(*this);
 }
 
 bool CStandardOrganisationActionDialog::Update()

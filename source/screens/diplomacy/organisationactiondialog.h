@@ -33,8 +33,6 @@ public:
   int32_t GetOrganisation() const { return m_Organisation; }
 
 private:
-  void HideChance() const;
-
   int32_t m_Action;
   CDiplomacyView* m_View;
   CCountryTag m_Target;

@@ -18,7 +18,9 @@
 #include "support/scriptio.h"
 #include "support/soundrecorder.h"
 #include "support/wars.h"
+#include "text/localisedtext.h"
 #include "text/textdatabase.h"
+#include "country/countrylisttext.h"
 
 #include <gtest/gtest.h>
 
@@ -506,5 +508,125 @@ TEST_F(CallAllyActionTest, TheRequestNamesTheRecipientAndTheCost)
   const std::string text = Call("AAA", "CCC", "BBB")->GetRequestText().GetCharPtr();
   EXPECT_NE(text.find("\n"), std::string::npos) << text;
   EXPECT_NE(text.find("2.00"), std::string::npos) << text;
+}
+// The call's description: the caller's enemies, why the recipient is asked (the attacker's call binds no one; a
+// defender's binds its ally, overlord or guarantor), the enemy's allies and, for an attacker's call, those who
+// guarantee the enemy and its overlord when not allied with it.
+TEST_F(CallAllyActionTest, TheCallToWarTellsTheSidesWhyTheRecipientIsAskedAndWhomElseItWouldFace)
+{
+  const auto text = [](const char* key, std::vector<std::pair<const char*, CString>> arguments = {})
+  {
+    LocalisedText localised = GetText(TEXT_TAG, key);
+    for (const auto& [name, value] : arguments)
+      localised.SetArgument(CString(name), value);
+    return std::string(localised.ToString(GetDisplayGrammar()).GetCharPtr());
+  };
+  const auto name = [](const char* letters) { return Tag(letters).GetName(); };
+  const auto listed = [](std::vector<const char*> letters)
+  {
+    CList<CCountryTag> tags;
+    for (const char* tag : letters)
+      tags.Append(Tag(tag));
+    return tags;
+  };
+  const auto start = [&](const char* caller, const char* enemies)
+  {
+    return text("CALLREQDESC", {{"COUNTRY", GetText(TEXT_TAG, name(caller)).ToString(GetDisplayGrammar())},
+                                {"LIST", GetTagListText(listed({enemies}))}});
+  };
+  // AAA attacks BBB with its ally CCC: CCC is AAA's only ally, BBB's allies none.
+  const std::string aaaAllies = text("CW_WARNALLIES2", {{"ENEMY", name("AAA")}, {"COUNTRY", GetCountryListText(listed({"CCC"}))}});
+  struct SCase
+  {
+    const char* name;
+    std::function<void()> prepare;
+    const char* actor;
+    const char* recipient;
+    const char* versus;
+    std::string description;
+  };
+  const std::vector<SCase> cases = {
+      {"the attacker calls: nothing binds, no one else", [] {}, "AAA", "CCC", "BBB", start("AAA", "BBB") + text("WCRD_ATT")},
+      {"the defender calls its ally", [this] { Make<CAlliance>(Tag("BBB"), Tag("DDD"), Today()); }, "BBB", "DDD", "AAA",
+       start("BBB", "AAA") + text("WCRD_DEF") + aaaAllies},
+      {"the defender calls its overlord", [this] { Make<CVassal>(Tag("DDD"), Tag("BBB"), Today()); }, "BBB", "DDD", "AAA",
+       start("BBB", "AAA") + text("WCRD_VAS") + aaaAllies},
+      {"the defender calls its guarantor", [this] { Make<CGuarantee>(Tag("DDD"), Tag("BBB"), Today()); }, "BBB", "DDD",
+       "AAA", start("BBB", "AAA") + text("WCRD_GUA") + aaaAllies},
+      {"the defender calls a stranger: a warning, never the guarantors'", [this] { Make<CGuarantee>(Tag("EEE"), Tag("AAA"), Today()); },
+       "BBB", "DDD", "AAA", start("BBB", "AAA") + text("WCRD_WARNING", {{"WHO", name("AAA")}}) + aaaAllies},
+      {"the attacker's enemy guaranteed and a subject", [] {
+         Make<CGuarantee>(Tag("DDD"), Tag("BBB"), Today());
+         Country("BBB").SetOverlord(Tag("EEE"));
+       }, "AAA", "CCC", "BBB",
+       start("AAA", "BBB") + text("WCRD_ATT") +
+           text("CW_WARNGUARANTEED2", {{"COUNTRY", GetCountryListText(listed({"DDD"}))}, {"ENEMY", name("BBB")}}) +
+           text("CW_WARNOVERLORD2", {{"ENEMY", name("BBB")}, {"COUNTRY", name("EEE") + " (@EEE)"}})},
+      {"an enemy allied with its overlord", [this] {
+         Country("BBB").SetOverlord(Tag("EEE"));
+         Make<CAlliance>(Tag("BBB"), Tag("EEE"), Today());
+       }, "AAA", "CCC", "BBB",
+       start("AAA", "BBB") + text("WCRD_ATT") +
+           text("CW_WARNALLIES2", {{"ENEMY", name("BBB")}, {"COUNTRY", GetCountryListText(listed({"EEE"}))}})},
+  };
+  for (const SCase& c : cases)
+  {
+    TearDown();
+    SetUp();
+    c.prepare();
+    // The allies as the daily refresh lists them.
+    for (const char* letters : {"AAA", "BBB"})
+      for (const char* other : {"AAA", "BBB", "CCC", "DDD", "EEE"})
+        if (Status(letters, other).GetAlliance() != nullptr)
+          Country(letters).GetAllies().Append(Tag(other));
+    CInGameIdler idler;
+    CAskJoinWar dialog(&idler, *Call(c.actor, c.recipient, c.versus));
+    EXPECT_EQ(dialog.GetDescription().GetCharPtr(), c.description) << c.name;
+    Country("BBB").SetOverlord(CCountryTag());
+  }
+}
+
+// The call lapses two months after its date, and sooner once the recipient is at war with the enemy, the war is
+// over, the recipient belongs to the enemy's faction or has joined the war; answered, it waits no more. The update
+// that finds it void declines it, once.
+TEST_F(CallAllyActionTest, ACallToWarGoesStaleOrVoidAndIsDeclinedOnce)
+{
+  struct SCase
+  {
+    const char* name;
+    std::function<void(CWar&)> prepare;
+    bool valid;
+  };
+  const std::vector<SCase> cases = {
+      {"waiting", [](CWar&) {}, true},
+      {"two months old, to the day", [](CWar&) { State().SetCurrentDate(CTorDate::FromText("1938.3.1.0")); }, true},
+      {"older", [](CWar&) { State().SetCurrentDate(CTorDate::FromText("1938.3.1.1")); }, false},
+      {"the recipient fights the enemy", [](CWar&) { StartWar(Tag("CCC"), Tag("BBB")); }, false},
+      {"peace between caller and enemy", [](CWar&) { EndWar(Tag("AAA"), Tag("BBB")); }, false},
+      {"the recipient joined the attackers", [](CWar& war) { war.AddAttacker(Tag("CCC")); }, false},
+      {"the recipient in the enemy's faction", [](CWar&) {
+         static CFaction faction{CString("axis")};
+         Country("BBB").SetFaction(&faction);
+         Country("CCC").SetFaction(&faction);
+       }, false},
+  };
+  for (const SCase& c : cases)
+  {
+    TearDown();
+    SetUp();
+    auto call = Call("AAA", "CCC", "BBB");
+    call->SetDate(CTorDate::FromText("1938.1.1.0"));
+    State().SetCurrentDate(CTorDate::FromText("1938.1.1.0"));
+    CInGameIdler idler;
+    CAskJoinWar dialog(&idler, *call);
+    c.prepare(*m_War);
+    EXPECT_EQ(dialog.IsValid(), c.valid) << c.name;
+    EXPECT_EQ(dialog.Update(), c.valid) << c.name;
+    EXPECT_EQ(dialog.IsOpen(), c.valid) << c.name;
+    if (!c.valid)
+    {
+      EXPECT_EQ(dialog.GetCall().GetType(), CDiplomaticAction::DECLINE) << c.name;
+    }
+  }
 }
 } // namespace

@@ -5,10 +5,12 @@
 #include "screens/diplomacy/diplomacyrequestdialog.h"
 
 #include "country/country.h"
+#include "diplomacy/callallyaction.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomacydialogs.h"
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/war.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
@@ -474,3 +476,54 @@ TEST_F(DiplomacyRequestGLTest, AnAllianceProposedToThePlayerIsAnsweredInItsDialo
   EXPECT_TRUE(State().GetDiplomacy().GetOpenProposals().empty()) << "the refusal ran";
 }
 } // namespace
+
+// A country at war with another calls the player into it: the dialog names the enemy and why the player is asked;
+// its window ends 55 pixels below the fitted buttons' line. The player declines through SDL's queue.
+TEST_F(DiplomacyRequestGLTest, ACallToWarIsShownInAWindowFittedToItsDescriptionAndDeclined)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  // The first pair of other countries, not allied, whose enemy is at peace with the player.
+  CCountryTag caller;
+  CCountryTag enemy;
+  const CCountryTag player = Player().GetCountryTag();
+  for (const char* first : {"WMA", "DUN", "LKL", "EGT"})
+    for (const char* second : {"WMA", "DUN", "LKL", "EGT"})
+      if (!caller.IsValid() && Tag(first) != Tag(second) && Tag(first) != player && Tag(second) != player &&
+          Tag(second).GetCountry()->GetRelation(player).GetWar() == nullptr &&
+          Tag(first).GetCountry()->GetRelation(Tag(second)).GetAlliance() == nullptr)
+      {
+        caller = Tag(first);
+        enemy = Tag(second);
+      }
+  ASSERT_TRUE(caller.IsValid());
+  CWar* war = caller.GetCountry()->GetRelation(enemy).GetWar();
+  if (war == nullptr)
+  {
+    war = new CWar(CString("called war"));
+    State().GetActiveWars().Append(war);
+    war->AddAttacker(caller);
+    war->AddDefender(enemy);
+  }
+  ASSERT_FALSE(war->IsPartOfWar(Player().GetCountryTag()));
+  CCallAllyAction call(caller, Player().GetCountryTag(), enemy, State().GetCurrentDate());
+  call.SetValue(true);
+  call.AskRecipient(&screen);
+  ASSERT_EQ(screen.GetRequestDialogs().size(), 1u);
+  auto* dialog = dynamic_cast<CAskJoinWar*>(screen.GetRequestDialogs()[0].dialog.get());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetLeftShield(), caller);
+  EXPECT_EQ(dialog->GetRightShield(), Player().GetCountryTag());
+  EXPECT_NE(dialog->GetDescription().Find(enemy.GetName()), -1) << dialog->GetDescription().GetString();
+  const CFixedWindow& window = *dialog->GetWindow();
+  const int32_t buttons = PackedY(dialog->GetAgreeButton()->GetPosition());
+  EXPECT_EQ(window.GetSize().y, buttons + 55);
+  EXPECT_EQ(PackedY(dialog->GetDeclineButton()->GetPosition()), buttons);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/diplomacy_call_to_war.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetDeclineButton())));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(screen.GetRequestDialogs().empty()) << "answered and gone";
+}

@@ -127,6 +127,15 @@ protected:
     return *State().GetDiplomaticOrganisation(1);
   }
 
+  // The pact of the player's country, Westmarch and Lakeland.
+  CDiplomaticOrganisation& PactOfThree()
+  {
+    CDiplomaticOrganisation& pact = NorthernPact();
+    for (const CCountryTag& member : {Player().GetCountryTag(), Tag("WMA"), Tag("LKL")})
+      pact.AddMember(member);
+    return pact;
+  }
+
   bool m_Organisations = false;
 };
 } // namespace
@@ -665,6 +674,22 @@ namespace
 {
 class DiplomacyViewGLTest : public SdlClickTest<DiplomacyViewTest>
 {
+protected:
+  // Through SDL's queue: the screen from the top bar, its organisation tab, then the country's row by its flag.
+  void ChooseOnTheOrganisationTab(CInGameScreen& screen, const char* letters)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"))));
+    const uint32_t box = View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->GetDrawnPosition();
+    ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(box & 0xFFFF) + 6, static_cast<int16_t>(box >> 16) + 6}));
+    ASSERT_EQ(View().GetCurrentTab(), CDiplomacyView::TAB_ORGANISATION);
+    const CFactionCountryItem* row = nullptr;
+    for (int32_t index = 0; index < List().GetItemCount(); ++index)
+      if (auto* item = dynamic_cast<CFactionCountryItem*>(List().GetItem(index)); item != nullptr && item->GetCountry() == Tag(letters))
+        row = item;
+    ASSERT_NE(row, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*row->GetWindow()->GetIcon("country_icon"))));
+    ASSERT_EQ(View().GetSelectedCountry(), Tag(letters));
+  }
 };
 } // namespace
 
@@ -1146,9 +1171,7 @@ e_abroad = { category = international }
   // The allowed ones the later first, then the merely potential; never a national one.
   EXPECT_EQ(keys, (std::vector<std::string>{"e_abroad", "a_first", "b_blocked"}));
 
-  CDiplomaticOrganisation& pact = NorthernPact();
-  for (const CCountryTag& member : {Player().GetCountryTag(), Tag("WMA"), Tag("LKL")})
-    pact.AddMember(member);
+  CDiplomaticOrganisation& pact = PactOfThree();
   View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
   View().SelectOrganisation(1);
   Frame();
@@ -1207,9 +1230,7 @@ protected:
     Launch();
     COrganisationActionDefinitionTable::Destroy();
     COrganisationActionDefinitionTable::Get()->Load(*MakeReader(GUARDED_ACTIONS));
-    CDiplomaticOrganisation& pact = NorthernPact();
-    for (const CCountryTag& member : {Player().GetCountryTag(), Tag("WMA"), Tag("LKL")})
-      pact.AddMember(member);
+    CDiplomaticOrganisation& pact = PactOfThree();
     m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
     View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
     Frame();
@@ -1301,10 +1322,14 @@ TEST_F(DiplomacyActionTooltipTest, AnOrganisationActionTellsItsCostConditionsEff
     EXPECT_EQ(title.find(allow) != std::string::npos, guarded) << title;
     EXPECT_EQ(title.find(condition) != std::string::npos, guarded) << title;
     if (guarded)
+    {
       EXPECT_LT(title.find(allow), title.find(condition)) << title;
+    }
     EXPECT_EQ(text.rfind(c.text, 0), 0u) << text;
     if (!c.own)
+    {
       EXPECT_GT(text.size(), c.text.size()) << "the effect's lines";
+    }
     EXPECT_EQ(text.find(busy) != std::string::npos, c.voting) << text;
     EXPECT_EQ(text.find(shortage) != std::string::npos, c.influence < (guarded ? 1000 : 500)) << text;
     if (c.voting)
@@ -1387,21 +1412,9 @@ TEST_F(DiplomacyViewGLTest, APlayerPointsAtAnOrganisationActionAndReadsItsCostAn
 {
   CInGameScreen& screen = Launch();
   ASSERT_TRUE(m_Application->RunPass());
-  CDiplomaticOrganisation& pact = NorthernPact();
-  for (const CCountryTag& member : {Player().GetCountryTag(), Tag("WMA"), Tag("LKL")})
-    pact.AddMember(member);
+  PactOfThree();
   Player().SetDiploInfluence(CFixedPoint(5));
-  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"))));
-  const uint32_t box = View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->GetDrawnPosition();
-  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(box & 0xFFFF) + 6, static_cast<int16_t>(box >> 16) + 6}));
-  ASSERT_EQ(View().GetCurrentTab(), CDiplomacyView::TAB_ORGANISATION);
-  const CFactionCountryItem* lakeland = nullptr;
-  for (int32_t index = 0; index < List().GetItemCount(); ++index)
-    if (auto* item = dynamic_cast<CFactionCountryItem*>(List().GetItem(index)); item != nullptr && item->GetCountry() == Tag("LKL"))
-      lakeland = item;
-  ASSERT_NE(lakeland, nullptr);
-  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*lakeland->GetWindow()->GetIcon("country_icon"))));
-  ASSERT_EQ(View().GetSelectedCountry(), Tag("LKL"));
+  ASSERT_NO_FATAL_FAILURE(ChooseOnTheOrganisationTab(screen, "LKL"));
   CGuiListbox& actions = *View().GetList("diploaction_list");
   ASSERT_GT(actions.GetItemCount(), 0);
   const auto* action = dynamic_cast<const COrganisationActionItem*>(actions.GetItem(0));
@@ -1429,9 +1442,7 @@ TEST_F(DiplomacyViewGLTest, APlayerPointsAtAnOrganisationActionAndReadsItsCostAn
 TEST_F(DiplomacyViewTest, AnOrganisationActionPutToAVoteIsConfirmedInItsDialogAndOneWithoutGoesAtOnce)
 {
   Launch();
-  CDiplomaticOrganisation& pact = NorthernPact();
-  for (const CCountryTag& member : {Player().GetCountryTag(), Tag("WMA"), Tag("LKL")})
-    pact.AddMember(member);
+  CDiplomaticOrganisation& pact = PactOfThree();
   Player().SetDiploInfluence(CFixedPoint(5));
   m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
   View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
@@ -1513,19 +1524,9 @@ TEST_F(DiplomacyViewGLTest, APlayerProposesThePactsActionInItsDialogAndAgrees)
 {
   CInGameScreen& screen = Launch();
   ASSERT_TRUE(m_Application->RunPass());
-  CDiplomaticOrganisation& pact = NorthernPact();
-  for (const CCountryTag& member : {Player().GetCountryTag(), Tag("WMA"), Tag("LKL")})
-    pact.AddMember(member);
+  CDiplomaticOrganisation& pact = PactOfThree();
   Player().SetDiploInfluence(CFixedPoint(5));
-  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"))));
-  const uint32_t box = View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->GetDrawnPosition();
-  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(box & 0xFFFF) + 6, static_cast<int16_t>(box >> 16) + 6}));
-  const CFactionCountryItem* lakeland = nullptr;
-  for (int32_t index = 0; index < List().GetItemCount(); ++index)
-    if (auto* item = dynamic_cast<CFactionCountryItem*>(List().GetItem(index)); item != nullptr && item->GetCountry() == Tag("LKL"))
-      lakeland = item;
-  ASSERT_NE(lakeland, nullptr);
-  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*lakeland->GetWindow()->GetIcon("country_icon"))));
+  ASSERT_NO_FATAL_FAILURE(ChooseOnTheOrganisationTab(screen, "LKL"));
   const auto* action = dynamic_cast<const COrganisationActionItem*>(View().GetList("diploaction_list")->GetItem(0));
   ASSERT_NE(action, nullptr);
   ASSERT_TRUE(action->GetDefinition().RequiresVote());
