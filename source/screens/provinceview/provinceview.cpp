@@ -28,6 +28,7 @@
 #include "map/weather.h"
 #include "net/session.h"
 #include "province/province.h"
+#include "province/provincemodifier.h"
 #include "province/revoltrisk.h"
 #include "province/revoltrisktooltip.h"
 #include "scene/graphics.h"
@@ -602,6 +603,121 @@ void CProvinceView::OnDraftMilitia()
   Update();
 }
 
+SToolTipText CProvinceView::GetElementTooltip(const CGuiObject* element) const
+{
+  SToolTipText tip;
+  const CString name = element->GetName();
+  const auto named = [](const char* key, const char* argument, const CString& value) {
+    LocalisedText text = GetText(TEXT_TAG, CString(key));
+    text.SetArgument(CString(argument), value);
+    return text.ToString(GetDisplayGrammar());
+  };
+  const CWeather& weather = m_Province->GetWeather();
+  if (name == "terrain" || name == "overlay")
+  {
+    const CProvinceTemplate* map = m_Province->GetTemplate();
+    if (const CTerrain* ground = map != nullptr ? map->GetTerrain() : nullptr)
+    {
+      tip.title = ground->GetName();
+      tip.text = ground->GetModifierTooltip();
+    }
+  }
+  else if (name == "text_title")
+  {
+    if (IsControlledByPlayer())
+    {
+      tip.title = Localised("PROVINCE_MODIFIERS");
+      tip.text = m_Province->GetProvinceModifier().BuildTooltip(100);
+    }
+  }
+  else if (name == "weather_icon")
+  {
+    constexpr std::pair<const char*, const char*> KINDS[] = {
+        {"weather_snow_storm", "WEATHER_SNOW_STORM"}, {"weather_snow", "WEATHER_SNOW"},
+        {"weather_thunderstorm", "WEATHER_STORM"},     {"weather_rain", "WEATHER_RAIN"},
+        {"weather_cloud", "WEATHER_CLOUD"},           {"weather_partialcloud", "WEATHER_PARTIAL_CLOUD"}};
+    const char* key = "WEATHER_CLEAR_SKY";
+    for (const auto& [kind, text] : KINDS)
+      if (weather.GetStateKey() == kind)
+        key = text;
+    tip.title = Localised(key);
+  }
+  else if (name == "ground_status_icon")
+    tip.title = Localised(weather.GetFrozen().GetRaw() >= 1 ? "WEATHER_FROZEN"
+                          : weather.GetMud().GetRaw() < 1  ? "WEATHER_DRY"
+                                                           : "WEATHER_MUDDY");
+  else if (name == "wind_status" || name == "wind_icon")
+    tip.title = named("WEATHER_WIND", "SPEED", CString(weather.GetWindSpeed(), 1));
+  else if (name == "temperature_txt")
+    tip.title = Localised("WEATHER_TEMPERATURE");
+  else if (name == "owner_flag")
+    tip.title = named("PV_OWNER", "NAME", m_Owner.GetName());
+  else if (name == "occupier_flag")
+    tip.title = named("PV_OCC", "NAME", m_Controller.GetName());
+  else if (name == "flag")
+  {
+    // A claim's flag shows the core of its row.
+    CGuiListbox* claims = m_Folder != nullptr ? m_Folder->GetListbox("claims") : nullptr;
+    int32_t index = 0;
+    for (const CCountryTag& claimant : m_Province->GetCores())
+    {
+      const CStandardlistboxItem* row = claims != nullptr ? claims->GetItem(index++) : nullptr;
+      if (row != nullptr && row->Contains(element))
+        tip.title = named("PV_HAS_CLAIM", "NAME", claimant.GetName());
+    }
+  }
+  else if (name == "text_pop" || name == "icon_pop")
+    tip.title = GetPopulationTooltip();
+  else if (name == "icon_no_resource")
+    tip.title = Localised("PV_NO_RESOURCE_IRO");
+  else if (name == "prio_star")
+  {
+    tip.title = Localised("PV_PRIORITY_IRO");
+    tip.text = tip.text + Localised("PV_PRIORITY_DRO");
+  }
+  else if (name == "icon_income" || name == "text_income")
+  {
+    const CProvinceEconomy& economy = m_Province->GetProvinceEconomy();
+    tip.title = Localised("ECO_INCOME") + ": " + YELLOW + CString(economy.GetIncome(), 2) + WHITE + "$\n" +
+                Localised("SERVICE_VALUE") + ": " + YELLOW + CString(economy.GetServices(), 2) + WHITE + "$\n" +
+                Localised("CONSUMPTION_VALUE") + ": " + YELLOW + CString(economy.GetConsumption(), 2) + WHITE + "$";
+  }
+  else if (name == "icon_RGO" || name == "text_RGO")
+    tip.title = Localised("PV_RGO_IRO");
+  else if (name == "icon_resource" || name == "text_resource")
+  {
+    const CIcon* icon = FindIn(m_Folder, "icon_resource") != nullptr
+                            ? dynamic_cast<const CIcon*>(FindIn(m_Folder, "icon_resource"))
+                            : nullptr;
+    const CEconomyGoodsTemplate* goods =
+        icon != nullptr ? CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplate(icon->GetFrame() - 1) : nullptr;
+    if (goods != nullptr)
+      tip.title = goods->GetName();
+  }
+  return tip;
+}
+
+CString CProvinceView::GetPopulationTooltip() const
+{
+  const CPopulationPyramid& population = m_Province->GetPopulation();
+  const CPopulationTemplateDataBase& ages = *CPopulationTemplateDataBase::GetInstance();
+  const int32_t granularity = ages.GetGranularity();
+  CString text = Localised("PV_MANPOWER") + ": " + YELLOW + CString(population.GetTotalPopulation() / 1000) + WHITE +
+                 "\n\n" + Localised("OLDESTAGE") + ": " + YELLOW + CString(ages.GetMaxAge()) + WHITE + "\n" +
+                 Localised("GRANULARITY") + ": " + YELLOW + CString(granularity) + WHITE + "\n" +
+                 Localised("AGEDISTRIBUTION") + ": ";
+  const std::vector<int32_t>& bands = population.GetBands();
+  for (size_t band = 0; band < bands.size(); ++band)
+  {
+    const int32_t from = static_cast<int32_t>(band) * granularity;
+    text = text + "\n  " + CString(from) + "-" + CString(from + granularity - 1) + ": " + YELLOW + CString(bands[band]) +
+           WHITE;
+  }
+  CProvinceEconomy& economy = m_Province->GetProvinceEconomy();
+  return text + "\n" + Localised("DI_SORT") + ": " + YELLOW +
+         CString(economy.GetDevelopmentIndex().GetValue() * 100, 2) + "%" + WHITE;
+}
+
 SToolTipText CProvinceView::GetBuildingTooltip(const char* list, const CGuiObject* element) const
 {
   SToolTipText tip;
@@ -649,6 +765,8 @@ SToolTipText CProvinceView::GetTooltip(const CGuiObject* element) const
     return GetMilitiaTooltip();
   if (SToolTipText region = GetRegionTooltip(name); !region.title.IsEmpty())
     return region;
+  if (SToolTipText plain = GetElementTooltip(element); !plain.title.IsEmpty())
+    return plain;
   if (name == "building_icon" || (name.GetLength() == 7 && std::string(name.GetString()).rfind("plupp_", 0) == 0))
     return GetBuildingTooltip("building_list", element);
   for (const char* name : {"icon_revolt_risk", "text_revolt_risk"})

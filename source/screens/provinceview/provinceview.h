@@ -118,6 +118,9 @@ private:
   void RefreshBuildingList();
   void RefreshAdjacencies();
   SToolTipText GetMilitiaTooltip() const;
+  // The elements of the panel that explain themselves: terrain, title, weather, flags, population, income, ...
+  SToolTipText GetElementTooltip(const CGuiObject* element) const;
+  CString GetPopulationTooltip() const;
   SToolTipText GetRegionTooltip(const CString& name) const;
   const CRegion* GetRegion() const;
   void UpdateRevoltRisk() const;

@@ -850,3 +850,57 @@ TEST_F(ProvinceViewGLTest, APlayerOrdersASpecialBuildingFromTheCatalogueTheEmpty
   ASSERT_GE(slots.GetItemCount(), 1);
   EXPECT_EQ(dynamic_cast<const CSpecBuildingEntry&>(*slots.GetItem(0)).GetBuilding(), silo);
 }
+
+TEST_F(ProvinceViewTest, ThePanelsElementsTellWhatTheyShow)
+{
+  Launch();
+  CProvince& province = *State().GetProvince(EASTGATE);
+  province.GetWeather().SetWindSpeed(CFixedPoint::FromRaw(12340));
+  province.GetProvinceEconomy().SetIncome(CFixedPoint::FromRaw(1500));
+  province.GetProvinceEconomy().SetServices(CFixedPoint(2));
+  province.GetProvinceEconomy().SetConsumption(CFixedPoint::FromRaw(-250));
+  if (!province.HasCore(Tag("DUN")))
+    province.AddCore(Tag("DUN"), false);
+  Select({EASTGATE});
+  const auto named = [](const char* key, const char* argument, const CString& value) {
+    LocalisedText text = GetText(TEXT_TAG, CString(key));
+    text.SetArgument(CString(argument), value);
+    return std::string(text.ToString(GetDisplayGrammar()).GetString());
+  };
+  const auto title = [this](const CGuiObject* element) { return std::string(View().GetTooltip(element).title.GetString()); };
+  EXPECT_EQ(title(Window().GetIcon("wind_status")), named("WEATHER_WIND", "SPEED", CString("12.3")));
+  EXPECT_EQ(title(Window().GetInstantTextBox("temperature_txt")), Localised("WEATHER_TEMPERATURE"));
+  EXPECT_EQ(title(Window().GetIcon("owner_flag")), named("PV_OWNER", "NAME", province.GetOwner().GetName()));
+  EXPECT_EQ(title(Window().GetCheckBox("prio_star")), Localised("PV_PRIORITY_IRO"));
+  EXPECT_EQ(View().GetTooltip(Window().GetCheckBox("prio_star")).text.GetString(), Localised("PV_PRIORITY_DRO"));
+  EXPECT_EQ(title(Folder().GetIcon("icon_income")),
+            Localised("ECO_INCOME") + ": \xA7Y" "1.50\xA7W$\n" + Localised("SERVICE_VALUE") + ": \xA7Y" "2.00\xA7W$\n" +
+                Localised("CONSUMPTION_VALUE") + ": \xA7Y-0.25\xA7W$");
+  // The title explains the modifiers of the player's own province only.
+  EXPECT_EQ(title(Window().GetInstantTextBox("text_title")), Localised("PROVINCE_MODIFIERS"));
+
+  // Each claim's flag names its claimant.
+  CGuiListbox& claims = *Folder().GetListbox("claims");
+  int32_t index = 0;
+  for (const CCountryTag& claimant : province.GetCores())
+  {
+    ASSERT_LT(index, claims.GetItemCount());
+    EXPECT_EQ(title(claims.GetItem(index++)->GetWindow()->GetIcon("flag")), named("PV_HAS_CLAIM", "NAME", claimant.GetName()));
+  }
+
+  // The population: its lines by the template database, a band per age group, the development last.
+  const std::string population = title(Folder().GetInstantTextBox("text_pop"));
+  EXPECT_EQ(population.rfind(Localised("PV_MANPOWER") + ": \xA7Y", 0), 0u) << population;
+  const size_t ages = population.find(Localised("AGEDISTRIBUTION") + ": ");
+  const size_t development = population.find("\n" + Localised("DI_SORT") + ": ");
+  ASSERT_NE(ages, std::string::npos) << population;
+  ASSERT_NE(development, std::string::npos) << population;
+  EXPECT_LT(ages, development);
+  EXPECT_EQ(static_cast<size_t>(std::count(population.begin() + static_cast<std::ptrdiff_t>(ages),
+                                           population.begin() + static_cast<std::ptrdiff_t>(development), '\n')),
+            province.GetPopulation().GetBands().size());
+
+  Select({DUNMERE});
+  EXPECT_EQ(title(Window().GetInstantTextBox("text_title")), "") << "another country's province";
+  EXPECT_EQ(title(Window().GetIcon("owner_flag")), named("PV_OWNER", "NAME", State().GetProvince(DUNMERE)->GetOwner().GetName()));
+}
