@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -107,6 +112,19 @@ protected:
     m_Second.Close(HasFailure());
     m_Game.Close(HasFailure());
     fs::remove_all(m_ServerFolder);
+    if (m_StreamPortLock >= 0)
+      close(m_StreamPortLock);
+  }
+
+  // A host sends its save over the game's one stream port (CTcpSocket::DEFAULT_PORT), which another run of this
+  // test on the machine (another checkout's suite) would take at the same time: the second host's bind fails and
+  // its client reaches the first host. Runs wait for each other until the programs are closed.
+  void HoldTheStreamPort()
+  {
+    const fs::path lock = "/tmp/kestrel_stream_port.lock";
+    m_StreamPortLock = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(m_StreamPortLock, 0) << lock;
+    ASSERT_EQ(flock(m_StreamPortLock, LOCK_EX), 0) << lock;
   }
 
   // The server takes the game's own version only, which the game logs at its start.
@@ -320,6 +338,7 @@ protected:
   fs::path m_ServerFolder;
   pid_t m_ServerProcess = 0;
   uint16_t m_Port = 0;
+  int m_StreamPortLock = -1;
 };
 } // namespace
 
@@ -419,6 +438,7 @@ TEST_F(LobbyOnScreenTest, TwoPlayersLoggedInShareTheChannelsUsersAndChatAndSeeAC
 // in step.
 TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHostsSaveOnBothMachines)
 {
+  ASSERT_NO_FATAL_FAILURE(HoldTheStreamPort());
   ASSERT_TRUE(m_Second.FindProgram());
   ASSERT_NO_FATAL_FAILURE(m_Second.Open());
   // The host's game and the lobby server cannot share a port on one machine.
