@@ -186,6 +186,8 @@ void CProductionView::BindElements()
       if (const CIcon* place = window->GetIcon("deploy_units_categories_pos"))
         boxes->SetPositionXY(PackedX(place->GetPosition()), PackedY(place->GetPosition()));
       window->AddWindow(DEPLOYMENT_CATEGORIES, boxes);
+      // Made shown: while the screen is closed it would stand over every other screen.
+      ShowElement(boxes, window->IsVisible());
       m_DeploymentFilter.Bind(boxes);
     }
   // The building types the screen offers are those the layout gives a button under the type's key.
