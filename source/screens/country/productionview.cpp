@@ -104,6 +104,18 @@ bool IsAvailable(const CCountry& country, const char* key)
   const CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(key);
   return building != nullptr && country.GetTechnologyStatus().IsBuildingAvailable(*building);
 }
+
+// The list emptied and filled again, its scroll kept where it was.
+template <typename Fill> void Refill(CGuiListbox& list, Fill&& fill)
+{
+  CScrollbar* bar = list.GetScrollbar();
+  const int32_t scroll = bar != nullptr ? bar->GetValueThousandths() : -1;
+  list.DeleteItemsFrom(0);
+  fill();
+  list.Relayout();
+  if (bar != nullptr && scroll > -1)
+    bar->SetValue(scroll, false, false);
+}
 } // namespace
 
 CProductionView::CProductionView(CInGameScreen* controller)
@@ -470,22 +482,18 @@ int32_t CProductionView::CountNeedsRows() const
 void CProductionView::FillNeedsList(CGuiListbox& list, bool divisionNeeds) const
 {
   const CCountry* country = GetCountry();
-  CScrollbar* bar = list.GetScrollbar();
-  const int32_t scroll = bar != nullptr ? bar->GetValueThousandths() : -1;
-  list.DeleteItemsFrom(0);
-  if (country != nullptr)
-    for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
-    {
-      if (theatre->GetUnit() == nullptr)
-        continue;
-      if (divisionNeeds)
-        list.AddItem(std::make_unique<CAIDivNeedEntry>(GetController(), *theatre), false);
-      else
-        list.AddItem(std::make_unique<CAINeedEntry>(GetController(), *theatre), false);
-    }
-  list.Relayout();
-  if (bar != nullptr && scroll > -1)
-    bar->SetValue(scroll, false, false);
+  Refill(list, [&] {
+    if (country != nullptr)
+      for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+      {
+        if (theatre->GetUnit() == nullptr)
+          continue;
+        if (divisionNeeds)
+          list.AddItem(std::make_unique<CAIDivNeedEntry>(GetController(), *theatre), false);
+        else
+          list.AddItem(std::make_unique<CAINeedEntry>(GetController(), *theatre), false);
+      }
+  });
 }
 
 void CProductionView::UpdateNeedsRows()
@@ -524,24 +532,20 @@ void CProductionView::RebuildDeploymentPool()
   CGuiListbox* list = GetDeploymentPool();
   if (list == nullptr)
     return;
-  CScrollbar* bar = list->GetScrollbar();
-  const int32_t scroll = bar != nullptr ? bar->GetValueThousandths() : -1;
-  list->DeleteItemsFrom(0);
-  if (const CCountry* country = GetCountry())
-    for (const auto& deployment : country->GetDeployments())
-    {
-      if (deployment == nullptr || !m_DeploymentFilter.Matches(*deployment))
-        continue;
-      const CUnit* unit =
-          deployment->IsUnitDeployment() ? static_cast<const CUnitDeployment&>(*deployment).GetUnit() : nullptr;
-      const auto* building = dynamic_cast<const CBuildingDeployment*>(deployment.get());
-      list->AddItem(std::make_unique<CDeploymentItem>(GetController(), unit, this,
-                                                      building != nullptr ? building->GetBuilding() : nullptr),
-                    false);
-    }
-  list->Relayout();
-  if (bar != nullptr && scroll > -1)
-    bar->SetValue(scroll, false, false);
+  Refill(*list, [&] {
+    if (const CCountry* country = GetCountry())
+      for (const auto& deployment : country->GetDeployments())
+      {
+        if (deployment == nullptr || !m_DeploymentFilter.Matches(*deployment))
+          continue;
+        const CUnit* unit =
+            deployment->IsUnitDeployment() ? static_cast<const CUnitDeployment&>(*deployment).GetUnit() : nullptr;
+        const auto* building = dynamic_cast<const CBuildingDeployment*>(deployment.get());
+        list->AddItem(std::make_unique<CDeploymentItem>(GetController(), unit, this,
+                                                        building != nullptr ? building->GetBuilding() : nullptr),
+                      false);
+      }
+  });
 }
 
 CGuiListbox* CProductionView::GetConvoyList() const
@@ -561,16 +565,12 @@ void CProductionView::RebuildConvoyList()
   CGuiListbox* list = GetConvoyList();
   if (list == nullptr)
     return;
-  CScrollbar* bar = list->GetScrollbar();
-  const int32_t scroll = bar != nullptr ? bar->GetValueThousandths() : -1;
-  list->DeleteItemsFrom(0);
-  if (const CCountry* country = GetCountry())
-    for (const auto& convoy : country->GetConvoyList())
-      if (convoy != nullptr)
-        list->AddItem(std::make_unique<CConvoyEntry>(GetController(), this, *convoy), false);
-  list->Relayout();
-  if (bar != nullptr && scroll > -1)
-    bar->SetValue(scroll, false, false);
+  Refill(*list, [&] {
+    if (const CCountry* country = GetCountry())
+      for (const auto& convoy : country->GetConvoyList())
+        if (convoy != nullptr)
+          list->AddItem(std::make_unique<CConvoyEntry>(GetController(), this, *convoy), false);
+  });
 }
 
 void CProductionView::UpdateConvoyRows()

@@ -114,6 +114,21 @@ protected:
     return row != nullptr && row->GetWindow() != nullptr ? row->GetWindow()->GetButton(name) : nullptr;
   }
   CStandardPostConfirm* OpenConfirm() const { return FindOpenDialog<CStandardPostConfirm>(*m_Screen); }
+  // The player's owned province of that place in its list; the sample's player holds at least two.
+  CProvince& OwnedProvince(size_t place) const
+  {
+    std::vector<int32_t> provinces;
+    for (const int32_t id : Player().GetOwnedProvinces())
+      provinces.push_back(id);
+    EXPECT_GT(provinces.size(), place);
+    return *State().GetProvince(provinces.at(place));
+  }
+  // A supply convoy of the player's from its first owned province to its second.
+  CConvoy& NewSupplyConvoy(int32_t id) const
+  {
+    Player().CreateConvoy(id, OwnedProvince(0), OwnedProvince(1), true);
+    return *Player().GetConvoyList().back();
+  }
 
   const CSubUnitDefinition* m_Infantry = nullptr;
 };
@@ -915,17 +930,11 @@ TEST_F(ProductionViewTest, TheOtherModesButtonSwitchesAndClosesTheRadarWindowAnd
 TEST_F(ProductionViewTest, TheConvoyRowsTellRouteCargoBlockadeAndEfficiencyAndFollowTheConvoysEnding)
 {
   CInGameScreen& screen = Launch();
-  std::vector<int32_t> provinces;
-  for (const int32_t id : Player().GetOwnedProvinces())
-    provinces.push_back(id);
-  ASSERT_GE(provinces.size(), 2u);
-  CProvince& from = *State().GetProvince(provinces[0]);
-  CProvince& to = *State().GetProvince(provinces[1]);
+  CProvince& from = OwnedProvince(0);
+  CProvince& to = OwnedProvince(1);
   const size_t first = Player().GetConvoyList().size();
-  Player().CreateConvoy(901, from, to, true);
-  Player().CreateConvoy(902, from, to, true);
-  CConvoy& idle = *Player().GetConvoyList()[first];
-  CConvoy& busy = *Player().GetConvoyList()[first + 1];
+  NewSupplyConvoy(901);
+  CConvoy& busy = NewSupplyConvoy(902);
   busy.SetState(2);
   busy.SetTransports(3);
   MakeReader("daily = { supplies = 12.44 fuel = 3.6 metal = 0.25 }\n")->ReadObject(busy);
@@ -1001,15 +1010,8 @@ TEST_F(ProductionViewTest, TheConvoyRowsTellRouteCargoBlockadeAndEfficiencyAndFo
 TEST_F(ProductionViewGLTest, APlayerSeesTheCountrysConvoysInTheConvoyListWithTheirTooltip)
 {
   CInGameScreen& screen = Launch();
-  std::vector<int32_t> provinces;
-  for (const int32_t id : Player().GetOwnedProvinces())
-    provinces.push_back(id);
-  ASSERT_GE(provinces.size(), 2u);
-  CProvince& from = *State().GetProvince(provinces[0]);
-  CProvince& to = *State().GetProvince(provinces[1]);
-  Player().CreateConvoy(901, from, to, true);
-  Player().CreateConvoy(902, from, to, true);
-  CConvoy& busy = *Player().GetConvoyList().back();
+  NewSupplyConvoy(901);
+  CConvoy& busy = NewSupplyConvoy(902);
   busy.SetState(2);
   busy.SetTransports(3);
   MakeReader("daily = { supplies = 12.44 fuel = 3.6 }\n")->ReadObject(busy);
@@ -1056,12 +1058,7 @@ int32_t CountDueConvoyCommands(CSession& session)
 TEST_F(ProductionViewTest, TheConvoyDetailsPostTheCargoAndTransportsWithinTheirLimitsAndCloseOnceTheConvoyIsGone)
 {
   CInGameScreen& screen = Launch();
-  std::vector<int32_t> provinces;
-  for (const int32_t id : Player().GetOwnedProvinces())
-    provinces.push_back(id);
-  ASSERT_GE(provinces.size(), 2u);
-  Player().CreateConvoy(901, *State().GetProvince(provinces[0]), *State().GetProvince(provinces[1]), true);
-  CConvoy& convoy = *Player().GetConvoyList().back();
+  CConvoy& convoy = NewSupplyConvoy(901);
   const size_t index = Player().GetConvoyList().size() - 1;
   convoy.SetState(2);
   screen.ShowCountryView(1);
@@ -1080,7 +1077,7 @@ TEST_F(ProductionViewTest, TheConvoyDetailsPostTheCargoAndTransportsWithinTheirL
   Frame();
   CFixedWindow* window = details.GetWindow();
   EXPECT_EQ(Text(window, "transports_value"), "0/1");
-  EXPECT_EQ(Text(window, "from_name"), std::string(State().GetProvince(provinces[0])->GetName().GetString()));
+  EXPECT_EQ(Text(window, "from_name"), std::string(OwnedProvince(0).GetName().GetString()));
   EXPECT_TRUE(window->GetButton("transports_minus")->IsDisabledState());
 
   // The world's free ships against the convoy's: "transports_plus" only while the convoy holds fewer.
@@ -1131,12 +1128,7 @@ TEST_F(ProductionViewTest, TheConvoyDetailsPostTheCargoAndTransportsWithinTheirL
 TEST_F(ProductionViewGLTest, APlayerOpensAConvoysDetailsFromItsRowAndAddsMetalToItsCargo)
 {
   CInGameScreen& screen = Launch();
-  std::vector<int32_t> provinces;
-  for (const int32_t id : Player().GetOwnedProvinces())
-    provinces.push_back(id);
-  ASSERT_GE(provinces.size(), 2u);
-  Player().CreateConvoy(901, *State().GetProvince(provinces[0]), *State().GetProvince(provinces[1]), true);
-  CConvoy& convoy = *Player().GetConvoyList().back();
+  CConvoy& convoy = NewSupplyConvoy(901);
   convoy.SetState(2);
   convoy.SetTransports(2);
   MakeReader("daily = { supplies = 6 fuel = 2 }\n")->ReadObject(convoy);
