@@ -4,6 +4,7 @@
 #include "country/country.h"
 #include "economy/convoy.h"
 #include "economy/goodspool.h"
+#include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
 
 bool IsConvoyActive(const CConvoy& convoy) { return !convoy.IsUnestablished() && !convoy.IsDissolving(); }
@@ -36,4 +37,15 @@ CFixedPoint GetDailyConvoyLeasing(const CCountry& country)
   }
   const CDefines* defines = GetDefines();
   return defines != nullptr ? carried * defines->GetEconomy(DEFINE_ECONOMY_CONVOY_LEASING_COST) : CFixedPoint();
+}
+
+CConvoy* FindPlayerConvoy(const CInGameScreen* controller, int32_t id)
+{
+  const CCountryTag tag = controller != nullptr ? controller->GetPlayerTag() : CCountryTag();
+  const CCountry* country = tag.IsValid() ? tag.GetCountry() : nullptr;
+  if (country != nullptr)
+    for (const auto& convoy : country->GetConvoyList())
+      if (convoy != nullptr && convoy->GetId() == id)
+        return convoy.get();
+  return nullptr;
 }

@@ -14,6 +14,7 @@
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
+#include "gui/packedposition.h"
 #include "gui/scrollbar.h"
 #include "gui/textbox.h"
 #include "map/convoyshipcount.h"
@@ -32,12 +33,14 @@
 #include "screens/production/confirmbuild.h"
 #include "screens/production/convoydetails.h"
 #include "screens/production/convoyentry.h"
+#include "screens/production/deploymentitem.h"
 #include "screens/production/radaraawindow.h"
 #include "screens/shipbuilder/shipbuilder.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
+#include "unit/deployment.h"
 #include "unit/unit.h"
 
 #include <memory>
@@ -101,6 +104,18 @@ bool IsAvailable(const CCountry& country, const char* key)
   const CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(key);
   return building != nullptr && country.GetTechnologyStatus().IsBuildingAvailable(*building);
 }
+
+// The list emptied and filled again, its scroll kept where it was.
+template <typename Fill> void Refill(CGuiListbox& list, Fill&& fill)
+{
+  CScrollbar* bar = list.GetScrollbar();
+  const int32_t scroll = bar != nullptr ? bar->GetValueThousandths() : -1;
+  list.DeleteItemsFrom(0);
+  fill();
+  list.Relayout();
+  if (bar != nullptr && scroll > -1)
+    bar->SetValue(scroll, false, false);
+}
 } // namespace
 
 CProductionView::CProductionView(CInGameScreen* controller)
@@ -131,9 +146,10 @@ CProductionView::~CProductionView()
   const CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr;
   if (m_AutoDeploymentBox != nullptr && gui != nullptr && gui->IsKnownObject(m_AutoDeploymentBox))
     m_AutoDeploymentBox->RemoveObserver(&m_AutoDeployment);
+  m_DeploymentFilter.ReleaseObservers();
   // The rows name this screen: they go before it.
   if (gui != nullptr && GetMainWindow() != nullptr && gui->IsKnownObject(GetMainWindow()))
-    for (CGuiListbox* list : {GetQueueList(), GetNeedsList(), GetConvoyList()})
+    for (CGuiListbox* list : {GetQueueList(), GetNeedsList(), GetConvoyList(), GetDeploymentPool()})
       if (list != nullptr)
         list->DeleteAllItems();
 }
@@ -175,6 +191,17 @@ void CProductionView::BindElements()
       {"build_ship_button", &m_ShipButton},      {"deploy_big_button", &m_BigDeployButton}};
   for (const auto& [name, observer] : buttons)
     m_Bindings.Attach(window, name, *observer);
+  // The kind filter's boxes: a window of their own, shared in layout with the deployment side menu's.
+  if (CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr)
+    if (CFixedWindow* boxes = gui->CreateWindow(DEPLOYMENT_CATEGORIES))
+    {
+      if (const CIcon* place = window->GetIcon("deploy_units_categories_pos"))
+        boxes->SetPositionXY(PackedX(place->GetPosition()), PackedY(place->GetPosition()));
+      window->AddWindow(DEPLOYMENT_CATEGORIES, boxes);
+      // Made shown: while the screen is closed it would stand over every other screen.
+      ShowElement(boxes, window->IsVisible());
+      m_DeploymentFilter.Bind(boxes);
+    }
   // The building types the screen offers are those the layout gives a button under the type's key.
   const CBuildingDataBase* buildings = CBuildingDataBase::GetInstance();
   for (int32_t index = 1; index < buildings->GetBuildingCount(); ++index)
@@ -193,7 +220,8 @@ bool CProductionView::Reload()
   if (m_AutoDeploymentBox != nullptr && gui != nullptr && gui->IsKnownObject(m_AutoDeploymentBox))
     m_AutoDeploymentBox->RemoveObserver(&m_AutoDeployment);
   m_AutoDeploymentBox = nullptr;
-  for (CGuiListbox* list : {GetQueueList(), GetConvoyList()})
+  m_DeploymentFilter.ReleaseObservers();
+  for (CGuiListbox* list : {GetQueueList(), GetConvoyList(), GetDeploymentPool()})
     if (list != nullptr)
       list->DeleteAllItems();
   CCountryView::Reload();
@@ -213,10 +241,7 @@ void CProductionView::Show()
   // Shown with the main window, the radar and anti-air window stays only while open.
   if (CFixedWindow* radar = m_RadarAA != nullptr ? m_RadarAA->GetWindow() : nullptr)
     ShowElement(radar, m_RadarAAOpen);
-  if (CFixedWindow* window = GetMainWindow())
-    if (CGuiListbox* pool = window->GetListbox("deployment_pool_listbox"))
-      pool->DeleteAllItems();
-  m_RebuildPool = true;
+  RebuildDeploymentPool();
   SynchronizeQueue();
   RebuildConvoyList();
   RefreshInformation();
@@ -391,8 +416,10 @@ void CProductionView::Update()
     m_LastDeploymentCount = deployments;
     m_RebuildPool = true;
   }
-  // The pool's rows are not built yet: the rebuild only takes the flag back.
-  m_RebuildPool = false;
+  // Both asked each frame: the filter's answer clears it.
+  const bool filterChanged = m_DeploymentFilter.TakeChanged();
+  if (m_RebuildPool || filterChanged)
+    RebuildDeploymentPool();
   if (m_ConfirmBuild != nullptr)
   {
     ShowElement(window->GetListbox("build_queue"), false);
@@ -455,22 +482,18 @@ int32_t CProductionView::CountNeedsRows() const
 void CProductionView::FillNeedsList(CGuiListbox& list, bool divisionNeeds) const
 {
   const CCountry* country = GetCountry();
-  CScrollbar* bar = list.GetScrollbar();
-  const int32_t scroll = bar != nullptr ? bar->GetValueThousandths() : -1;
-  list.DeleteItemsFrom(0);
-  if (country != nullptr)
-    for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
-    {
-      if (theatre->GetUnit() == nullptr)
-        continue;
-      if (divisionNeeds)
-        list.AddItem(std::make_unique<CAIDivNeedEntry>(GetController(), *theatre), false);
-      else
-        list.AddItem(std::make_unique<CAINeedEntry>(GetController(), *theatre), false);
-    }
-  list.Relayout();
-  if (bar != nullptr && scroll > -1)
-    bar->SetValue(scroll, false, false);
+  Refill(list, [&] {
+    if (country != nullptr)
+      for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+      {
+        if (theatre->GetUnit() == nullptr)
+          continue;
+        if (divisionNeeds)
+          list.AddItem(std::make_unique<CAIDivNeedEntry>(GetController(), *theatre), false);
+        else
+          list.AddItem(std::make_unique<CAINeedEntry>(GetController(), *theatre), false);
+      }
+  });
 }
 
 void CProductionView::UpdateNeedsRows()
@@ -491,6 +514,40 @@ void CProductionView::UpdateNeedsRows()
       row->Update();
 }
 
+CGuiListbox* CProductionView::GetDeploymentPool() const
+{
+  CFixedWindow* window = GetMainWindow();
+  return window != nullptr ? window->GetListbox("deployment_pool_listbox") : nullptr;
+}
+
+CDeploymentItem* CProductionView::GetDeploymentItem(int32_t index) const
+{
+  CGuiListbox* list = GetDeploymentPool();
+  return list != nullptr ? dynamic_cast<CDeploymentItem*>(list->GetItem(index)) : nullptr;
+}
+
+void CProductionView::RebuildDeploymentPool()
+{
+  m_RebuildPool = false;
+  CGuiListbox* list = GetDeploymentPool();
+  if (list == nullptr)
+    return;
+  Refill(*list, [&] {
+    if (const CCountry* country = GetCountry())
+      for (const auto& deployment : country->GetDeployments())
+      {
+        if (deployment == nullptr || !m_DeploymentFilter.Matches(*deployment))
+          continue;
+        const CUnit* unit =
+            deployment->IsUnitDeployment() ? static_cast<const CUnitDeployment&>(*deployment).GetUnit() : nullptr;
+        const auto* building = dynamic_cast<const CBuildingDeployment*>(deployment.get());
+        list->AddItem(std::make_unique<CDeploymentItem>(GetController(), unit, this,
+                                                        building != nullptr ? building->GetBuilding() : nullptr),
+                      false);
+      }
+  });
+}
+
 CGuiListbox* CProductionView::GetConvoyList() const
 {
   CFixedWindow* window = GetMainWindow();
@@ -508,16 +565,12 @@ void CProductionView::RebuildConvoyList()
   CGuiListbox* list = GetConvoyList();
   if (list == nullptr)
     return;
-  CScrollbar* bar = list->GetScrollbar();
-  const int32_t scroll = bar != nullptr ? bar->GetValueThousandths() : -1;
-  list->DeleteItemsFrom(0);
-  if (const CCountry* country = GetCountry())
-    for (const auto& convoy : country->GetConvoyList())
-      if (convoy != nullptr)
-        list->AddItem(std::make_unique<CConvoyEntry>(GetController(), this, *convoy), false);
-  list->Relayout();
-  if (bar != nullptr && scroll > -1)
-    bar->SetValue(scroll, false, false);
+  Refill(*list, [&] {
+    if (const CCountry* country = GetCountry())
+      for (const auto& convoy : country->GetConvoyList())
+        if (convoy != nullptr)
+          list->AddItem(std::make_unique<CConvoyEntry>(GetController(), this, *convoy), false);
+  });
 }
 
 void CProductionView::UpdateConvoyRows()
@@ -668,6 +721,10 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
     for (int32_t index = 0; index < needs->GetItemCount(); ++index)
       if (CAIDivNeedEntry* row = GetNeedsEntry(index); row != nullptr && row->Contains(element))
         return element->GetName() == "needs" ? row->GetNeedsToolTip() : row->GetToolTip();
+  if (CGuiListbox* pool = GetDeploymentPool())
+    for (int32_t index = 0; index < pool->GetItemCount(); ++index)
+      if (CDeploymentItem* row = GetDeploymentItem(index); row != nullptr && row->Contains(element))
+        return row->GetToolTip();
   if (CGuiListbox* convoys = GetConvoyList())
     for (int32_t index = 0; index < convoys->GetItemCount(); ++index)
       if (CConvoyEntry* row = GetConvoyEntry(index); row != nullptr && row->Contains(element))

@@ -4,6 +4,7 @@
 // as commands; its modes and lists are this machine's own.
 #pragma once
 
+#include "graphics/deploymentfilter.h"
 #include "gui/observers.h"
 #include "screens/country/buttonbindings.h"
 #include "screens/country/countryview.h"
@@ -25,6 +26,7 @@ class CConfirmBuild;
 class CConvoy;
 class CConvoyDetails;
 class CConvoyEntry;
+class CDeploymentItem;
 class CRadarAAWindow;
 class CDivisionDesigner;
 class CGuiListbox;
@@ -39,6 +41,8 @@ public:
   // The side menu "deploy_big_button" toggles: the in-game screen's menus are provinces, army, naval, air, combat
   // and deployment.
   static constexpr int32_t DEPLOYMENT_SIDE_MENU = 5;
+  // The window of the deployment pool's kind filter.
+  static constexpr const char* DEPLOYMENT_CATEGORIES = "deploy_units_categories";
   // New rows one synchronisation adds at most.
   static constexpr int32_t MAX_NEW_ROWS = 128;
 
@@ -86,6 +90,13 @@ public:
   CGuiListbox* GetConvoyList() const;
   // The row of the convoy list at the index; null outside it.
   CConvoyEntry* GetConvoyEntry(int32_t index) const;
+  // "deployment_pool_listbox" emptied and given a row per deployment of the player's country that the kind filter
+  // lets through, in the country's order.
+  void RebuildDeploymentPool();
+  CGuiListbox* GetDeploymentPool() const;
+  // The row of the pool at the index; null outside it.
+  CDeploymentItem* GetDeploymentItem(int32_t index) const;
+  CDeploymentFilteredList& GetDeploymentFilter() { return m_DeploymentFilter; }
   // The convoy details over the convoy, shown in front (a convoy row's "select").
   void OpenConvoyDetails(const CConvoy& convoy);
   CConvoyDetails* GetConvoyDetails() const { return m_ConvoyDetails.get(); }
@@ -159,6 +170,7 @@ private:
   std::unique_ptr<CShipBuilder> m_ShipBuilder;
   std::unique_ptr<CConfirmBuild> m_ConfirmBuild;
   std::unique_ptr<CConvoyDetails> m_ConvoyDetails;
+  CDeploymentFilteredList m_DeploymentFilter;
   bool m_RadarAAOpen = false;
   std::unique_ptr<CRadarAAWindow> m_RadarAA;
 };

@@ -110,12 +110,7 @@ void CConvoyDetails::SetConvoy(const CConvoy* convoy)
 
 CConvoy* CConvoyDetails::FindConvoy() const
 {
-  CCountry* country = m_HasConvoy ? GetPlayerCountry(m_Controller) : nullptr;
-  if (country != nullptr)
-    for (const auto& convoy : country->GetConvoyList())
-      if (convoy != nullptr && convoy->GetId() == m_ConvoyId)
-        return convoy.get();
-  return nullptr;
+  return m_HasConvoy ? FindPlayerConvoy(m_Controller, m_ConvoyId) : nullptr;
 }
 
 void CConvoyDetails::Show()

@@ -21,12 +21,6 @@ namespace
 {
 CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 
-CCountry* PlayerCountry(const CInGameScreen* controller)
-{
-  const CCountryTag tag = controller != nullptr ? controller->GetPlayerTag() : CCountryTag();
-  return tag.IsValid() ? tag.GetCountry() : nullptr;
-}
-
 CString PortName(int32_t id)
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
@@ -75,15 +69,7 @@ void CConvoyEntry::Select()
     m_View->OpenConvoyDetails(*convoy);
 }
 
-CConvoy* CConvoyEntry::FindConvoy() const
-{
-  CCountry* country = PlayerCountry(m_Controller);
-  if (country != nullptr)
-    for (const auto& convoy : country->GetConvoyList())
-      if (convoy != nullptr && convoy->GetId() == m_ConvoyId)
-        return convoy.get();
-  return nullptr;
-}
+CConvoy* CConvoyEntry::FindConvoy() const { return FindPlayerConvoy(m_Controller, m_ConvoyId); }
 
 void CConvoyEntry::Update()
 {

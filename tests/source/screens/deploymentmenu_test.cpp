@@ -12,6 +12,7 @@
 #include "province/province.h"
 #include "screens/sidemenu/deploymententry.h"
 #include "screens/topbar.h"
+#include "source/screens/queueddeployments.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
 #include "unit/deployment.h"
@@ -38,37 +39,11 @@ protected:
   void Frame() { ASSERT_TRUE(m_Application->RunPass()); }
   CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
   CSideMenuDeploy& Menu() const { return *dynamic_cast<CSideMenuDeploy*>(m_Screen->GetSideMenu(CSideMenu::DEPLOYMENT)); }
-  // A finished division of the brigade types, named.
   CUnitDeployment& QueueDivision(const char* name, std::vector<const char*> brigades)
   {
-    auto division = std::make_unique<CArmy>(Player().GetCountryTag());
-    division->RegisterId(NewUnitId());
-    division->SetName(name);
-    for (const char* type : brigades)
-    {
-      std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type));
-      brigade->RegisterId(NewUnitId());
-      division->AddSubUnit(std::move(brigade));
-    }
-    auto entry = std::make_unique<CUnitDeployment>(Player().GetCountryTag());
-    entry->RegisterId(NewUnitId());
-    entry->SetName(name);
-    entry->SetUnit(std::move(division));
-    CUnitDeployment& queued = *entry;
-    Player().AddDeployment(std::move(entry));
-    return queued;
+    return ::QueueDivision(Player(), name, brigades);
   }
-  CBuildingDeployment& QueueBuilding(const char* key)
-  {
-    auto entry = std::make_unique<CBuildingDeployment>(Player().GetCountryTag());
-    entry->RegisterId(NewUnitId());
-    entry->SetBuilding(CBuildingDataBase::GetInstance()->GetBuilding(key));
-    entry->SetCount(1);
-    entry->SetName(key);
-    CBuildingDeployment& queued = *entry;
-    Player().AddDeployment(std::move(entry));
-    return queued;
-  }
+  CBuildingDeployment& QueueBuilding(const char* key) { return ::QueueBuilding(Player(), key); }
   // Each row as "name xcount".
   static std::vector<std::string> Rows(CGuiListbox* list)
   {

@@ -25,6 +25,7 @@
 #include "screens/production/confirmbuild.h"
 #include "screens/production/convoydetails.h"
 #include "screens/production/convoyentry.h"
+#include "screens/production/deploymentitem.h"
 #include "screens/production/radaraawindow.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
@@ -34,6 +35,7 @@
 #include "screens/topbar.h"
 #include "script/keywords.h"
 #include "kestrellib/net/sessiontesting.h"
+#include "source/screens/queueddeployments.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
 #include "support/scriptio.h"
@@ -112,6 +114,21 @@ protected:
     return row != nullptr && row->GetWindow() != nullptr ? row->GetWindow()->GetButton(name) : nullptr;
   }
   CStandardPostConfirm* OpenConfirm() const { return FindOpenDialog<CStandardPostConfirm>(*m_Screen); }
+  // The player's owned province of that place in its list; the sample's player holds at least two.
+  CProvince& OwnedProvince(size_t place) const
+  {
+    std::vector<int32_t> provinces;
+    for (const int32_t id : Player().GetOwnedProvinces())
+      provinces.push_back(id);
+    EXPECT_GT(provinces.size(), place);
+    return *State().GetProvince(provinces.at(place));
+  }
+  // A supply convoy of the player's from its first owned province to its second.
+  CConvoy& NewSupplyConvoy(int32_t id) const
+  {
+    Player().CreateConvoy(id, OwnedProvince(0), OwnedProvince(1), true);
+    return *Player().GetConvoyList().back();
+  }
 
   const CSubUnitDefinition* m_Infantry = nullptr;
 };
@@ -913,17 +930,11 @@ TEST_F(ProductionViewTest, TheOtherModesButtonSwitchesAndClosesTheRadarWindowAnd
 TEST_F(ProductionViewTest, TheConvoyRowsTellRouteCargoBlockadeAndEfficiencyAndFollowTheConvoysEnding)
 {
   CInGameScreen& screen = Launch();
-  std::vector<int32_t> provinces;
-  for (const int32_t id : Player().GetOwnedProvinces())
-    provinces.push_back(id);
-  ASSERT_GE(provinces.size(), 2u);
-  CProvince& from = *State().GetProvince(provinces[0]);
-  CProvince& to = *State().GetProvince(provinces[1]);
+  CProvince& from = OwnedProvince(0);
+  CProvince& to = OwnedProvince(1);
   const size_t first = Player().GetConvoyList().size();
-  Player().CreateConvoy(901, from, to, true);
-  Player().CreateConvoy(902, from, to, true);
-  CConvoy& idle = *Player().GetConvoyList()[first];
-  CConvoy& busy = *Player().GetConvoyList()[first + 1];
+  NewSupplyConvoy(901);
+  CConvoy& busy = NewSupplyConvoy(902);
   busy.SetState(2);
   busy.SetTransports(3);
   MakeReader("daily = { supplies = 12.44 fuel = 3.6 metal = 0.25 }\n")->ReadObject(busy);
@@ -999,15 +1010,8 @@ TEST_F(ProductionViewTest, TheConvoyRowsTellRouteCargoBlockadeAndEfficiencyAndFo
 TEST_F(ProductionViewGLTest, APlayerSeesTheCountrysConvoysInTheConvoyListWithTheirTooltip)
 {
   CInGameScreen& screen = Launch();
-  std::vector<int32_t> provinces;
-  for (const int32_t id : Player().GetOwnedProvinces())
-    provinces.push_back(id);
-  ASSERT_GE(provinces.size(), 2u);
-  CProvince& from = *State().GetProvince(provinces[0]);
-  CProvince& to = *State().GetProvince(provinces[1]);
-  Player().CreateConvoy(901, from, to, true);
-  Player().CreateConvoy(902, from, to, true);
-  CConvoy& busy = *Player().GetConvoyList().back();
+  NewSupplyConvoy(901);
+  CConvoy& busy = NewSupplyConvoy(902);
   busy.SetState(2);
   busy.SetTransports(3);
   MakeReader("daily = { supplies = 12.44 fuel = 3.6 }\n")->ReadObject(busy);
@@ -1054,12 +1058,7 @@ int32_t CountDueConvoyCommands(CSession& session)
 TEST_F(ProductionViewTest, TheConvoyDetailsPostTheCargoAndTransportsWithinTheirLimitsAndCloseOnceTheConvoyIsGone)
 {
   CInGameScreen& screen = Launch();
-  std::vector<int32_t> provinces;
-  for (const int32_t id : Player().GetOwnedProvinces())
-    provinces.push_back(id);
-  ASSERT_GE(provinces.size(), 2u);
-  Player().CreateConvoy(901, *State().GetProvince(provinces[0]), *State().GetProvince(provinces[1]), true);
-  CConvoy& convoy = *Player().GetConvoyList().back();
+  CConvoy& convoy = NewSupplyConvoy(901);
   const size_t index = Player().GetConvoyList().size() - 1;
   convoy.SetState(2);
   screen.ShowCountryView(1);
@@ -1078,7 +1077,7 @@ TEST_F(ProductionViewTest, TheConvoyDetailsPostTheCargoAndTransportsWithinTheirL
   Frame();
   CFixedWindow* window = details.GetWindow();
   EXPECT_EQ(Text(window, "transports_value"), "0/1");
-  EXPECT_EQ(Text(window, "from_name"), std::string(State().GetProvince(provinces[0])->GetName().GetString()));
+  EXPECT_EQ(Text(window, "from_name"), std::string(OwnedProvince(0).GetName().GetString()));
   EXPECT_TRUE(window->GetButton("transports_minus")->IsDisabledState());
 
   // The world's free ships against the convoy's: "transports_plus" only while the convoy holds fewer.
@@ -1129,12 +1128,7 @@ TEST_F(ProductionViewTest, TheConvoyDetailsPostTheCargoAndTransportsWithinTheirL
 TEST_F(ProductionViewGLTest, APlayerOpensAConvoysDetailsFromItsRowAndAddsMetalToItsCargo)
 {
   CInGameScreen& screen = Launch();
-  std::vector<int32_t> provinces;
-  for (const int32_t id : Player().GetOwnedProvinces())
-    provinces.push_back(id);
-  ASSERT_GE(provinces.size(), 2u);
-  Player().CreateConvoy(901, *State().GetProvince(provinces[0]), *State().GetProvince(provinces[1]), true);
-  CConvoy& convoy = *Player().GetConvoyList().back();
+  CConvoy& convoy = NewSupplyConvoy(901);
   convoy.SetState(2);
   convoy.SetTransports(2);
   MakeReader("daily = { supplies = 6 fuel = 2 }\n")->ReadObject(convoy);
@@ -1156,4 +1150,91 @@ TEST_F(ProductionViewGLTest, APlayerOpensAConvoysDetailsFromItsRowAndAddsMetalTo
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/production_convoy_details.png",
                     ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+// The deployment pool: a row per waiting deployment the kind filter lets through, rebuilt on the frame after the
+// filter changes; in delete mode alone a row's plate asks whether to drop its deployment (a building row asks about
+// the last building deployment of the list), and only the agreement posts the removal.
+TEST_F(ProductionViewTest, ThePoolListsWhatTheFilterLetsThroughAndADeleteAsksInDeleteModeThenGoesByCommand)
+{
+  CInGameScreen& screen = Launch();
+  const size_t before = Player().GetDeployments().size();
+  QueueDivision(Player(), "1. Rifle Division", {"infantry_brigade", "infantry_brigade"});
+  CBuildingDeployment& radar = QueueBuilding(Player(), "radar_station");
+  CBuildingDeployment& antiAir = QueueBuilding(Player(), "anti_air");
+  screen.ShowCountryView(1);
+  Frame();
+  const auto names = [this] {
+    std::vector<std::string> rows;
+    for (int32_t index = 0; CDeploymentItem* row = View().GetDeploymentItem(index); ++index)
+      rows.push_back(Text(row->GetWindow(), "unit_name"));
+    return rows;
+  };
+  const std::string radarName = radar.GetBuilding()->GetName().GetString();
+  const std::string antiAirName = antiAir.GetBuilding()->GetName().GetString();
+  ASSERT_EQ(before, 0u) << "the sample's player starts with an empty pool";
+  EXPECT_EQ(names(), (std::vector<std::string>{"1. Rifle Division", radarName, antiAirName}));
+  CDeploymentItem* division = View().GetDeploymentItem(0);
+  const std::string brigade = std::string(division->GetUnit()->GetSubUnits().front()->GetName().GetString()) + " \xA7Y";
+  const std::string tip = View().GetToolTip(division->GetWindow()->GetButton("background")).title.GetString();
+  EXPECT_EQ(tip.rfind(brigade, 0), 0u) << tip;
+  EXPECT_EQ(std::count(tip.begin(), tip.end(), '\n'), 2) << "a line a brigade: " << tip;
+  EXPECT_EQ(View().GetToolTip(View().GetDeploymentItem(1)->GetWindow()->GetIcon("unit_counter")).title.GetString(),
+            radarName);
+
+  View().GetDeploymentFilter().ToggleHome();
+  ASSERT_EQ(View().GetDeploymentFilter().GetMask(), CDeploymentFilteredList::HOME);
+  Frame();
+  EXPECT_EQ(names(), (std::vector<std::string>{radarName, antiAirName})) << "buildings only";
+  View().GetDeploymentFilter().ToggleAll();
+  Frame();
+  ASSERT_EQ(names().size(), 3u);
+
+  CButton* plate = View().GetDeploymentItem(1)->GetWindow()->GetButton("background");
+  SClickAccess::Click(plate);
+  EXPECT_EQ(FindOpenDialog<CDeleteDeploymentDialog>(screen), nullptr) << "outside delete mode";
+  SClickAccess::Click(View().GetMainWindow()->GetButton("deploy_delete_button"));
+  ASSERT_TRUE(View().IsDeleteMode());
+  SClickAccess::Click(plate);
+  CDeleteDeploymentDialog* dialog = FindOpenDialog<CDeleteDeploymentDialog>(screen);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(std::string(dialog->GetDescription().GetString()).find(antiAir.GetName().GetString()), std::string::npos)
+      << "the radar's row asks about the last building deployment: " << dialog->GetDescription().GetString();
+  EXPECT_EQ(dialog->GetLeftShield(), screen.GetPlayerTag());
+  SClickAccess::Click(dialog->GetDeclineButton());
+  Frame();
+  EXPECT_EQ(Player().GetDeployments().size(), 3u) << "declined";
+  SClickAccess::Click(View().GetDeploymentItem(1)->GetWindow()->GetButton("background"));
+  dialog = FindOpenDialog<CDeleteDeploymentDialog>(screen);
+  ASSERT_NE(dialog, nullptr);
+  SClickAccess::Click(dialog->GetAgreeButton());
+  Frame();
+  ASSERT_EQ(Player().GetDeployments().size(), 2u);
+  EXPECT_EQ(Player().GetDeployments().back().get(), &radar);
+  Frame();
+  EXPECT_EQ(names(), (std::vector<std::string>{"1. Rifle Division", radarName})) << "the pool follows the count";
+}
+
+// The player switches the pool to delete mode and clicks the finished division's row: the question shows (the golden
+// picture), and its agreement takes the division out of the pool.
+TEST_F(ProductionViewGLTest, APlayerDeletesAFinishedDivisionFromThePoolAfterTheQuestion)
+{
+  CInGameScreen& screen = Launch();
+  QueueDivision(Player(), "1. Rifle Division", {"infantry_brigade"});
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_prod")));
+  ASSERT_NE(View().GetDeploymentItem(0), nullptr);
+  ASSERT_NO_FATAL_FAILURE(Click(View().GetMainWindow()->GetButton("deploy_delete_button")));
+  ASSERT_TRUE(View().IsDeleteMode());
+  ASSERT_NO_FATAL_FAILURE(Click(View().GetDeploymentItem(0)->GetWindow()->GetButton("background")));
+  CDeleteDeploymentDialog* dialog = FindOpenDialog<CDeleteDeploymentDialog>(screen);
+  ASSERT_NE(dialog, nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/production_delete_deployment.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(Click(dialog->GetAgreeButton()));
+  for (int32_t pass = 0; pass < 3 && !Player().GetDeployments().empty(); ++pass)
+    ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(Player().GetDeployments().empty());
 }
