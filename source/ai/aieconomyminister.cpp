@@ -11,7 +11,6 @@ namespace
 {
 // The day's hour of a country's economy is its index plus this.
 constexpr int32_t HOUR_OFFSET = 5;
-constexpr int32_t HOURS_PER_DAY = 24;
 // The priority is asked on the days of the month (from 0) divisible by this: the 1st and the 31st.
 constexpr int32_t PRIORITY_DAYS = 30;
 // The investment's AI focuses the minister serves.
@@ -33,8 +32,7 @@ void CAIEconomyMinister::OnTick()
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   const CTorDate& date = state.GetCurrentDate();
   CCountry* country = GetCountry();
-  if (country == nullptr ||
-      (GetCountryTag().GetIndex() + HOUR_OFFSET) % HOURS_PER_DAY != date.GetHourOfDay())
+  if (country == nullptr || !IsOwnHour(HOUR_OFFSET))
     return;
   // Whether a player controls the country, not whether it is this machine's: the host runs the computer's
   // countries and a client's automation alike.

@@ -33,6 +33,9 @@ protected:
   static constexpr int32_t START_TICKS = 3;
 
   CAIMinister(CTorAI& owner, std::initializer_list<int32_t> categories, int32_t startTicks);
+  // The game's hour is the country's own for a minister whose work falls its index plus the offset into the day,
+  // so that the countries' ministers do not all work in one pass.
+  bool IsOwnHour(int32_t offset) const;
 
 private:
   CTorAI* m_Owner;
