@@ -161,6 +161,21 @@ function PoliticsMinister_Tick(minister)
 	end
 end
 
+-- The economy minister's best economic priority, asked on the 1st and the 31st with the country's daily money
+-- income: a country short of money puts its economy first (1), else none is named (0).
+function GetBestPriority(minister, money)
+	if money < 1 then
+		return 1
+	end
+	return 0
+end
+
+-- The building investment's money, when its focus is on special or on nuclear buildings: none is ordered yet.
+function SpecialBuildingConstruct(minister, budget)
+end
+function NuclearBuildingConstruct(minister, budget)
+end
+
 -- The nuclear minister's day, for a country that has launch platforms and warheads; computer tells whether the
 -- computer runs the country. It never strikes first: the country whose nuclear weapons last struck it is
 -- answered, while the two are at war, on its military targets: with every weapon when the attacker's forces seem

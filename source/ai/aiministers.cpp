@@ -19,6 +19,13 @@ void CAIMinister::Start()
   ArmStartCountdown(m_StartTicks);
 }
 
+bool CAIMinister::IsOwnHour(int32_t offset) const
+{
+  constexpr int32_t HOURS_PER_DAY = 24;
+  return (GetCountryTag().GetIndex() + offset) % HOURS_PER_DAY ==
+         CCurrentGameState::GetInstance()->GetCurrentDate().GetHourOfDay();
+}
+
 void CAIMinister::Shutdown()
 {
   for (const int32_t category : m_Categories)

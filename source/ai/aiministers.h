@@ -33,6 +33,9 @@ protected:
   static constexpr int32_t START_TICKS = 3;
 
   CAIMinister(CTorAI& owner, std::initializer_list<int32_t> categories, int32_t startTicks);
+  // The game's hour is the country's own for a minister whose work falls its index plus the offset into the day,
+  // so that the countries' ministers do not all work in one pass.
+  bool IsOwnHour(int32_t offset) const;
 
 private:
   CTorAI* m_Owner;
@@ -112,6 +115,14 @@ public:
   // The minister of the country's AI object on this machine; null where no AI runs the country here.
   static CAIEconomyMinister* Of(const CCountry& country);
 
+  // Every pass; once a day, at the country's own hour: on the 1st and the 31st a computer's country asks the
+  // script for its best economic priority, then the building investment's focus decides: factories by the
+  // country's own choice, special or nuclear buildings by the scripts, with the construction budget when there
+  // is one.
+  void OnTick() override;
+  // The script's last answer; 0 before one and after a failed call. Kept here, on the machine that runs the AI.
+  int32_t GetBestPriority() const { return m_BestPriority; }
+
   // The automatic factory construction's calls in a row that waited for a larger budget. Only the machine that
   // runs the AI counts them, so they stay out of the country's synchronised state and are not saved.
   int32_t GetConstructionWaitDays() const { return m_ConstructionWaitDays; }
@@ -119,4 +130,5 @@ public:
 
 private:
   int32_t m_ConstructionWaitDays = 0;
+  int32_t m_BestPriority = 0;
 };

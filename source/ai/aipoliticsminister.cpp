@@ -18,7 +18,6 @@ namespace
 {
 // The day's hour of a country's politics is its index plus this.
 constexpr int32_t HOUR_OFFSET = 17;
-constexpr int32_t HOURS_PER_DAY = 24;
 // The posts are looked at on the days of the month (from 0) divisible by this.
 constexpr int32_t FILL_DAYS = 7;
 } // namespace
@@ -27,7 +26,7 @@ void CAIPoliticsMinister::OnTick()
 {
   RequestTick();
   const CTorDate& date = CCurrentGameState::GetInstance()->GetCurrentDate();
-  if ((GetCountryTag().GetIndex() + HOUR_OFFSET) % HOURS_PER_DAY != date.GetHourOfDay())
+  if (!IsOwnHour(HOUR_OFFSET))
     return;
   if (date.GetDayOfMonth() % FILL_DAYS == 0)
     FillVacantPosts();

@@ -22,7 +22,6 @@ namespace
 {
 // The day's hour of a country's research is its index plus this.
 constexpr int32_t HOUR_OFFSET = 3;
-constexpr int32_t HOURS_PER_DAY = 24;
 // Of the money the country may spend, or has, this share goes to research.
 constexpr float BUDGET_SHARE = 0.3f;
 
@@ -61,8 +60,7 @@ void CAITechMinister::OnTick()
   }
   m_LastDayOfMonth = day;
   const CCountry* country = GetCountry();
-  if (country == nullptr ||
-      (GetCountryTag().GetIndex() + HOUR_OFFSET) % HOURS_PER_DAY != state.GetCurrentDate().GetHourOfDay())
+  if (country == nullptr || !IsOwnHour(HOUR_OFFSET))
     return;
   const CTechnologyStatus& status = country->GetTechnologyStatus();
   const CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();

@@ -1997,6 +1997,14 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
            "-- The nuclear minister's day strikes nobody.",
            "function NuclearMinister_Tick(minister, computer)",
            "end",
+           "-- The economy minister names no priority and orders no special or nuclear building.",
+           "function GetBestPriority(minister, money)",
+           "\treturn 0",
+           "end",
+           "function SpecialBuildingConstruct(minister, budget)",
+           "end",
+           "function NuclearBuildingConstruct(minister, budget)",
+           "end",
        })
     ministers.Line(line);
   WriteText(target / "script" / "ai_country.lua", ministers);
