@@ -332,6 +332,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CSetAIFocusCommand", "economy_ai_focus", KEYWORD_ECONOMY_AI_FOCUS, false, &Create<CSetAIFocusCommand>},
     {"CSetEconomyAutomationCommand", "automate_sliders", KEYWORD_AUTOMATE_SLIDERS, false,
      &Create<CSetEconomyAutomationCommand>},
+    {"CSupportPartyCommand", "popularity", KEYWORD_POPULARITY, false, &Create<CSupportPartyCommand>},
 }};
 } // namespace
 

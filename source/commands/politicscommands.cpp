@@ -1,6 +1,7 @@
 #include "commands/politicscommands.h"
 
 #include "commands/commandshape.h"
+#include "config/defines.h"
 #include "country/country.h"
 #include "messages/messagehandler.h"
 #include "politics/ideology.h"
@@ -115,3 +116,26 @@ template <class Kind, int32_t type, bool outlaws> void TPartyCommand<Kind, type,
 
 template class TPartyCommand<COutlawPartyCommand, KEYWORD_OUTLAW_PARTY, true>;
 template class TPartyCommand<CRecallPartyCommand, KEYWORD_RECALL_PARTY, false>;
+
+bool CSupportPartyCommand::IsValid() const
+{
+  if (m_Country.GetIndex() == 0 || m_Country.GetCountry() == nullptr || m_Party == nullptr || !m_Party->IsValid() ||
+      !IsSentForCountry(*this, m_Country))
+    return false;
+  const CCountry& country = *m_Country.GetCountry();
+  const int64_t limit = GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_LIMIT).GetRaw() / 1000;
+  return !country.GetPopularity().IsOutlawed(m_Party->GetIndex()) && country.GetDissent().GetRaw() <= limit * 1000;
+}
+
+void CSupportPartyCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CCountry& country = *m_Country.GetCountry();
+  CIdeologyData& popularity = country.GetPopularity();
+  const CFixedPoint value = popularity.GetValue(m_Party->GetIndex());
+  if (value == CIdeologyData::TOTAL)
+    return;
+  popularity.SetValue(m_Party->GetIndex(), value + GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_PCT), 2);
+  country.SetDissent(country.GetDissent() + GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_DISSENT));
+}

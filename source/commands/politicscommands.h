@@ -1,5 +1,6 @@
 // The commands of a country's government and parties: a minister put into a government position
-// (CChangeMinisterCommand), a party outlawed (COutlawPartyCommand) and its outlawing lifted (CRecallPartyCommand).
+// (CChangeMinisterCommand), a party outlawed (COutlawPartyCommand) and its outlawing lifted (CRecallPartyCommand),
+// and a party supported by its government (CSupportPartyCommand).
 #pragma once
 
 #include "commands/fieldcommand.h"
@@ -98,4 +99,30 @@ class CRecallPartyCommand : public TPartyCommand<CRecallPartyCommand, KEYWORD_RE
 {
 public:
   using TPartyCommand::TPartyCommand;
+};
+
+// The government backs a party: its popularity rises and so does the country's dissent, by the defines.
+class CSupportPartyCommand : public TFieldCommand<CSupportPartyCommand, KEYWORD_POPULARITY>
+{
+public:
+  CSupportPartyCommand() = default;
+  CSupportPartyCommand(const CCountryTag& country, const CIdeology* party) : m_Party(party), m_Country(country) {}
+  const CCountryTag& GetCountry() const { return m_Country; }
+  const CIdeology* GetParty() const { return m_Party; }
+  // A real party that is not outlawed, of a country whose dissent is within the support limit, sent by the
+  // machine that controls the country: what the support button allows, judged again where it runs.
+  bool IsValid() const override;
+  // The party's popularity by "SUPPORT_PARTY_PCT" (not where it holds everything already), the country's dissent
+  // by "SUPPORT_PARTY_DISSENT".
+  void Execute() override;
+
+  static constexpr auto Fields()
+  {
+    using Self = CSupportPartyCommand;
+    return std::tuple{Field(KEYWORD_ID, &Self::m_Party), Field(KEYWORD_COUNTRY, &Self::m_Country)};
+  }
+
+private:
+  const CIdeology* m_Party = nullptr;
+  CCountryTag m_Country;
 };

@@ -1,5 +1,7 @@
 #include "screens/politics/ideologyentry.h"
 
+#include "commands/politicscommands.h"
+
 #include "config/defines.h"
 #include "country/country.h"
 #include "country/diplomatictexts.h"
@@ -138,16 +140,6 @@ bool CIdeologyEntry::IsInterventionPending() const
 
 int64_t CIdeologyEntry::SupportLimit() { return GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_LIMIT).GetRaw() / 1000; }
 
-bool CIdeologyEntry::IsSupportOffered() const
-{
-  const CSession* session = m_Controller != nullptr ? m_Controller->GetSession() : nullptr;
-  if (session == nullptr)
-    return true;
-  const std::vector<int32_t>& machines = session->GetMachines();
-  return std::none_of(machines.begin(), machines.end(),
-                      [session](int32_t machine) { return machine != session->GetMachineId(); });
-}
-
 void CIdeologyEntry::Refresh()
 {
   CFixedWindow* window = GetWindow();
@@ -166,21 +158,16 @@ void CIdeologyEntry::Refresh()
   ShowElement(window->GetIcon("popular_star"), false);
   SetElementText(window, "title", SECTION + (outlawed ? "R" : "C") + m_Ideology.GetPartyName(m_Country) + SECTION + "W");
   const bool overLimit = country->GetDissent().GetRaw() > SupportLimit() * 1000;
-  EnableButton(window->GetButton("support_party"), !overLimit && !outlawed && IsSupportOffered());
+  EnableButton(window->GetButton("support_party"), !overLimit && !outlawed);
 }
 
 void CIdeologyEntry::OnSupport()
 {
-  CCountry* country = m_Country.IsValid() ? m_Country.GetCountry() : nullptr;
-  if (country == nullptr || !IsSupportOffered())
+  CSession* session = m_Controller != nullptr ? m_Controller->GetSession() : nullptr;
+  if (session == nullptr || !m_Country.IsValid() || m_Country.GetCountry() == nullptr)
     return;
-  CIdeologyData& popularity = country->GetPopularity();
-  const CFixedPoint value = popularity.GetValue(m_Ideology.GetIndex());
-  if (value == CIdeologyData::TOTAL)
-    return;
-  popularity.SetValue(m_Ideology.GetIndex(), value + GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_PCT), 2);
-  m_View.RefreshPopularityChart();
-  country->SetDissent(country->GetDissent() + GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_DISSENT));
+  // Every machine changes the popularity and the dissent where the command runs; the chart follows each frame.
+  session->PostCommand(std::make_unique<CSupportPartyCommand>(m_Country, &m_Ideology));
 }
 
 void CIdeologyEntry::OnOutlaw()
@@ -214,8 +201,6 @@ SToolTipText CIdeologyEntry::GetToolTip(const CGuiObject* element) const
       text.SetArgument("LIMIT", CString(std::to_string(limit).c_str()));
       tip.title = text.ToString(GetDisplayGrammar());
     }
-    else if (!IsSupportOffered())
-      tip.title = GetPoliticsText("SUPPORT_PARTY_NETWORK");
     else
       tip.title = GetPoliticsText("SUPPORT_PARTY") + "\n" + GetPoliticsText("SUPPORT_PARTY_PCT") + SECTION + "G" +
                   TwoDecimals(GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_PCT)) + " %" + SECTION + "W\n" +

@@ -40,8 +40,6 @@ public:
   // The place on the legend's curve of the ideology of that database index among count ideologies (the null one
   // counted), from the layout's cosine and horizontal offsets: the middle of the list furthest out.
   static int32_t CurvePlace(int32_t count, int32_t index, int32_t cosOffset, int32_t xOffset);
-  // Supporting changes the country on this machine alone: offered only while no other machine shares the game.
-  bool IsSupportOffered() const;
 
 private:
   const CCountry* GetCountry() const;

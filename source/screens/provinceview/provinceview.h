@@ -12,13 +12,16 @@
 #include "types/countrytag.h"
 
 #include <cstdint>
+#include <string>
 
+class CBuildingMember;
 class CButton;
 class CCheckBox;
 class CFixedWindow;
 class CGuiObject;
 class CInGameScreen;
 class CProvince;
+class CRegion;
 
 class CProvinceView : public CReloadableInterface
 {
@@ -48,8 +51,40 @@ public:
   bool IsVisible() const;
   // Every frame while shown: what changes while the panel is open.
   void Update();
-  // Over the revolt risk's icon or figure, the explanation of the risk; nothing over any other element.
+  // The tooltip of an element of the panel or of its rows; empty for any other.
   SToolTipText GetTooltip(const CGuiObject* element) const;
+  // The tooltip of the last member of the list (in the window, else the folder) that holds the element.
+  SToolTipText GetBuildingTooltip(const char* list, const CGuiObject* element) const;
+
+  // The region's figures: name, population, free workers, development, income and factories.
+  void RefreshRegion();
+  // The region's factories as pips, rebuilt when their number changes; never fewer than five pips.
+  void RefreshFactoryBox(const CRegion& region);
+  static constexpr int32_t FACTORY_PIPS = 5;
+
+  // The catalogue of the special-building types that can be ordered, in the database's order.
+  void BuildSpecialBuildingCatalogue();
+  // The region's special buildings the player may see, one slot each, and an empty slot where one may be ordered;
+  // rebuilt when their number changes.
+  void RefreshSpecialBuildingBox(const CRegion& region);
+  // The folder gives way to the catalogue.
+  void OpenSpecialBuildings();
+  // A slot of the region's list holds a building under construction.
+  bool IsSpecialBuildingInProgress() const { return m_SpecialBuildingInProgress; }
+  bool HasSpecialBuildingOf(const class CEconomyBuildingTemplate& buildingTemplate) const;
+  // The slot of the building of the type in the province leaves the list.
+  void RemoveSpecialBuildingSlot(int32_t province, int32_t templateIndex);
+
+  // The militia button's rule: never in a province the player controls; else the player's manpower, supplies
+  // and money for the province's militia units, and the province in reach.
+  bool MayDraftMilitia() const;
+  // The province or a province of its regions borders the player's country.
+  bool IsInMilitiaReach() const;
+  // The supplies and money supporting the province's guerrillas costs (negative: what is paid).
+  CFixedPoint GetMilitiaSupplyCost() const;
+  CFixedPoint GetMilitiaMoneyCost() const;
+  // The day the support would end, as the militia texts give it: day.month.year.
+  CString GetMilitiaEndDate() const;
 
   // The temperature's text: "§G+" above 0, "§R" below, "§Y" at 0, one decimal and "C".
   static CString FormatTemperature(int32_t thousandths);
@@ -60,6 +95,7 @@ public:
 
   CFixedWindow* GetWindow() const { return m_Window; }
   CFixedWindow* GetFolder() const { return m_Folder; }
+  CFixedWindow* GetSpecialBuildingsWindow() const { return m_SpecialBuildings; }
   CProvince* GetProvince() const { return m_Province; }
   // The picture file shown, empty for a terrain sprite or none.
   const CString& GetPictureFile() const { return m_PictureFile; }
@@ -72,12 +108,18 @@ public:
   void OnResourceIcon();
   void OnRevoltRiskIcon();
   void OnRegionEconomy();
+  void OnDraftMilitia();
 
 private:
   void Bind();
   void Release();
   void ShowPicture();
   void RefreshClaims();
+  void RefreshBuildingList();
+  void RefreshAdjacencies();
+  SToolTipText GetMilitiaTooltip() const;
+  SToolTipText GetRegionTooltip(const CString& name) const;
+  const CRegion* GetRegion() const;
   void UpdateRevoltRisk() const;
   void UpdatePopulation() const;
   void UpdateResource() const;
@@ -99,6 +141,9 @@ private:
   // The last province told to have no picture, 0 after one with a picture.
   int32_t m_UnpicturedProvince = 0;
   CCheckBox* m_PriorityBox = nullptr;
+  bool m_SpecialBuildingInProgress = false;
+  // The shortcut letters the building members took.
+  std::string m_BuildingLetters;
 
   CButtonObserverGlue<CProvinceView> m_CloseGlue{this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                  &CProvinceView::OnClickClose};
@@ -106,6 +151,7 @@ private:
                                                 &CProvinceView::OnFlagClicked};
   CButtonObserverGlue<CProvinceView> m_SpecialCloseGlue{this, &CProvinceView::CloseSpecialBuildings};
   CButtonObserverGlue<CProvinceView> m_RegionGlue{this, &CProvinceView::OnRegionEconomy};
+  CButtonObserverGlue<CProvinceView> m_MilitiaGlue{this, &CProvinceView::OnDraftMilitia};
   CButtonObserverGlue<CProvinceView> m_ResourceGlue{this, &CProvinceView::OnResourceIcon};
   CButtonObserverGlue<CProvinceView> m_RevoltRiskGlue{this, &CProvinceView::OnRevoltRiskIcon};
   CCheckBoxObserverGlue<CProvinceView> m_PriorityGlue{this,    nullptr, &CProvinceView::OnPriorityToggled,

@@ -2,9 +2,11 @@
 // them, what they change of the country and the message its player gets; the outlawing kept by a save.
 #include "commands/politicscommands.h"
 
+#include "config/defines.h"
 #include "country/country.h"
 #include "messages/messagehandler.h"
 #include "politics/ideology.h"
+#include "politics/ideologydata.h"
 #include "politics/minister.h"
 #include "source/commands/twoplayerstest.h"
 #include "support/commandio.h"
@@ -189,4 +191,49 @@ TEST_F(PoliticsCommandsTest, OutlawingSetsTheFlagAndTheLockRecallingClearsBothAn
     EXPECT_TRUE(Country().GetElectionFlag(1));
     EXPECT_EQ(FirstDifference(saved, SaveBody(binary)), "");
   }
+}
+
+TEST_F(PoliticsCommandsTest, ASupportedPartyGainsPopularityAndTheCountryDissentWithinTheLimit)
+{
+  const CIdeology& liberals = *Party("market_liberal");
+  const int32_t party = liberals.GetIndex();
+  const CSupportPartyCommand support(Lkl(), &liberals);
+  ExpectRoundTrip(support);
+  ExpectRoundTrip(CSupportPartyCommand());
+  const CFixedPoint pct = GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_PCT);
+  const CFixedPoint dissent = GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_DISSENT);
+  const int32_t limit = GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_LIMIT).GetRaw() / 1000 * 1000;
+
+  Country().GetPopularity().SetValue(party, CFixedPoint(10));
+  Country().SetDissent(CFixedPoint::FromRaw(limit));
+  const struct
+  {
+    const char* what;
+    CSupportPartyCommand command;
+    int32_t sender;
+    bool valid;
+  } cases[] = {
+      {"own party at the limit", CSupportPartyCommand(Lkl(), &liberals), m_Machine, true},
+      {"another machine's player", CSupportPartyCommand(Lkl(), &liberals), 7, false},
+      {"no party", CSupportPartyCommand(Lkl(), nullptr), m_Machine, false},
+      {"the null party", CSupportPartyCommand(Lkl(), &CIdeologyDataBase::GetInstance()->GetNullIdeology()), m_Machine,
+       false},
+      {"the null country", CSupportPartyCommand(CCountryTag(), &liberals), m_Machine, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsValidFrom(c.command, c.sender), c.valid) << c.what;
+
+  ASSERT_TRUE(RunFrom(support, m_Machine));
+  EXPECT_EQ(Country().GetPopularity().GetValue(party), CFixedPoint(10) + pct);
+  EXPECT_EQ(Country().GetDissent().GetRaw(), limit + dissent.GetRaw());
+  // Beyond the limit, or for an outlawed party, nothing more: the button's rule, judged where it runs.
+  EXPECT_FALSE(IsValidFrom(support, m_Machine)) << "over the limit";
+  Country().SetDissent(CFixedPoint());
+  Country().GetPopularity().SetOutlawed(&liberals, true);
+  EXPECT_FALSE(IsValidFrom(support, m_Machine)) << "outlawed";
+  Country().GetPopularity().SetOutlawed(&liberals, false);
+  Country().GetPopularity().SetValue(party, CIdeologyData::TOTAL);
+  ASSERT_TRUE(RunFrom(support, m_Machine));
+  EXPECT_EQ(Country().GetPopularity().GetValue(party), CIdeologyData::TOTAL) << "already whole";
+  EXPECT_EQ(Country().GetDissent(), CFixedPoint());
 }

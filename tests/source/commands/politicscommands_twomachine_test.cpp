@@ -84,3 +84,45 @@ TEST_F(TwoMachineTest, APuppetCreationAndAnOutlawingRunAlikeOnBothMachinesAndACl
         << "the client's command for the host";
   }
 }
+
+// The client (LKL) supports a party of its own on day 1 and tries one for the host's country (WMA): both machines
+// raise LKL's party and dissent alike, and WMA's nowhere.
+TEST_F(TwoMachineTest, APartySupportedOnTheClientRisesAlikeOnBothMachinesAndOneForTheHostNowhere)
+{
+  constexpr int32_t DAYS = 3;
+  const auto record = [](SMachineReport& report, int32_t day)
+  {
+    for (const char* letters : {"LKL", "WMA"})
+    {
+      const CCountry& country = *CCountryTag::Find(letters).GetCountry();
+      report.notes[std::string(letters) + " on day " + std::to_string(day)] =
+          std::to_string(country.GetPopularity().GetValue(Democrats()->GetIndex()).GetRaw()) + " dissent " +
+          std::to_string(country.GetDissent().GetRaw());
+    }
+  };
+  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  { PlayRecordedDays(game, report, DAYS, [&](int32_t day) { record(report, day); }); };
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    PlayRecordedDays(game, report, DAYS, [&](int32_t day)
+    {
+      record(report, day);
+      if (day == 1)
+      {
+        game.GetSession().PostCommand(std::make_unique<CSupportPartyCommand>(CCountryTag::Find("LKL"), Democrats()));
+        game.GetSession().PostCommand(std::make_unique<CSupportPartyCommand>(CCountryTag::Find("WMA"), Democrats()));
+      }
+    });
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  for (const char* letters : {"LKL", "WMA"})
+    for (int32_t day = 1; day <= DAYS; ++day)
+    {
+      const std::string key = std::string(letters) + " on day " + std::to_string(day);
+      EXPECT_EQ(Note(run.host, key), Note(run.client, key)) << key;
+    }
+  EXPECT_NE(Note(run.host, "LKL on day 1"), Note(run.host, "LKL on day 3")) << "supported";
+  EXPECT_EQ(Note(run.host, "WMA on day 1"), Note(run.host, "WMA on day 3")) << "the client's support for the host";
+}

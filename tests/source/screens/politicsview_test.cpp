@@ -819,30 +819,23 @@ TEST_F(PoliticsViewTest, SupportAddsPopularityAndDissentUpToTheLimitAndTheOutlaw
 
   const CFixedPoint pct = GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_PCT);
   const CFixedPoint dissent = GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_DISSENT);
+  // The support goes by command: nothing changes before it runs, a frame later.
   Player().GetPopularity().SetValue(party, CFixedPoint::FromRaw(99500));
   SClickAccess::Click(support);
+  EXPECT_EQ(Player().GetPopularity().GetValue(party).GetRaw(), 99500) << "changed where the command runs";
+  Frame();
+  Frame();
   EXPECT_EQ(Player().GetPopularity().GetValue(party).GetRaw(), 99500 + pct.GetRaw()) << "no clamp";
   EXPECT_EQ(Player().GetDissent().GetRaw(), limit + dissent.GetRaw());
   Player().GetPopularity().SetValue(party, CIdeologyData::TOTAL);
   Player().SetDissent(CFixedPoint());
+  Frame();
   SClickAccess::Click(support);
+  Frame();
+  Frame();
   EXPECT_EQ(Player().GetPopularity().GetValue(party), CIdeologyData::TOTAL) << "already whole";
   EXPECT_EQ(Player().GetDissent(), CFixedPoint());
   Player().GetPopularity().SetValue(party, CFixedPoint());
-
-  // With another machine in the game the change would be this machine's alone: not offered.
-  CSession& session = *m_Screen->GetSession();
-  const size_t machines = session.GetMachines().size();
-  session.AddMachine(77);
-  liberals->Refresh();
-  EXPECT_TRUE(support->IsDisabledState());
-  EXPECT_EQ(liberals->GetToolTip(support).title.GetString(), Localised("SUPPORT_PARTY_NETWORK"));
-  SClickAccess::Click(support);
-  EXPECT_EQ(Player().GetPopularity().GetValue(party), CFixedPoint());
-  session.RemoveMachine(77);
-  ASSERT_EQ(session.GetMachines().size(), machines);
-  liberals->Refresh();
-  EXPECT_FALSE(support->IsDisabledState());
 
   // Outlawing asks first, closes the selection window, and the agreement posts the command.
   View().OpenLawSelection(Group(POLITICS_LAWS, 1));
