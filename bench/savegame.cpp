@@ -1,5 +1,6 @@
 // Save game: the body of the game state of the large generated world (about 10,900 provinces and its few
-// hundred countries), written into memory and loaded back (reset included), in text and in binary form. The
+// hundred countries), written into memory and loaded back (reset included), in text and in binary form, and in
+// binary over a running game (its last hour's units listed, as after any hour). The
 // land is shared out among the countries, each province with its owner, controller, a core, a building and
 // a pool, and about 5,000 units: in every country a theatre over armies of four divisions of two brigades, a
 // fleet of two destroyers and a transport at each naval base, and a fighter group at every seventh airfield.
@@ -212,9 +213,22 @@ void BM_LoadSaveBody(benchmark::State& state)
     return;
   }
   const bool binary = state.range(0) != 0;
+  // 2: over a game whose last hour stepped every unit, as a load in the middle of a game finds it.
+  const bool running = state.range(0) == 2;
   const std::string& bytes = binary ? world.binary : world.text;
   for (auto _ : state)
   {
+    if (running)
+    {
+      state.PauseTiming();
+      CCurrentGameState& game = *CCurrentGameState::GetInstance();
+      std::vector<CUnit*>& hourUnits = game.GetHourUnits();
+      hourUnits.clear();
+      for (const CCountry* country : game.GetCountries())
+        for (CUnit* unit : country->GetUnits())
+          hourUnits.push_back(unit);
+      state.ResumeTiming();
+    }
     std::unique_ptr<ScriptReader> reader = MakeReader(bytes, binary, "save");
     if (!CCurrentGameState::GetInstance()->LoadSaveGame(*reader))
     {
@@ -226,9 +240,9 @@ void BM_LoadSaveBody(benchmark::State& state)
     state.SkipWithError("the loaded body writes other bytes");
   state.SetBytesProcessed(static_cast<int64_t>(bytes.size()) * state.iterations());
   state.counters["bytes"] = static_cast<double>(bytes.size());
-  state.SetLabel(binary ? "binary" : "text");
+  state.SetLabel(running ? "binary, over a running game" : binary ? "binary" : "text");
 }
-BENCHMARK(BM_LoadSaveBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSaveBody)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The same body as a save file in the save folder, as the game's own saves and autosaves write it: text, through
 // the file system to the disc.

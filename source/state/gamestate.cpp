@@ -464,6 +464,9 @@ void CGameState::Reset()
   // A save's convoys take their ships off the world's count: each game starts from the full count.
   CConvoyShipCount::GetInstance()->ResetFromDefines();
 
+  // The last hour's units go before any unit does: each unit's deletion would search the list for itself, and
+  // a load over a running game deletes every unit.
+  m_HourUnits.clear();
   DeleteAll(m_RebelFactions);
   m_MajorList.RemoveAll();
   m_NuclearList.RemoveAll();
@@ -526,7 +529,6 @@ void CGameState::Reset()
                    { return a->GetId().GetNumber() < b->GetId().GetNumber(); });
   for (const CReferenceObject* unit : units)
     delete unit;
-  m_HourUnits.clear();
   m_CombatManager.Reset();
 
   m_DeletingUnit = false;
