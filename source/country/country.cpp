@@ -5,6 +5,7 @@
 #include "country/infrastructurequeues.h"
 #include "country/provinceorder.h"
 #include "country/spycardsave.h"
+#include "country/publicsector.h"
 #include "country/supportedideology.h"
 
 #include "combat/combat.h"
@@ -440,6 +441,8 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   WriteCountryCards(writer, *this);
   if (const CIdeology* supported = GetSupportedIdeology(m_Tag.GetIndex()))
     writer.WriteMember(KEYWORD_RANDOM_PARTY_SUPPORT, supported->GetKey());
+  if (const CFixedPoint share = GetPublicSector(m_Tag.GetIndex()); share.GetRaw() != 0)
+    writer.WriteMember(KEYWORD_PUBLIC_SECTOR, share);
   std::vector<int32_t> shares;
   for (size_t category = 0; category < m_TechnologySharers.size(); ++category)
     if (m_TechnologySharers[category].GetIndex() > 0)

@@ -8,6 +8,7 @@
 #include "country/government.h"
 #include "country/provinceorder.h"
 #include "country/spycardsave.h"
+#include "country/publicsector.h"
 #include "country/supportedideology.h"
 
 #include "config/defines.h"
@@ -609,6 +610,13 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
         reader.ReportMalformed();
       SetSupportedIdeology(m_Tag.GetIndex(), ideology);
     }
+    return true;
+  }
+  case KEYWORD_PUBLIC_SECTOR:
+  {
+    CFixedPoint share;
+    if (reader.ReadFixedPoint(share))
+      SetPublicSector(m_Tag.GetIndex(), share);
     return true;
   }
   case KEYWORD_LEADER:

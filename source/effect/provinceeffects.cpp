@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "country/country.h"
+#include "country/publicsector.h"
 #include "combat/battletext.h"
 #include "commands/provincecommands.h"
 #include "economy/building.h"
@@ -380,6 +381,12 @@ CString& CCPublicSectorEffect::Describe(CString& out, const CEventScope&, const 
   out += CString(CFixedPoint::FromSaturatedRaw(int64_t{m_Amount.GetRaw()} * 100), 2);
   out += "\xA7W";
   return out;
+}
+
+void CCPublicSectorEffect::Execute(CEventScope& scope, int32_t) const
+{
+  if (const CCountry* country = GetChangeableCountry(scope.country))
+    SetPublicSector(country->GetCountryTag().GetIndex(), m_Amount);
 }
 
 CString& CRenameProvinceEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const

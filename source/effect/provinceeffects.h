@@ -116,12 +116,12 @@ public:
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
-// "public_sector": the share of the country's economy in public hands; described only, as the economy keeps no
-// such share.
+// "public_sector": the share of the scope's country's economy in public hands becomes the amount.
 class CCPublicSectorEffect : public CValueEffect
 {
 public:
   CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
 };
 
 // "revolt_risk": the scope's province's revolt risk moves by the amount.

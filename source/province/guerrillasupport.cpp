@@ -13,6 +13,7 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 
+#include <cstdint>
 #include <map>
 
 namespace
@@ -25,10 +26,11 @@ std::map<int32_t, SGuerrillaSupport>& Records()
 }
 } // namespace
 
-void CGuerrillaSupport::Record(int32_t province, const CIdeology* ideology)
+void CGuerrillaSupport::Record(int32_t province, const CIdeology* ideology, int32_t units)
 {
   SGuerrillaSupport& record = Records()[province];
   record.ideology = ideology;
+  record.units = units;
   record.supported = true;
 }
 
@@ -50,6 +52,7 @@ void CGuerrillaSupport::Write(ScriptWriter& writer, int32_t province)
   writer.BeginBlock();
   if (record->ideology != nullptr)
     writer.WriteMember(KEYWORD_IDEOLOGY, record->ideology->GetKey());
+  writer.WriteMember(KEYWORD_COUNT, record->units);
   writer.WriteMember(KEYWORD_SUPPORTED, record->supported);
   writer.EndBlock();
 }
@@ -71,6 +74,7 @@ void CGuerrillaSupport::Read(ScriptReader& reader, int32_t province)
         in.ReportMalformed();
       break;
     }
+    case KEYWORD_COUNT: in.ReadInt(record.units, 0, INT32_MAX); break;
     case KEYWORD_SUPPORTED: in.ReadBool(record.supported); break;
     default: in.SkipValue(); break;
     }
@@ -96,8 +100,8 @@ int32_t SponsorGuerrillas(CProvince& province, CCountry& sponsor, int32_t modifi
   province.SetGuerrillasExpiry(rising);
   // The supporter's ideology even where another country stays the sender: the latest support decides.
   const CIdeology& ideology = sponsor.GetRulingIdeology();
-  CGuerrillaSupport::Record(province.GetId(), ideology.IsValid() ? &ideology : nullptr);
   const int32_t units = GetGuerrillaCount(province);
+  CGuerrillaSupport::Record(province.GetId(), ideology.IsValid() ? &ideology : nullptr, units);
   CGoodsPool& pool = sponsor.GetPool();
   pool.Set(GOODS_SUPPLIES, pool.Get(GOODS_SUPPLIES) + GetDefine(DEFINE_MILITARY_MILITIA_DRAFT_SUPPLY_COST) * units);
   pool.Set(GOODS_MONEY, pool.Get(GOODS_MONEY) + GetDefine(DEFINE_MILITARY_GUERRILLA_SUPPORT_MONEY_COST) * units);

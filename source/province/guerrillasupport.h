@@ -1,6 +1,6 @@
 // What a province keeps of the guerrillas supported in it besides their sender: the ideology of the country that
-// last supported them (the ideology the sender's rebels take when they rise there) and whether they were
-// supported at all. Kept by province id for the running game: the game state forgets it at its reset and its
+// last supported them (the ideology the sender's rebels take when they rise there), the guerrilla units that
+// support was paid for and whether they were supported at all. Kept by province id for the running game: the game state forgets it at its reset and its
 // end, and the province's save block carries it.
 #pragma once
 
@@ -17,14 +17,16 @@ struct SGuerrillaSupport
 {
   // Null when the supporter had no ruling ideology.
   const CIdeology* ideology = nullptr;
+  // As counted when last supported; the province's count moves on with its people and risk.
+  int32_t units = 0;
   bool supported = false;
 };
 
 class CGuerrillaSupport
 {
 public:
-  // The support of the province, renewed: the ideology, and the flag set.
-  static void Record(int32_t province, const CIdeology* ideology);
+  // The support of the province, renewed: the ideology, the units, and the flag set.
+  static void Record(int32_t province, const CIdeology* ideology, int32_t units);
   // Null while the province's guerrillas were never supported.
   static const SGuerrillaSupport* Find(int32_t province);
   static void ForgetAll();

@@ -15,6 +15,7 @@
 #include "country/constructionbudget.h"
 #include "country/countryobjectives.h"
 #include "country/startunits.h"
+#include "country/publicsector.h"
 #include "country/supportedideology.h"
 #include "province/nuclearsite.h"
 #include "map/convoyshipcount.h"
@@ -174,6 +175,7 @@ CGameState::~CGameState()
   CCountryObjectives::ForgetAll();
   CGuerrillaSupport::ForgetAll();
   ForgetSupportedIdeologies();
+  ForgetPublicSectors();
   CNuclearSites::ForgetAll();
   CConstructionBudget::ForgetAll();
   DeleteAll(m_RebelFactions);
@@ -547,6 +549,7 @@ void CGameState::Reset()
   CCountryObjectives::ForgetAll();
   CGuerrillaSupport::ForgetAll();
   ForgetSupportedIdeologies();
+  ForgetPublicSectors();
   CNuclearSites::ForgetAll();
   CConstructionBudget::ForgetAll();
   // A name given in the game before is the map's again.

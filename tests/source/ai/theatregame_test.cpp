@@ -253,10 +253,11 @@ TEST_F(TheatreTwoMachineTest, FourCountriesAtWarRebuildTheirTheatresAlikeAndASav
 // hour on both: a client that fell behind takes the host's ticks of the last hour and the next one in one frame.
 // Here the machines meet in the hour before the last; the client waits there until the host has sent both ticks,
 // and the host sends no third until the client has run: the client ends an hour later than the host, holding the
-// rebuilds of that hour too (day 10's strategy refresh makes theatres dirty for it).
+// rebuilds of that hour too (the strategy refresh of the 18th makes theatres dirty for it: ten days after the sample
+// mission's reward on the 8th recalculated every strategy).
 TEST_F(TheatreTwoMachineTest, AClientBehindRunsTheHostsNextTickInTheSameFrameSoOnlyCountsOfTheSameHourAgree)
 {
-  constexpr int32_t LAST_HOUR = 10 * 24;
+  constexpr int32_t LAST_HOUR = 17 * 24;
   const auto sign = [](const char* name) { std::ofstream{SavesFolder() / name}; };
   const auto await = [](const char* name)
   {

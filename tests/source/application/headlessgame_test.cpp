@@ -1504,6 +1504,8 @@ void MakeMissionCancelledAndCapitalMoved(CCurrentGameState& state)
   country.SetLastMission(CString("mission_watch"));
   country.SetMissionText(CString("mission_watch"));
   country.SetLastMissionCancel(state.GetCurrentDate());
+  // The sample's mission passes it by, so no mission of its own overwrites the last one before the save.
+  country.GetFlags().SetFlag(CString("stood_firm"));
   const CList<int32_t>& owned = country.GetOwnedProvinces();
   ASSERT_GE(owned.GetSize(), 2);
   const int32_t capital = owned.GetHeadData() != country.GetCapitalId() ? owned.GetHeadData() : owned.GetTailData();

@@ -163,6 +163,7 @@ TEST_F(MilitiaCommandsTest, TheFirstGuerrillaSenderStaysWhileEachSupportSetsTheE
     const int32_t days = (province.GetGuerrillasExpiry().GetHours() - now) / 24;
     EXPECT_TRUE(days == base + estimate || days == base - estimate) << days;
     const int32_t units = std::max(GetGuerrillaCount(province), 1);
+    EXPECT_EQ(support->units, units) << "the units paid for";
     EXPECT_EQ(country.GetPool().Get(GOODS_SUPPLIES).GetRaw(), -50000 * units) << "charged below zero";
     EXPECT_EQ(country.GetPool().Get(GOODS_MONEY).GetRaw(), 5000 - 20000 * units);
   }
@@ -185,6 +186,8 @@ TEST_F(MilitiaCommandsTest, ADraftedArmyAndAGuerrillaSupportComeBackFromASaveAsT
   const int32_t expiry = Province(target).GetGuerrillasExpiry().GetHours();
   const CIdeology* ideology = GetGuerrillaIdeology(target);
   ASSERT_NE(ideology, nullptr);
+  const int32_t units = CGuerrillaSupport::Find(target)->units;
+  ASSERT_GT(units, 0);
   for (const bool binary : {false, true})
   {
     SCOPED_TRACE(binary ? "binary" : "text");
@@ -199,6 +202,7 @@ TEST_F(MilitiaCommandsTest, ADraftedArmyAndAGuerrillaSupportComeBackFromASaveAsT
     EXPECT_EQ(GetGuerrillaIdeology(target), ideology);
     ASSERT_NE(CGuerrillaSupport::Find(target), nullptr);
     EXPECT_TRUE(CGuerrillaSupport::Find(target)->supported);
+    EXPECT_EQ(CGuerrillaSupport::Find(target)->units, units);
     EXPECT_EQ(SaveBody(binary), saved);
   }
   ASSERT_TRUE(LoadBody(unsupported, false));

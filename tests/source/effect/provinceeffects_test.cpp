@@ -1,6 +1,7 @@
 #include "effect/provinceeffects.h"
 
 #include "combat/battletext.h"
+#include "country/publicsector.h"
 #include "economy/building.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
@@ -284,5 +285,27 @@ TEST_F(ProvinceEffectTest, InfrastructureRevoltRiskAndNameChangeInTheScopesProvi
   EXPECT_EQ(ProvinceName(1), "Newport");
   RunEffectBlock("change_province_name = Nowhere", ScopeOf("AAA"));
   EXPECT_NE(ProvinceName(0), "Nowhere") << "province 0 is never changed";
+}
+
+// The share is set, not added, for the scope's country alone; 0 is a share like any other.
+TEST_F(ProvinceEffectTest, ThePublicSectorShareBecomesTheAmountOfTheScopesCountry)
+{
+  const int32_t aaa = Tag("AAA").GetIndex();
+  const int32_t bbb = Tag("BBB").GetIndex();
+  struct Case
+  {
+    const char* script;
+    int32_t share;
+  };
+  for (const Case& c : {Case{"public_sector = 0.4", 400}, Case{"public_sector = 0.25", 250},
+                        Case{"public_sector = 1.5", 1500}, Case{"public_sector = 0", 0}})
+  {
+    RunEffectBlock(c.script, ScopeOf("AAA"));
+    EXPECT_EQ(GetPublicSector(aaa).GetRaw(), c.share) << c.script;
+    EXPECT_EQ(GetPublicSector(bbb).GetRaw(), 0) << c.script;
+  }
+  RunEffectBlock("public_sector = 0.5", ScopeOf("---"));
+  EXPECT_EQ(GetPublicSector(0).GetRaw(), 0) << "no country, no share";
+  ForgetPublicSectors();
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The sample world's event of the unit, spy and province economy effects (1131) and a spy's report on the nuclear
 // sites of the country that holds Westmark's silo: run on the two machines of a network game, and across a save.
 #include "country/country.h"
+#include "country/publicsector.h"
 #include "country/supportedideology.h"
 #include "economy/building.h"
 #include "effect/effect.h"
@@ -78,6 +79,7 @@ std::vector<std::pair<std::string, std::string>> Changes()
       Province(6).GetBuilding(CBuildingDataBase::GetInstance()->GetBuilding(CString("industry")));
   const CIdeology* supported = GetSupportedIdeology(Province(1).GetController().GetIndex());
   return {
+      {"EGT public sector", CString(GetPublicSector(Find("EGT").GetIndex()), 3).GetCharPtr()},
       {"EGT spy skills", skills},
       {"EGT leaders", std::to_string(egt.GetActiveLeaders().GetSize())},
       {"Eastgate industry", industry != nullptr ? CString(industry->GetMax(), 3).GetCharPtr() : "none"},
@@ -119,6 +121,7 @@ TEST_F(TwoMachineTest, TheUnitAndSpyEffectsRunAlikeOnBothMachines)
   {
     const char* machine = report == &run.host ? "host" : "client";
     EXPECT_EQ(Note(*report, "nuclear sites shown" + last), "1 ") << machine;
+    EXPECT_EQ(Note(*report, "EGT public sector" + last), "0.400") << machine;
     EXPECT_NE(Note(*report, "supported ideology" + last), "none") << machine;
     EXPECT_NE(Note(*report, "Eastgate industry" + last), Note(*report, "Eastgate industry" + first)) << machine;
     EXPECT_NE(Note(*report, "Eastgate sub-units" + last), Note(*report, "Eastgate sub-units" + first)) << machine;
@@ -130,7 +133,7 @@ TEST_F(TwoMachineTest, TheUnitAndSpyEffectsRunAlikeOnBothMachines)
 
 using SpyEffectsGameTest = HeadlessTest;
 
-// The shown sites and the supported ideology are saved, as are the new brigade, the industry and the skills: the
+// The shown sites, the supported ideology and the public sector are saved, as are the new brigade, the industry and the skills: the
 // loaded game saves the same bytes and has them all.
 TEST_F(SpyEffectsGameTest, AGameAfterTheSpyAndUnitEffectsLoadedSavesTheSameBytes)
 {
@@ -140,7 +143,8 @@ TEST_F(SpyEffectsGameTest, AGameAfterTheSpyAndUnitEffectsLoadedSavesTheSameBytes
   SpyOnWestmark();
   ASSERT_TRUE(running.AdvanceHours(2));
   const auto made = Changes();
-  EXPECT_EQ(made[5].second, "1 ");
-  EXPECT_NE(made[6].second, "none");
+  EXPECT_EQ(made[0].second, "0.400");
+  EXPECT_EQ(made[6].second, "1 ");
+  EXPECT_NE(made[7].second, "none");
   ExpectLoadedGamesSaveTheSame([&made] { EXPECT_EQ(Changes(), made); });
 }

@@ -1,8 +1,6 @@
-// A mission in a running game of the sample world: every country with land is given "stand_firm" on the first day,
-// it is done on the first daily check from 8 January 1936 and rewarded, or given up with its text once its abort
-// holds; a game saved while it runs loads and saves the same bytes. The sample world has no missions folder (each
-// country's daily choice draws from the game's generator, which would move every other test's game), so the game
-// reads the mission here after its start.
+// The sample world's mission in a running game: every country with land is given "stand_firm" on the first day, it
+// is done on the first daily check from 8 January 1936 and rewarded, or given up with its text once its abort holds;
+// a game saved while it runs loads and saves the same bytes.
 #include "events/activemission.h"
 
 #include "country/country.h"
@@ -21,28 +19,7 @@ namespace
 const CString MISSION("stand_firm");
 const CString REWARD("stood_firm");
 
-// About its holder; done from 8 January 1936 with the flag "stood_firm", which keeps it from being given again;
-// the global flag "stand_down" gives it up.
-constexpr const char* STAND_FIRM = R"(
-stand_firm = {
-	chance = { days = 1 }
-	allow = { NOT = { has_country_flag = stood_firm } }
-	success = { date = 1936.1.8 }
-	abort = { has_global_flag = stand_down }
-	effect = { set_country_flag = stood_firm }
-}
-)";
-
-class MissionGameTest : public HeadlessTest
-{
-protected:
-  CHeadlessGame& StartWithMission()
-  {
-    CHeadlessGame& game = Start();
-    CMissionTable::Get().Read(*MakeReader(STAND_FIRM));
-    return game;
-  }
-};
+using MissionGameTest = HeadlessTest;
 
 std::vector<CCountry*> Landed(CCurrentGameState& state)
 {
@@ -74,7 +51,7 @@ std::vector<std::string> MissionMessages(const CCountryTag& country)
 
 TEST_F(MissionGameTest, TheSampleMissionIsDoneOnTheFirstDailyCheckItsSuccessHoldsAndGivesItsReward)
 {
-  CHeadlessGame& game = StartWithMission();
+  CHeadlessGame& game = Start();
   PlayWestmarch(game);
   CCurrentGameState& state = game.GetGameState();
   ASSERT_NE(CMissionTable::Get().FindMission(MISSION), nullptr);
@@ -86,7 +63,7 @@ TEST_F(MissionGameTest, TheSampleMissionIsDoneOnTheFirstDailyCheckItsSuccessHold
     EXPECT_EQ(country->GetActiveMission().GetKey(), MISSION) << country->GetCountryTag().GetTag();
     EXPECT_EQ(country->GetActiveMission().GetTarget(), country->GetCountryTag());
   }
-  EXPECT_EQ(MissionMessages(CCountryTag::Find("WMA")), std::vector<std::string>{"NEWMISSIONUS stand_firm_title"});
+  EXPECT_EQ(MissionMessages(CCountryTag::Find("WMA")), std::vector<std::string>{"NEWMISSIONUS Stand Firm"});
 
   const CTorDate due = CTorDate::FromText("1936.1.8.0");
   CCountry& player = *CCountryTag::Find("WMA").GetCountry();
@@ -104,12 +81,12 @@ TEST_F(MissionGameTest, TheSampleMissionIsDoneOnTheFirstDailyCheckItsSuccessHold
     EXPECT_FALSE(country->GetActiveMission().IsActive()) << "its flag keeps it from being given again";
   }
   EXPECT_EQ(MissionMessages(player.GetCountryTag()),
-            (std::vector<std::string>{"NEWMISSIONUS stand_firm_title", "MISSIONDONEUS stand_firm_title"}));
+            (std::vector<std::string>{"NEWMISSIONUS Stand Firm", "MISSIONDONEUS Stand Firm"}));
 }
 
 TEST_F(MissionGameTest, AMissionWhoseAbortHoldsIsGivenUpWithItsText)
 {
-  CHeadlessGame& game = StartWithMission();
+  CHeadlessGame& game = Start();
   PlayWestmarch(game);
   CCurrentGameState& state = game.GetGameState();
   ASSERT_TRUE(game.AdvanceDays(1));
@@ -120,13 +97,13 @@ TEST_F(MissionGameTest, AMissionWhoseAbortHoldsIsGivenUpWithItsText)
   EXPECT_EQ(player.GetLastMission(), MISSION);
   EXPECT_FALSE(player.GetFlags().IsFlagSet(REWARD)) << "no reward";
   EXPECT_EQ(MissionMessages(player.GetCountryTag()),
-            (std::vector<std::string>{"NEWMISSIONUS stand_firm_title", "MISSIONFAILEDUS stand_firm_title", "NEWMISSIONUS stand_firm_title"}))
+            (std::vector<std::string>{"NEWMISSIONUS Stand Firm", "MISSIONFAILEDUS Stand Firm", "NEWMISSIONUS Stand Firm"}))
       << "given again at once: nobody cancelled it";
 }
 
 TEST_F(MissionGameTest, AGameSavedWithMissionsRunningLoadsAndSavesTheSameBytes)
 {
-  StartWithMission();
+  Start();
   ASSERT_TRUE(m_Game->AdvanceDays(2));
   const std::string text = SaveBody(false);
   const std::string binary = SaveBody(true);
@@ -134,7 +111,7 @@ TEST_F(MissionGameTest, AGameSavedWithMissionsRunningLoadsAndSavesTheSameBytes)
   for (const bool fromBinary : {false, true})
   {
     SCOPED_TRACE(fromBinary ? "from binary" : "from text");
-    StartWithMission();
+    Start();
     ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
     EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
     EXPECT_TRUE(SaveBody(true) == binary);

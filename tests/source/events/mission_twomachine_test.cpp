@@ -1,10 +1,9 @@
-// A mission in a network game: both machines read the same mission, every country with land is given it on the
-// first day alike, the client's player gives up its country's mission by its command, which runs on both, and
-// the days stay equal.
+// The sample world's mission in a network game: every country with land is given it on the first day alike on both
+// machines, the client's player gives up its country's mission by its command, which runs on both, and the days
+// stay equal.
 #include "commands/missioncommand.h"
 #include "country/country.h"
 #include "events/activemission.h"
-#include "events/mission.h"
 #include "source/state/headlessfixture.h"
 
 #include <gtest/gtest.h>
@@ -12,27 +11,13 @@
 #include <memory>
 #include <string>
 
-namespace
-{
-// About its holder, done from 20 January 1936 with the flag "stood_firm".
-constexpr const char* STAND_FIRM = R"(
-stand_firm = {
-	chance = { days = 1 }
-	allow = { NOT = { has_country_flag = stood_firm } }
-	success = { date = 1936.1.20 }
-	effect = { set_country_flag = stood_firm }
-}
-)";
-} // namespace
-
 // The host plays WMA, the client LKL; the client cancels LKL's mission on day 3, the other countries carry theirs
 // to its end.
 TEST_F(TwoMachineTest, AMissionCancelledOnTheClientEndsOnBothMachinesAndTheDaysStayEqual)
 {
-  constexpr int32_t DAYS = 22;
+  constexpr int32_t DAYS = 12;
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
-    CMissionTable::Get().Read(*MakeReader(STAND_FIRM));
     const bool host = game.GetSession().IsServer();
     const CCountryTag lakeland = CCountryTag::Find("LKL");
     PlayRecordedDays(game, report, DAYS, [&](int32_t day)
