@@ -105,6 +105,13 @@ void AddOfficers(SContext& c)
   c.output.emplace_back("officers added");
 }
 
+// As many warheads as the country may store, at most 10.
+void Nukes(SContext& c)
+{
+  c.country.SetNukes(CFixedPoint(10));
+  c.output.emplace_back("nukes added");
+}
+
 void AddPrestige(SContext& c)
 {
   const int32_t amount = c.Count() == 2 ? Integer(c.tokens, 1) : 100;
@@ -279,7 +286,7 @@ struct SWord
   int32_t tokens;
 };
 
-constexpr std::array<SWord, 29> WORDS{{
+constexpr std::array<SWord, 30> WORDS{{
     {"orgelection", ElectOrganisationLeaders, -1},
     {"money", Money, -1},
     {"supplies", AddGoods<GOODS_SUPPLIES, 1000>, -1},
@@ -294,6 +301,7 @@ constexpr std::array<SWord, 29> WORDS{{
     {"neutrality", Neutrality, -1},
     {"noneutrality", NoNeutrality, -1},
     {"addofficers", AddOfficers, -1},
+    {"nukes", Nukes, -1},
     {"addprestige", AddPrestige, -1},
     {"adddiplo", AddDiplomaticInfluence, 2},
     {"defcon", Defcon, 2},

@@ -145,6 +145,9 @@ TEST_F(ConsoleCommandTest, WordsChangeTheNamedCountryByTheConsolesArgumentConven
   // The money stays within the stock's bound however much is added.
   Run("EGT", "money 2000000000");
   EXPECT_LE(Money("EGT"), CFixedPoint(999999));
+  EXPECT_EQ(Run("EGT", "nukes"), std::vector<std::string>{"1:nukes added"});
+  EXPECT_GE(egt.GetNukes(), CFixedPoint(1)) << "filled to what the country may store";
+  EXPECT_LE(egt.GetNukes(), CFixedPoint(10));
   EXPECT_EQ(Run("EGT", "inc"), std::vector<std::string>{"1:instant construction on"});
   EXPECT_EQ(Run("EGT", "inc"), std::vector<std::string>{"1:instant construction off"});
 }
