@@ -1,10 +1,14 @@
 #include "screens/provinceview/provinceview.h"
 
+#include "commands/militiacommands.h"
 #include "commands/provincecommands.h"
+#include "config/defines.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "core/numberformat.h"
+#include "economy/building.h"
 #include "economy/economygoods.h"
+#include "economy/goodspool.h"
 #include "economy/population.h"
 #include "economy/provinceeconomy.h"
 #include "files/virtualfilesystem.h"
@@ -18,16 +22,20 @@
 #include "gui/picturesprite.h"
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
+#include "map/region.h"
 #include "map/selectable.h"
 #include "map/terrain.h"
 #include "map/weather.h"
 #include "net/session.h"
 #include "province/province.h"
+#include "province/revoltrisk.h"
 #include "province/revoltrisktooltip.h"
 #include "scene/graphics.h"
 #include "scene/spritetype.h"
 #include "screens/diplomacy/diplomacyview.h"
 #include "screens/elements.h"
+#include "screens/provinceview/adjmember.h"
+#include "screens/provinceview/buildingmember.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -46,6 +54,13 @@ const char* const GREEN = "\xA7G";
 const char* const YELLOW = "\xA7Y";
 const char* const FAINT = "\xA7" "F";
 const char* const PLAIN = "\xA7!";
+
+const char* const WHITE = "\xA7W";
+
+CString Localised(const char* key) { return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()); }
+
+// The provinces whose guerrillas may always be supported, reach and costs aside.
+constexpr int32_t ALWAYS_SUPPORTED[] = {4794, 4961, 5013, 5068, 5120, 5171, 5231};
 
 bool IsLive(const CGuiObject* object) { return object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object); }
 
@@ -92,8 +107,14 @@ void CProvinceView::Release()
     m_PriorityBox->RemoveObserver(&m_PriorityGlue);
   m_PriorityBox = nullptr;
   if (IsLive(m_Window))
-    if (CGuiListbox* claims = m_Folder != nullptr && IsLive(m_Folder) ? m_Folder->GetListbox("claims") : nullptr)
-      claims->DeleteAllItems();
+  {
+    for (const char* name : {"claims", "building_list"})
+      if (CGuiListbox* list = m_Folder != nullptr && IsLive(m_Folder) ? m_Folder->GetListbox(name) : nullptr)
+        list->DeleteAllItems();
+    if (CGuiListbox* adjacencies = m_Window->GetListbox("adj"))
+      adjacencies->DeleteAllItems();
+  }
+  m_BuildingLetters.clear();
   for (CFixedWindow** window : {&m_Window, &m_SpecialBuildings})
   {
     if (IsLive(*window))
@@ -137,8 +158,9 @@ void CProvinceView::Bind()
     m_PriorityBox->AddObserver(&m_PriorityGlue);
   if (m_SpecialBuildings != nullptr)
     m_Bindings.Attach(m_SpecialBuildings, "new_building_close_button", m_SpecialCloseGlue);
-  // The militia button comes with its rules; the special-building catalogue with its entries.
+  // The special-building catalogue comes with its entries.
   const std::pair<const char*, CButtonObserverGlue<CProvinceView>*> icons[] = {
+      {"draft_militia", &m_MilitiaGlue},
       {"icon_resource", &m_ResourceGlue},
       {"icon_revolt_risk", &m_RevoltRiskGlue},
       {"region_industry_icon", &m_RegionGlue},
@@ -190,7 +212,7 @@ void CProvinceView::Refresh(CProvince* province)
   m_Province = province;
   if (m_Window == nullptr || province == nullptr)
     return;
-  // The buildings list comes with its members.
+  RefreshBuildingList();
   const bool shown = m_Window->IsVisible();
   if (shown)
     m_Window->Show();
@@ -239,13 +261,11 @@ void CProvinceView::Refresh(CProvince* province)
 
   UpdateRevoltRisk();
 
-  // The adjacency members come with their entries: the list holds none.
-  if (CGuiListbox* adjacencies = m_Window->GetListbox("adj"))
-    adjacencies->DeleteAllItems();
-
   if (m_Window->IsVisible())
     m_Window->Show();
   ShowElement(m_HiddenOccupierFlag, false);
+  // After the showing, which shows the rows the list keeps hidden beyond its height too.
+  RefreshAdjacencies();
   ShowElement(m_Window->GetIcon("terrain"), m_PictureShown && m_Window->IsVisible());
 
   RefreshClaims();
@@ -256,6 +276,41 @@ void CProvinceView::Refresh(CProvince* province)
   if (m_Folder != nullptr)
     m_Folder->SetScope(SCOPE);
   Update();
+}
+
+void CProvinceView::RefreshBuildingList()
+{
+  CGuiListbox* list = m_Folder != nullptr ? m_Folder->GetListbox("building_list") : nullptr;
+  if (list == nullptr)
+    return;
+  if (list->GetItemCount() == 0)
+  {
+    m_BuildingLetters.clear();
+    for (const char* key : CBuildingMember::TYPES)
+      if (const CBuilding* type = CBuildingDataBase::GetInstance()->GetBuilding(CString(key)))
+        list->AddItem(std::make_unique<CBuildingMember>(m_Screen, type, m_BuildingLetters), false);
+    list->Relayout();
+  }
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    if (auto* member = dynamic_cast<CBuildingMember*>(list->GetItem(index)))
+      member->SetProvince(m_Province);
+}
+
+void CProvinceView::RefreshAdjacencies()
+{
+  CGuiListbox* list = m_Window->GetListbox("adj");
+  const CProvinceTemplate* map = m_Province->GetTemplate();
+  if (list == nullptr)
+    return;
+  const int32_t count = map != nullptr ? map->GetAdjacencyCount() : 0;
+  if (list->GetItemCount() > count)
+    list->DeleteItemsFrom(count);
+  while (list->GetItemCount() < count)
+    list->AddItem(std::make_unique<CAdjMember>(m_Screen.GetGui(), list->GetItemCount()), false);
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    if (auto* member = dynamic_cast<CAdjMember*>(list->GetItem(index)))
+      member->SetProvince(m_Province);
+  list->Relayout();
 }
 
 void CProvinceView::ShowPicture()
@@ -367,6 +422,10 @@ void CProvinceView::Update()
   SetFrame(m_Window, "day_night", m_Province->IsNight() ? 2 : 1);
   SetFrame(m_Window, "wind_status", GetWindFrame(weather.GetWindSpeed().GetRaw()));
   SetElementText(m_Window, "temperature_txt", FormatTemperature(weather.GetTemperature().GetRaw()));
+  EnableButton(m_Folder != nullptr ? m_Folder->GetButton("draft_militia") : nullptr, MayDraftMilitia());
+  if (CGuiListbox* buildings = m_Folder != nullptr ? m_Folder->GetListbox("building_list") : nullptr)
+    for (int32_t index = 0; index < buildings->GetItemCount(); ++index)
+      buildings->GetItem(index)->Refresh();
   UpdatePopulation();
   UpdatePriority();
   const CCountryTag& supporter = m_Province->GetGuerrillasSender();
@@ -408,6 +467,133 @@ void CProvinceView::UpdateResource() const
   SetElementText(m_Folder, "text_resource", CString(m_Province->GetProvinceEconomy().GetResourceProduction(), 1));
 }
 
+bool CProvinceView::IsInMilitiaReach() const
+{
+  const int32_t player = m_Screen.GetPlayerTag().GetIndex();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (m_Province == nullptr || state == nullptr)
+    return false;
+  const auto borders = [&](const CProvince* province) {
+    const CProvinceTemplate* map = province != nullptr ? province->GetTemplate() : nullptr;
+    if (map == nullptr)
+      return false;
+    for (const CAdjacency& adjacency : map->GetAdjacencies())
+      if (const CProvince* neighbour = state->GetProvince(adjacency.neighbour);
+          neighbour != nullptr && neighbour->GetOwner().GetIndex() == player)
+        return true;
+    return false;
+  };
+  if (borders(m_Province))
+    return true;
+  for (const CRegion* region : m_Province->GetRegions())
+    if (region != nullptr)
+      for (const int32_t id : region->GetProvinces())
+        if (borders(state->GetProvince(id)))
+          return true;
+  return false;
+}
+
+CFixedPoint CProvinceView::GetMilitiaSupplyCost() const
+{
+  const int32_t units = m_Province != nullptr ? GetGuerrillaCount(*m_Province) : 0;
+  return CFixedPoint() - GetDefine(DEFINE_MILITARY_MILITIA_DRAFT_SUPPLY_COST) * units;
+}
+
+CFixedPoint CProvinceView::GetMilitiaMoneyCost() const
+{
+  const int32_t units = m_Province != nullptr ? GetGuerrillaCount(*m_Province) : 0;
+  return CFixedPoint() - GetDefine(DEFINE_MILITARY_GUERRILLA_SUPPORT_MONEY_COST) * units;
+}
+
+bool CProvinceView::MayDraftMilitia() const
+{
+  const CCountry* player = m_Screen.GetPlayerTag().GetCountry();
+  if (m_Province == nullptr || player == nullptr || IsControlledByPlayer())
+    return false;
+  if (std::find(std::begin(ALWAYS_SUPPORTED), std::end(ALWAYS_SUPPORTED), m_Province->GetId()) !=
+      std::end(ALWAYS_SUPPORTED))
+    return true;
+  const int32_t minimum = GetDefine(DEFINE_MILITARY_MILITIA_DRAFT_MIN_MP).GetRaw() / 1000 * 1000;
+  const CGoodsPool& pool = player->GetPool();
+  return player->GetManpower().GetRaw() >= minimum && pool.Get(GOODS_SUPPLIES) >= GetMilitiaSupplyCost() &&
+         pool.Get(GOODS_MONEY) >= GetMilitiaMoneyCost() && IsInMilitiaReach();
+}
+
+CString CProvinceView::GetMilitiaEndDate() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return CString();
+  CTorDate end = state->GetCurrentDate();
+  end.AddDays(GetDefine(DEFINE_COUNTRY_GUERRILLAS_BASE_REBEL_DURATION).GetRaw() / 1000);
+  return CString((std::to_string(end.GetDayOfMonth() + 1) + "." + std::to_string(end.GetMonthOfYear() + 1) + "." +
+                  std::to_string(end.GetYear()))
+                     .c_str());
+}
+
+SToolTipText CProvinceView::GetMilitiaTooltip() const
+{
+  SToolTipText tip;
+  const CCountryTag& supporter = m_Province->GetGuerrillasSender();
+  const auto withArguments = [](const char* key, std::initializer_list<std::pair<const char*, CString>> arguments) {
+    LocalisedText text = GetText(TEXT_TAG, CString(key));
+    for (const auto& [name, value] : arguments)
+      text.SetArgument(CString(name), value);
+    return text.ToString(GetDisplayGrammar());
+  };
+  const CString date = GetMilitiaEndDate();
+  const CString supplies(GetMilitiaSupplyCost());
+  const CString money(GetMilitiaMoneyCost());
+  if (!supporter.IsNull() && supporter.GetIndex() == m_Screen.GetPlayerTag().GetIndex())
+  {
+    tip.title = Localised("PV_DRAFT_SUPPORTER_PLAYER_IRO");
+    tip.text = withArguments("PV_DRAFT_SUPPORTER_PLAYER_DRO", {{"DATE", date}});
+  }
+  else if (!supporter.IsNull())
+    tip.title = Localised("PV_DRAFT_MILITIA_SUPPORTED_IRO");
+  else if (MayDraftMilitia())
+  {
+    tip.title = Localised("PV_DRAFT_MILITIA_IRO");
+    tip.text = withArguments("PV_DRAFT_MILITIA_DRO", {{"SUP_COST", supplies},
+                                                      {"MON_COST", money},
+                                                      {"UNITS", CString(GetGuerrillaCount(*m_Province))},
+                                                      {"DATE", date}});
+  }
+  else if (IsInMilitiaReach())
+  {
+    tip.title = Localised("PV_DRAFT_NOT_ENOUGH_MONEY_IRO");
+    tip.text = withArguments("PV_DRAFT_NOT_ENOUGH_MONEY_DRO", {{"SUPPLIES", supplies}, {"MONEY", money}});
+  }
+  else
+    tip.title = Localised("PV_DRAFT_MILITIA_NOT_POSSIBLE_IRO");
+  return tip;
+}
+
+void CProvinceView::OnDraftMilitia()
+{
+  CSession* session = m_Screen.GetSession();
+  if (m_Province == nullptr || session == nullptr || IsControlledByPlayer() || !m_Province->GetGuerrillasSender().IsNull())
+    return;
+  // The costs and the reach are the button's to test; every machine applies the support.
+  session->PostCommand(std::make_unique<CSupportGuerrillasCommand>(m_Screen.GetPlayerTag(), m_Province->GetId()));
+  Update();
+}
+
+SToolTipText CProvinceView::GetBuildingTooltip(const char* list, const CGuiObject* element) const
+{
+  SToolTipText tip;
+  CGuiListbox* members = m_Window != nullptr ? m_Window->GetListbox(list) : nullptr;
+  if (members == nullptr && m_Folder != nullptr)
+    members = m_Folder->GetListbox(list);
+  if (members == nullptr)
+    return tip;
+  for (int32_t index = 0; index < members->GetItemCount(); ++index)
+    if (const auto* member = dynamic_cast<const CBuildingMember*>(members->GetItem(index));
+        member != nullptr && member->Contains(element))
+      tip = member->GetTooltip(element);
+  return tip;
+}
+
 bool CProvinceView::IsControlledByPlayer() const
 {
   return m_Province != nullptr && m_Province->GetController().GetIndex() == m_Screen.GetPlayerTag().GetIndex();
@@ -435,6 +621,11 @@ SToolTipText CProvinceView::GetTooltip(const CGuiObject* element) const
   SToolTipText tip;
   if (element == nullptr || m_Province == nullptr || !IsVisible())
     return tip;
+  const CString name = element->GetName();
+  if (name == "draft_militia")
+    return GetMilitiaTooltip();
+  if (name == "building_icon" || (name.GetLength() == 7 && std::string(name.GetString()).rfind("plupp_", 0) == 0))
+    return GetBuildingTooltip("building_list", element);
   for (const char* name : {"icon_revolt_risk", "text_revolt_risk"})
     for (const CFixedWindow* window : {m_Folder, m_Window})
       if (window != nullptr && FindIn(window, name) == element)

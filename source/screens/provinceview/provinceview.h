@@ -12,7 +12,9 @@
 #include "types/countrytag.h"
 
 #include <cstdint>
+#include <string>
 
+class CBuildingMember;
 class CButton;
 class CCheckBox;
 class CFixedWindow;
@@ -48,8 +50,21 @@ public:
   bool IsVisible() const;
   // Every frame while shown: what changes while the panel is open.
   void Update();
-  // Over the revolt risk's icon or figure, the explanation of the risk; nothing over any other element.
+  // The tooltip of an element of the panel or of its rows; empty for any other.
   SToolTipText GetTooltip(const CGuiObject* element) const;
+  // The tooltip of the last member of the list (in the window, else the folder) that holds the element.
+  SToolTipText GetBuildingTooltip(const char* list, const CGuiObject* element) const;
+
+  // The militia button's rule: never in a province the player controls; else the player's manpower, supplies
+  // and money for the province's militia units, and the province in reach.
+  bool MayDraftMilitia() const;
+  // The province or a province of its regions borders the player's country.
+  bool IsInMilitiaReach() const;
+  // The supplies and money supporting the province's guerrillas costs (negative: what is paid).
+  CFixedPoint GetMilitiaSupplyCost() const;
+  CFixedPoint GetMilitiaMoneyCost() const;
+  // The day the support would end, as the militia texts give it: day.month.year.
+  CString GetMilitiaEndDate() const;
 
   // The temperature's text: "§G+" above 0, "§R" below, "§Y" at 0, one decimal and "C".
   static CString FormatTemperature(int32_t thousandths);
@@ -72,12 +87,16 @@ public:
   void OnResourceIcon();
   void OnRevoltRiskIcon();
   void OnRegionEconomy();
+  void OnDraftMilitia();
 
 private:
   void Bind();
   void Release();
   void ShowPicture();
   void RefreshClaims();
+  void RefreshBuildingList();
+  void RefreshAdjacencies();
+  SToolTipText GetMilitiaTooltip() const;
   void UpdateRevoltRisk() const;
   void UpdatePopulation() const;
   void UpdateResource() const;
@@ -99,6 +118,8 @@ private:
   // The last province told to have no picture, 0 after one with a picture.
   int32_t m_UnpicturedProvince = 0;
   CCheckBox* m_PriorityBox = nullptr;
+  // The shortcut letters the building members took.
+  std::string m_BuildingLetters;
 
   CButtonObserverGlue<CProvinceView> m_CloseGlue{this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                  &CProvinceView::OnClickClose};
@@ -106,6 +127,7 @@ private:
                                                 &CProvinceView::OnFlagClicked};
   CButtonObserverGlue<CProvinceView> m_SpecialCloseGlue{this, &CProvinceView::CloseSpecialBuildings};
   CButtonObserverGlue<CProvinceView> m_RegionGlue{this, &CProvinceView::OnRegionEconomy};
+  CButtonObserverGlue<CProvinceView> m_MilitiaGlue{this, &CProvinceView::OnDraftMilitia};
   CButtonObserverGlue<CProvinceView> m_ResourceGlue{this, &CProvinceView::OnResourceIcon};
   CButtonObserverGlue<CProvinceView> m_RevoltRiskGlue{this, &CProvinceView::OnRevoltRiskIcon};
   CCheckBoxObserverGlue<CProvinceView> m_PriorityGlue{this,    nullptr, &CProvinceView::OnPriorityToggled,
