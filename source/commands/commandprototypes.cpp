@@ -4,6 +4,7 @@
 #include "commands/buildingcommands.h"
 #include "commands/combatcommands.h"
 #include "commands/chatmessage.h"
+#include "commands/consolecommand.h"
 #include "commands/controlcommands.h"
 #include "commands/convoycommands.h"
 #include "commands/countrycommands.h"
@@ -333,6 +334,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CSetEconomyAutomationCommand", "automate_sliders", KEYWORD_AUTOMATE_SLIDERS, false,
      &Create<CSetEconomyAutomationCommand>},
     {"CSupportPartyCommand", "popularity", KEYWORD_POPULARITY, false, &Create<CSupportPartyCommand>},
+    {"CConsoleCommand", "console_command", KEYWORD_CONSOLE_COMMAND, false, &Create<CConsoleCommand>},
 }};
 } // namespace
 

@@ -39,6 +39,7 @@
 #include "screens/ingamescreen_local.h"
 #include "screens/painterbar/painterbar.h"
 #include "screens/console/console.h"
+#include "screens/editing/painttools.h"
 #include "screens/resourcebar/resourcebar.h"
 #include "screens/sidemenu/deploymentmenu.h"
 #include "screens/sidemenu/sidemenu.h"
@@ -167,6 +168,7 @@ void CInGameScreen::BuildHud(bool loaded)
     m_ResourceBar = std::make_unique<CResourceBar>(*this);
     m_AlertManager = std::make_unique<CAlertManager>(this, m_Gui);
     m_Console = std::make_unique<CConsole>(GetGraphics(), m_Gui, *this);
+    m_PaintTools = std::make_unique<CPaintTools>();
     m_GotoBox = std::make_unique<CGotoBox>(*this, m_Gui);
     m_SingleUnitPanel = std::make_unique<CSingleUnitPanel>(*this);
     m_OOBBrowser = std::make_unique<COOBBrowserView>(*this);

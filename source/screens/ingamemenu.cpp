@@ -10,6 +10,7 @@
 #include "gui/fixedwindow.h"
 #include "ingame/idlesession.h"
 #include "net/session.h"
+#include "screens/gameend/backendidler.h"
 #include "screens/ingamelobby/ingamelobby.h"
 #include "screens/ingamescreen_local.h"
 #include "screens/multiplayer/multiplayerhandler.h"
@@ -135,7 +136,20 @@ void CInGameScreen::ResetNetworkSession()
 
 void CInGameScreen::CheckLeaveGame()
 {
-  // The country-lost screen comes with its own screen.
+  // The game-end screen follows a lost country or the end of the game; a leave asked in the same frame goes to the
+  // front end instead.
+  if ((m_EndGameRequested || CBackEndIdler::IsCountryLost(GetPlayerTag())) && !m_LeaveRequested && !m_QuitRequested)
+  {
+    m_EndGameRequested = false;
+    ResetNetworkSession();
+    if (CMusic* music = GetMusicDevice())
+      music->Stop();
+    CApplication* application = ::GetApplication();
+    if (application != nullptr)
+      application->SetIdler(new CBackEndIdler(GetGraphics(), m_Gui, GetApplication(),
+                                              {m_LeaveHooks.resetWorld, m_LeaveHooks.createFrontEnd}));
+    return;
+  }
   if (m_LeaveRequested)
   {
     m_LeaveRequested = false;

@@ -31,6 +31,7 @@
 #include "province/province.h"
 #include "scene/graphics.h"
 #include "scene/renderview.h"
+#include "screens/editing/painttools.h"
 #include "screens/editing/provinceediting.h"
 #include "state/currentgamestate.h"
 #include "system/keyboard.h"
@@ -109,6 +110,17 @@ CColor TheatreColor(const CMap* map, size_t place)
   if (map == nullptr || place >= map->GetRegionList().size())
     return BEYOND_TABLE_COLOR;
   return map->GetRegionList()[place]->GetColor();
+}
+// The console's paint tools on the province under a button that came up: their edits go as commands, never in a
+// game of several machines.
+void PaintProvince(CInGameScreen& screen, const CProvince* province, bool left, bool shift, bool ctrl, bool alt)
+{
+  CPaintTools* tools = screen.GetPaintTools();
+  CSession* session = screen.GetSession();
+  if (tools == nullptr || !tools->IsAnyOn() || province == nullptr || session == nullptr || screen.IsMultiplayer())
+    return;
+  for (std::unique_ptr<CEditProvinceCommand>& edit : tools->OnPress(*province, left, shift, ctrl, alt))
+    session->PostCommand(std::move(edit));
 }
 } // namespace
 
@@ -252,6 +264,9 @@ void CInGameScreen::HandleMapInput()
       else if (IsSpecialKey(event, VK_PAUSE) && IsLobbyPermitting())
         RequestPause();
     }
+
+    if (IsRelease(event, CInputEvent::BUTTON_LEFT) || IsRelease(event, CInputEvent::BUTTON_RIGHT))
+      PaintProvince(*this, m_HoveredProvince, IsRelease(event, CInputEvent::BUTTON_LEFT), shift, ctrl, alt);
 
     if (IsPress(event, CInputEvent::BUTTON_LEFT))
     {

@@ -1,5 +1,6 @@
 #include "screens/console/console.h"
 
+#include "commands/consolecommand.h"
 #include "core/byteblob.h"
 #include "core/exception.h"
 #include "files/linereader.h"
@@ -26,6 +27,12 @@ CConsoleMemberOption::CConsoleMemberOption(CGui* gui, const CString& text)
   }
 }
 
+namespace
+{
+// The console that shows the output of the game's console commands this machine sent; one at a time.
+CConsole* g_OutputConsole = nullptr;
+} // namespace
+
 CConsole::CConsole(CTorGraphics* graphics, CGui* gui, CTorIdler& owner)
     : m_Graphics(graphics), m_Gui(gui), m_Owner(owner),
       m_EditGlue(this, &CConsole::OnReserved, &CConsole::OnTextChanged, &CConsole::HandleLine)
@@ -45,6 +52,13 @@ CConsole::CConsole(CTorGraphics* graphics, CGui* gui, CTorIdler& owner)
     m_Edit->Hide();
   }
   LoadHistory();
+  g_OutputConsole = this;
+  CConsoleCommand::SetOutput(
+      [](int32_t sender, const CString& line)
+      {
+        if (g_OutputConsole != nullptr && sender == g_OutputConsole->GetOwner().GetLocalMachineId())
+          g_OutputConsole->AddLine(line);
+      });
 }
 
 CConsole::~CConsole() { Destroy(); }
@@ -56,6 +70,8 @@ bool CConsole::IsKnown(const void* object) const
 
 void CConsole::Destroy()
 {
+  if (g_OutputConsole == this)
+    g_OutputConsole = nullptr;
   if (IsKnown(m_Window))
   {
     if (m_List != nullptr)
@@ -206,20 +222,7 @@ void CConsole::ShowNewerHistoryEntry()
   ShowHistoryEntry();
 }
 
-std::vector<CString> CConsole::Tokenise(const CString& line)
-{
-  std::vector<CString> tokens;
-  const std::string& text = line.GetStdString();
-  size_t start = 0;
-  for (;;)
-  {
-    const size_t blank = text.find(' ', start);
-    tokens.emplace_back(text.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
-    if (blank == std::string::npos)
-      return tokens;
-    start = blank + 1;
-  }
-}
+std::vector<CString> CConsole::Tokenise(const CString& line) { return CConsoleCommand::Tokenise(line); }
 
 void CConsole::HandleLine()
 {

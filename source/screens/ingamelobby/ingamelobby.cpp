@@ -679,5 +679,5 @@ void CIngameLobby::OnStart()
 void CIngameLobby::OnBack()
 {
   if (m_Controller != nullptr)
-    m_Controller->RequestLeaveGame();
+    m_Controller->EndGame();
 }

@@ -96,6 +96,7 @@ public:
   // on every machine.
   void RemovePlayer(CString name);
   void OnStart();
+  // "back_button": this machine alone leaves, through the game-end screen.
   void OnBack();
 
   CFixedWindow* GetWindow() const { return m_Window; }

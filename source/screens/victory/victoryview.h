@@ -53,13 +53,6 @@ public:
 private:
   void Release();
   void Refresh();
-  void RefreshFaction(const char* key) const;
-  void RefreshCountry(const CCountry& country) const;
-  void RefreshTopFive() const;
-  void SetText(const CString& name, const CString& text) const;
-  CString TextOf(const CString& name) const;
-  CString PlayerSummary() const;
-  CString TopSummary(const CString& element) const;
 
   CInGameScreen& m_Screen;
   CFixedWindow* m_Window = nullptr;

@@ -4,14 +4,26 @@
 // toolbar.
 #include "screens/console/console.h"
 
+#include "commands/consolecommand.h"
+#include "country/country.h"
+#include "economy/goodspool.h"
+#include "economy/population.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/torgraphics.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "screens/editing/painttools.h"
 #include "screens/resourcebar/resourcebar.h"
 #include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"
+#include "support/scriptio.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
+#include "types/idtypes.h"
+#include "unit/unit.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
 #include "support/sdlqueuewindows.h"
@@ -220,5 +232,136 @@ TEST_F(ConsoleTest, PaintresShowsAndHidesTheResourceToolbarOutsideTheCountryScre
   EXPECT_FALSE(bar.IsVisible());
   EXPECT_EQ(Strings(console.GetLines()),
             (std::vector<std::string>{"No cheats in MP", "No cheats in MP", "No cheats in MP"}));
+  screen.SetMultiplayer(false);
+}
+
+// The lines that change the game, typed through SDL's queue: each goes into the command stream for the player's
+// country, changes the game as it runs and stays after a save and load; a game of several machines refuses them.
+TEST_F(ConsoleTest, LinesThatChangeTheGameGoByCommandAndStayAfterASaveAndLoad)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  // The clock stands, so that only the lines change the game.
+  screen.RequestPause(true);
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  ASSERT_TRUE(screen.IsPaused());
+  CConsole& console = Open(screen);
+  CCountry& egt = *screen.GetPlayerTag().GetCountry();
+  const CCountryTag westmarch = Tag("WMA");
+  CCountry& wma = *westmarch.GetCountry();
+  const CTechnology& technology = *CTechnologyDataBase::GetInstance()->GetTechnologyByIndex(0);
+  const int32_t province = wma.GetOwnedProvinces().GetHeadData();
+  ASSERT_FALSE(wma.GetUnits().IsEmpty());
+  const CUnit* unit = wma.GetUnits().GetHeadData();
+  const uint32_t unitNumber = unit->GetId().GetNumber();
+  const CString unitName = unit->GetName();
+  const CFixedPoint money = egt.GetPool().Get(GOODS_MONEY);
+  const CCountryTag lakeland = Tag("LKL");
+  const int32_t level = egt.GetTechnologyStatus().GetLevel(technology.GetIndex());
+  ASSERT_NO_FATAL_FAILURE(Enter("money 250"));
+  EXPECT_EQ(egt.GetPool().Get(GOODS_MONEY), money) << "the command runs in the next frame, as every command";
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  const CFixedPoint added = egt.GetPool().Get(GOODS_MONEY);
+  EXPECT_EQ((added - money).GetRaw(), 250000);
+  ASSERT_NO_FATAL_FAILURE(Enter(("settech " + technology.GetKey().GetStdString()).c_str()));
+  ASSERT_NO_FATAL_FAILURE(Enter("event 1013"));
+  ASSERT_NO_FATAL_FAILURE(Enter("declarewar EGT LKL"));
+  ASSERT_NO_FATAL_FAILURE(Enter(("changeowner EGT " + std::to_string(province)).c_str()));
+  ASSERT_NO_FATAL_FAILURE(Enter(("killunit " + std::to_string(unitNumber)).c_str()));
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  const CFixedPoint after = egt.GetPool().Get(GOODS_MONEY);
+  const auto expectChanged = [&]
+  {
+    CCountry& player = *Tag("EGT").GetCountry();
+    EXPECT_EQ(player.GetPool().Get(GOODS_MONEY), after);
+    EXPECT_EQ(player.GetTechnologyStatus().GetLevel(technology.GetIndex()), level + 1);
+    EXPECT_TRUE(player.GetFlags().IsFlagSet(CString("first_day_kept")));
+    EXPECT_TRUE(player.HasDiplomatEnroute(lakeland)) << "the declaration of war travels as the diplomacy's own";
+    EXPECT_EQ(State().GetProvince(province)->GetOwner().GetIndex(), player.GetCountryTag().GetIndex());
+    EXPECT_EQ(IdRegistry::Find(CID(UNIT_ID_TYPE, unitNumber)), nullptr);
+  };
+  expectChanged();
+  const std::vector<CString> lines = console.GetLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), CString("Executed #1013")), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), unitName + " deleted"), lines.end());
+
+  MemoryWriter first(false);
+  first.Writer().WriteGameState(State());
+  ASSERT_NO_FATAL_FAILURE(LoadTheGameAsSaved());
+  // The set-up room seats the player after a load; this road does it itself.
+  State().SetController(Tag("EGT"), 1);
+  expectChanged();
+  MemoryWriter second(false);
+  second.Writer().WriteGameState(State());
+  EXPECT_TRUE(first.Bytes() == second.Bytes()) << "the loaded game saves the same bytes";
+
+
+  screen.SetMultiplayer(true);
+  const CFixedPoint before = Tag("EGT").GetCountry()->GetPool().Get(GOODS_MONEY);
+  console.ClearLines();
+  ASSERT_NO_FATAL_FAILURE(Enter("money 250"));
+  ASSERT_NO_FATAL_FAILURE(Enter("declarewar WMA EGT"));
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_EQ(Tag("EGT").GetCountry()->GetPool().Get(GOODS_MONEY), before);
+  EXPECT_EQ(Strings(console.GetLines()), (std::vector<std::string>{"No cheats in MP", "No cheats in MP"}));
+  screen.SetMultiplayer(false);
+}
+
+// The paint tools the console switches on: a click through SDL's queue with the keys the tool names paints the
+// province by the editing command; Ctrl picks the controller's tag; a game of several machines paints nothing.
+TEST_F(ConsoleTest, ThePaintToolsPaintTheClickedProvinceByCommand)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  screen.RequestPause(true);
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  CConsole& console = Open(screen);
+  ASSERT_NO_FATAL_FAILURE(Enter("pb nosuch"));
+  ASSERT_NO_FATAL_FAILURE(Enter("pb"));
+  ASSERT_NO_FATAL_FAILURE(Enter("paintpop"));
+  ASSERT_NO_FATAL_FAILURE(Enter("pc"));
+  EXPECT_EQ(Strings(console.GetLines()),
+            (std::vector<std::string>{"Unknown building type", "Unknown command 'pb'.",
+                                      "Painting pop: (left/right) shft: +/- 10K, ctl: +- 100K alt: +/- 1M ",
+                                      "Painting controller, CTRL+click-pick tag, click-paint"}));
+  Type("`");
+  ASSERT_FALSE(console.IsVisible());
+
+  int32_t own = 0;
+  int32_t enemy = 0;
+  for (const CProvince* province : State().GetProvinces())
+    if (province != nullptr && province->GetTemplate()->IsLand() && LandOf(province->GetId()).x >= 0)
+    {
+      if (own == 0 && province->GetController() == Tag("EGT"))
+        own = province->GetId();
+      if (enemy == 0 && province->GetController() == Tag("WMA"))
+        enemy = province->GetId();
+    }
+  ASSERT_NE(own, 0);
+  ASSERT_NE(enemy, 0);
+  // The modifier held on the keyboard device while the click goes through SDL's queue.
+  auto& keys = static_cast<GameRecordingKeyboard&>(*m_Application->GetKeyboard());
+  const auto clickWith = [&](bool& key, int32_t province)
+  {
+    key = true;
+    ASSERT_NO_FATAL_FAILURE(ClickAt(LandOf(province)));
+    key = false;
+  };
+  const int32_t people = State().GetProvince(own)->GetPopulation().GetTotalPopulation();
+  // Ctrl picks Westmarch (and adds 100,000 people there); Shift adds 10,000 here and paints Westmarch's control.
+  ASSERT_NO_FATAL_FAILURE(clickWith(keys.ctrl, enemy));
+  EXPECT_EQ(screen.GetPaintTools()->GetControllerTag().GetIndex(), Tag("WMA").GetIndex());
+  ASSERT_NO_FATAL_FAILURE(clickWith(keys.shift, own));
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  // The pyramid's bands take the 10,000 whole, rounded down each.
+  const int32_t painted = State().GetProvince(own)->GetPopulation().GetTotalPopulation();
+  EXPECT_GT(painted, people + 9000);
+  EXPECT_LE(painted, people + 10000);
+  EXPECT_EQ(State().GetProvince(own)->GetController().GetIndex(), Tag("WMA").GetIndex());
+
+  screen.SetMultiplayer(true);
+  ASSERT_NO_FATAL_FAILURE(clickWith(keys.shift, own));
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_EQ(State().GetProvince(own)->GetPopulation().GetTotalPopulation(), painted) << "no paint in MP";
   screen.SetMultiplayer(false);
 }

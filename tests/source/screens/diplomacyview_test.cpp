@@ -209,6 +209,8 @@ TEST_F(DiplomacyViewTest, TheSelectionFollowsTheProvinceKeepsWithoutOneAndFallsB
   // way to the list is not built again every frame (a mark set on a row survives the frames).
   RowOf(screen.GetPlayerTag().GetTag())->OnChosen();
   ASSERT_EQ(View().GetSelectedCountry(), screen.GetPlayerTag());
+  // The player is offered another country to go on with, so the game does not end here.
+  screen.GetPlayerTag().GetCountry()->SetSelectCountryPending(true);
   Conquered(screen.GetPlayerTag(), Tag("LKL"));
   Frame();
   EXPECT_EQ(View().GetSelectedCountry(), screen.GetPlayerTag());

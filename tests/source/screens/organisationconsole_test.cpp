@@ -82,6 +82,8 @@ TEST_F(OrganisationConsoleTest, OrgelectionElectsTheLeadersNowAndFinishvoteNames
   CCountryTag::Find("LKL").GetCountry()->SetMajorRating(CFixedPoint(9));
   pact.SetLastElection(State().GetCurrentDate().GetYear());
   ASSERT_NO_FATAL_FAILURE(Enter("orgelection"));
+  // The election goes by command, run in the next frame.
+  ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(pact.GetLeader(), CCountryTag::Find("LKL")) << "elected although the term has not run out";
   EXPECT_EQ(pact.GetLastElection(), State().GetCurrentDate().GetYear());
 

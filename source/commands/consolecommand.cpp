@@ -1,0 +1,374 @@
+#include "commands/consolecommand.h"
+
+#include "commands/commandshape.h"
+#include "country/country.h"
+#include "diplomacy/organisation.h"
+#include "economy/goodspool.h"
+#include "events/event.h"
+#include "events/eventmanager.h"
+#include "events/eventscope.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
+#include "types/idtypes.h"
+#include "unit/unit.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace
+{
+using CLines = std::vector<CString>;
+using CTokens = std::vector<CString>;
+
+// The highest a good of the stockpile may hold after "money".
+constexpr int32_t STOCK_CEILING = 99999;
+
+CConsoleCommand::COutput& Output()
+{
+  static CConsoleCommand::COutput output;
+  return output;
+}
+
+// The console's argument conventions: a missing argument reads as empty, a text that is no number as 0, a
+// number followed by other characters as its leading number.
+const char* Token(const CTokens& tokens, size_t at) { return at < tokens.size() ? tokens[at].GetCharPtr() : ""; }
+int32_t Integer(const CTokens& tokens, size_t at) { return static_cast<int32_t>(std::atoi(Token(tokens, at))); }
+float Real(const CTokens& tokens, size_t at) { return static_cast<float>(std::atof(Token(tokens, at))); }
+// A real amount in thousandths, rounded as the console rounds: floor((x + 0.0005) × 1000) in single precision.
+CFixedPoint Amount(float value) { return CFixedPoint::FromRaw(static_cast<int32_t>(std::floor((value + 0.0005f) * 1000.0f))); }
+
+void AddStock(CCountry& country, int32_t goods, CFixedPoint amount)
+{
+  CGoodsPool& pool = country.GetPool();
+  pool.Set(goods, pool.Get(goods) + amount);
+}
+
+struct SContext
+{
+  CCountry& country;
+  const CTokens& tokens;
+  CLines& output;
+  size_t Count() const { return tokens.size(); }
+};
+
+void Money(SContext& c)
+{
+  if (c.Count() == 1)
+    AddStock(c.country, GOODS_MONEY, CFixedPoint(1000));
+  else if (c.Count() == 2)
+    AddStock(c.country, GOODS_MONEY, CFixedPoint(Integer(c.tokens, 1)));
+  c.country.GetPool().Clamp(CFixedPoint(STOCK_CEILING));
+}
+
+template <int32_t GOODS, int32_t AMOUNT> void AddGoods(SContext& c) { AddStock(c.country, GOODS, CFixedPoint(AMOUNT)); }
+
+void SpiesExactly(SContext& c)
+{
+  if (c.Count() == 2)
+    AddStock(c.country, GOODS_SPIES, CFixedPoint(Integer(c.tokens, 1)));
+}
+
+void AddIncome(SContext& c) { AddStock(c.country, GOODS_INCOMES, CFixedPoint(Integer(c.tokens, 1))); }
+
+void Unity(SContext& c)
+{
+  const int32_t change = c.Count() == 1 ? 10 : Integer(c.tokens, 1);
+  if (c.Count() <= 2)
+    c.country.SetNationalUnity(c.country.GetNationalUnity() + CFixedPoint(change));
+}
+
+void Dissent(SContext& c)
+{
+  const float change = c.Count() == 1 ? 10.0f : Real(c.tokens, 1);
+  c.country.SetDissent(Amount(c.country.GetDissent().Get() + change));
+}
+
+void Neutrality(SContext& c)
+{
+  c.country.ChangeNeutrality(Amount(c.Count() == 1 ? -10.0f : Real(c.tokens, 1)), true);
+}
+
+void NoNeutrality(SContext& c)
+{
+  c.country.ChangeNeutrality(CFixedPoint(-1000), true);
+  c.output.emplace_back("no longer neutral");
+}
+
+void AddOfficers(SContext& c)
+{
+  c.country.SetOfficers(std::max(CFixedPoint(), c.country.GetOfficers() + CFixedPoint(100)));
+  c.output.emplace_back("officers added");
+}
+
+// As many warheads as the country may store, at most 10.
+void Nukes(SContext& c)
+{
+  c.country.SetNukes(CFixedPoint(10));
+  c.output.emplace_back("nukes added");
+}
+
+void AddPrestige(SContext& c)
+{
+  const int32_t amount = c.Count() == 2 ? Integer(c.tokens, 1) : 100;
+  c.country.AddPrestige(CFixedPoint(amount));
+  c.output.push_back(CString("Adding Prestige: ") + CString(amount));
+}
+
+void AddDiplomaticInfluence(SContext& c)
+{
+  const int32_t amount = Integer(c.tokens, 1);
+  c.country.ChangeDiplomaticInfluence(CFixedPoint(amount));
+  c.output.push_back(CString("Adding Diplomatic Influence: ") + CString(amount));
+}
+
+void Defcon(SContext& c) { c.country.SetDefconLevel(Integer(c.tokens, 1)); }
+
+void Election(SContext& c) { c.country.HoldElection(true); }
+
+// One level of the technology completed at once, its costs taken from the stockpile first, as a finished
+// research day completes it.
+void CompleteTechnology(CCountry& country, const CTechnology& technology)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const bool instant = state.IsInstantResearch();
+  state.SetInstantResearch(true);
+  CTechnologyStatus& status = country.GetTechnologyStatus();
+  status.StartResearch(technology);
+  status.FinishResearch(technology, 2);
+  state.SetInstantResearch(instant);
+}
+
+void SetTech(SContext& c)
+{
+  const CTechnology* technology = CTechnologyDataBase::GetInstance()->GetTechnology(CString(Token(c.tokens, 1)));
+  if (technology == nullptr)
+    c.output.push_back(CString("Invalid tech: ") + Token(c.tokens, 1));
+  else
+    CompleteTechnology(c.country, *technology);
+}
+
+void ToggleState(SContext& c, bool (CGameState::*get)() const, void (CGameState::*set)(bool), const char* what)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const bool on = !(state.*get)();
+  (state.*set)(on);
+  c.output.push_back(CString(what) + (on ? " on" : " off"));
+}
+
+void InstantConstruction(SContext& c)
+{
+  ToggleState(c, &CGameState::IsInstantConstruction, &CGameState::SetInstantConstruction, "instant construction");
+}
+
+void InstantResearch(SContext& c)
+{
+  ToggleState(c, &CGameState::IsInstantResearch, &CGameState::SetInstantResearch, "instant research");
+}
+
+// "event ID [PROVINCE-OR-TAG]": the event fires as the game fires it, for the country (a province event: for the
+// province, else the country's capital).
+void FireEvent(SContext& c)
+{
+  if (c.Count() < 2)
+    return;
+  const int32_t number = Integer(c.tokens, 1);
+  CCountryTag target = c.country.GetCountryTag();
+  int32_t province = 0;
+  if (c.Count() >= 3)
+  {
+    province = Integer(c.tokens, 2);
+    target = CCountryDataBase::GetInstance()->GetCountryByTag(Token(c.tokens, 2));
+  }
+  const CEvent* event = number > 0 ? CEvent::Find(static_cast<uint32_t>(number)) : nullptr;
+  if (event == nullptr)
+  {
+    c.output.push_back(CString("There is no event with ID #") + CString(number));
+    return;
+  }
+  if (target.IsValid() || province != 0)
+  {
+    CEventScope scope;
+    bool provinceEvent = false;
+    for (const auto& candidate : CEventManager::GetInstance()->GetProvinceEvents())
+      provinceEvent = provinceEvent || candidate.get() == event;
+    if (provinceEvent)
+    {
+      const CCountry* country = target.GetCountry();
+      scope.SetProvince(province != 0 ? province : country != nullptr ? country->GetCapitalId() : 0);
+    }
+    else
+      scope.country = target;
+    CEventManager::GetInstance()->FireEvent(*event, scope);
+  }
+  c.output.push_back(CString("Executed #") + CString(number));
+  if (!target.IsValid() && province == 0)
+    c.output.emplace_back("Target tag is invalid.");
+}
+
+// "surrender A B": B annexes A.
+void Surrender(SContext& c)
+{
+  if (c.Count() != 3)
+    return;
+  const CCountryTag annexed = CCountryDataBase::GetInstance()->GetCountryByTag(Token(c.tokens, 1));
+  CCountry* annexer = CCountryDataBase::GetInstance()->GetCountryByTag(Token(c.tokens, 2)).GetCountry();
+  if (annexer != nullptr && annexed.IsValid() && annexed.GetIndex() != annexer->GetCountryTag().GetIndex())
+    annexer->Annex(annexed, true);
+}
+
+// "changecontroller TAG PROVINCE".
+void ChangeController(SContext& c)
+{
+  if (c.Count() < 2)
+  {
+    c.output.emplace_back("No province specified");
+    return;
+  }
+  if (c.Count() == 2)
+  {
+    c.output.emplace_back("Nor controller selected");
+    return;
+  }
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  CProvince* province = state.GetProvince(Integer(c.tokens, 2));
+  if (province == nullptr || province->GetId() < 1)
+  {
+    c.output.emplace_back("Invalid province specified");
+    return;
+  }
+  const CCountryTag controller = CCountryDataBase::GetInstance()->GetCountryByTag(Token(c.tokens, 1));
+  if (!controller.IsValid())
+  {
+    c.output.emplace_back("Invalid controller");
+    return;
+  }
+  province->ChangeController(controller, state.GetCurrentDate(), false, false, false);
+}
+
+// "killunit ID".
+void KillUnit(SContext& c)
+{
+  auto* unit = dynamic_cast<CUnit*>(IdRegistry::Find(CID(UNIT_ID_TYPE, static_cast<uint32_t>(Integer(c.tokens, 1)))));
+  if (unit == nullptr)
+  {
+    c.output.emplace_back("No unit with ID");
+    return;
+  }
+  c.output.push_back(unit->GetName() + " deleted");
+  CCurrentGameState::GetInstance()->DeleteUnit(unit, true, 0);
+}
+
+void KillAllUnits(SContext& c)
+{
+  const CList<CUnit*> units = c.country.GetUnits();
+  int32_t count = 0;
+  for (CUnit* unit : units)
+  {
+    CCurrentGameState::GetInstance()->DeleteUnit(unit, true, 0);
+    ++count;
+  }
+  if (count >= 1)
+    c.output.push_back(CString(count) + " units deleted.");
+}
+
+void ElectOrganisationLeaders(SContext&) { ElectOrganisationLeadersNow(*CCurrentGameState::GetInstance()); }
+
+struct SWord
+{
+  const char* word;
+  void (*run)(SContext& context);
+  // -1: any count of tokens; else the count the word takes, another count being an unknown command.
+  int32_t tokens;
+};
+
+constexpr std::array<SWord, 30> WORDS{{
+    {"orgelection", ElectOrganisationLeaders, -1},
+    {"money", Money, -1},
+    {"supplies", AddGoods<GOODS_SUPPLIES, 1000>, -1},
+    {"fuel", AddGoods<GOODS_FUEL, 1000>, -1},
+    {"spies", AddGoods<GOODS_SPIES, 100>, -1},
+    {"spiesx", SpiesExactly, -1},
+    {"uranium", AddGoods<GOODS_URANIUM, 100>, -1},
+    {"satellites", AddGoods<GOODS_SATELLITES, 100>, -1},
+    {"addincome", AddIncome, 2},
+    {"unity", Unity, -1},
+    {"dissent", Dissent, -1},
+    {"neutrality", Neutrality, -1},
+    {"noneutrality", NoNeutrality, -1},
+    {"addofficers", AddOfficers, -1},
+    {"nukes", Nukes, -1},
+    {"addprestige", AddPrestige, -1},
+    {"adddiplo", AddDiplomaticInfluence, 2},
+    {"defcon", Defcon, 2},
+    {"election", Election, -1},
+    {"instantconstruction", InstantConstruction, -1},
+    {"instantproduction", InstantConstruction, -1},
+    {"inc", InstantConstruction, -1},
+    {"instantresearch", InstantResearch, -1},
+    {"inr", InstantResearch, -1},
+    {"settech", SetTech, -1},
+    {"event", FireEvent, -1},
+    {"surrender", Surrender, -1},
+    {"changecontroller", ChangeController, -1},
+    {"killunit", KillUnit, -1},
+    {"killallunit", KillAllUnits, -1},
+}};
+
+const SWord* FindWord(const CString& word)
+{
+  for (const SWord& entry : WORDS)
+    if (word == entry.word)
+      return &entry;
+  return nullptr;
+}
+} // namespace
+
+std::vector<CString> CConsoleCommand::Tokenise(const CString& line)
+{
+  std::vector<CString> tokens;
+  const std::string& text = line.GetStdString();
+  size_t start = 0;
+  for (;;)
+  {
+    const size_t blank = text.find(' ', start);
+    tokens.emplace_back(text.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+    if (blank == std::string::npos)
+      return tokens;
+    start = blank + 1;
+  }
+}
+
+bool CConsoleCommand::IsGameWord(const CString& word) { return FindWord(word) != nullptr; }
+
+void CConsoleCommand::SetOutput(COutput output) { Output() = std::move(output); }
+
+bool CConsoleCommand::IsValid() const
+{
+  const CTokens tokens = Tokenise(m_Line);
+  return !CCurrentGameState::GetInstance()->IsMultiplayer() && FindWord(tokens.front()) != nullptr &&
+         m_Country.GetIndex() != 0 && m_Country.GetCountry() != nullptr && IsSentForCountry(*this, m_Country);
+}
+
+void CConsoleCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  const CTokens tokens = Tokenise(m_Line);
+  const SWord& word = *FindWord(tokens.front());
+  CLines output;
+  if (word.tokens >= 0 && static_cast<int32_t>(tokens.size()) != word.tokens)
+    output.push_back(CString("Unknown command '") + tokens.front() + "'.");
+  else
+  {
+    SContext context{*m_Country.GetCountry(), tokens, output};
+    word.run(context);
+  }
+  if (Output())
+    for (const CString& line : output)
+      Output()(GetSenderMachineId(), line);
+}
