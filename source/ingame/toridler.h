@@ -221,6 +221,8 @@ public:
   virtual bool IsUnpauseRequested() const { return false; }
   virtual void RequestQuit() {}
   virtual void RequestLeaveGame() {}
+  // The game ends for the local player: the game-end screen follows.
+  virtual void EndGame() {}
   virtual void ConfirmResign() {}
   // The photo of a sub-unit's model (the second: of its country's best model) shown in the picture element.
   virtual void ShowModelPhoto(CIcon* element, const CString& prefix, int32_t country, CSubUnit* subUnit,

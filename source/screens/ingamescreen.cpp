@@ -15,6 +15,7 @@
 #include "core/array.h"
 #include "core/exception.h"
 #include "messages/messagevalue.h"
+#include "screens/editing/painttools.h"
 #include "screens/editing/provinceediting.h"
 #include "core/log.h"
 #include "core/random.h"

@@ -40,6 +40,7 @@ class CSideMenu;
 class CMultiUnitPanel;
 class CCombat;
 class CCombatView;
+class CPaintTools;
 class CProvinceEditing;
 class COrdersView;
 class CReorgPanel;
@@ -176,6 +177,8 @@ public:
   // Leaving the game, carried out after the frame that asked: resign goes back to the front end with the world
   // at the start date, quit ends the program with status 0.
   void RequestLeaveGame() override { m_LeaveRequested = true; }
+  // The game-end screen after the frame, as for a lost country.
+  void EndGame() override { m_EndGameRequested = true; }
   // --- The in-game lobby of a network game: made by the start, closed by "startgame", gone with Stop ---
   CIngameLobby* GetIngameLobby() const { return m_IngameLobby.get(); }
   // "startgame" ran on this machine: the lobby finishes and its window goes.
@@ -208,6 +211,8 @@ public:
   void OnAlertClicked(int32_t kind) override;
   // Made hidden with the HUD; the section sign or the grave accent typed shows and hides it.
   CConsole* GetConsole() const override { return m_Console.get(); }
+  // The province paint tools the console switches on (screens/editing/painttools.h); made with the HUD.
+  CPaintTools* GetPaintTools() const { return m_PaintTools.get(); }
   // Made the first time the allied-mission mode is chosen; null before.
   CMissionMapmodeWindow* GetMissionWindow() const { return m_MissionWindow.get(); }
   // Made the first time the nuclear map mode is chosen; null before.
@@ -586,6 +591,7 @@ private:
   std::vector<std::unique_ptr<CProvinceTester>> m_TargetTesters;
   // The editing modes of a start scenario, made at the first map input (a developer's switch turns them on).
   std::unique_ptr<CProvinceEditing> m_Editing;
+  std::unique_ptr<CPaintTools> m_PaintTools;
   // The theatre editing: its unit (by id, as it may die), the provinces painted, Ctrl+R's flag and the map point the
   // painting last looked from.
   CID m_TheatreEditingUnit;
@@ -640,6 +646,7 @@ private:
   // Whether the game was paused already when the in-game menu opened.
   bool m_PausedBeforeMenu = false;
   bool m_LeaveRequested = false;
+  bool m_EndGameRequested = false;
   SLeaveHooks m_LeaveHooks;
   bool m_QuitRequested = false;
   std::array<CTextBox*, 2> m_PauseTexts{};
