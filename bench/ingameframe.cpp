@@ -20,6 +20,7 @@
 #include "combat/combatmanager.h"
 #include "commands/commandprototypes.h"
 #include "commands/productioncommands.h"
+#include "config/defines.h"
 #include "config/settings.h"
 #include "core/byteblob.h"
 #include "core/log.h"
@@ -39,6 +40,7 @@
 #include "gui/torgui.h"
 #include "ingame/mapcamera.h"
 #include "map/map.h"
+#include "map/region.h"
 #include "politics/minister.h"
 #include "screens/combat/combatview.h"
 #include "screens/country/productionview.h"
@@ -65,6 +67,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -194,7 +197,8 @@ CTechnologyView* OpenGoalsTab(CInGameScreen& screen, int32_t technologies)
 // The diplomacy screen open with every country of the world that holds a province listed; null without a player
 // country or the screen.
 // The economy screen of the large world's country with the most provinces, given a factory in that many of its
-// land provinces (all its regions shown); null without one.
+// land provinces (all its regions shown), which it first takes from other countries as far as it holds fewer;
+// null without one.
 CEconomyView* OpenEconomyScreen(CInGameScreen& screen, int32_t factories)
 {
   CCountryDataBase& table = *CCountryDataBase::GetInstance();
@@ -213,19 +217,44 @@ CEconomyView* OpenEconomyScreen(CInGameScreen& screen, int32_t factories)
     return nullptr;
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   state.GetLocalPlayer().SetCountry(player->GetCountryTag());
+  const auto factorySite = [](const CProvince* province) {
+    return province != nullptr && !province->GetRegions().empty() && province->GetRegions().front() != nullptr &&
+           province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
+  };
+  // A region lists so many factories and no more: the factories go to regions with a slot free, the player's own
+  // provinces first, then other countries' that it takes.
+  const int32_t perRegion = GetDefine(DEFINE_ECONOMY_FACTORIES_PER_REGION).GetTruncated();
+  std::map<const CRegion*, int32_t> placed;
   int32_t built = 0;
-  for (const int32_t id : player->GetOwnedProvinces())
-  {
-    CProvince* province = state.GetProvince(id);
-    if (built == factories || province == nullptr || province->GetRegions().empty() || province->GetRegions().front() == nullptr ||
-        province->GetTemplate() == nullptr || !province->GetTemplate()->IsLand())
-      continue;
+  const auto place = [&](CProvince* province) {
+    if (built == factories || !factorySite(province) || placed[province->GetRegions().front()] >= perRegion)
+      return;
+    // A mine or refinery standing there is no factory and keeps its place.
+    if (province->GetProvinceEconomy().GetEconomyBuilding() != nullptr && !HasFactory(*province))
+      return;
+    if (province->GetOwner() != player->GetCountryTag())
+    {
+      province->SetOwner(player->GetCountryTag());
+      province->SetController(player->GetCountryTag());
+    }
     CProvinceEconomy& economy = province->GetProvinceEconomy();
     if (economy.GetEconomyBuilding() == nullptr)
       economy.ConstructBuilding(factory);
-    if (economy.GetEconomyBuilding() != nullptr)
+    if (HasFactory(*province))
+    {
       ++built;
-  }
+      ++placed[province->GetRegions().front()];
+    }
+  };
+  std::vector<int32_t> owned;
+  for (const int32_t id : player->GetOwnedProvinces())
+    owned.push_back(id);
+  for (const int32_t id : owned)
+    place(state.GetProvince(id));
+  for (int32_t id = 1; id < state.GetProvinceCount() && built < factories; ++id)
+    if (CProvince* province = state.GetProvince(id); province != nullptr && province->GetOwner().GetIndex() != 0 &&
+                                                     province->GetOwner() != player->GetCountryTag())
+      place(province);
   screen.ShowCountryView(CEconomyView::LIST_INDEX);
   auto* view = dynamic_cast<CEconomyView*>(screen.GetCountryView(CEconomyView::LIST_INDEX));
   if (view == nullptr || !view->IsShown())
@@ -485,6 +514,7 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
                 slots += row->GetEntry(entry)->GetBuilding() != nullptr ? 1 : 0;
           state.counters["factories"] = slots;
           state.counters["owned"] = CCurrentGameState::GetInstance()->GetLocalPlayer().GetCountry().GetCountry()->GetNumberOfOwnedProvinces();
+
         }
         CDiplomacyView* diplomacy = part == EFramePart::DIPLOMACY ? OpenDiplomacyScreen(screen) : nullptr;
         if (part == EFramePart::DIPLOMACY && diplomacy == nullptr)

@@ -14,30 +14,66 @@
 #include "commands/productioncommands.h"
 #include "commands/researchcommands.h"
 #include "commands/vassalcommands.h"
+#include "economy/building.h"
 #include "economy/economybuildings.h"
 #include "net/command.h"
+#include "politics/governmentposition.h"
+#include "politics/law.h"
+#include "politics/minister.h"
+#include "politics/policy.h"
 #include "technology/technology.h"
+#include "unit/subunit.h"
+
+#include <luabind/adopt_policy.hpp>
 
 namespace kestrel_lua
 {
+namespace
+{
+// The copy belongs to the script that asked for it, as the commands it makes do.
+template <typename Kind> CCommand* CloneOf(const Kind& command, const CString& sourceName)
+{
+  return command.Clone(sourceName).release();
+}
+bool IsValidCommand(const CCommand& command) { return command.IsValid(); }
+} // namespace
+
 void DeclareCommandClasses(CLuaDeclarations& declarations)
 {
+  using luabind::adopt;
   using luabind::class_;
+  using luabind::constructor;
+  using luabind::result;
   using Command = luabind::bases<CCommand>;
-  declarations.Add(class_<CCommand>("CCommand"));
-  declarations.Add(class_<::CConstructSingleUnitCommand, Command>("CConstructSingleUnitCommand"));
-  declarations.Add(class_<::CConstructUnitCommand, Command>("CConstructUnitCommand"));
-  declarations.Add(class_<::CConstructShipCommand, Command>("CConstructShipCommand"));
-  declarations.Add(class_<::CCancelUnitConstructionCommand, Command>("CCancelUnitConstructionCommand"));
-  declarations.Add(class_<::CChangePriorityCommand, Command>("CChangePriorityCommand"));
-  declarations.Add(class_<CUpgradeRegimentCommand, Command>("CUpgradeRegimentCommand"));
+  declarations.Add(class_<CCommand>("CCommand").def("IsValid", &IsValidCommand));
+  declarations.Add(class_<::CConstructSingleUnitCommand, Command>("CConstructSingleUnitCommand")
+                       .def("Clone", &CloneOf<::CConstructSingleUnitCommand>, adopt(result)));
+  declarations.Add(class_<::CConstructUnitCommand, Command>("CConstructUnitCommand")
+                       .def("Clone", &CloneOf<::CConstructUnitCommand>, adopt(result)));
+  declarations.Add(class_<::CConstructShipCommand, Command>("CConstructShipCommand")
+                       .def("Clone", &CloneOf<::CConstructShipCommand>, adopt(result)));
+  declarations.Add(class_<::CCancelUnitConstructionCommand, Command>("CCancelUnitConstructionCommand")
+                       .def(constructor<const CCountryTag&, const CID&>())
+                       .def("Clone", &CloneOf<::CCancelUnitConstructionCommand>, adopt(result)));
+  declarations.Add(class_<::CChangePriorityCommand, Command>("CChangePriorityCommand")
+                       .def(constructor<const CCountryTag&, const CID&, int32_t>())
+                       .def("Clone", &CloneOf<::CChangePriorityCommand>, adopt(result)));
+  // The sub-unit has no class of the scripts': they can pass only nil.
+  declarations.Add(class_<CUpgradeRegimentCommand, Command>("CUpgradeRegimentCommand")
+                       .def(constructor<const CSubUnit*, int32_t>())
+                       .def("Clone", &CloneOf<CUpgradeRegimentCommand>, adopt(result)));
   declarations.Add(class_<::CSetFlagCommand, Command>("CSetFlagCommand")
-                       .def(luabind::constructor<const CCountryTag&, const CString&, bool>()));
+                       .def(constructor<const CCountryTag&, const CString&, bool>())
+                       .def("Clone", &CloneOf<::CSetFlagCommand>, adopt(result)));
   declarations.Add(class_<::CSetVariableCommand, Command>("CSetVariableCommand")
-                       .def(luabind::constructor<const CCountryTag&, const CString&, CFixedPoint>()));
-  declarations.Add(class_<::CChangeInvestmentCommand, Command>("CChangeInvestmentCommand"));
-  declarations.Add(class_<::CChangeStockCommand, Command>("CChangeStockCommand"));
-  declarations.Add(class_<::CConstructBuildingCommand, Command>("CConstructBuildingCommand"));
+                       .def(constructor<const CCountryTag&, const CString&, CFixedPoint>())
+                       .def("Clone", &CloneOf<::CSetVariableCommand>, adopt(result)));
+  declarations.Add(class_<::CChangeInvestmentCommand, Command>("CChangeInvestmentCommand")
+                       .def(constructor<const CCountryTag&, float, float, float, float, float, float, float>()));
+  declarations.Add(class_<::CChangeStockCommand, Command>("CChangeStockCommand")
+                       .def(constructor<const CCountryTag&, float, float>()));
+  declarations.Add(class_<::CConstructBuildingCommand, Command>("CConstructBuildingCommand")
+                       .def(constructor<const CCountryTag&, const CBuilding*, int32_t, int32_t>()));
   // Scripts order factories as the computer does (paying from the construction budget when they ask) and may
   // finish one at once.
   declarations.Add(
@@ -51,15 +87,20 @@ void DeclareCommandClasses(CLuaDeclarations& declarations)
   // The scripts' start: speed 2.
   declarations.Add(class_<::CStartResearchCommand, Command>("CStartResearchCommand")
                        .def(luabind::constructor<const CCountryTag&, const CTechnology*>()));
-  declarations.Add(class_<CChangeLawCommand, Command>("CChangeLawCommand"));
-  declarations.Add(class_<CChangePolicyCommand, Command>("CChangePolicyCommand"));
-  declarations.Add(class_<::CChangeMinisterCommand, Command>("CChangeMinisterCommand"));
+  declarations.Add(class_<CChangeLawCommand, Command>("CChangeLawCommand")
+                       .def(luabind::constructor<const CCountryTag&, const ::CLaw*, const ::CLawGroup*>()));
+  declarations.Add(class_<CChangePolicyCommand, Command>("CChangePolicyCommand")
+                       .def(luabind::constructor<const CCountryTag&, const ::CPolicy*, const ::CPolicyGroup*>()));
+  declarations.Add(
+      class_<::CChangeMinisterCommand, Command>("CChangeMinisterCommand")
+          .def(luabind::constructor<const CCountryTag&, const CMinister*, const CGovernmentPosition*>()));
   declarations.Add(class_<::CLiberateCountryCommand, Command>("CLiberateCountryCommand")
                        .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
   declarations.Add(class_<::CCreateVassalCommand, Command>("CCreateVassalCommand")
                        .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
   declarations.Add(class_<::CToggleMobilizationCommand, Command>("CToggleMobilizationCommand")
                        .def(luabind::constructor<const CCountryTag&, bool>()));
-  declarations.Add(class_<::CConstructConvoyCommand, Command>("CConstructConvoyCommand"));
+  declarations.Add(class_<::CConstructConvoyCommand, Command>("CConstructConvoyCommand")
+                       .def(constructor<const CCountryTag&, bool, int32_t>()));
 }
 } // namespace kestrel_lua

@@ -11,6 +11,8 @@
 #include "politics/nationalidea.h"
 #include "politics/policy.h"
 #include "iteratorpolicy.h"
+#include "net/command.h"
+#include "nuclear/nuclearforces.h"
 #include "province/province.h"
 #include "technology/technology.h"
 #include "unit/subunitdefinition.h"
@@ -21,6 +23,18 @@
 
 namespace kestrel_lua
 {
+namespace
+{
+CNuclearForces* GetCountryNuclearForces(CCountry& country) { return &country.GetNuclearForces(); }
+
+// The script keeps its command: a copy goes out.
+void SessionPostScriptCommand(const CCountry& country, const CCommand* command)
+{
+  if (command != nullptr)
+    country.SessionPost(command->Clone(CString()));
+}
+} // namespace
+
 void DeclareCountryClasses(CLuaDeclarations& declarations)
 {
   using luabind::class_;
@@ -58,6 +72,12 @@ void DeclareCountryClasses(CLuaDeclarations& declarations)
                        .def("GetNIdea", &GetCountryNIdea)
                        .def("GetNIdeaFromIndex", &GetCountryNIdeaFromIndex)
                        .def("GetPolicy", &GetCountryPolicy)
-                       .def("GetPolicyFromIndex", &GetCountryPolicyFromIndex));
+                       .def("GetPolicyFromIndex", &GetCountryPolicyFromIndex)
+                       .def("GetCurrentAtWarWith",
+                            static_cast<CCountryList& (CCountry::*)()>(&CCountry::GetCurrentAtWarWith),
+                            kestrel_iterator_policy)
+                       .def("GetNuclearForces", &GetCountryNuclearForces)
+                       .def("GetNukeLauncher", &CCountry::GetNukeLauncher, copy(result))
+                       .def("SessionPost", &SessionPostScriptCommand));
 }
 } // namespace kestrel_lua

@@ -5,15 +5,22 @@
 #include "ai/ai.h"
 #include "ai/aiagent.h"
 #include "ai/aiforeignminister.h"
+#include "ai/aiintel.h"
 #include "ai/aiministers.h"
 #include "ai/ainuclearminister.h"
 #include "ai/aiproductionminister.h"
 #include "ai/aistrategy.h"
 #include "config/directorysettings.h"
+#include "core/log.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
+#include "diplomacy/traderoute.h"
 #include "events/decision.h"
+#include "log/logcategories.h"
 #include "map/theatre.h"
+#include "net/command.h"
+#include "state/currentgamestate.h"
+#include "state/logswitches.h"
 #include "technology/technology.h"
 #include "unit/unit.h"
 #include "wrappers_gamestate.h"
@@ -23,6 +30,55 @@
 
 namespace kestrel_lua
 {
+namespace
+{
+// The script keeps its command: a copy goes out, through the country's session.
+void PostScriptCommand(const CTorAI& ai, const CCommand* command)
+{
+  if (command == nullptr)
+    return;
+  if (IsLogCategoryEnabled(LOG_AI))
+  {
+    KLOG(LOG_AI) << "CTorAI::Post " << command->GetType() << " "
+                 << CCurrentGameState::GetInstance()->GetCurrentDate().ToFileNameText() << std::endl;
+    KLOG(LOG_AI) << "CTorAI::Post " << ai.GetCountryTag().GetTag() << std::endl;
+  }
+  ai.PostCommand(command->Clone(CString()));
+}
+
+// What of the amount of the goods the country would still have to cut once it gave up what its trade routes bring
+// it: each route that brings less than is left is taken off; when one bringing more remains, nothing is left.
+float EvaluateCancelTrades(const CTorAI& ai, float amount, int32_t goods)
+{
+  if (amount <= 0.0f)
+    return amount;
+  const CCountry* country = ai.GetCountry();
+  if (country == nullptr)
+    return amount;
+  const CCountryDataBase& table = *CCountryDataBase::GetInstance();
+  bool candidate = false;
+  for (int32_t index = 0; index < table.GetCountryCount(); ++index)
+  {
+    const CCountry* other = table.GetCountry(index);
+    if (other == nullptr || other == country)
+      continue;
+    for (const CTradeRoute* route : country->GetRelation(other->GetCountryTag()).GetTradeRoutes())
+    {
+      const CFixedPoint brought =
+          route->GetFrom() == ai.GetCountryTag() ? route->GetTradedToOf(goods) : route->GetTradedFromOf(goods);
+      const float share = static_cast<float>(brought.GetRaw()) / 1000.0f;
+      if (share <= 0.0f)
+        continue;
+      if (amount >= share)
+        amount -= share;
+      else
+        candidate = true;
+    }
+  }
+  return amount > 0.0f && candidate ? 0.0f : amount;
+}
+} // namespace
+
 void DeclareCountryAIClasses(CLuaDeclarations& declarations)
 {
   using luabind::bases;
@@ -34,7 +90,9 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("GetCountry", &CTorAI::GetCountry)
                        .def("MoveUnit", &CTorAI::MoveUnit)
                        .def("GetRelation", &GetRelation)
+                       .def("Post", &PostScriptCommand)
                        .def("PostAction", &CTorAI::PostAction)
+                       .def("EvaluateCancelTrades", &EvaluateCancelTrades)
                        .scope[(def("HasUserExtension", &HasUserExtension), def("GetModDirectory", &GetModDirectory),
                                def("GetCommonModDirectory", &GetCommonModDirectory),
                                def("HasCommonExtension", &HasCommonExtension))]);
@@ -63,17 +121,32 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("PercOccupied", &CAIForeignMinister::PercOccupied)
                        .def("ClearWarProposal", &CAIForeignMinister::ClearWarProposal)
                        .def("GetProposedWarTarget", &CAIForeignMinister::GetProposedWarTarget, copy(result)));
-  declarations.Add(class_<CAIProductionMinister, bases<CAIAgent>>("CAIProductionMinister"));
-  declarations.Add(class_<CAIEspionageMinister, bases<CAIAgent>>("CAIEspionageMinister"));
+  declarations.Add(class_<CAIProductionMinister, bases<CAIAgent>>("CAIProductionMinister")
+                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
+  declarations.Add(class_<CAIEspionageMinister, bases<CAIAgent>>("CAIEspionageMinister")
+                       .def("IsAligningToFaction", &CAIEspionageMinister::IsAligningToFaction)
+                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
   declarations.Add(class_<CAITechMinister, bases<CAIAgent>>("CAITechMinister")
                        .def("GetOwnerAI", &CAIMinister::GetOwnerAI)
                        .def("CanResearch", &CAITechMinister::CanResearch)
                        .def("GetTechModifers", &CAITechMinister::GetTechWeights)
                        .def("GetFolderModifers", &CAITechMinister::GetFolderWeights));
-  declarations.Add(class_<CAIPoliticsMinister, bases<CAIAgent>>("CAIPoliticsMinister"));
-  declarations.Add(class_<CAIEconomyMinister, bases<CAIAgent>>("CAIEconomyMinister"));
-  declarations.Add(class_<CAINuclearMinister, bases<CAIAgent>>("CAINuclearMinister"));
-  declarations.Add(class_<CAIIntel>("CAIIntel"));
+  declarations.Add(class_<CAIPoliticsMinister, bases<CAIAgent>>("CAIPoliticsMinister")
+                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI)
+                       .def("IsCapitalSafeToLiberate", &CAIPoliticsMinister::IsCapitalSafeToLiberate));
+  declarations.Add(class_<CAIEconomyMinister, bases<CAIAgent>>("CAIEconomyMinister")
+                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
+  declarations.Add(class_<CAINuclearMinister, bases<CAIAgent>>("CAINuclearMinister")
+                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
+  // Made and owned by the script that asks.
+  declarations.Add(class_<CAIIntel>("CAIIntel")
+                       .def(luabind::constructor<const CCountryTag&, const CCountryTag&>())
+                       .def("GetFactor", &CAIIntel::GetFactor)
+                       .def("GetTheirFactor", &CAIIntel::GetTheirFactor)
+                       .def("GetUncertaintyFactor", &CAIIntel::GetUncertaintyFactor)
+                       .def("HasNoIntel", &CAIIntel::HasNoIntel)
+                       .def("CalculateTheirPercievedMilitaryStrengh", &CAIIntel::CalculateTheirPercievedMilitaryStrengh)
+                       .def("CalculateOurMilitaryStrength", &CAIIntel::CalculateOurMilitaryStrength));
   declarations.Add(class_<CTheatre>("CTheatre"));
 }
 } // namespace kestrel_lua

@@ -36,7 +36,7 @@ void DeclareValueClasses(CLuaDeclarations& declarations)
   using luabind::bases;
   using luabind::class_;
   using luabind::constructor;
-  declarations.Add(class_<CID>("CID"));
+  declarations.Add(class_<CID>("CID").def(constructor<>()));
   declarations.Add(class_<CArray<float>>("CArrayFloat"));
   declarations.Add(class_<CArray<CFixedPoint>>("CArrayFix"));
   declarations.Add(class_<CArray<CFixedPoint64>>("CArrayFix64"));
@@ -74,10 +74,16 @@ void DeclareValueClasses(CLuaDeclarations& declarations)
                        .def_readwrite("vSupplies", &CGoodsValues::vSupplies));
   declarations.Add(class_<CFixedPoint>("CFixedPoint"));
   declarations.Add(class_<CFixedPoint64>("CFixedPoint64"));
-  declarations.Add(class_<CString>("CString"));
-  declarations.Add(class_<CTorDate>("CTorDate"));
   using luabind::const_self;
   using luabind::self;
+  // Keys and names reach scripts as the game's text objects, compared and printed as their text.
+  declarations.Add(class_<CString>("CString")
+                       .def(luabind::constructor<const char*>())
+                       .def("GetCharPtr", &CString::GetCharPtr)
+                       .def("GetString", &CString::GetString)
+                       .def(luabind::tostring(const_self))
+                       .def(const_self == const_self));
+  declarations.Add(class_<CTorDate>("CTorDate"));
   // Tags reach scripts as copies, so the constant forms serve only tags a script receives as constants.
   declarations.Add(class_<CCountryTag>("CCountryTag")
                        .def(self == self)
@@ -105,7 +111,12 @@ void DeclareValueClasses(CLuaDeclarations& declarations)
                        .def("GetTotalNumOfWarShips", &CountWarShips)
                        .def("GetTotalNumOfTransports", &GetTotalNumOfTransports)
                        .def("GetCount", &GetCount));
-  declarations.Add(class_<CList<const CSubUnitDefinition*>>("SubUnitList"));
+  // A script fills a list of unit types for the commands that take one.
+  declarations.Add(class_<SubUnitList>("SubUnitList")
+                       .def(constructor<>())
+                       .def("GetSize", &SubUnitList::GetSize)
+                       .def("IsEmpty", &SubUnitList::IsEmpty)
+                       .scope[(luabind::def("Append", &AppendSubUnit), luabind::def("RemoveAll", &RemoveAllSubUnits))]);
   declarations.Add(class_<CSubUnitConstructionEntry>("CSubUnitConstructionEntry"));
 }
 } // namespace kestrel_lua

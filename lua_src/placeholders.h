@@ -23,9 +23,6 @@ struct CNullTag : CCountryTag
   CNullTag() : CCountryTag(NULL_COUNTRY_TAG) {}
 };
 
-struct CAIIntel
-{
-};
 // The model look-ups are free functions of the unit folder.
 struct CModelDatabase
 {

@@ -142,6 +142,53 @@ end
 function TechMinister_Tick(minister, first, second, budget, player, nongoals)
 end
 
+-- The politics minister's day, after the vacant posts were filled: a country at war puts the press under the
+-- state, where its laws allow that.
+function PoliticsMinister_Tick(minister)
+	local country = minister:GetCountry()
+	if country == nil or not country:IsAtWar() then
+		return
+	end
+	local own = country:GetCountryTag()
+	for law in CLawDataBase.GetLawList() do
+		if law:GetKey():GetCharPtr() == "state_press" then
+			local group = law:GetGroup()
+			if country:GetLaw(group) ~= law and law:ValidFor(own) then
+				minister:GetOwnerAI():Post(CChangeLawCommand(own, law, group))
+			end
+			return
+		end
+	end
+end
+
+-- The nuclear minister's day, for a country that has launch platforms and warheads; computer tells whether the
+-- computer runs the country. It never strikes first: the country whose nuclear weapons last struck it is
+-- answered, while the two are at war, on its military targets: with every weapon when the attacker's forces seem
+-- the stronger, else with half of each kind.
+function NuclearMinister_Tick(minister, computer)
+	local country = minister:GetCountry()
+	if country == nil then
+		return
+	end
+	local attacker = country:GetNukeLauncher()
+	if not attacker:IsValid() then
+		return
+	end
+	local own = country:GetCountryTag()
+	for enemy in country:GetCurrentAtWarWith() do
+		if enemy == attacker then
+			local share = 50
+			local theirs = CAIIntel(own, attacker):CalculateTheirPercievedMilitaryStrengh()
+			if theirs > CAIIntel(own, own):CalculateTheirPercievedMilitaryStrengh() then
+				share = 100
+			end
+			country:GetNuclearForces():NuclearAILaunch(attacker, CNuclearForces.NUCLEAR_STRIKE_MILITARY, share, share,
+				share)
+			return
+		end
+	end
+end
+
 -- How far the espionage screen's unit counts may be off for the player: a count of 10 at surveillance 1 is
 -- shown from 6 to 13; from surveillance 5 on, exactly.
 function IntelInfoRandomize(level, value)

@@ -324,6 +324,12 @@ void CScrollbar::OnDragStart()
   Drag();
 }
 
+void CScrollbar::DisableTrackClick()
+{
+  if (m_Track != nullptr)
+    m_Track->RemoveObserver(&m_TrackGlue);
+}
+
 void CScrollbar::Drag()
 {
   if (m_Input == nullptr)

@@ -85,6 +85,8 @@ public:
   bool IsSliderDisabled() const;
   void DisableSlider();
   void ResetToDefault() { SetValue(m_DefaultValue, true, true); }
+  // From now on a press on the track beside the slider leaves the value; dragging the slider still moves it.
+  void DisableTrackClick();
   // The wheel turned over the bar's window: each notch away from the user is an arrow step towards the lower
   // value, as the top arrow of a vertical bar gives; observers hear of it.
   void OnMouseWheel(float amount);

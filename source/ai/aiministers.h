@@ -47,6 +47,8 @@ public:
 
   // It has no work of its own: it only stays due.
   void OnTick() override { RequestTick(); }
+  // The country's status towards some faction's leader holds an alignment.
+  bool IsAligningToFaction() const;
 };
 
 class CAITechMinister : public CAIMinister
@@ -89,6 +91,18 @@ class CAIPoliticsMinister : public CAIMinister
 {
 public:
   explicit CAIPoliticsMinister(CTorAI& owner) : CAIMinister(owner, {}, START_TICKS) {}
+
+  // Every pass; once a day, at the country's own hour, the politics script runs, after the vacant posts are
+  // filled on the 1st, 8th, 15th, 22nd and 29th.
+  void OnTick() override;
+  // Each vacant post from the first is offered, by command, the first of the country's possible ministers who
+  // may hold it and shares the ruling ideology, else the last who shares its group, else the first who may hold
+  // it. Each post is judged on the country as it stands: two may be offered the same minister.
+  void FillVacantPosts();
+  // The country of the tag would keep its capital: no enemy of this country holding land has its acting capital
+  // on the capital's continent, and no province of that country next to the capital is controlled by one at war
+  // with it. A country without a capital has none to keep.
+  bool IsCapitalSafeToLiberate(const CCountryTag& tag) const;
 };
 
 class CAIEconomyMinister : public CAIMinister

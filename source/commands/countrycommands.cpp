@@ -6,6 +6,8 @@
 #include "country/government.h"
 #include "economy/construction.h"
 #include "log/logcategories.h"
+#include "politics/law.h"
+#include "politics/policy.h"
 #include "messages/messagehandler.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -176,7 +178,11 @@ void LogLawCreation(const CCountryTag& country, const CPoliticsChoice* law)
 }
 } // namespace
 
-CChangeLawCommand::CChangeLawCommand() : CChangeLawCommand(CCountryTag(), nullptr, nullptr) {}
+CChangeLawCommand::CChangeLawCommand()
+    : CChangeLawCommand(CCountryTag(), static_cast<const CPoliticsChoice*>(nullptr),
+                        static_cast<const CPoliticsGroup*>(nullptr))
+{
+}
 
 CChangeLawCommand::CChangeLawCommand(const CCountryTag& country, const CPoliticsChoice* law,
                                      const CPoliticsGroup* group)
@@ -184,6 +190,11 @@ CChangeLawCommand::CChangeLawCommand(const CCountryTag& country, const CPolitics
                              group)
 {
   LogLawCreation(country, law);
+}
+
+CChangeLawCommand::CChangeLawCommand(const CCountryTag& country, const CLaw* law, const CLawGroup* group)
+    : CChangeLawCommand(country, static_cast<const CPoliticsChoice*>(law), static_cast<const CPoliticsGroup*>(group))
+{
 }
 
 int32_t CChangeLawCommand::GetType() const { return KEYWORD_CHANGE_LAW; }
@@ -210,12 +221,23 @@ std::unique_ptr<CCommand> CChangeNIdeaCommand::Clone(const CString& sourceName) 
   return CloneWithFreshBase(*this, sourceName);
 }
 
-CChangePolicyCommand::CChangePolicyCommand() : CChangePolicyCommand(CCountryTag(), nullptr, nullptr) {}
+CChangePolicyCommand::CChangePolicyCommand()
+    : CChangePolicyCommand(CCountryTag(), static_cast<const CPoliticsChoice*>(nullptr),
+                           static_cast<const CPoliticsGroup*>(nullptr))
+{
+}
 
 CChangePolicyCommand::CChangePolicyCommand(const CCountryTag& country, const CPoliticsChoice* policy,
                                            const CPoliticsGroup* group)
     : CChangePoliticsCommand(KEYWORD_CHANGE_POLICY, POLITICS_POLICIES, KEYWORD_POLICY, "policy",
                              country, policy, group)
+{
+}
+
+CChangePolicyCommand::CChangePolicyCommand(const CCountryTag& country, const CPolicy* policy,
+                                           const CPolicyGroup* group)
+    : CChangePolicyCommand(country, static_cast<const CPoliticsChoice*>(policy),
+                           static_cast<const CPoliticsGroup*>(group))
 {
 }
 

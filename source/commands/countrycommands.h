@@ -13,6 +13,10 @@
 #include <memory>
 
 class CCountry;
+class CLaw;
+class CLawGroup;
+class CPolicy;
+class CPolicyGroup;
 class CSubUnit;
 
 class CChangePoliticsCommand : public CCommand
@@ -58,6 +62,8 @@ public:
   CChangeLawCommand();
   // Logs "changing law create " where it is made.
   CChangeLawCommand(const CCountryTag& country, const CPoliticsChoice* law, const CPoliticsGroup* group);
+  // The scripts' form, of a law and its group as they hold them.
+  CChangeLawCommand(const CCountryTag& country, const CLaw* law, const CLawGroup* group);
   int32_t GetType() const override;
   // Logs again, as a new command would.
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override;
@@ -77,6 +83,8 @@ class CChangePolicyCommand : public CChangePoliticsCommand
 public:
   CChangePolicyCommand();
   CChangePolicyCommand(const CCountryTag& country, const CPoliticsChoice* policy, const CPoliticsGroup* group);
+  // The scripts' form.
+  CChangePolicyCommand(const CCountryTag& country, const CPolicy* policy, const CPolicyGroup* group);
   int32_t GetType() const override;
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override;
 };

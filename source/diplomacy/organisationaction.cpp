@@ -57,6 +57,11 @@ CString CDiplomaticOrganisationActionDefinition::GetLocalisedName() const
   return GetText(TEXT_TAG, m_Name).ToString(GetDisplayGrammar());
 }
 
+CString CDiplomaticOrganisationActionDefinition::GetLocalisedDescription() const
+{
+  return GetText(TEXT_TAG, m_Description).ToString(GetDisplayGrammar());
+}
+
 COrganisationActionDefinitionTable::COrganisationActionDefinitionTable()
 {
   m_Definitions.push_back(std::make_unique<CNullDiplomaticOrganisationActionDefinition>());

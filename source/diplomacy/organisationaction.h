@@ -38,6 +38,8 @@ public:
   const CString& GetName() const { return m_Name; }
   const CString& GetDescription() const { return m_Description; }
   CString GetLocalisedName() const;
+  // The text of the description key, no arguments put in.
+  CString GetLocalisedDescription() const;
   // On the proposer (this and from); on the country aimed at with the proposer as from. Empty blocks hold.
   const CAndTrigger& GetAllow() const { return m_Allow; }
   const CAndTrigger& GetTrigger() const { return m_Trigger; }

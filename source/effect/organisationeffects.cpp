@@ -112,7 +112,7 @@ CString& CStartVotingEffect::Describe(CString& out, const CEventScope& scope, co
           : nullptr;
   LocalisedText text = GetText(TEXT_TAG, CString("NEW_DIPLO_VOTING"));
   text.SetArgument(CString("NAME"), definition != nullptr ? definition->GetLocalisedName() : CString());
-  text.SetArgument(CString("DESC"), definition != nullptr ? Localise(definition->GetDescription().GetCharPtr()) : CString());
+  text.SetArgument(CString("DESC"), definition != nullptr ? definition->GetLocalisedDescription() : CString());
   text.SetArgument(CString("ORGANISATION"), organisation != nullptr ? organisation->GetLocalisedName() : CString());
   text.SetArgument(CString("INITIATOR"), CString(GetInitiator(scope).GetTag()));
   text.SetArgument(CString("ACTOR"), definition != nullptr && definition->IsAll() ? Localise("AFFECTS_ALL_ACTOR")

@@ -8,6 +8,7 @@
 #include "ai/ai.h"
 #include "ai/aiforeignminister.h"
 #include "ai/aiministers.h"
+#include "ai/ainuclearminister.h"
 #include "ai/aistrategy.h"
 #include "ai/scriptrecords.h"
 #include "application/startup.h"
@@ -17,6 +18,7 @@
 #include "commands/unitcommands.h"
 #include "config/defines.h"
 #include "config/directorysettings.h"
+#include "core/random.h"
 #include "country/controller.h"
 #include "country/country.h"
 #include "economy/building.h"
@@ -25,13 +27,17 @@
 #include "espionage/spypresence.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
+#include "politics/law.h"
 #include "diplomacy/diplomacystatus.h"
+#include "economy/goodspool.h"
+#include "diplomacy/traderoute.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
 #include "kestrellib/net/sessiontesting.h"
 #include "lua/luainterface.h"
 #include "map/provincetemplate.h"
 #include "net/sessionconnection.h"
+#include "nuclear/nuclearforces.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "source/commands/twoplayerstest.h"
@@ -661,6 +667,105 @@ TEST_F(LuaApiMinisterTest, TheScriptsWarPreparationsArePostedAndChangeNothingBef
   EXPECT_EQ(static_cast<const CPrepareWarCommand&>(*posted[0]).GetValue(), 30000) << "in thousandths";
   EXPECT_TRUE(m_AI->GetCountry()->GetAIStrategy().GetWarTargets().empty());
 }
+
+// A script makes its own estimate and asks the espionage minister; the estimate draws on the AI's generator only.
+TEST_F(LuaApiMinisterTest, AScriptEstimatesAnotherCountrysStrengthAndAsksAboutFactions)
+{
+  ASSERT_NE(m_AI->GetEspionageMinister(), nullptr);
+  luabind::globals(m_State)["espionage"] = m_AI->GetEspionageMinister();
+  const int32_t synchronised = GetRandomCount();
+  const uint32_t draws = CCurrentGameState::GetInstance()->GetAIRandomGenerator().GetDrawCount();
+  EXPECT_TRUE(Run("local intel = CAIIntel(espionage:GetCountryTag(), CCountryDataBase.GetTag('DUN'))\n"
+                  "assert(intel:GetFactor() == 1 and math.abs(intel:GetUncertaintyFactor() - 0.2) < 1e-6)\n"
+                  "assert(intel:CalculateTheirPercievedMilitaryStrengh() == 0)\n"
+                  "assert(intel:CalculateOurMilitaryStrength() == 0 and intel:HasNoIntel())\n"
+                  "assert(not espionage:IsAligningToFaction())\n"
+                  "assert(espionage:GetOwnerAI():GetCountry():GetCountryTag() == espionage:GetCountryTag())\n"));
+  EXPECT_EQ(CCurrentGameState::GetInstance()->GetAIRandomGenerator().GetDrawCount(), draws + 1) << "the blur";
+  EXPECT_EQ(GetRandomCount(), synchronised);
+}
+
+// What a script would still have to cut of its metal after giving up what its routes bring: each route bringing
+// less than is left comes off; one bringing more leaves nothing to cut. No route changes.
+TEST_F(LuaApiMinisterTest, CancellingTradesTakesOffWhatTheRoutesBringUntilOneBringsMore)
+{
+  struct Case
+  {
+    float amount;
+    std::vector<int32_t> brought;
+    float left;
+  };
+  const Case cases[] = {
+      {50.0f, {30, 40}, 0.0f}, {50.0f, {30, 20}, 0.0f}, {50.0f, {30, 10}, 10.0f},
+      {0.0f, {30}, 0.0f},      {-5.0f, {30}, -5.0f},    {50.0f, {}, 50.0f},
+  };
+  CCountry& egt = *Tag(3).GetCountry();
+  luabind::globals(m_State)["ai"] = m_AI;
+  luabind::globals(m_State)["metal"] = static_cast<int32_t>(GOODS_METAL);
+  for (const Case& c : cases)
+  {
+    // Each route from another country, the first from LKL, the next from DUN; EGT's own side brings nothing back.
+    std::vector<std::unique_ptr<CTradeRoute>> routes;
+    for (size_t i = 0; i < c.brought.size(); ++i)
+    {
+      const CCountryTag from = Tag(i == 0 ? 2 : 4);
+      routes.push_back(std::make_unique<CTradeRoute>(from, Tag(3)));
+      routes.back()->SetTrade(GOODS_METAL, CFixedPoint(c.brought[i]), from, false);
+      egt.GetRelation(from).AddTradeRoute(routes.back().get());
+    }
+    luabind::globals(m_State)["amount"] = c.amount;
+    EXPECT_TRUE(Run("left = ai:EvaluateCancelTrades(amount, metal)"));
+    EXPECT_FLOAT_EQ(luabind::object_cast<float>(luabind::globals(m_State)["left"]), c.left) << c.amount;
+    for (size_t i = 0; i < routes.size(); ++i)
+    {
+      EXPECT_EQ(routes[i]->GetTradedFromOf(GOODS_METAL), CFixedPoint(c.brought[i])) << "unchanged";
+      egt.GetRelation(routes[i]->GetFrom()).RemoveTradeRoute(routes[i].get());
+    }
+  }
+}
+
+// The sample nuclear script never strikes first: only the country that struck last, while at war with it, is
+// answered, on its military targets. EGT has no weapon in place, so no strike goes out.
+TEST_F(LuaApiMinisterTest, TheSampleNuclearScriptAnswersOnlyTheLastAttackerWhileAtWarWithIt)
+{
+  std::ifstream file(std::string(KESTREL_DATA_DIR) + "/script/ai_country.lua", std::ios::binary);
+  const std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(LuaInterface::RunText(m_State, script.c_str(), "=script/ai_country.lua"));
+  ASSERT_NE(m_AI->GetNuclearMinister(), nullptr);
+  luabind::globals(m_State)["nuclear"] = m_AI->GetNuclearMinister();
+  CCountry& egt = *Tag(3).GetCountry();
+  CNuclearForces& forces = egt.GetNuclearForces();
+  forces.AddSilos(2);
+  forces.AddICBMs(3);
+  EXPECT_TRUE(Run("local forces = nuclear:GetCountry():GetNuclearForces()\n"
+                  "assert(forces:GetTotalPlatforms() == 2 and forces:GetNumberOfICBMs() == 3)\n"
+                  "assert(nuclear:GetOwnerAI():GetCountry():GetCountryTag() == nuclear:GetCountryTag())\n"
+                  "assert(CNuclearForces.NUCLEAR_STRIKE_MILITARY == 0)\n"));
+  struct Case
+  {
+    const char* attacker;
+    std::vector<int32_t> enemies;
+    NuclearTargetType selection;
+  };
+  const Case cases[] = {
+      {"---", {4}, NUCLEAR_STRIKE_ALL},
+      {"DUN", {}, NUCLEAR_STRIKE_ALL},
+      {"DUN", {2}, NUCLEAR_STRIKE_ALL},
+      {"DUN", {2, 4}, NUCLEAR_STRIKE_MILITARY},
+  };
+  for (const Case& c : cases)
+  {
+    forces.SetTargetSelection(NUCLEAR_STRIKE_ALL);
+    forces.SetLastNuclearAttacker(CCountryTag::Find(c.attacker));
+    egt.GetCurrentAtWarWith().RemoveAll();
+    for (const int32_t enemy : c.enemies)
+      egt.GetCurrentAtWarWith().Append(Tag(enemy));
+    EXPECT_TRUE(Run("NuclearMinister_Tick(nuclear, true)"));
+    EXPECT_EQ(forces.GetTargetSelection(), c.selection) << c.attacker << " " << c.enemies.size();
+    EXPECT_TRUE(Posted().empty());
+  }
+  egt.GetCurrentAtWarWith().RemoveAll();
+}
 } // namespace
 
 namespace
@@ -793,4 +898,83 @@ TEST_F(LuaApiUnitMoveTest, AScriptsMoveIsTheAIsPostedOrderAndARecordOnlyMovePost
   ASSERT_NE(move, nullptr);
   EXPECT_EQ(move->GetProvince(), m_Neighbour);
   EXPECT_EQ(m_AI->GetAIDestination(*m_Division), m_Neighbour);
+}
+
+// The sample politics script: at war LKL's press goes under the state by a posted command, which its machine may
+// send and which then holds; at peace nothing is asked. A script's command is its own: a copy goes out.
+TEST_F(LuaApiUnitMoveTest, TheSamplePoliticsScriptChangesAPressLawAtWarByCommand)
+{
+  std::ifstream file(std::string(KESTREL_DATA_DIR) + "/script/ai_country.lua", std::ios::binary);
+  const std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(LuaInterface::RunText(m_State, script.c_str(), "=script/ai_country.lua"));
+  CAIPoliticsMinister politics(*m_AI);
+  luabind::globals(m_State)["politics"] = &politics;
+  CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
+  const CLaw* statePress = nullptr;
+  for (const CLaw* law : CLawDataBase::GetInstance()->GetLawList())
+    if (law->GetKey() == CString("state_press"))
+      statePress = law;
+  ASSERT_NE(statePress, nullptr);
+  EXPECT_TRUE(Run("PoliticsMinister_Tick(politics)"));
+  EXPECT_TRUE(TakeDueCommands(m_Game->GetSession()).empty()) << "at peace";
+  lkl.SetAtWar(true);
+  EXPECT_TRUE(Run("PoliticsMinister_Tick(politics)"));
+  std::vector<std::unique_ptr<CCommand>> posted = TakeDueCommands(m_Game->GetSession());
+  ASSERT_EQ(posted.size(), 1u);
+  const auto* change = dynamic_cast<const CChangeLawCommand*>(posted[0].get());
+  ASSERT_NE(change, nullptr);
+  EXPECT_EQ(change->GetCountry(), lkl.GetCountryTag());
+  EXPECT_EQ(change->GetChoice(), statePress);
+  ASSERT_TRUE(change->IsValid());
+  posted[0]->Execute();
+  EXPECT_EQ(&lkl.GetLaw(statePress->GetGroup()), statePress);
+  EXPECT_TRUE(Run("PoliticsMinister_Tick(politics)"));
+  EXPECT_TRUE(TakeDueCommands(m_Game->GetSession()).empty()) << "the press is the state's already";
+  lkl.SetAtWar(false);
+}
+
+// Each command a script can make: made with its constructor, asked whether it is valid, posted by the AI as a copy
+// of its own (the script keeps what it made), and cloned into a copy the script owns.
+TEST_F(LuaApiUnitMoveTest, AScriptMakesChecksClonesAndPostsEachKindOfCommand)
+{
+  const CCountryTag lkl = CCountryTag::Find("LKL");
+  luabind::globals(m_State)["industry"] = CBuildingDataBase::GetInstance()->GetBuilding(CString("industry"));
+  luabind::globals(m_State)["infantry"] = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+  luabind::globals(m_State)["capital"] = lkl.GetCountry()->GetCapitalId();
+  EXPECT_TRUE(Run("local lkl = CCountryDataBase.GetTag('LKL')\n"
+                  "made = {\n"
+                  "  CChangeStockCommand(lkl, 0.5, 0.5),\n"
+                  "  CChangeInvestmentCommand(lkl, 0.1, 0.2, 0.1, 0.1, 0.1, 0.3, 0.1),\n"
+                  "  CConstructConvoyCommand(lkl, false, 1),\n"
+                  "  CConstructBuildingCommand(lkl, industry, capital, 1),\n"
+                  "  CSetFlagCommand(lkl, CString('scripted'), true),\n"
+                  "  CCancelUnitConstructionCommand(lkl, CID()),\n"
+                  "  CChangePriorityCommand(lkl, CID(), 1),\n"
+                  "  CUpgradeRegimentCommand(nil, 1),\n"
+                  "}\n"
+                  "valid = ''\n"
+                  "for _, command in ipairs(made) do\n"
+                  "  valid = valid .. (command:IsValid() and '1' or '0')\n"
+                  "  ai:Post(command)\n"
+                  "end\n"
+                  "local copy = made[5]:Clone(CString('script'))\n"
+                  "assert(not copy:IsValid())\n"
+                  "local list = SubUnitList()\n"
+                  "SubUnitList.Append(list, infantry)\n"
+                  "assert(list:GetSize() == 1 and not list:IsEmpty())\n"
+                  "SubUnitList.RemoveAll(list)\n"
+                  "assert(list:IsEmpty())\n"));
+  const std::vector<std::unique_ptr<CCommand>> posted = TakeDueCommands(m_Game->GetSession());
+  // Before it is posted a command names no sender, so the script finds none valid; the session stamps the copies
+  // it sends, and lets out those of the played country with real values, not those naming no item or sub-unit.
+  const std::string valid = luabind::object_cast<std::string>(luabind::globals(m_State)["valid"]);
+  EXPECT_EQ(valid, "00000000");
+  const int32_t kinds[] = {KEYWORD_CHANGE_STOCK, KEYWORD_CHANGE_INVESTMENT, KEYWORD_CONSTRUCT_CONVOY,
+                           KEYWORD_CONSTRUCTBUILDING, KEYWORD_SET_COUNTRY_FLAG};
+  ASSERT_EQ(posted.size(), std::size(kinds));
+  for (size_t i = 0; i < posted.size(); ++i)
+  {
+    EXPECT_EQ(posted[i]->GetType(), kinds[i]) << i;
+    EXPECT_TRUE(posted[i]->IsValid()) << i;
+  }
 }

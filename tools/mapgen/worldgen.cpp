@@ -1991,6 +1991,12 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
            "-- The technology minister's day chooses no research yet.",
            "function TechMinister_Tick(minister, first, second, budget, player, nongoals)",
            "end",
+           "-- The politics minister's day, after the empty posts were filled, changes no law.",
+           "function PoliticsMinister_Tick(minister)",
+           "end",
+           "-- The nuclear minister's day strikes nobody.",
+           "function NuclearMinister_Tick(minister, computer)",
+           "end",
        })
     ministers.Line(line);
   WriteText(target / "script" / "ai_country.lua", ministers);

@@ -30,6 +30,8 @@
 #include "screens/ingamescreen.h"
 #include "screens/listsync.h"
 #include "screens/production/confirmbuild.h"
+#include "screens/production/convoydetails.h"
+#include "screens/production/convoyentry.h"
 #include "screens/production/radaraawindow.h"
 #include "screens/shipbuilder/shipbuilder.h"
 #include "state/currentgamestate.h"
@@ -113,11 +115,13 @@ CProductionView::CProductionView(CInGameScreen* controller)
   m_BrigadeBuilder->Hide();
   m_ShipBuilder = std::make_unique<CShipBuilder>(controller, CShipBuilder::WINDOW_TYPE, this);
   m_ShipBuilder->Hide();
+  m_ConvoyDetails = std::make_unique<CConvoyDetails>(controller, CConvoyDetails::WINDOW_TYPE);
 }
 
 CProductionView::~CProductionView()
 {
   m_ConfirmBuild.reset();
+  m_ConvoyDetails.reset();
   m_RadarAA.reset();
   m_DivisionDesigner.reset();
   m_AirBuilder.reset();
@@ -129,7 +133,7 @@ CProductionView::~CProductionView()
     m_AutoDeploymentBox->RemoveObserver(&m_AutoDeployment);
   // The rows name this screen: they go before it.
   if (gui != nullptr && GetMainWindow() != nullptr && gui->IsKnownObject(GetMainWindow()))
-    for (CGuiListbox* list : {GetQueueList(), GetNeedsList()})
+    for (CGuiListbox* list : {GetQueueList(), GetNeedsList(), GetConvoyList()})
       if (list != nullptr)
         list->DeleteAllItems();
 }
@@ -189,8 +193,9 @@ bool CProductionView::Reload()
   if (m_AutoDeploymentBox != nullptr && gui != nullptr && gui->IsKnownObject(m_AutoDeploymentBox))
     m_AutoDeploymentBox->RemoveObserver(&m_AutoDeployment);
   m_AutoDeploymentBox = nullptr;
-  if (CGuiListbox* queue = GetQueueList())
-    queue->DeleteAllItems();
+  for (CGuiListbox* list : {GetQueueList(), GetConvoyList()})
+    if (list != nullptr)
+      list->DeleteAllItems();
   CCountryView::Reload();
   BindElements();
   return true;
@@ -213,6 +218,7 @@ void CProductionView::Show()
       pool->DeleteAllItems();
   m_RebuildPool = true;
   SynchronizeQueue();
+  RebuildConvoyList();
   RefreshInformation();
   if (m_AutoDeploymentBox != nullptr)
   {
@@ -256,6 +262,13 @@ void CProductionView::CloseSubWindows()
   m_AirBuilder->Hide();
   m_BrigadeBuilder->Hide();
   m_ShipBuilder->Hide();
+  m_ConvoyDetails->Hide();
+}
+
+void CProductionView::OpenConvoyDetails(const CConvoy& convoy)
+{
+  m_ConvoyDetails->SetConvoy(&convoy);
+  m_ConvoyDetails->Show();
 }
 
 void CProductionView::ShowInPlaceOfTheLists()
@@ -414,6 +427,7 @@ void CProductionView::Update()
   SynchronizeQueue();
   UpdateQueueRows();
   UpdateNeedsRows();
+  UpdateConvoyRows();
 }
 
 CGuiListbox* CProductionView::GetNeedsList() const
@@ -474,6 +488,50 @@ void CProductionView::UpdateNeedsRows()
   }
   for (int32_t index = 0; index < list->GetItemCount(); ++index)
     if (CAIDivNeedEntry* row = GetNeedsEntry(index); row != nullptr && row->IsShown())
+      row->Update();
+}
+
+CGuiListbox* CProductionView::GetConvoyList() const
+{
+  CFixedWindow* window = GetMainWindow();
+  return window != nullptr ? window->GetListbox("convoy_queue") : nullptr;
+}
+
+CConvoyEntry* CProductionView::GetConvoyEntry(int32_t index) const
+{
+  CGuiListbox* list = GetConvoyList();
+  return list != nullptr ? dynamic_cast<CConvoyEntry*>(list->GetItem(index)) : nullptr;
+}
+
+void CProductionView::RebuildConvoyList()
+{
+  CGuiListbox* list = GetConvoyList();
+  if (list == nullptr)
+    return;
+  CScrollbar* bar = list->GetScrollbar();
+  const int32_t scroll = bar != nullptr ? bar->GetValueThousandths() : -1;
+  list->DeleteItemsFrom(0);
+  if (const CCountry* country = GetCountry())
+    for (const auto& convoy : country->GetConvoyList())
+      if (convoy != nullptr)
+        list->AddItem(std::make_unique<CConvoyEntry>(GetController(), this, *convoy), false);
+  list->Relayout();
+  if (bar != nullptr && scroll > -1)
+    bar->SetValue(scroll, false, false);
+}
+
+void CProductionView::UpdateConvoyRows()
+{
+  CGuiListbox* list = GetConvoyList();
+  const CCountry* country = GetCountry();
+  if (list == nullptr || country == nullptr)
+    return;
+  if (list->GetItemCount() != static_cast<int32_t>(country->GetConvoyList().size()))
+    RebuildConvoyList();
+  if (m_ConvoyDetails->IsOpen())
+    m_ConvoyDetails->Update();
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    if (CConvoyEntry* row = GetConvoyEntry(index); row != nullptr && row->IsShown())
       row->Update();
 }
 
@@ -599,6 +657,9 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
     return m_BrigadeBuilder->GetToolTip(element);
   if (m_ShipBuilder->IsOpen())
     return m_ShipBuilder->GetToolTip(element);
+  if (m_ConvoyDetails->IsOpen() && m_ConvoyDetails->GetWindow() != nullptr &&
+      m_ConvoyDetails->GetWindow()->Contains(element))
+    return m_ConvoyDetails->GetToolTip(element);
   if (CGuiListbox* queue = GetQueueList())
     for (int32_t index = 0; index < queue->GetItemCount(); ++index)
       if (CBuildQueueEntry* row = GetQueueEntry(index); row != nullptr && row->Contains(element))
@@ -607,6 +668,10 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
     for (int32_t index = 0; index < needs->GetItemCount(); ++index)
       if (CAIDivNeedEntry* row = GetNeedsEntry(index); row != nullptr && row->Contains(element))
         return element->GetName() == "needs" ? row->GetNeedsToolTip() : row->GetToolTip();
+  if (CGuiListbox* convoys = GetConvoyList())
+    for (int32_t index = 0; index < convoys->GetItemCount(); ++index)
+      if (CConvoyEntry* row = GetConvoyEntry(index); row != nullptr && row->Contains(element))
+        return row->GetToolTip();
   const CString name = element->GetName();
   for (const SResource& resource : RESOURCES)
     for (const char* suffix : {"_icon", "_label", "_value"})

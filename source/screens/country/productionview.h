@@ -22,6 +22,9 @@ class CAirBuilder;
 class CBrigadeBuilder;
 class CShipBuilder;
 class CConfirmBuild;
+class CConvoy;
+class CConvoyDetails;
+class CConvoyEntry;
 class CRadarAAWindow;
 class CDivisionDesigner;
 class CGuiListbox;
@@ -77,6 +80,15 @@ public:
   void OpenBrigadeBuilder();
   // The row of the needs list at the index; null outside it.
   CAIDivNeedEntry* GetNeedsEntry(int32_t index) const;
+  // "convoy_queue" emptied and given a row per convoy of the player's country in the country's order; the scroll
+  // stays.
+  void RebuildConvoyList();
+  CGuiListbox* GetConvoyList() const;
+  // The row of the convoy list at the index; null outside it.
+  CConvoyEntry* GetConvoyEntry(int32_t index) const;
+  // The convoy details over the convoy, shown in front (a convoy row's "select").
+  void OpenConvoyDetails(const CConvoy& convoy);
+  CConvoyDetails* GetConvoyDetails() const { return m_ConvoyDetails.get(); }
 
   bool IsDeployMode() const { return m_DeployMode; }
   void SetDeployMode(bool on) { m_DeployMode = on; }
@@ -114,6 +126,8 @@ private:
   void UpdateQueueRows();
   // Rebuilt when the rows no longer match the theatres with a headquarters, else each shown row updated.
   void UpdateNeedsRows();
+  // Rebuilt when the rows no longer match the convoys in number, else each shown row updated.
+  void UpdateConvoyRows();
   void SetText(const char* name, const CString& text) const;
 
   bool m_DeployMode = false;
@@ -144,6 +158,7 @@ private:
   std::unique_ptr<CBrigadeBuilder> m_BrigadeBuilder;
   std::unique_ptr<CShipBuilder> m_ShipBuilder;
   std::unique_ptr<CConfirmBuild> m_ConfirmBuild;
+  std::unique_ptr<CConvoyDetails> m_ConvoyDetails;
   bool m_RadarAAOpen = false;
   std::unique_ptr<CRadarAAWindow> m_RadarAA;
 };

@@ -100,7 +100,7 @@ void CDiplomacyView::UpdateLowerPanel()
   {
     const CDiplomaticOrganisation::SVoting& ballot = organisation->GetVoting();
     text = CString("\xA7Y") + definition->GetLocalisedName() + "\n\xA7W" +
-           GetText(TEXT_TAG, definition->GetDescription()).ToString(GetDisplayGrammar()) + "\n\n";
+           definition->GetLocalisedDescription() + "\n\n";
     text += CString("\n\xA7W") + Localised("VOTING_ENDDATE") + "\xA7Y" +
             organisation->GetVotingEnd().ToDisplayText(false, true) + "\xA7W";
     text += CString("\n\xA7W") + Localised("VOTE_COUNT") + "\xA7Y" + CString(ballot.votesCast) + "\xA7W/\xA7G" +

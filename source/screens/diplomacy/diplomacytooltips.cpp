@@ -1,19 +1,25 @@
 // The diplomacy view's tooltips of its own elements: the tab buttons, the selected country's threat, surrender and
-// neutrality labels and the vote buttons. Every other element is its list entry's to explain.
+// neutrality labels, the voting's two parties and the vote buttons. Every other element is its list entry's to
+// explain.
 #include "screens/diplomacy/diplomacyview.h"
 
 #include "config/defines.h"
 #include "country/country.h"
 #include "country/diplomatictexts.h"
 #include "diplomacy/organisation.h"
+#include "diplomacy/organisationaction.h"
 #include "gui/checkbox.h"
+#include "gui/fixedwindow.h"
 #include "gui/listbox.h"
 #include "ingame/tooltiptext.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "screens/diplomacy/countrylistitem.h"
 #include "screens/diplomacy/diplomaticactionitem.h"
+#include "screens/diplomacy/organisationactionitem.h"
+#include "screens/diplomacy/relationentry.h"
 #include "screens/ingamescreen.h"
+#include "screens/politics/decisionentry.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
@@ -35,6 +41,28 @@ CString NeutralityBreakdown(const CCountry& country)
 }
 
 bool StartsWith(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
+
+CString WithCountry(const char* key, const CCountryTag& country)
+{
+  LocalisedText text = GetText(TEXT_TAG, CString(key));
+  text.SetArgument(CString("COUNTRY"), country.GetName());
+  return text.ToString(GetDisplayGrammar());
+}
+
+// The first row of the list that holds the element explains it.
+template <typename Row, typename Holds, typename Explain>
+bool AskRows(CGuiListbox* list, const CGuiObject* element, SToolTipText& tip, Holds holds, Explain explain)
+{
+  if (list == nullptr || !list->IsVisible())
+    return false;
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    if (auto* row = dynamic_cast<Row*>(list->GetItem(index)); row != nullptr && holds(*row, element))
+    {
+      tip = explain(*row, element);
+      return true;
+    }
+  return false;
+}
 } // namespace
 
 bool CDiplomacyView::GetElementToolTip(const CGuiObject* element, SToolTipText& tip) const
@@ -116,12 +144,30 @@ bool CDiplomacyView::GetElementToolTip(const CGuiObject* element, SToolTipText& 
     tip.text = NeutralityBreakdown(*player);
     return true;
   }
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CDiplomaticOrganisation* organisation =
+      state != nullptr && m_SelectedOrganisation > 0 ? state->GetDiplomaticOrganisation(m_SelectedOrganisation)
+                                                     : nullptr;
+  if (name == "target_left" || name == "target_right")
+  {
+    const CDiplomaticOrganisationAction* action =
+        organisation != nullptr && organisation->HasVoting() ? organisation->GetRunningAction() : nullptr;
+    if (action == nullptr)
+      return true;
+    if (name == "target_left")
+      tip.title = WithCountry("VOTING_INITIATOR_TOOLTIP", organisation->GetVoting().initiator);
+    else if (action->GetActor().GetIndex() == 0)
+    {
+      LocalisedText text = GetText(TEXT_TAG, CString("VOTING_TARGET_ALL_TOOLTIP"));
+      text.SetArgument(CString("ORG"), organisation->GetLocalisedName());
+      tip.title = text.ToString(GetDisplayGrammar());
+    }
+    else
+      tip.title = WithCountry("VOTING_TARGET_TOOLTIP", action->GetActor());
+    return true;
+  }
   if (StartsWith(name, "voting_"))
   {
-    CCurrentGameState* state = CCurrentGameState::GetExisting();
-    const CDiplomaticOrganisation* organisation =
-        state != nullptr && m_SelectedOrganisation > 0 ? state->GetDiplomaticOrganisation(m_SelectedOrganisation)
-                                                       : nullptr;
     // A voting is under way while it concerns a country: the one its action is aimed at.
     const CCountryTag& concerned = organisation != nullptr ? organisation->GetVoting().concerned : CCountryTag();
     if (player != nullptr && concerned.GetIndex() != 0 && concerned.GetIndex() == player->GetCountryTag().GetIndex())
@@ -154,16 +200,32 @@ SToolTipText CDiplomacyView::GetToolTip(CGuiObject* element)
   SToolTipText tip;
   if (element == nullptr || GetElementToolTip(element, tip))
     return tip;
-  if (CGuiListbox* actions = GetList("diploaction_list"); actions != nullptr && actions->IsVisible())
-    for (int32_t index = 0; index < actions->GetItemCount(); ++index)
-      if (const auto* row = dynamic_cast<const CDiplomaticActionItem*>(actions->GetItem(index));
-          row != nullptr && row->ContainsElement(element))
-        return row->GetTooltip();
-  CGuiListbox* list = GetList("country_listbox");
-  if (list == nullptr || !list->IsVisible())
+  if (AskRows<const CCountryListItemBase>(
+          GetList("country_listbox"), element, tip,
+          [](const CCountryListItemBase& row, const CGuiObject* held) { return row.Contains(held); },
+          [](const CCountryListItemBase& row, const CGuiObject* held) { return row.GetToolTip(held); }))
     return tip;
-  for (int32_t index = 0; index < list->GetItemCount(); ++index)
-    if (const auto* row = dynamic_cast<const CCountryListItemBase*>(list->GetItem(index)); row != nullptr && row->Contains(element))
-      return row->GetToolTip(element);
+  CGuiListbox* actions = GetList("diploaction_list");
+  if (m_SelectedOrganisation > 0 || m_CurrentTab != TAB_DIPLOMACY
+          ? AskRows<const COrganisationActionItem>(
+                actions, element, tip,
+                [](const COrganisationActionItem& row, const CGuiObject* held) { return row.ContainsElement(held); },
+                [](const COrganisationActionItem& row, const CGuiObject*) { return row.GetTooltip(); })
+          : AskRows<const CDiplomaticActionItem>(
+                actions, element, tip,
+                [](const CDiplomaticActionItem& row, const CGuiObject* held) { return row.ContainsElement(held); },
+                [](const CDiplomaticActionItem& row, const CGuiObject*) { return row.GetTooltip(); }))
+    return tip;
+  CFixedWindow* info = GetCountryInfo();
+  CFixedWindow* relations = info != nullptr ? info->GetWindow("relation_list_window") : nullptr;
+  if (AskRows<const CRelationEntry>(
+          relations != nullptr ? relations->GetListbox("domestictext_relationlist") : nullptr, element, tip,
+          [](const CRelationEntry& row, const CGuiObject* held) { return row.ContainsElement(held); },
+          [](const CRelationEntry& row, const CGuiObject*) { return row.GetTooltip(); }))
+    return tip;
+  AskRows<CDecisionEntry>(
+      GetList("decisions_listbox"), element, tip,
+      [](const CDecisionEntry& row, const CGuiObject* held) { return row.Contains(held); },
+      [](CDecisionEntry& row, const CGuiObject* held) { return row.GetToolTip(held); });
   return tip;
 }

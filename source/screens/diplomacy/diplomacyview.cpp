@@ -24,6 +24,7 @@
 #include "screens/diplomacy/diplomacyrequestdialog.h"
 #include "screens/diplomacy/diplomaticactionitem.h"
 #include "screens/diplomacy/factioncountryitem.h"
+#include "screens/diplomacy/organisationactiondialog.h"
 #include "screens/diplomacy/organisationactionitem.h"
 #include "screens/diplomacy/peacedialog.h"
 #include "screens/elements.h"
@@ -286,10 +287,22 @@ void CDiplomacyView::RequestOrganisationAction(int32_t definition)
 {
   CInGameScreen* controller = GetController();
   CSession* session = controller != nullptr ? controller->GetSession() : nullptr;
-  if (COrganisationActionDefinitionTable::Get()->GetDefinition(definition) == nullptr || session == nullptr)
+  const CDiplomaticOrganisationActionDefinition* found = COrganisationActionDefinitionTable::Get()->GetDefinition(definition);
+  if (found == nullptr || session == nullptr)
     return;
-  session->PostCommand(std::make_unique<CCreateOrganisationActionCommand>(
-      m_SelectedOrganisation, definition, controller->GetPlayerTag(), m_SelectedCountry));
+  if (!found->RequiresVote())
+  {
+    session->PostCommand(std::make_unique<CCreateOrganisationActionCommand>(
+        m_SelectedOrganisation, definition, controller->GetPlayerTag(), m_SelectedCountry));
+    return;
+  }
+  const CPoint<int32_t> at = GetRequestPosition();
+  auto dialog = std::make_unique<CStandardOrganisationActionDialog>(controller, definition, this, m_SelectedCountry,
+                                                                    m_SelectedOrganisation);
+  dialog->SetPosition(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y));
+  dialog->Show();
+  dialog->BringToFront();
+  controller->AddUpdateable(std::move(dialog));
 }
 
 void CDiplomacyView::EnableActionList()

@@ -127,7 +127,7 @@ public:
   // the others do nothing.
   void OpenRequestDialog(const CDiplomaticAction& action);
   // The organisation action of the definition id proposed for the selected country: its creating command posted
-  // from the player's country (the confirmation dialog of an action that needs a vote is still to come). An id
+  // from the player's country at once, or, for an action that goes to a vote, the dialog that confirms it. An id
   // outside the table does nothing.
   void RequestOrganisationAction(int32_t definition);
   // The selected organisation's action rows: those of its definitions that act for all members, or the others.
@@ -139,6 +139,8 @@ public:
 
   const CCountryTag& GetSelectedCountry() const { return m_SelectedCountry; }
   int32_t GetSelectedOrganisation() const { return m_SelectedOrganisation; }
+  // The header entry (the faction or organisation itself) is selected rather than a country.
+  bool IsHeaderChosen() const { return m_HeaderChosen; }
   int32_t GetCurrentTab() const { return m_CurrentTab; }
   bool AreFactionsAvailable() const { return m_FactionsAvailable; }
   const CList<CCountryTag>& GetCountrySet() const { return m_CountrySet; }

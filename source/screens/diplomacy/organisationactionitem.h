@@ -5,6 +5,7 @@
 
 #include "gui/listbox.h"
 #include "gui/observers.h"
+#include "ingame/tooltiptext.h"
 
 class CButton;
 class CDiplomacyView;
@@ -27,6 +28,9 @@ public:
   void Refresh() override;
   void OnClick();
   bool ContainsElement(const CGuiObject* element) const;
+  // The name and cost, the conditions on the proposer and on the selected country; the description with the
+  // effect on the selected country (or the hint to select one), and why the button is disabled.
+  SToolTipText GetTooltip() const;
 
   const CDiplomaticOrganisationActionDefinition& GetDefinition() const { return *m_Definition; }
   CButton* GetButton() const;

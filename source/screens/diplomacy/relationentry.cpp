@@ -6,6 +6,7 @@
 #include "gui/icon.h"
 #include "ingame/ingameidler.h"
 #include "screens/elements.h"
+#include "text/localisedtext.h"
 
 #include <cstdio>
 
@@ -27,4 +28,20 @@ CRelationEntry::CRelationEntry(CInGameIdler* controller, const CCountryTag& list
   SetElementText(window, "value", CString(text));
   // The list box shows its rows.
   window->Hide();
+}
+
+SToolTipText CRelationEntry::GetTooltip() const
+{
+  SToolTipText tip;
+  const CCountry* country = m_Shown.GetCountry();
+  if (country == nullptr)
+    return tip;
+  const float monthly = static_cast<float>(country->CalcRelationDrift(m_Listed).GetRaw() / 1000.0);
+  const float yearly = static_cast<float>(static_cast<double>(monthly) * 12.0);
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.2f", static_cast<double>(yearly));
+  tip.title = GetText(TEXT_TAG, CString("RELATION_CHANGE_VALUE")).ToString(GetDisplayGrammar()) + " " +
+              (monthly < 0.0f ? "\xA7R" : "\xA7G") + text + "\xA7W";
+  tip.text = country->GetRelationChangeText(m_Listed);
+  return tip;
 }

@@ -51,6 +51,9 @@ CEconomySlider::CEconomySlider(int32_t index, CInGameIdler* controller, CDistrib
   if (window == nullptr)
     return;
   SetElementText(window, "title", CString("\xA7" "C") + setting.GetName());
+  // A share moves only by its arrows and knob: a stray click beside the knob would throw the budget about.
+  if (CScrollbar* slider = GetSlider())
+    slider->DisableTrackClick();
   if (CButton* icon = window->GetButton("slider_icon_button"))
   {
     icon->SetSpriteType(CString("GFX_slider_icon_") + setting.GetKey());

@@ -282,6 +282,19 @@ TEST_F(ScrollbarTest, DraggingTheSliderAndClickingTheTrackFollowTheMouse)
   m_Mouse.at = {start + free * 3 / 4, 105};
   Click(bar->GetTrack());
   EXPECT_EQ(bar->GetValueThousandths(), 750) << "a click on the track moves the slider to the mouse";
+  Release(bar->GetTrack());
+
+  // Switched off, a press on the track leaves the value; the slider still drags.
+  bar->DisableTrackClick();
+  Take();
+  m_Mouse.at = {start + free / 4, 105};
+  Click(bar->GetTrack());
+  Release(bar->GetTrack());
+  EXPECT_EQ(bar->GetValueThousandths(), 750) << "the track's press is ignored";
+  EXPECT_TRUE(Take().empty()) << "and nobody hears of it";
+  Click(bar->GetSlider());
+  Release(bar->GetSlider());
+  EXPECT_EQ(bar->GetValueThousandths(), 250) << "dragging the slider moves it still";
   bar->RemoveObserver(&a);
 
   // Without "drag" neither the slider nor the track takes the mouse.

@@ -517,13 +517,15 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   std::vector<std::string> loads(calls.begin(), calls.end());
   std::sort(loads.begin(), loads.end());
   // The sample's own interface sprites (the game font's text icons, the diplomacy screen's agreement icons, the
-  // event windows' picture frames and the counters' pictures of each sub-unit type among them) are sprite types
-  // and load with the others (the popups' framed backgrounds are cornered tile types, not among them).
+  // convoy rows' state icons, the event windows' picture frames and the counters' pictures of each sub-unit type
+  // among them) are sprite types and load with the others (the popups' framed backgrounds are cornered tile types,
+  // not among them).
   EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_counter_infantry", "load GFX_diplomacy_icon_alliance",
                                              "load GFX_diplomacy_icon_allow_debt",
                                              "load GFX_diplomacy_icon_nonaggression", "load GFX_diplomacy_icon_war",
                                              "load GFX_diplomacy_military_access_them",
-                                             "load GFX_diplomacy_military_access_us", "load GFX_event_no_image",
+                                             "load GFX_diplomacy_military_access_us", "load GFX_escort_select",
+                                             "load GFX_escort_select_red", "load GFX_event_no_image",
                                              "load GFX_listbox_background",
                                              "load GFX_map_counter_",
                                              "load GFX_map_counter_armor_brigade",

@@ -10,6 +10,7 @@
 #include "support/scriptio.h"
 #include "support/provincetestaccess.h"
 #include "support/wars.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -142,11 +143,15 @@ TEST_F(TheatreTest, TheHeadquartersGoesToTheCapitalUnlessItCannotStandThere)
   {
     const char* name;
     int32_t capitalInfrastructure;
+    // The country of an army standing in province 2, beside both ends; none for a space.
+    char armyOf;
     int32_t chosen;
   };
   const SCase cases[] = {
-      {"the capital scores 150 / 3", 500, 3},
-      {"too little infrastructure", 150, 1},
+      {"the capital scores 150 / 3", 500, ' ', 3},
+      {"too little infrastructure", 150, ' ', 1},
+      {"its own army beside it threatens nothing", 500, 'A', 3},
+      {"an enemy army beside both ends leaves the middle", 500, 'C', 2},
   };
   for (const SCase& c : cases)
   {
@@ -155,10 +160,22 @@ TEST_F(TheatreTest, TheHeadquartersGoesToTheCapitalUnlessItCannotStandThere)
     Build("AAA");
     TagOf('A').GetCountry()->SetCapitalId(3);
     Province(3).SetInfrastructure(CFixedPoint::FromRaw(c.capitalInfrastructure));
+    if (c.armyOf != ' ')
+    {
+      StartWar(TagOf('A'), TagOf('C'));
+      CUnit* army = CreateUnit(CUnit::KIND_ARMY, TagOf(c.armyOf)).release();
+      army->RegisterId(NewUnitId());
+      TagOf(c.armyOf).GetCountry()->AddUnit(army);
+      army->MoveTo(&Province(2));
+    }
     CTheatre& theatre = Theatre('A', {1, 2, 3});
     ASSERT_NE(theatre.FindHQProvince(), nullptr);
     EXPECT_EQ(theatre.FindHQProvince()->GetId(), c.chosen);
     m_Theatres.clear();
+    EndEveryWar();
+    for (const char letter : {'A', 'C'})
+      while (!TagOf(letter).GetCountry()->GetUnits().IsEmpty())
+        TagOf(letter).GetCountry()->DeleteUnitTree(TagOf(letter).GetCountry()->GetUnits().GetHeadData());
   }
 }
 

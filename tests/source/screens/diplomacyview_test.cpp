@@ -28,6 +28,9 @@
 #include "province/province.h"
 #include "screens/diplomacy/countrylistitem.h"
 #include "screens/diplomacy/factioncountryitem.h"
+#include "screens/diplomacy/organisationactiondialog.h"
+#include "screens/diplomacy/organisationactionitem.h"
+#include "screens/diplomacy/relationentry.h"
 #include "events/decision.h"
 #include "screens/politics/decisionentry.h"
 #include "screens/topbar.h"
@@ -1177,4 +1180,365 @@ e_abroad = { category = international }
   const CFixedPoint cost = GetDefines()->GetDiplomacy(DEFINE_DIPLOMACY_VOTE_YES_NO_COST);
   if (cost > CFixedPoint())
     EXPECT_FALSE(open()[0]) << "the influence does not pay for a yes";
+}
+
+namespace
+{
+// Two actions of the northern pact: one guarded on both sides, one open to every member about any country.
+constexpr const char* GUARDED_ACTIONS = R"(
+guarded = { id = 1 organisation = 1 name = "ORGACTION_AID" description = "ORGACTION_AID_DESC" cost = 1
+	allow = { has_country_flag = trusted } trigger = { has_country_flag = needy } effect = { dissent = 1 } }
+open = { id = 2 organisation = 1 name = "ORGACTION_LEVY" description = "ORGACTION_LEVY_DESC" cost = 0.5
+	effect = { dissent = 1 } }
+)";
+
+class DiplomacyActionTooltipTest : public DiplomacyViewTest
+{
+protected:
+  void TearDown() override
+  {
+    DiplomacyViewTest::TearDown();
+    // The next launch reads the sample's definitions again.
+    COrganisationActionDefinitionTable::Destroy();
+  }
+  // The screen on the organisation tab with the pact of the player's country, Lakeland and Westmarch selected.
+  CDiplomaticOrganisation& OpenPact()
+  {
+    Launch();
+    COrganisationActionDefinitionTable::Destroy();
+    COrganisationActionDefinitionTable::Get()->Load(*MakeReader(GUARDED_ACTIONS));
+    CDiplomaticOrganisation& pact = NorthernPact();
+    for (const CCountryTag& member : {Player().GetCountryTag(), Tag("WMA"), Tag("LKL")})
+      pact.AddMember(member);
+    m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+    View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
+    Frame();
+    View().SelectOrganisation(1);
+    return pact;
+  }
+  // The action row of the definition's name key, refreshed.
+  const COrganisationActionItem* Action(const char* key) const
+  {
+    CGuiListbox& list = *View().GetList("diploaction_list");
+    for (int32_t index = 0; index < list.GetItemCount(); ++index)
+      if (auto* row = dynamic_cast<COrganisationActionItem*>(list.GetItem(index));
+          row != nullptr && row->GetDefinition().GetName() == key)
+      {
+        row->Refresh();
+        return row;
+      }
+    return nullptr;
+  }
+  SToolTipText TipOf(const char* key) const
+  {
+    const COrganisationActionItem* row = Action(key);
+    return row != nullptr ? View().GetToolTip(row->GetButton()) : SToolTipText();
+  }
+};
+} // namespace
+
+// An organisation action's tooltip: its cost green while the influence pays it, the conditions on the proposer and
+// on the selected country under their headings, the description with the effect on that country (a hint to select
+// one while the player's own is selected), and why its button is disabled.
+TEST_F(DiplomacyActionTooltipTest, AnOrganisationActionTellsItsCostConditionsEffectAndWhyItIsShut)
+{
+  CDiplomaticOrganisation& pact = OpenPact();
+  ASSERT_NE(Player().GetCountryTag(), Tag("LKL"));
+  View().SelectCountry(Tag("LKL"));
+  const std::string cost = "\n" + Localised("DIPLO_COST");
+  const std::string shortage = "\n\xA7R" + Localised("ORGACTION_DIPLO_NOT_ENOUGH") + "\xA7W";
+  const std::string busy = "\n\xA7R" + Localised("ORG_VOTING_ACTIVE") + "\xA7W";
+  const std::string hint = "\n\xA7Y" + Localised("ORGACTION_SELECT_COUNTRY") + "\xA7W\n";
+  const std::string effect = "\n\n" + Localised("ORGACTION_EFFECT") + "\n";
+  const std::string allow = "\n\n" + Localised("ORGACTION_ALLOW") + "\n";
+  const std::string condition = "\n\n" + Localised("ORGACTION_CONDITION") + "\n";
+  const struct
+  {
+    const char* what;
+    const char* key;
+    int32_t influence; // thousandths
+    bool trusted;      // the player's country meets "allow", Lakeland "trigger"
+    bool voting;
+    bool own;          // the player's own country selected
+    bool enabled;
+    std::string title;
+    std::string text;
+  } cases[] = {
+      {"paid exactly, every condition met", "ORGACTION_AID", 1000, true, false, false, true,
+       Localised("ORGACTION_AID") + cost + "\xA7G" + "1\xA7W", Localised("ORGACTION_AID_DESC") + effect},
+      {"a thousandth short", "ORGACTION_AID", 999, true, false, false, false,
+       Localised("ORGACTION_AID") + cost + "\xA7R" + "1\xA7W", Localised("ORGACTION_AID_DESC") + effect},
+      {"conditions unmet", "ORGACTION_AID", 1000, false, false, false, false,
+       Localised("ORGACTION_AID") + cost + "\xA7G" + "1\xA7W", Localised("ORGACTION_AID_DESC") + effect},
+      {"a voting runs", "ORGACTION_LEVY", 1000, true, true, false, false,
+       Localised("ORGACTION_LEVY") + cost + "\xA7G" + "0.5\xA7W", Localised("ORGACTION_LEVY_DESC") + effect},
+      {"the player's own country", "ORGACTION_LEVY", 0, true, false, true, false,
+       Localised("ORGACTION_LEVY") + cost + "\xA7R" + "0.5\xA7W", Localised("ORGACTION_LEVY_DESC") + hint + shortage},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    Player().SetDiploInfluence(CFixedPoint::FromRaw(c.influence));
+    for (CCountry* country : {&Player(), Tag("LKL").GetCountry()})
+      if (c.trusted)
+        country->GetFlags().SetFlag(CString(country == &Player() ? "trusted" : "needy"));
+      else
+        country->GetFlags().ClearFlag(CString(country == &Player() ? "trusted" : "needy"));
+    if (c.voting)
+      pact.StartVoting(Tag("WMA"));
+    View().SelectCountry(c.own ? Player().GetCountryTag() : Tag("LKL"));
+    // Selecting its own country takes the player's rows away; made again, they point it to another.
+    if (c.own)
+      View().AddOrganisationActions(false);
+    ASSERT_NE(Action(c.key), nullptr);
+    EXPECT_EQ(!Action(c.key)->GetButton()->IsDisabled(), c.enabled);
+    const SToolTipText tip = TipOf(c.key);
+    const std::string title = tip.title.GetString();
+    const std::string text = tip.text.GetString();
+    const bool guarded = std::string(c.key) == "ORGACTION_AID";
+    // The conditions are described as they stand; only their headings and order are the tooltip's own.
+    EXPECT_EQ(title.rfind(c.title, 0), 0u) << title;
+    EXPECT_EQ(title.find(allow) != std::string::npos, guarded) << title;
+    EXPECT_EQ(title.find(condition) != std::string::npos, guarded) << title;
+    if (guarded)
+      EXPECT_LT(title.find(allow), title.find(condition)) << title;
+    EXPECT_EQ(text.rfind(c.text, 0), 0u) << text;
+    if (!c.own)
+      EXPECT_GT(text.size(), c.text.size()) << "the effect's lines";
+    EXPECT_EQ(text.find(busy) != std::string::npos, c.voting) << text;
+    EXPECT_EQ(text.find(shortage) != std::string::npos, c.influence < (guarded ? 1000 : 500)) << text;
+    if (c.voting)
+      pact.StartVoting(CCountryTag());
+  }
+}
+
+// The other entries explain themselves through the screen: a relation entry by the yearly change of the panel
+// country's relation and its reasons, a decision by its own tooltip, the voting's two shields by its initiator and
+// the country it concerns (or every member of the organisation).
+TEST_F(DiplomacyActionTooltipTest, RelationEntriesDecisionsAndTheVotingsPartiesExplainThemselves)
+{
+  CDiplomaticOrganisation& pact = OpenPact();
+  View().GetTabBox(CDiplomacyView::TAB_DIPLOMACY)->Check();
+  Frame();
+  View().SelectCountry(Tag("LKL"));
+  CFixedWindow& info = *View().GetCountryInfo();
+  SClickAccess::Click(info.GetButton("toggle_diploview_button"));
+  CGuiListbox& relations = *info.GetWindow("relation_list_window")->GetListbox("domestictext_relationlist");
+  const auto entry = [&relations](const CCountryTag& listed) -> CRelationEntry*
+  {
+    for (int32_t index = 0; index < relations.GetItemCount(); ++index)
+      if (auto* row = dynamic_cast<CRelationEntry*>(relations.GetItem(index)); row != nullptr && row->GetListed() == listed)
+        return row;
+    return nullptr;
+  };
+  CRelationEntry* westmarch = entry(Tag("WMA"));
+  ASSERT_NE(westmarch, nullptr);
+  EXPECT_EQ(westmarch->GetShown(), Tag("LKL"));
+  const std::string change = Localised("RELATION_CHANGE_VALUE") + " ";
+  // Westmarch's core on a Lakeland province: a quarter down a month, three a year.
+  const int32_t province = Tag("LKL").GetCountry()->GetOwnedProvinces().GetHeadData();
+  State().GetProvince(province)->AddCore(Tag("WMA"), false);
+  ASSERT_EQ(Tag("LKL").GetCountry()->CalcRelationDrift(Tag("WMA")), CFixedPoint::FromRaw(-250));
+  SToolTipText tip = View().GetToolTip(westmarch->GetWindow()->GetInstantTextBox("value"));
+  EXPECT_EQ(tip.title.GetString(), change + "\xA7R-3.00\xA7W");
+  EXPECT_EQ(tip.text, Tag("LKL").GetCountry()->GetRelationChangeText(Tag("WMA")));
+  State().GetProvince(province)->RemoveCore(Tag("WMA"), false);
+  ASSERT_GE(Tag("LKL").GetCountry()->CalcRelationDrift(Tag("WMA")), CFixedPoint());
+  tip = View().GetToolTip(westmarch->GetWindow()->GetInstantTextBox("name"));
+  EXPECT_EQ(tip.title.Find(CString(change.c_str()) + "\xA7G"), 0) << tip.title.GetString();
+
+  CDecisionTable::Get().Clear();
+  CDecisionTable::Get().Read(*MakeReader("diplomatic_decisions = { fortify_the_border = { } }"));
+  View().BuildDecisionList();
+  CGuiListbox& decisions = *View().GetList("decisions_listbox");
+  ASSERT_EQ(decisions.GetItemCount(), 1);
+  auto* decision = dynamic_cast<CDecisionEntry*>(decisions.GetItem(0));
+  ASSERT_NE(decision, nullptr);
+  CGuiObject* name = decision->GetWindow()->GetInstantTextBox("name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_FALSE(decision->GetToolTip(name).title.IsEmpty());
+  EXPECT_EQ(View().GetToolTip(name).title, decision->GetToolTip(name).title);
+
+  View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
+  Frame();
+  View().SelectOrganisation(1);
+  CFixedWindow& voting = *View().GetMainWindow()->GetWindow("voting_window");
+  CGuiObject* left = voting.GetIcon("target_left");
+  CGuiObject* right = voting.GetIcon("target_right");
+  EXPECT_TRUE(View().GetToolTip(left).title.IsEmpty()) << "no voting";
+  const auto with = [](const char* key, const char* argument, const CString& value)
+  {
+    LocalisedText text = GetText(TEXT_TAG, CString(key));
+    text.SetArgument(CString(argument), value);
+    return text.ToString(GetDisplayGrammar());
+  };
+  const CDiplomaticOrganisationActionDefinition* aid = COrganisationActionDefinitionTable::Get()->GetDefinition(1);
+  pact.StartVoting(std::make_unique<CDiplomaticOrganisationAction>(Tag("WMA"), Tag("LKL"), aid, 1), Tag("WMA"));
+  EXPECT_EQ(View().GetToolTip(left).title, with("VOTING_INITIATOR_TOOLTIP", "COUNTRY", Tag("WMA").GetName()));
+  EXPECT_EQ(View().GetToolTip(right).title, with("VOTING_TARGET_TOOLTIP", "COUNTRY", Tag("LKL").GetName()));
+  pact.StartVoting(CCountryTag());
+  pact.StartVoting(std::make_unique<CDiplomaticOrganisationAction>(Tag("WMA"), CCountryTag(), aid, 1), Tag("WMA"));
+  EXPECT_EQ(View().GetToolTip(right).title, with("VOTING_TARGET_ALL_TOOLTIP", "ORG", pact.GetLocalisedName()));
+}
+
+// On the organisation tab the player picks Lakeland by its flag and points at the pact's action: the tooltip gives
+// the cost, green while the influence pays it, the action's description and what it does to Lakeland.
+TEST_F(DiplomacyViewGLTest, APlayerPointsAtAnOrganisationActionAndReadsItsCostAndEffect)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  CDiplomaticOrganisation& pact = NorthernPact();
+  for (const CCountryTag& member : {Player().GetCountryTag(), Tag("WMA"), Tag("LKL")})
+    pact.AddMember(member);
+  Player().SetDiploInfluence(CFixedPoint(5));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"))));
+  const uint32_t box = View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(box & 0xFFFF) + 6, static_cast<int16_t>(box >> 16) + 6}));
+  ASSERT_EQ(View().GetCurrentTab(), CDiplomacyView::TAB_ORGANISATION);
+  const CFactionCountryItem* lakeland = nullptr;
+  for (int32_t index = 0; index < List().GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CFactionCountryItem*>(List().GetItem(index)); item != nullptr && item->GetCountry() == Tag("LKL"))
+      lakeland = item;
+  ASSERT_NE(lakeland, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*lakeland->GetWindow()->GetIcon("country_icon"))));
+  ASSERT_EQ(View().GetSelectedCountry(), Tag("LKL"));
+  CGuiListbox& actions = *View().GetList("diploaction_list");
+  ASSERT_GT(actions.GetItemCount(), 0);
+  const auto* action = dynamic_cast<const COrganisationActionItem*>(actions.GetItem(0));
+  ASSERT_NE(action, nullptr);
+  ASSERT_TRUE(action->GetButton()->IsVisible());
+  Mouse().SetPosition(CentreOf(*action->GetButton()));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  SToolTipText pointed;
+  screen.GetMouseTooltip(pointed);
+  EXPECT_EQ(pointed.title, action->GetTooltip().title);
+  EXPECT_EQ(pointed.title.Find(action->GetDefinition().GetLocalisedName() + "\n" + Localised("DIPLO_COST").c_str() + "\xA7G"), 0)
+      << pointed.title.GetString();
+  EXPECT_NE(pointed.text.Find(Localised("ORGACTION_EFFECT").c_str()), -1) << pointed.text.GetString();
+  ASSERT_NE(screen.GetTooltipBox(), nullptr);
+  EXPECT_TRUE(screen.GetTooltipBox()->IsVisible());
+  ExpectGoldenImage("screens/diplomacy_organisation_action_tooltip.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+// An action that goes to a vote is confirmed in its dialog first: the player's shield and the chosen country's (the
+// pact's emblem when it concerns no single one), the action's name and description, no chance. Decline sends
+// nothing; Agree announces the voting in an information dialog and sends the proposal, which waits for the pact's
+// voting and costs the player's influence. An action without a vote goes at once.
+TEST_F(DiplomacyViewTest, AnOrganisationActionPutToAVoteIsConfirmedInItsDialogAndOneWithoutGoesAtOnce)
+{
+  Launch();
+  CDiplomaticOrganisation& pact = NorthernPact();
+  for (const CCountryTag& member : {Player().GetCountryTag(), Tag("WMA"), Tag("LKL")})
+    pact.AddMember(member);
+  Player().SetDiploInfluence(CFixedPoint(5));
+  m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+  View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
+  Frame();
+  View().SelectOrganisation(1);
+  View().SelectCountry(Tag("LKL"));
+  const COrganisationActionDefinitionTable& table = *COrganisationActionDefinitionTable::Get();
+  const CDiplomaticOrganisationActionDefinition& invite = *table.GetDefinition(1);
+  ASSERT_TRUE(invite.RequiresVote());
+  ASSERT_FALSE(invite.IsAll());
+  const auto infoDialogs = [this]
+  {
+    std::vector<std::string> titles;
+    for (const auto& updateable : m_Screen->GetUpdateables())
+      if (auto* dialog = dynamic_cast<const CTorDialog*>(updateable.get());
+          dialog != nullptr && dialog->IsOpen() && dialog->GetWindowTemplate() == "DefaultInfoDialog")
+        titles.emplace_back(dialog->GetTitle().GetString());
+    return titles;
+  };
+  const size_t infosBefore = infoDialogs().size();
+
+  const struct
+  {
+    const char* what;
+    CCountryTag target;
+    bool agree;
+  } cases[] = {{"declined", Tag("LKL"), false}, {"about no single country", CCountryTag(), false},
+               {"agreed", Tag("LKL"), true}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    View().SelectCountry(c.target.GetIndex() != 0 ? c.target : Tag("LKL"));
+    if (c.target.GetIndex() == 0)
+      View().SelectCountry(CCountryTag());
+    View().RequestOrganisationAction(invite.GetId());
+    auto* dialog = FindOpenDialog<CStandardOrganisationActionDialog>(*m_Screen);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTarget(), c.target);
+    EXPECT_EQ(dialog->GetLeftShield(), Player().GetCountryTag());
+    EXPECT_EQ(dialog->GetRightShield(), c.target) << "the null tag while the emblem shows";
+    EXPECT_EQ(dialog->GetTitle(), invite.GetLocalisedName());
+    EXPECT_EQ(dialog->GetDescription(), invite.GetLocalisedDescription());
+    EXPECT_FALSE(dialog->GetWindow()->GetInstantTextBox("chance_string")->IsVisible());
+    EXPECT_FALSE(dialog->GetWindow()->GetButton("diplo_popup_chance_bg")->IsVisible());
+    EXPECT_FALSE(dialog->GetWindow()->IsMoveable());
+    EXPECT_EQ(dialog->GetAgreeButton()->GetText().GetString(), Localised("ACCEPT"));
+    EXPECT_EQ(dialog->GetDeclineButton()->GetText().GetString(), Localised("DECLINE"));
+    SClickAccess::Click(c.agree ? dialog->GetAgreeButton() : dialog->GetDeclineButton());
+    EXPECT_FALSE(dialog->IsOpen());
+    Frame();
+    if (!c.agree)
+    {
+      EXPECT_TRUE(pact.GetPendingActions().empty());
+      EXPECT_EQ(Player().GetDiploInfluence(), CFixedPoint(5));
+      EXPECT_EQ(infoDialogs().size(), infosBefore);
+    }
+  }
+  ASSERT_EQ(pact.GetPendingActions().size(), 1u) << "the proposal waits for the pact's voting";
+  EXPECT_EQ(pact.GetPendingActions().front()->GetActor(), Tag("LKL"));
+  EXPECT_EQ(Player().GetDiploInfluence(), CFixedPoint(5) - invite.GetCost());
+  LocalisedText title = GetText(TEXT_TAG, "VOTING_STARTED_TITLE");
+  title.SetArgument(CString("NAME"), pact.GetLocalisedName());
+  const std::vector<std::string> infos = infoDialogs();
+  EXPECT_NE(std::find(infos.begin(), infos.end(), title.ToString(GetDisplayGrammar()).GetString()), infos.end());
+
+  // The levy concerns every member and needs no vote: sent at once, no dialog.
+  const CDiplomaticOrganisationActionDefinition& levy = *table.GetDefinition(2);
+  ASSERT_FALSE(levy.RequiresVote());
+  const CFixedPoint influence = Player().GetDiploInfluence();
+  View().RequestOrganisationAction(levy.GetId());
+  EXPECT_EQ(FindOpenDialog<CStandardOrganisationActionDialog>(*m_Screen), nullptr);
+  Frame();
+  EXPECT_EQ(Player().GetDiploInfluence(), influence - levy.GetCost());
+}
+
+// Through SDL's queue: on the organisation tab the player picks Lakeland, presses the pact's action that goes to a
+// vote and reads its dialog; Agree sends the proposal.
+TEST_F(DiplomacyViewGLTest, APlayerProposesThePactsActionInItsDialogAndAgrees)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  CDiplomaticOrganisation& pact = NorthernPact();
+  for (const CCountryTag& member : {Player().GetCountryTag(), Tag("WMA"), Tag("LKL")})
+    pact.AddMember(member);
+  Player().SetDiploInfluence(CFixedPoint(5));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"))));
+  const uint32_t box = View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(box & 0xFFFF) + 6, static_cast<int16_t>(box >> 16) + 6}));
+  const CFactionCountryItem* lakeland = nullptr;
+  for (int32_t index = 0; index < List().GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CFactionCountryItem*>(List().GetItem(index)); item != nullptr && item->GetCountry() == Tag("LKL"))
+      lakeland = item;
+  ASSERT_NE(lakeland, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*lakeland->GetWindow()->GetIcon("country_icon"))));
+  const auto* action = dynamic_cast<const COrganisationActionItem*>(View().GetList("diploaction_list")->GetItem(0));
+  ASSERT_NE(action, nullptr);
+  ASSERT_TRUE(action->GetDefinition().RequiresVote());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*action->GetButton())));
+  CStandardOrganisationActionDialog* dialog = FindOpenDialog<CStandardOrganisationActionDialog>(screen);
+  ASSERT_NE(dialog, nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/diplomacy_organisation_action_dialog.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetAgreeButton())));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_EQ(pact.GetPendingActions().size(), 1u);
+  EXPECT_EQ(pact.GetPendingActions().front()->GetRequester(), Player().GetCountryTag());
+  EXPECT_EQ(pact.GetPendingActions().front()->GetActor(), Tag("LKL"));
 }

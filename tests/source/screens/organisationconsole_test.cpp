@@ -14,6 +14,7 @@
 #include "gui/fixedwindow.h"
 #include "screens/console/console.h"
 #include "screens/diplomacy/diplomacyview.h"
+#include "screens/diplomacy/organisationactiondialog.h"
 #include "screens/diplomacy/organisationactionitem.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
@@ -180,7 +181,8 @@ TEST_F(OrganisationConsoleTest, AVotingFinishedFromTheConsoleShowsItsResultUntil
 
 // The sample's aid (a vote needed) and levy (for all members): with an organisation selected its rows offer the aid
 // for the selected country and, with the header chosen, the levy; the aid's row is enabled only for a member
-// while no voting runs, the influence covers its cost and no cooldown is left, and its click proposes it.
+// while no voting runs, the influence covers its cost and no cooldown is left, and its click proposes it once its
+// dialog is agreed.
 TEST_F(OrganisationConsoleTest, AMemberProposesAnOrganisationActionWithAClickOnItsRow)
 {
   CInGameScreen& screen = LaunchFromTheSetupRoom();
@@ -243,6 +245,11 @@ TEST_F(OrganisationConsoleTest, AMemberProposesAnOrganisationActionWithAClickOnI
   ASSERT_TRUE(m_Application->RunPass());
   ASSERT_FALSE(aid->GetButton()->IsDisabled());
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*aid->GetButton())));
+  // The aid goes to a vote: its dialog confirms it first.
+  CStandardOrganisationActionDialog* confirm = FindOpenDialog<CStandardOrganisationActionDialog>(screen);
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_TRUE(pact.GetPendingActions().empty());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*confirm->GetAgreeButton())));
   for (int32_t pass = 0; pass < 3; ++pass)
     ASSERT_TRUE(m_Application->RunPass());
   ASSERT_EQ(pact.GetPendingActions().size(), 1u) << "proposed";

@@ -3,6 +3,7 @@
 // the automation switch, and the screen is opened from the top bar through SDL's event queue.
 #include "screens/country/productionview.h"
 
+#include "commands/convoycommands.h"
 #include "commands/productioncommands.h"
 #include "config/defines.h"
 #include "country/country.h"
@@ -22,6 +23,8 @@
 #include "screens/country/buildqueueentry.h"
 #include "screens/country/theatreneeds.h"
 #include "screens/production/confirmbuild.h"
+#include "screens/production/convoydetails.h"
+#include "screens/production/convoyentry.h"
 #include "screens/production/radaraawindow.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
@@ -30,13 +33,16 @@
 #include "screens/standardpostconfirm.h"
 #include "screens/topbar.h"
 #include "script/keywords.h"
+#include "kestrellib/net/sessiontesting.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
+#include "support/scriptio.h"
 #include "map/convoyshipcount.h"
 #include "screens/country/convoyfigures.h"
 #include "screens/sidemenu/sidemenu.h"
 #include "ingame/mapcamera.h"
 #include "economy/convoy.h"
+#include "economy/goodspool.h"
 #include "unit/deployment.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
@@ -899,4 +905,255 @@ TEST_F(ProductionViewTest, TheOtherModesButtonSwitchesAndClosesTheRadarWindowAnd
   EXPECT_EQ(dialog.GetSerial(), 2) << "kept between openings";
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(Player().GetConstructions().GetSize(), queued);
+}
+
+// The convoy list: a row per convoy in the country's order, coloured and iconed by whether the convoy is active; the
+// tooltip lists the goods of its last day, a blockade and the efficiency, in that order. A convoy another machine's
+// command ended keeps its row's texts and gives no tooltip until the next frame rebuilds the list.
+TEST_F(ProductionViewTest, TheConvoyRowsTellRouteCargoBlockadeAndEfficiencyAndFollowTheConvoysEnding)
+{
+  CInGameScreen& screen = Launch();
+  std::vector<int32_t> provinces;
+  for (const int32_t id : Player().GetOwnedProvinces())
+    provinces.push_back(id);
+  ASSERT_GE(provinces.size(), 2u);
+  CProvince& from = *State().GetProvince(provinces[0]);
+  CProvince& to = *State().GetProvince(provinces[1]);
+  const size_t first = Player().GetConvoyList().size();
+  Player().CreateConvoy(901, from, to, true);
+  Player().CreateConvoy(902, from, to, true);
+  CConvoy& idle = *Player().GetConvoyList()[first];
+  CConvoy& busy = *Player().GetConvoyList()[first + 1];
+  busy.SetState(2);
+  busy.SetTransports(3);
+  MakeReader("daily = { supplies = 12.44 fuel = 3.6 metal = 0.25 }\n")->ReadObject(busy);
+  screen.ShowCountryView(1);
+  Frame();
+  ASSERT_EQ(View().GetConvoyList()->GetItemCount(), static_cast<int32_t>(first + 2));
+  CConvoyEntry* idleRow = View().GetConvoyEntry(static_cast<int32_t>(first));
+  CConvoyEntry* busyRow = View().GetConvoyEntry(static_cast<int32_t>(first + 1));
+  ASSERT_NE(idleRow, nullptr);
+  ASSERT_NE(busyRow, nullptr);
+  EXPECT_EQ(idleRow->GetConvoyId(), 901);
+  EXPECT_EQ(busyRow->GetConvoyId(), 902);
+
+  const std::string route = std::string(from.GetName().GetString()) + " - " + to.GetName().GetString();
+  const std::string goodsLines = std::string(CGoodsPool::GetGoodsName(GOODS_SUPPLIES).GetString()) + ": 12.4 a day\n" +
+                                 CGoodsPool::GetGoodsName(GOODS_FUEL).GetString() + ": 3.6 a day\n" +
+                                 CGoodsPool::GetGoodsName(GOODS_METAL).GetString() + ": 0.3 a day\n";
+  // Another country's ships blockade the start port from here on.
+  CCountryTag enemy;
+  for (const CCountry* country : State().GetCountries())
+    if (country != nullptr && country->GetCountryTag() != Player().GetCountryTag() && !enemy.IsValid())
+      enemy = country->GetCountryTag();
+  ASSERT_TRUE(enemy.IsValid());
+  const struct
+  {
+    CConvoyEntry* row;
+    const char* colour;
+    const char* transports;
+    const char* supplies;
+    const char* fuel;
+    std::string tooltip;
+  } rows[] = {
+      {idleRow, "\xA7R", "0/1", "0", "0", "Nothing carried\nEfficiency: 0.0%"},
+      {busyRow, "\xA7I", "3/1", "12", "4",
+       goodsLines + "\nBlocked by " + enemy.GetTag() + "\nEfficiency: 300.0%"},
+  };
+  ASSERT_FALSE(busy.IsRouteBlocked());
+  EXPECT_EQ(View().GetToolTip(busyRow->GetWindow()->GetInstantTextBox("fuel_number")).title.GetString(),
+            goodsLines + "Efficiency: 300.0%")
+      << "goods and no blockade";
+  from.SetBlockaded(true);
+  from.GetBlockaders().Append(enemy);
+  for (const auto& r : rows)
+  {
+    CFixedWindow* window = r.row->GetWindow();
+    EXPECT_EQ(Text(window, "convoy_name"), r.colour + route);
+    EXPECT_EQ(Text(window, "num_convoys"), r.colour + std::string(r.transports));
+    EXPECT_EQ(Text(window, "supply_number"), r.colour + std::string(r.supplies) + "\xA7W");
+    EXPECT_EQ(Text(window, "fuel_number"), r.colour + std::string(r.fuel) + "\xA7W");
+    // Blocked too, the idle convoy carries nothing: its tooltip names the blockade in place of the empty cargo.
+    const std::string expected = r.row == idleRow ? "\nBlocked by " + std::string(enemy.GetTag()) +
+                                                        "\nEfficiency: 0.0%"
+                                                  : r.tooltip;
+    EXPECT_EQ(View().GetToolTip(window->GetInstantTextBox("convoy_name")).title.GetString(), expected) << r.transports;
+  }
+  from.SetBlockaded(false);
+  from.GetBlockaders().Remove(enemy);
+  EXPECT_EQ(View().GetToolTip(idleRow->GetWindow()->GetInstantTextBox("num_convoys")).title.GetString(),
+            rows[0].tooltip);
+
+  // The busy convoy ends; its row stays as it was for the rest of the frame, then the list follows the count.
+  Player().DissolveConvoy(first + 1);
+  busyRow->Update();
+  EXPECT_EQ(Text(busyRow->GetWindow(), "num_convoys"), "\xA7I" "3/1");
+  EXPECT_TRUE(busyRow->GetToolTip().title.IsEmpty());
+  Frame();
+  ASSERT_EQ(View().GetConvoyList()->GetItemCount(), static_cast<int32_t>(first + 1));
+  EXPECT_EQ(View().GetConvoyEntry(static_cast<int32_t>(first))->GetConvoyId(), 901);
+}
+
+// The player opens the screen from the top bar with two convoys of the country's, one active: each has its row,
+// the active one in the normal colour and icon, the other in red; the mouse over a row shows its tooltip.
+TEST_F(ProductionViewGLTest, APlayerSeesTheCountrysConvoysInTheConvoyListWithTheirTooltip)
+{
+  CInGameScreen& screen = Launch();
+  std::vector<int32_t> provinces;
+  for (const int32_t id : Player().GetOwnedProvinces())
+    provinces.push_back(id);
+  ASSERT_GE(provinces.size(), 2u);
+  CProvince& from = *State().GetProvince(provinces[0]);
+  CProvince& to = *State().GetProvince(provinces[1]);
+  Player().CreateConvoy(901, from, to, true);
+  Player().CreateConvoy(902, from, to, true);
+  CConvoy& busy = *Player().GetConvoyList().back();
+  busy.SetState(2);
+  busy.SetTransports(3);
+  MakeReader("daily = { supplies = 12.44 fuel = 3.6 }\n")->ReadObject(busy);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_prod")));
+  ASSERT_TRUE(screen.IsCountryViewOpen(1));
+  ASSERT_EQ(View().GetConvoyList()->GetItemCount(), static_cast<int32_t>(Player().GetConvoyList().size()));
+  CConvoyEntry* row = View().GetConvoyEntry(View().GetConvoyList()->GetItemCount() - 1);
+  ASSERT_NE(row, nullptr);
+  CButton* select = row->GetWindow()->GetButton("select");
+  ASSERT_NE(select, nullptr);
+  // The mouse rests on the active convoy's icon: its tooltip shows once the hover delay has passed.
+  const CPoint<int32_t> over = CentreOf(*select);
+  Mouse().SetPosition(over);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  SToolTipText pointed;
+  screen.GetMouseTooltip(pointed);
+  EXPECT_EQ(pointed.title, row->GetToolTip().title);
+  ASSERT_NE(screen.GetTooltipBox(), nullptr);
+  EXPECT_TRUE(screen.GetTooltipBox()->IsVisible());
+  ExpectGoldenImage("screens/production_convoys.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+namespace
+{
+// The convoy commands due in the session, taken out with the others: none of them will run.
+int32_t CountDueConvoyCommands(CSession& session)
+{
+  int32_t count = 0;
+  for (const std::unique_ptr<CCommand>& command : TakeDueCommands(session))
+    count += dynamic_cast<const CChangeResourcesInConvoyCommand*>(command.get()) != nullptr ||
+                     dynamic_cast<const CChangeTransportsInConvoyCommand*>(command.get()) != nullptr ||
+                     dynamic_cast<const CCancelConvoyCommand*>(command.get()) != nullptr
+                 ? 1
+                 : 0;
+  return count;
+}
+} // namespace
+
+// The convoy details from a convoy row's "select": opening posts nothing; the transports' buttons stop at their
+// limits; a ticked box sends the whole cargo; a trade convoy's cargo and cancel are locked; a convoy another
+// machine's command ended closes the window, and its cancel then posts nothing.
+TEST_F(ProductionViewTest, TheConvoyDetailsPostTheCargoAndTransportsWithinTheirLimitsAndCloseOnceTheConvoyIsGone)
+{
+  CInGameScreen& screen = Launch();
+  std::vector<int32_t> provinces;
+  for (const int32_t id : Player().GetOwnedProvinces())
+    provinces.push_back(id);
+  ASSERT_GE(provinces.size(), 2u);
+  Player().CreateConvoy(901, *State().GetProvince(provinces[0]), *State().GetProvince(provinces[1]), true);
+  CConvoy& convoy = *Player().GetConvoyList().back();
+  const size_t index = Player().GetConvoyList().size() - 1;
+  convoy.SetState(2);
+  screen.ShowCountryView(1);
+  Frame();
+  CConvoyEntry* row = View().GetConvoyEntry(static_cast<int32_t>(index));
+  ASSERT_NE(row, nullptr);
+  CConvoyDetails& details = *View().GetConvoyDetails();
+  EXPECT_FALSE(details.IsOpen());
+  SClickAccess::Click(row->GetWindow()->GetButton("select"));
+  ASSERT_TRUE(details.IsOpen());
+  EXPECT_EQ(details.GetConvoyId(), 901);
+  EXPECT_EQ(CountDueConvoyCommands(*screen.GetSession()), 0) << "opening sets the boxes silently";
+  for (const CConvoyDetails::SCargo& cargo : CConvoyDetails::CARGO)
+    EXPECT_EQ(details.FindCheckBox(cargo.box)->IsChecked(), cargo.goods == GOODS_SUPPLIES || cargo.goods == GOODS_FUEL)
+        << cargo.box;
+  Frame();
+  CFixedWindow* window = details.GetWindow();
+  EXPECT_EQ(Text(window, "transports_value"), "0/1");
+  EXPECT_EQ(Text(window, "from_name"), std::string(State().GetProvince(provinces[0])->GetName().GetString()));
+  EXPECT_TRUE(window->GetButton("transports_minus")->IsDisabledState());
+
+  // The world's free ships against the convoy's: "transports_plus" only while the convoy holds fewer.
+  const struct
+  {
+    int32_t world;
+    int32_t transports;
+    bool plus;
+  } limits[] = {{5, 5, false}, {5, 4, true}, {0, 0, false}};
+  for (const auto& limit : limits)
+  {
+    convoy.SetTransports(limit.transports);
+    CConvoyShipCount::GetInstance()->Add(limit.world - CConvoyShipCount::GetInstance()->GetCount());
+    details.Update();
+    EXPECT_EQ(!window->GetButton("transports_plus")->IsDisabledState(), limit.plus) << limit.world << "/" << limit.transports;
+    EXPECT_EQ(!window->GetButton("transports_minus")->IsDisabledState(), limit.transports > 0) << limit.transports;
+  }
+
+  // Metal ticked: one command with every box's state, which the session runs.
+  dynamic_cast<CCheckBox*>(details.FindCheckBox("ship_metal"))->Check();
+  Frame();
+  EXPECT_TRUE(convoy.CarriesGoods(GOODS_METAL));
+  EXPECT_TRUE(convoy.CarriesSupplies());
+  EXPECT_TRUE(convoy.CarriesFuel());
+  EXPECT_FALSE(convoy.CarriesGoods(GOODS_ENERGY));
+
+  convoy.SetInTrade(true);
+  Frame();
+  for (const CConvoyDetails::SCargo& cargo : CConvoyDetails::CARGO)
+    EXPECT_TRUE(details.FindCheckBox(cargo.box)->IsDisabled()) << cargo.box;
+  EXPECT_TRUE(window->GetButton("cancel")->IsDisabledState());
+  convoy.SetInTrade(false);
+  Frame();
+  EXPECT_FALSE(window->GetButton("cancel")->IsDisabledState());
+
+  // Another machine's command ends the convoy: the window closes on the next frame, its buttons post nothing.
+  Player().DissolveConvoy(index);
+  Frame();
+  EXPECT_FALSE(details.IsOpen());
+  details.Show();
+  SClickAccess::Click(window->GetButton("transports_plus"));
+  SClickAccess::Click(window->GetButton("cancel"));
+  EXPECT_EQ(CountDueConvoyCommands(*screen.GetSession()), 0);
+  EXPECT_FALSE(details.IsOpen()) << "cancel closes the window all the same";
+}
+
+// The player opens a convoy's details from its row and ticks metal: the convoy carries metal from the command on.
+TEST_F(ProductionViewGLTest, APlayerOpensAConvoysDetailsFromItsRowAndAddsMetalToItsCargo)
+{
+  CInGameScreen& screen = Launch();
+  std::vector<int32_t> provinces;
+  for (const int32_t id : Player().GetOwnedProvinces())
+    provinces.push_back(id);
+  ASSERT_GE(provinces.size(), 2u);
+  Player().CreateConvoy(901, *State().GetProvince(provinces[0]), *State().GetProvince(provinces[1]), true);
+  CConvoy& convoy = *Player().GetConvoyList().back();
+  convoy.SetState(2);
+  convoy.SetTransports(2);
+  MakeReader("daily = { supplies = 6 fuel = 2 }\n")->ReadObject(convoy);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_prod")));
+  CConvoyEntry* row = View().GetConvoyEntry(View().GetConvoyList()->GetItemCount() - 1);
+  ASSERT_NE(row, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Click(row->GetWindow()->GetButton("select")));
+  CConvoyDetails& details = *View().GetConvoyDetails();
+  ASSERT_TRUE(details.IsOpen());
+  CCheckBox* metal = details.FindCheckBox("ship_metal");
+  ASSERT_NE(metal, nullptr);
+  const uint32_t at = metal->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(at & 0xFFFF) + 6, static_cast<int16_t>(at >> 16) + 6}));
+  for (int32_t pass = 0; pass < 3 && !convoy.CarriesGoods(GOODS_METAL); ++pass)
+    ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(convoy.CarriesGoods(GOODS_METAL));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/production_convoy_details.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
