@@ -221,6 +221,9 @@ void CTcpLargefileHandler::Attach(CSession* session)
   }
   catch (const CTcpException& exception)
   {
+    // An endpoint that failed to open is never polled: an unbound server would fail every accept. The next
+    // handler's attach tries again.
+    endpoint.socket.reset();
     Caught(exception, "Large file: Server connection error.");
   }
 }

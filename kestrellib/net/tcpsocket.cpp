@@ -286,7 +286,8 @@ bool CTcpServer::Send(std::unique_ptr<CByteBlob>& blob, int32_t id, uint32_t add
 
 void CTcpServer::Poll()
 {
-  if (m_Socket == SocketInterface::NO_SOCKET)
+  // Only a listening socket takes clients: accept on one whose open failed fails on every poll.
+  if (m_Socket == SocketInterface::NO_SOCKET || !IsActive())
     return;
   SocketInterface& sockets = *GetSockets();
   std::vector<int32_t> readable{m_Socket};

@@ -101,7 +101,7 @@ public:
   bool Open() override;
   void CloseConnection(int32_t id) override;
   void Close() override;
-  // Accepts one connection, sends what is queued and takes the clients' announcements.
+  // Once open: accepts one connection, sends what is queued and takes the clients' announcements.
   void Poll() override;
   int32_t GetConnectionCount() override;
   bool Send(std::unique_ptr<CByteBlob>& blob, int32_t id) override;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <thread>
@@ -416,6 +417,58 @@ TEST(LargefileTcpTest, AFileSentBeforeTheClientConnectsArrivesWholeWithItsProgre
   SetSockets(nullptr);
   observer.made.clear();
   client.reset();
+  host.reset();
+  IdRegistry::Shutdown();
+}
+
+// A host whose stream port another socket holds: the attach reports the bind error, keeps no endpoint, and the
+// updates that follow neither poll an unbound server nor log or change the error; once the port is free, the
+// next handler's attach opens the server there.
+TEST(LargefileTcpTest, AHostWhosePortIsTakenReportsTheBindErrorOnceAndAttachesAgainLater)
+{
+  ASSERT_TRUE(InitializeNetwork());
+  IdRegistry::SetIdBase(0, CSession::FIRST_MACHINE_ID);
+  SetSockets(GetPosixSockets());
+  SocketInterface& sockets = *GetSockets();
+  int32_t error = 0;
+  const int32_t holder = sockets.CreateStreamSocket(error);
+  ASSERT_NE(holder, SocketInterface::NO_SOCKET);
+  ASSERT_TRUE(sockets.Bind(holder, 0, 0, error));
+  ASSERT_TRUE(sockets.Listen(holder, 1, error));
+  const uint16_t taken = sockets.GetLocalPort(holder);
+  std::unique_ptr<CSession> host = MakeHost("host");
+
+  CTcpLargefileHandler::SetTcpPort(taken);
+  auto failed = std::make_unique<CTcpLargefileHandler>(CID(), CSession::FIRST_MACHINE_ID + 1);
+  failed->Attach(host.get());
+  EXPECT_FALSE(failed->IsOk());
+  EXPECT_EQ(failed->GetErrorCode(), EADDRINUSE);
+  const std::string reported = failed->GetErrorText().GetCharPtr();
+  EXPECT_NE(reported.find("calling server bind"), std::string::npos) << reported;
+  EXPECT_EQ(CTcpLargefileHandler::GetEndpoint(host.get()), nullptr);
+  EXPECT_FALSE(failed->TakeErrorShown());
+  {
+    RecordingLog log;
+    for (int update = 0; update < 50; ++update)
+      failed->Update();
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+  }
+  EXPECT_EQ(std::string(failed->GetErrorText().GetCharPtr()), reported);
+  EXPECT_TRUE(failed->TakeErrorShown()) << "an error is shown once";
+
+  sockets.Close(holder);
+  auto later = std::make_unique<CTcpLargefileHandler>(CID(), CSession::FIRST_MACHINE_ID + 2);
+  later->Attach(host.get());
+  EXPECT_TRUE(later->IsOk()) << later->GetErrorText();
+  auto* server = dynamic_cast<CTcpServer*>(CTcpLargefileHandler::GetEndpoint(host.get()));
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(server->GetListeningPort(), taken);
+
+  later.reset();
+  failed.reset();
+  EXPECT_EQ(CTcpLargefileHandler::GetEndpoint(host.get()), nullptr);
+  CTcpLargefileHandler::SetTcpPort(CTcpSocket::DEFAULT_PORT);
+  SetSockets(nullptr);
   host.reset();
   IdRegistry::Shutdown();
 }

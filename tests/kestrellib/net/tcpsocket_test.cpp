@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <string>
@@ -347,4 +348,26 @@ TEST_F(TcpSocketTest, AClientOfAPortNoOneListensOnFailsWithTheSystemsError)
     EXPECT_NE(exception.GetError(), 0);
     EXPECT_NE(exception.GetError(), SocketInterface::WOULD_BLOCK);
   }
+}
+
+// A server whose port another socket listens on fails to open with the bind error and stays inactive; its polls
+// then do nothing, where accepting on the unbound socket would fail on every one.
+TEST_F(TcpSocketTest, AServerThatFailedToBindIsInactiveAndItsPollsDoNothing)
+{
+  CRawServer holder(m_Sockets);
+  CTcpServer server(holder.GetPort());
+  try
+  {
+    server.Open();
+    FAIL() << "the port was free";
+  }
+  catch (const CTcpException& exception)
+  {
+    EXPECT_EQ(exception.GetError(), EADDRINUSE) << exception.GetDescription();
+    EXPECT_NE(exception.GetDescription().find("calling server bind"), std::string::npos) << exception.GetDescription();
+  }
+  EXPECT_FALSE(server.IsActive());
+  for (int poll = 0; poll < 20; ++poll)
+    EXPECT_NO_THROW(server.Poll()) << poll;
+  EXPECT_EQ(server.GetConnectionCount(), 0);
 }
