@@ -91,6 +91,5 @@ TEST_F(TwoMachineTest, TheComputerMinistersActByCommandAndBothMachinesStayAlike)
     EXPECT_EQ(Note(*report, "DUN press" + last), "state_press") << machine;
     EXPECT_EQ(Note(*report, "refused"), "0") << machine;
   }
-  for (const auto& [key, value] : run.host.notes)
-    EXPECT_EQ(Note(run.client, key), value) << key;
+  ExpectTheClientNotedAsTheHost(run.host, run.client);
 }

@@ -117,8 +117,7 @@ TEST_F(TwoMachineTest, TheEffectEventsRunTheirEffectsAlikeOnBothMachines)
     EXPECT_EQ(Note(*report, "EGT press law" + last), "state_press") << machine;
     EXPECT_EQ(Note(*report, "refused"), "0") << machine;
   }
-  for (const auto& [key, value] : run.host.notes)
-    EXPECT_EQ(Note(run.client, key), value) << key;
+  ExpectTheClientNotedAsTheHost(run.host, run.client);
 }
 
 // The host plays WMA, the client LKL. On the first day WMA joins the allies on both machines and both fire the
@@ -212,8 +211,7 @@ TEST_F(TwoMachineTest, TheSummitsSecondOptionPickedInTheClientsWindowRunsOnBothM
     EXPECT_LE(std::stoi(Note(*report, "WMA towards LKL on day " + std::to_string(DAYS))),
               std::stoi(Note(*report, "WMA towards LKL on day 1")) - 70)
         << (report == &run.host ? "host" : "client");
-  for (const auto& [key, value] : run.host.notes)
-    EXPECT_EQ(Note(run.client, key), value) << key;
+  ExpectTheClientNotedAsTheHost(run.host, run.client);
 }
 
 using EffectEventGameTest = HeadlessTest;

@@ -127,8 +127,7 @@ TEST_F(TwoMachineTest, TheUnitAndSpyEffectsRunAlikeOnBothMachines)
     EXPECT_NE(Note(*report, "Eastgate sub-units" + last), Note(*report, "Eastgate sub-units" + first)) << machine;
     EXPECT_EQ(Note(*report, "refused"), "0") << machine;
   }
-  for (const auto& [key, value] : run.host.notes)
-    EXPECT_EQ(Note(run.client, key), value) << key;
+  ExpectTheClientNotedAsTheHost(run.host, run.client);
 }
 
 using SpyEffectsGameTest = HeadlessTest;

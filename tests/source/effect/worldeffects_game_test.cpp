@@ -105,8 +105,7 @@ TEST_F(TwoMachineTest, TheWorldEffectsEventRunsAlikeOnBothMachines)
     EXPECT_EQ(Note(*report, "doomsday clock" + last), "6") << machine;
     EXPECT_EQ(Note(*report, "refused"), "0") << machine;
   }
-  for (const auto& [key, value] : run.host.notes)
-    EXPECT_EQ(Note(run.client, key), value) << key;
+  ExpectTheClientNotedAsTheHost(run.host, run.client);
 }
 
 using WorldEffectsGameTest = HeadlessTest;

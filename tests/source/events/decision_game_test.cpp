@@ -81,8 +81,7 @@ TEST_F(TwoMachineTest, ADecisionRunsOnBothMachinesFromTheDayItIsAllowedAndAgainW
     EXPECT_EQ(Note(*report, "taken on day 5"), "2") << machine;
     EXPECT_EQ(Note(*report, "offered on day 5"), "yes") << machine << ": still on offer";
   }
-  for (const auto& [key, value] : run.host.notes)
-    EXPECT_EQ(Note(run.client, key), value) << key;
+  ExpectTheClientNotedAsTheHost(run.host, run.client);
 }
 
 using DecisionGameTest = HeadlessTest;

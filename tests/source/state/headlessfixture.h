@@ -314,6 +314,13 @@ inline std::string Note(const SMachineReport& report, const std::string& name)
   return found != report.notes.end() ? found->second : "(none)";
 }
 
+// The client noted every name the host noted, each with the host's value.
+inline void ExpectTheClientNotedAsTheHost(const SMachineReport& host, const SMachineReport& client)
+{
+  for (const auto& [key, value] : host.notes)
+    EXPECT_EQ(Note(client, key), value) << key;
+}
+
 inline int32_t CountPauses(const CHeadlessGame& game)
 {
   int32_t pauses = 0;
