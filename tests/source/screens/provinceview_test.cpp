@@ -31,6 +31,8 @@
 #include "map/provincetemplate.h"
 #include "map/region.h"
 #include "map/weather.h"
+#include "modifier/modifier.h"
+#include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "province/revoltrisktooltip.h"
 #include "screens/diplomacy/diplomacyview.h"
@@ -41,6 +43,7 @@
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
 #include "support/scriptio.h"
+#include "technology/techstatistics.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
@@ -467,6 +470,40 @@ TEST_F(ProvinceViewTest, TheBuildingsPanelNamesItsTypesWithShortcutsAndShowsTheL
   }
 }
 
+// A naval base's pips tell the base's throughput and capacity; the second line names the most particular source of
+// its efficiency: the log factor, else the controller's technology, else the controller's own modifier.
+TEST_F(ProvinceViewTest, ANavalBasesTooltipNamesItsCapacityAndTheSourceOfItsEfficiency)
+{
+  Launch();
+  CProvince& province = *State().GetProvince(EASTGATE);
+  Select({EASTGATE});
+  CBuildingMember& navalBase = Member(3);
+  ASSERT_EQ(navalBase.GetBuildingType()->GetKey(), "naval_base");
+  const auto tooltip = [&] { return navalBase.GetTooltip(navalBase.GetWindow()->GetIcon("plupp_0")); };
+  const std::string capacity = Localised("MODIFIER_NAVAL_CAPACITY") + ": \xA7Y" +
+                               CString(province.GetProvinceModifier().GetValueFlexible(MODIFIER_NAVAL_CAPACITY), 2).GetString() +
+                               "\xA7W";
+  const std::string title = tooltip().title.GetString();
+  EXPECT_EQ(title.substr(title.size() - capacity.size()), capacity) << title;
+  EXPECT_NE(title.find("\n" + Localised("MODIFIER_NAVAL_BASE_EFFICIENCY") + ": \xA7Y" +
+                       CString(province.GetSupplyThroughput()).GetString() + "\xA7W\n"),
+            std::string::npos)
+      << title;
+  const std::string logFactor = Localised("NAVAL_BASE_LOG_FACTOR") + ": \xA7Y" +
+                                std::to_string(GetDefine(DEFINE_MILITARY_NAVAL_BASE_LOG_FACTOR).GetRaw() / 1000) + "\xA7W";
+  EXPECT_EQ(tooltip().text.GetString(), logFactor);
+
+  CTechStatistics researched;
+  researched.ReadFile(*MakeReader("naval_base_efficiency = 0.25"));
+  Player().GetTechnologyStatus().AddStatistics(researched, CFixedPoint::One());
+  EXPECT_EQ(tooltip().text.GetString(), Localised("MODIFIER_NAVAL_BASE_EFFICIENCY") + ": \xA7Y" "0.25\xA7W");
+
+  CModifier& global = Player().GetGlobalModifier();
+  global.AddValue({CFixedPoint::FromRaw(100), CModifierDefinition::Get(MODIFIER_NAVAL_BASE_EFFICIENCY)});
+  EXPECT_EQ(tooltip().text.GetString(),
+            std::string(global.GetValueText(MODIFIER_NAVAL_BASE_EFFICIENCY, CFixedPoint::One()).GetString()) + "\xA7W");
+}
+
 TEST_F(ProvinceViewTest, ABuildingIconOrdersALevelInEverySelectedProvinceThePlayerMayBuildInAndTellsWhyNot)
 {
   Launch();
@@ -607,6 +644,48 @@ TEST_F(ProvinceViewTest, TheAdjacenciesNameEveryNeighbourWithTheIconOfItsBorder)
   ASSERT_NE(fewer, 0);
   Select({fewer});
   EXPECT_EQ(list.GetItemCount(), State().GetProvince(fewer)->GetTemplate()->GetAdjacencyCount());
+}
+
+// The countries that asked the player for help at the shown province, one flag each in the order they asked, named
+// by its tooltip; another province with a record as long shows its own, and a withdrawn request leaves the list.
+TEST_F(ProvinceViewTest, TheAlliedCooperationShowsTheFlagsOfTheCountriesThatAskedForHelpThere)
+{
+  Launch();
+  const int32_t player = Player().GetCountryTag().GetIndex();
+  const int32_t askers[] = {Tag("LKL").GetIndex(), Tag("WMA").GetIndex(), Tag("DUN").GetIndex()};
+  for (const int32_t asker : askers)
+    State().AddAlliedObjective(EASTGATE, player, asker);
+  // Asked by the player, or asked of another country: not the player's cooperation.
+  State().AddAlliedObjective(DUNMERE, Tag("LKL").GetIndex(), player);
+  Select({EASTGATE});
+  const auto title = [this](const CGuiObject* element) { return std::string(View().GetTooltip(element).title.GetString()); };
+  const auto flags = [&] {
+    std::vector<std::string> names;
+    CGuiListbox& list = *Folder().GetListbox("allied_cooperation");
+    for (int32_t index = 0; index < list.GetItemCount(); ++index)
+      names.push_back(title(list.GetItem(index)->GetWindow()->GetIcon("flag")));
+    return names;
+  };
+  const auto named = [](const CCountryTag& country) {
+    LocalisedText text = GetText(TEXT_TAG, CString("PV_HAS_CLAIM"));
+    text.SetArgument(CString("NAME"), country.GetName());
+    return std::string(text.ToString(GetDisplayGrammar()).GetString());
+  };
+  EXPECT_EQ(flags(), (std::vector<std::string>{named(Tag("LKL")), named(Tag("WMA")), named(Tag("DUN"))}));
+  EXPECT_TRUE(Folder().GetListbox("allied_cooperation")->IsVisible());
+
+  Select({DUNMERE});
+  EXPECT_EQ(flags(), std::vector<std::string>{});
+  // Three flags again, of another record: rebuilt though the count is the same.
+  for (const int32_t asker : {askers[2], askers[0], askers[1]})
+    State().AddAlliedObjective(DUNMERE, player, asker);
+  Select({EASTGATE});
+  Select({DUNMERE});
+  EXPECT_EQ(flags(), (std::vector<std::string>{named(Tag("DUN")), named(Tag("LKL")), named(Tag("WMA"))}));
+
+  State().RemoveAlliedObjective(DUNMERE, player, askers[0]);
+  Frame();
+  EXPECT_EQ(flags(), (std::vector<std::string>{named(Tag("DUN")), named(Tag("WMA"))}));
 }
 
 // The radar's icon clicked through SDL's queue in a province of the player's with two of its anti-air levels
