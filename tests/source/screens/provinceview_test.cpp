@@ -33,6 +33,7 @@
 #include "map/weather.h"
 #include "modifier/modifier.h"
 #include "modifier/modifierdefinition.h"
+#include "province/nuclearbuild.h"
 #include "province/province.h"
 #include "province/revoltrisktooltip.h"
 #include "screens/diplomacy/diplomacyview.h"
@@ -47,6 +48,9 @@
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
+#include "unit/model.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 
 #include <gtest/gtest.h>
 
@@ -928,6 +932,96 @@ TEST_F(ProvinceViewGLTest, APlayerOrdersASpecialBuildingFromTheCatalogueTheEmpty
   EXPECT_TRUE(silo->IsInProgress());
   ASSERT_GE(slots.GetItemCount(), 1);
   EXPECT_EQ(dynamic_cast<const CSpecBuildingEntry&>(*slots.GetItem(0)).GetBuilding(), silo);
+}
+
+// A silo's slot names its missile and loaded salvoes, and tells when it last launched, how long loading still takes
+// and when the owner has no uranium to load with; the catalogue's silo names the missile a new one would carry.
+TEST_F(ProvinceViewTest, ASilosSlotTellsItsMissileItsLaunchAndItsLoading)
+{
+  Launch();
+  CProvince& province = *State().GetProvince(EASTGATE);
+  for (const int32_t id : province.GetRegions().front()->GetProvinces())
+    State().GetProvince(id)->GetProvinceEconomy().SetSpecialBuilding(nullptr);
+  CEconomyBuildingTemplate* kind = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(CString("silo"));
+  ASSERT_NE(kind, nullptr);
+  const int32_t limit = GetDefine(DEFINE_MILITARY_SILO_RELOADING_TIME).GetRaw() / 1000;
+  const auto slotInfo = [](const CString& unit, int32_t salvoes, const CString& range) {
+    LocalisedText text = GetText(TEXT_TAG, CString("SPEC_BUILDING_SLOTINFO"));
+    text.SetArgument(CString("BUILDING"), CString());
+    text.SetArgument(CString("UNIT"), unit);
+    text.SetArgument(CString("SALVOES"), CString(salvoes));
+    text.SetArgument(CString("RANGE"), range);
+    return std::string(text.ToString(GetDisplayGrammar()).GetString());
+  };
+  const auto loading = [](int32_t hours) {
+    LocalisedText text = GetText(TEXT_TAG, CString("SILO_LOADING"));
+    text.SetArgument(CString("HOURS"), CString(hours));
+    return std::string(text.ToString(GetDisplayGrammar()).GetString());
+  };
+  struct SCase
+  {
+    int32_t ammo;
+    int32_t daysAgo;
+    int32_t loadedDays;
+    int32_t uranium;
+    bool launchLine;
+    bool loadingLine;
+    bool emptyLine;
+  };
+  const SCase cases[] = {
+      {5, 0, 0, 0, false, false, false},  // full: neither loading nor empty, whatever the uranium
+      {2, 3, 2, 10, true, true, false},   // loading for two days
+      {2, 3, 0, 0, true, false, true},    // nothing to load with
+  };
+  for (const SCase& test : cases)
+  {
+    auto building = std::make_unique<CSpecialBuilding>(kind);
+    building->SetCurrent(CFixedPoint(1));
+    building->SetProvince(EASTGATE);
+    ASSERT_TRUE(building->ArmCompletedSilo(Player(), province));
+    ASSERT_NE(building->GetModel(), nullptr);
+    building->SetAmmo(test.ammo);
+    CTorDate launched = State().GetCurrentDate();
+    launched.AddDays(-test.daysAgo);
+    building->SetLaunchDate(launched);
+    CSpecialBuilding& silo = *building;
+    province.GetProvinceEconomy().SetSpecialBuilding(std::move(building));
+    Player().GetPool().Set(GOODS_URANIUM, CFixedPoint(10));
+    for (int32_t day = 0; day < test.loadedDays; ++day)
+      silo.ReloadSilo(province);
+    ASSERT_EQ(silo.GetReloadDays(), test.loadedDays);
+    Player().GetPool().Set(GOODS_URANIUM, CFixedPoint(test.uranium));
+    Select({EASTGATE});
+    Frame();
+    CGuiListbox& slots = *Window().GetListbox("region_spec_building_box");
+    ASSERT_GE(slots.GetItemCount(), 1);
+    auto& slot = dynamic_cast<CSpecBuildingEntry&>(*slots.GetItem(0));
+    ASSERT_EQ(slot.GetBuilding(), &silo);
+    const SToolTipText tip = View().GetTooltip(slot.GetWindow()->GetIcon("slot1"));
+    const std::string title = tip.title.GetString();
+    const std::string text = tip.text.GetString();
+    const std::string info = slotInfo(silo.GetModel()->GetDisplayName(), test.ammo,
+                                      CString(silo.GetSubUnit()->GetDefinition().GetRange().GetRaw() / 1000));
+    EXPECT_NE(title.find("\n" + info), std::string::npos) << title;
+    EXPECT_EQ(text.find(Localised("ICBM_LAUNCH_TIME") + "\xA7Y" + launched.ToDisplayText(false, true).GetString()) == 0,
+              test.launchLine)
+        << text;
+    EXPECT_EQ(text.find("\n" + loading(limit - test.loadedDays)) != std::string::npos, test.loadingLine) << text;
+    EXPECT_EQ(text.find("\n\xA7R" + Localised("SILO_EMPTY") + "\xA7W") != std::string::npos, test.emptyLine) << text;
+    province.GetProvinceEconomy().SetSpecialBuilding(nullptr);
+    Frame();
+  }
+
+  // The catalogue: the model and range of the missile the player would arm now, and the type's salvoes.
+  View().OpenSpecialBuildings();
+  auto& entry = dynamic_cast<CNewSpecBuildingEntry&>(
+      *View().GetSpecialBuildingsWindow()->GetListbox("new_spec_buildings")->GetItem(0));
+  const SSiloMissile missile = GetBestSiloMissile(Player(), kind);
+  ASSERT_NE(missile.model, nullptr);
+  const std::string title = entry.GetTooltip(entry.GetWindow()).title.GetString();
+  EXPECT_NE(title.find("\n" + slotInfo(missile.model->GetDisplayName(), kind->GetAmmoStore(), CString(missile.range))),
+            std::string::npos)
+      << title;
 }
 
 TEST_F(ProvinceViewTest, ThePanelsElementsTellWhatTheyShow)
