@@ -167,9 +167,9 @@ function TechMinister_Tick(minister, first, second, budget, player, nongoals)
 end
 
 -- The production minister's day, with the money a day that the queue leaves free: transports first while the
--- convoys lack them; else one brigade of the first buildable land type that its theatres want more of, or, at
--- war, that it has none of in production or waiting, when the money covers a day of it. Then urgent items go to
--- the front of the queue.
+-- convoys lack them; else one brigade of the first buildable land type that its theatres want more of, or of
+-- the first at all at war, while a day of it costs at most a tenth of that money: the queue's own costs bound
+-- how many it orders. Then urgent items go to the front of the queue.
 function ProductionMinister_Tick(minister, budget)
 	local country = minister:GetCountry()
 	if country == nil then
@@ -181,9 +181,8 @@ function ProductionMinister_Tick(minister, budget)
 		ai:Post(CConstructConvoyCommand(own, false, 1))
 	else
 		for type in CSubUnitDataBase.GetSubUnitList() do
-			local build = country:GetSubUnitBuild(type:GetIndex())
-			local wanted = build > 0 or (build == 0 and country:IsAtWar())
-			if wanted and type:IsRegiment() and type:IsBuildable() and type:GetBuildCostIC():Get() <= budget then
+			local wanted = country:IsAtWar() or country:GetSubUnitBuild(type:GetIndex()) > 0
+			if wanted and type:IsRegiment() and type:IsBuildable() and type:GetBuildCostIC():Get() * 10 <= budget then
 				local brigades = SubUnitList()
 				SubUnitList.Append(brigades, type)
 				ai:Post(CConstructUnitCommand(own, brigades, -1, 1, false, CNullTag(), CID()))
