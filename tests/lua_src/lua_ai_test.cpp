@@ -151,12 +151,17 @@ TEST_F(LuaApiTest, AFreshStateHasTheManifestsClassesWithTheirBoundTypesAndBases)
     const class_rep* rep = ClassOf(row[0]);
     ASSERT_NE(rep, nullptr) << row[0];
     EXPECT_STREQ(rep->name(), row[0].c_str());
-    // A type still to come is stood in for by a type of the binding's own, of the same name.
+    // A type still to come is stood in for by a type of the binding's own, of the same name; a game class whose
+    // constructor takes what scripts cannot pass is made by a maker derived from it.
     const std::string type = rep->type().name();
     if (type == "kestrel_lua::" + row[1])
+    {
       placeholders.push_back(row[0]);
-    else if (type != "kestrel_lua::" + row[1] + "Maker") // else the game's class, made by a maker derived from it
+    }
+    else if (type != "kestrel_lua::" + row[1] + "Maker")
+    {
       EXPECT_EQ(type, row[1]) << row[0];
+    }
     std::string bases;
     for (const class_rep* base : rep->bases())
       bases += (bases.empty() ? "" : ",") + std::string(base->name());
