@@ -19,6 +19,7 @@
 #include "scene/2dobject.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
+#include "screens/ledger/statisticsledger.h"
 #include "screens/outliner/outliner.h"
 #include "screens/wariconentry.h"
 #include "state/currentgamestate.h"
@@ -111,6 +112,7 @@ CTopBar::CTopBar(CInGameScreen& screen) : CReloadableInterface(TopBarFile(screen
 
 CTopBar::~CTopBar()
 {
+  m_Ledger.reset();
   m_OutLiner.reset();
   DetachAll();
   if (m_Window != nullptr && m_Screen.GetGui() != nullptr && m_Screen.GetGui()->IsKnownObject(m_Window))
@@ -265,6 +267,12 @@ int32_t CTopBar::FormatStockpile(const CCountry& country, int32_t goods, CString
 
 void CTopBar::Update()
 {
+  // A close asked for in the last frame's input: the window goes now, its page kept.
+  if (m_Ledger != nullptr && m_Ledger->IsCloseRequested())
+  {
+    m_LedgerPage = m_Ledger->GetPage();
+    m_Ledger.reset();
+  }
   CCountry* country = m_Screen.GetPlayerTag().GetCountry();
   if (m_Window == nullptr || country == nullptr)
     return;
@@ -472,9 +480,17 @@ void CTopBar::OnPolitics() { m_Screen.ShowCountryView(3); }
 void CTopBar::OnIntelligence() { m_Screen.ShowCountryView(4); }
 void CTopBar::OnMainMenu() { m_Screen.ShowMainMenu(); }
 
-void CTopBar::OnStatistics()
+void CTopBar::OnStatistics() { ToggleLedger(); }
+
+void CTopBar::ToggleLedger()
 {
-  KLOG(LOG_KERNEL_RELEASE) << "The statistics ledger is not built yet" << std::endl;
+  if (m_Ledger != nullptr)
+  {
+    m_Ledger->Close();
+    return;
+  }
+  m_Ledger = std::make_unique<CStatisticsLedger>(&m_Screen, m_LedgerPage);
+  m_Ledger->Open();
 }
 
 void CTopBar::OnSlower() { m_Screen.RequestSlowDown(); }
