@@ -19,6 +19,7 @@
 #include "scene/2dobject.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
+#include "screens/ingamescreen_local.h"
 #include "screens/ledger/statisticsledger.h"
 #include "screens/outliner/outliner.h"
 #include "screens/wariconentry.h"
@@ -272,6 +273,9 @@ void CTopBar::Update()
   {
     m_LedgerPage = m_Ledger->GetPage();
     m_Ledger.reset();
+    if (m_LedgerPaused && m_Screen.IsPaused())
+      m_Screen.TogglePause(false, LocalPlayerName());
+    m_LedgerPaused = false;
   }
   CCountry* country = m_Screen.GetPlayerTag().GetCountry();
   if (m_Window == nullptr || country == nullptr)
@@ -491,6 +495,9 @@ void CTopBar::ToggleLedger()
   }
   m_Ledger = std::make_unique<CStatisticsLedger>(&m_Screen, m_LedgerPage);
   m_Ledger->Open();
+  m_LedgerPaused = !m_Screen.IsPaused() && !m_Screen.IsMultiplayer();
+  if (m_LedgerPaused)
+    m_Screen.TogglePause(false, LocalPlayerName());
 }
 
 void CTopBar::OnSlower() { m_Screen.RequestSlowDown(); }

@@ -65,7 +65,8 @@ public:
   SToolTipText GetTooltip(const CGuiObject* element) const;
 
   CFixedWindow* GetWindow() const { return m_Window; }
-  // The statistics ledger opened at the page it was closed on, or closed ("topbarbutton_statistics").
+  // The statistics ledger opened at the page it was closed on, or closed ("topbarbutton_statistics"); while it is
+  // open a single-player game stands still.
   void ToggleLedger();
   // The open ledger; null while it is closed.
   CStatisticsLedger* GetLedger() const { return m_Ledger.get(); }
@@ -105,6 +106,8 @@ private:
   std::unique_ptr<CStatisticsLedger> m_Ledger;
   // The ledger's page at its last closing.
   int32_t m_LedgerPage = 0;
+  // The ledger paused a running single-player game and resumes it when it closes.
+  bool m_LedgerPaused = false;
   // Hidden while a country screen is shown.
   bool m_OutLinerCovered = false;
   CTorDate m_ShownDate;

@@ -1,6 +1,6 @@
 // The statistics ledger on the sample world: opened from the top bar, every page's number and title as next and
-// previous walk round, the tabs' jumps, the page kept from one opening to the next, and the window seen and paged
-// through SDL's event queue.
+// previous walk round, the tabs' jumps, the page kept from one opening to the next, the pause while it is open,
+// and the window seen and paged through SDL's event queue.
 #include "screens/ledger/statisticsledger.h"
 
 #include "gui/button.h"
@@ -91,6 +91,25 @@ TEST_F(StatisticsLedgerTest, ClosingOnAPageReopensOnItAndTheWindowGoesAtTheNextF
   screen.GetTopBar()->ToggleLedger();
   Frame();
   EXPECT_EQ(Ledger(), nullptr);
+
+  // A running single-player game stands still while the ledger is open; one found paused stays paused.
+  const struct
+  {
+    bool running;
+    bool pausedWhileOpen;
+    bool pausedAfter;
+  } pauses[] = {{false, true, true}, {true, true, false}};
+  for (const auto& p : pauses)
+  {
+    if (screen.IsPaused() == p.running)
+      screen.TogglePause(false, CString());
+    ASSERT_EQ(screen.IsPaused(), !p.running);
+    screen.GetTopBar()->ToggleLedger();
+    EXPECT_EQ(screen.IsPaused(), p.pausedWhileOpen) << p.running;
+    SClickAccess::Click(Ledger()->GetWindow()->GetButton("close_button"));
+    Frame();
+    EXPECT_EQ(screen.IsPaused(), p.pausedAfter) << p.running;
+  }
   EXPECT_EQ(CStatisticsLedger::GetYesNoText(true).GetString(), Localised("LEDGER_YES"));
   EXPECT_EQ(CStatisticsLedger::GetYesNoText(false).GetString(), Localised("LEDGER_NO"));
 }
