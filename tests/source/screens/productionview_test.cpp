@@ -1243,19 +1243,15 @@ TEST_F(ProductionViewGLTest, APlayerDeletesAFinishedDivisionFromThePoolAfterTheQ
 }
 namespace
 {
-// The convoy switch and creation commands due in the session, by their keys; the others are dropped.
-std::vector<std::string> DueConvoySettingCommands(CSession& session)
+// The convoy switch and creation commands due in the session, by their keywords; the others are dropped.
+std::vector<int32_t> DueConvoySettingCommands(CSession& session)
 {
-  std::vector<std::string> kinds;
+  std::vector<int32_t> kinds;
   for (const std::unique_ptr<CCommand>& command : TakeDueCommands(session))
-    if (dynamic_cast<const CToggleAutoResourceConvoysCommand*>(command.get()) != nullptr)
-      kinds.push_back("auto_resource_convoy");
-    else if (dynamic_cast<const CToggleAutoSupplyConvoysCommand*>(command.get()) != nullptr)
-      kinds.push_back("auto_supply_convoy");
-    else if (dynamic_cast<const CToggleAutoMaintainConvoysCommand*>(command.get()) != nullptr)
-      kinds.push_back("auto_maintain_convoy");
-    else if (dynamic_cast<const CCreateConvoyCommand*>(command.get()) != nullptr)
-      kinds.push_back("create_convoy");
+    for (const int32_t kind :
+         {KEYWORD_AUTO_RESOURCE_CONVOY, KEYWORD_AUTO_SUPPLY_CONVOY, KEYWORD_AUTO_MAINTAIN_CONVOY, KEYWORD_CREATE_CONVOY})
+      if (command->GetType() == kind)
+        kinds.push_back(kind);
   return kinds;
 }
 
@@ -1320,10 +1316,10 @@ TEST_F(ConvoySettingsTest, TheSwitchesPostTheirTogglesAndTheCreateButtonsFollowT
   EXPECT_FALSE(Settings().FindCheckBox("auto_supply")->IsChecked());
   EXPECT_TRUE(DueConvoySettingCommands(session).empty()) << "opening sets the boxes silently";
   Settings().FindCheckBox("auto_supply")->Check();
-  EXPECT_EQ(DueConvoySettingCommands(session), std::vector<std::string>{"auto_supply_convoy"});
+  EXPECT_EQ(DueConvoySettingCommands(session), std::vector<int32_t>{KEYWORD_AUTO_SUPPLY_CONVOY});
   Settings().FindCheckBox("auto_supply")->Uncheck();
   Settings().FindCheckBox("auto_resource")->Check();
-  EXPECT_EQ(DueConvoySettingCommands(session), (std::vector<std::string>{"auto_supply_convoy", "auto_resource_convoy"}));
+  EXPECT_EQ(DueConvoySettingCommands(session), (std::vector<int32_t>{KEYWORD_AUTO_SUPPLY_CONVOY, KEYWORD_AUTO_RESOURCE_CONVOY}));
   Player().SetAutomation(AUTOMATION_MAINTAIN_CONVOYS, false);
 
   CFixedWindow* window = Settings().GetWindow();
@@ -1378,7 +1374,7 @@ TEST_F(ConvoySettingsTest, APickedOriginAndDestinationPostOneConvoyOfTheKindBetw
   EXPECT_TRUE(DueConvoySettingCommands(session).empty());
   PickRow(home.c_str());
   EXPECT_FALSE(Creation().IsOpen());
-  EXPECT_EQ(DueConvoySettingCommands(session), std::vector<std::string>{"create_convoy"});
+  EXPECT_EQ(DueConvoySettingCommands(session), std::vector<int32_t>{KEYWORD_CREATE_CONVOY});
 
   // A supply convoy starts at home and runs anywhere outside it, but not where a supply convoy already ends.
   Player().CreateConvoy(950, *State().GetProvince(6), *State().GetProvince(5), true);

@@ -70,7 +70,9 @@ TEST_F(StatisticsLedgerTest, NextAndPreviousWalkEveryPageRoundWithItsNumberAndTi
     const int32_t tab = CStatisticsLedger::PAGES[static_cast<size_t>(page)].tab;
     EXPECT_LE(CStatisticsLedger::TAB_PAGES[static_cast<size_t>(tab)], page) << page;
     if (tab + 1 < static_cast<int32_t>(CStatisticsLedger::TAB_PAGES.size()))
+    {
       EXPECT_LT(page, CStatisticsLedger::TAB_PAGES[static_cast<size_t>(tab) + 1]) << page;
+    }
   }
 }
 
