@@ -457,6 +457,57 @@ TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefu
   EXPECT_EQ(Note(run.host, "WMA"), Note(run.client, "WMA"));
 }
 
+// The client orders a destroyer with its design's fittings for its own country and one for the host's, as the ship
+// designer does: only its own is queued, on both machines under the id the client reserved and at its size.
+TEST_F(TwoMachineTest, AClientsDesignedShipIsQueuedOnBothMachinesAndOneForTheHostNowhere)
+{
+  constexpr int32_t DAYS = 2;
+  const auto record = [](SMachineReport& report)
+  {
+    for (const char* letters : {"LKL", "WMA"})
+    {
+      std::string queue;
+      for (const CConstruction* item : CCountryTag::Find(letters).GetCountry()->GetConstructions())
+        queue += std::to_string(item->GetId().GetNumber()) + "/" + std::to_string(item->GetSize()) + " ";
+      report.notes[letters] = queue;
+    }
+  };
+  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    PlayRecordedDays(game, report, DAYS);
+    record(report);
+  };
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
+    {
+      if (day != 1)
+        return;
+      const CSubUnitDefinition* destroyer = GetSubUnitDataBase()->GetSubUnit("destroyer");
+      for (const char* letters : {"LKL", "WMA"})
+      {
+        const CCountry& country = *CCountryTag::Find(letters).GetCountry();
+        auto ship = std::make_unique<CConstructShipCommand>(
+            country.GetCountryTag(), destroyer, country.GetCapital(), 2, std::vector<int32_t>{}, CID(),
+            std::vector<CString>{CString("mr_aa_complex"), CString("empty")}, std::vector<int32_t>{0, 0});
+        report.notes[std::string("ordered ") + letters] = std::to_string(ship->GetItemId().GetNumber()) + "/2 ";
+        game.GetSession().PostCommand(std::move(ship));
+      }
+    });
+    record(report);
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    EXPECT_NE(Note(*report, "LKL").find(Note(run.client, "ordered LKL")), std::string::npos) << Note(*report, "LKL");
+    EXPECT_EQ(Note(*report, "WMA").find(Note(run.client, "ordered WMA")), std::string::npos) << Note(*report, "WMA");
+  }
+  EXPECT_EQ(Note(run.host, "LKL"), Note(run.client, "LKL"));
+  EXPECT_EQ(Note(run.host, "WMA"), Note(run.client, "WMA"));
+}
+
 // The client's early deployment of its half-done division serial puts the same unit under the same id into LKL's
 // pool on both machines, and the days stay equal.
 TEST_F(TwoMachineTest, AClientsEarlyDeploymentOfAHalfDoneDivisionPoolsTheSameUnitOnBothMachines)
