@@ -7,6 +7,7 @@
 #include "country/country.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
+#include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
@@ -20,11 +21,13 @@
 #include "screens/ingamescreen.h"
 #include "screens/shipbuilder/navaltheatreentry.h"
 #include "screens/shipbuilder/possibleshipentry.h"
+#include "screens/shipbuilder/slotfile.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "system/systeminterface.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
+#include "files/virtualfilesystem.h"
 #include "technology/technology.h"
 #include "unit/model.h"
 #include "unit/subunit.h"
@@ -235,6 +238,7 @@ void CShipBuilder::SetHull(const CSubUnitDefinition* hull, const CHistoricalMode
     m_Design->CopyFrom(*model);
   m_SelectedSlot = -1;
   SetText("select_unit_text", CString());
+  UpdateLoadButton(GetSlotFile());
 }
 
 void CShipBuilder::RebuildPossibleShipList()
@@ -391,6 +395,48 @@ void CShipBuilder::Accept()
 void CShipBuilder::Hide() { m_Frame.Hide(); }
 
 bool CShipBuilder::IsOpen() const { return m_Frame.IsOpen(); }
+
+CString CShipBuilder::GetSlotFile() const
+{
+  return m_Hull != nullptr && m_Controller != nullptr ? GetSlotFilePath(m_Controller->GetPlayerTag(), *m_Hull) : CString();
+}
+
+CString CShipBuilder::GetShipName() const
+{
+  CEditBox* box = GetWindow() != nullptr ? GetWindow()->GetEditBox("shipname") : nullptr;
+  return box != nullptr ? box->GetText() : CString();
+}
+
+void CShipBuilder::SetShipName(const CString& name) const
+{
+  if (CEditBox* box = GetWindow() != nullptr ? GetWindow()->GetEditBox("shipname") : nullptr)
+    box->Clear(name);
+}
+
+void CShipBuilder::UpdateLoadButton(const CString& path) const
+{
+  EnableButton(GetWindow() != nullptr ? GetWindow()->GetButton("load") : nullptr,
+               !path.IsEmpty() && VirtualFileSystem::Exists(path));
+}
+
+void CShipBuilder::SaveSlotFile()
+{
+  if (m_Hull == nullptr)
+    return;
+  const CString path = GetSlotFile();
+  WriteSlotFile(path, GetShipName(), *m_Design);
+  UpdateLoadButton(path);
+}
+
+void CShipBuilder::LoadSlotFile()
+{
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  if (m_Hull == nullptr || country == nullptr)
+    return;
+  CString name;
+  ReadSlotFile(GetSlotFile(), *country, *m_Design, name);
+  SetShipName(name);
+}
 
 void CShipBuilder::SetFilter(int32_t filter)
 {

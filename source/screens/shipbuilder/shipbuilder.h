@@ -85,6 +85,17 @@ public:
   // The listed port whose base is largest against the one before's working base.
   void ChooseBestPort();
   int32_t GetDestination() const { return m_Destination; }
+  // The design's slots and the ship's name into the hull's slot file of the player's country, and back; nothing
+  // without a hull.
+  void SaveSlotFile();
+  void LoadSlotFile();
+  // "load" only while the file is there.
+  void UpdateLoadButton(const CString& path) const;
+  // The hull's slot file of the player's country; empty without a hull.
+  CString GetSlotFile() const;
+  // The ship's name as the edit box holds it.
+  CString GetShipName() const;
+  void SetShipName(const CString& name) const;
   // A ship's cost per day: the hull at the preview's levels, and the components of the model's slots.
   static CFixedPoint GetShipCost(const CCountry& country, const SShipPreview& preview, const CHistoricalModel* model);
 
@@ -128,8 +139,8 @@ private:
   CButtonObserverGlue<CShipBuilder> m_CancelObserver{this, &CShipBuilder::Cancel};
   CButtonObserverGlue<CShipBuilder> m_ClearObserver{this, &CShipBuilder::OnUnbuilt};
   CButtonObserverGlue<CShipBuilder> m_DefaultObserver{this, &CShipBuilder::OnUnbuilt};
-  CButtonObserverGlue<CShipBuilder> m_SaveObserver{this, &CShipBuilder::OnUnbuilt};
-  CButtonObserverGlue<CShipBuilder> m_LoadObserver{this, &CShipBuilder::OnUnbuilt};
+  CButtonObserverGlue<CShipBuilder> m_SaveObserver{this, &CShipBuilder::SaveSlotFile};
+  CButtonObserverGlue<CShipBuilder> m_LoadObserver{this, &CShipBuilder::LoadSlotFile};
   const CSubUnitDefinition* m_Hull = nullptr;
   const CHistoricalModel* m_ChosenModel = nullptr;
   std::unique_ptr<CHistoricalModel> m_Design;

@@ -12,19 +12,26 @@
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
 #include "gui/textbox.h"
+#include "files/virtualfilesystem.h"
 #include "kestrellib/net/sessiontesting.h"
+#include "log/logcategories.h"
 #include "province/province.h"
 #include "screens/country/productionview.h"
 #include "screens/shipbuilder/navaltheatreentry.h"
 #include "screens/shipbuilder/possibleshipentry.h"
 #include "source/screens/screenfixture.h"
+#include "screens/shipbuilder/slotfile.h"
 #include "support/goldenimage.h"
+#include "support/recordinglog.h"
 #include "text/localisedtext.h"
 #include "unit/model.h"
 #include "unit/subunitdefinition.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -327,6 +334,87 @@ TEST_F(ShipBuilderTest, ACarrierOrderedWithItsAirGroupsOrdersThemAtTheCapital)
       ships += dynamic_cast<const CConstructSingleUnitCommand*>(command.get()) != nullptr ? 1 : 0;
   EXPECT_EQ(ships, 2);
   EXPECT_EQ(groups, 2 * static_cast<int32_t>(carrier.GetType().GetCarrierSize().GetRaw() / 1000));
+}
+
+// The design's slot file: the name without its double quote and one CR LF line per slot; read back into a designer
+// opened anew it gives the same design, and written again the same bytes. A component the file names but the game
+// lacks leaves its slot empty, a model beyond the country's current one becomes that one, and a file that cannot be
+// written gives one error line naming it.
+TEST_F(ShipBuilderTest, ADesignSavedToItsSlotFileLoadsBackAndSavesTheSameBytes)
+{
+  Launch();
+  ASSERT_NO_FATAL_FAILURE(OpenBuilder());
+  CPossibleShipEntry& destroyer = Entry("destroyer");
+  SClickAccess::Click(destroyer.GetWindow()->GetButton("select"));
+  ASSERT_FALSE(Builder().GetDesign().GetSlots().empty());
+  const std::string path = GetSlotFilePath(m_Screen->GetPlayerTag(), destroyer.GetType()).GetString();
+  EXPECT_EQ(path, "save games/" + std::string(m_Screen->GetPlayerTag().GetTag()) + "_destroyer_userslot.txt");
+  const std::filesystem::path disc = std::filesystem::path(VirtualFileSystem::GetWriteFolder().GetCharPtr()) / path;
+  std::filesystem::remove(disc);
+  Builder().UpdateLoadButton(CString(path.c_str()));
+  EXPECT_TRUE(Button("load")->IsDisabledState()) << "no file yet";
+  const auto bytes = [&disc] {
+    std::ifstream in(disc, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::string expected = "name = \"Test Q\"\r\n";
+  for (const auto& slot : Builder().GetDesign().GetSlots())
+    expected += slot->ToText().GetString();
+  Builder().SetShipName(CString("Test \"Q\""));
+  SClickAccess::Click(Button("save"));
+  EXPECT_EQ(bytes(), expected);
+  EXPECT_FALSE(Button("load")->IsDisabledState());
+
+  // Opened anew, the hull chosen again, the file loaded: the same design, and saved again the same bytes.
+  SClickAccess::Click(Button("cancel"));
+  ASSERT_NO_FATAL_FAILURE(OpenBuilder());
+  SClickAccess::Click(Entry("destroyer").GetWindow()->GetButton("select"));
+  Builder().SetShipName(CString());
+  SClickAccess::Click(Button("load"));
+  EXPECT_EQ(Builder().GetShipName().GetString(), std::string("Test Q"));
+  SClickAccess::Click(Button("save"));
+  EXPECT_EQ(bytes(), expected);
+
+  // An unknown component and a model the country has not reached; no name line.
+  const CHistoricalModelList* models = Player().GetUnitTypeModels(Builder().GetDesign().GetSlots()[0]->GetComponent()->GetIndex());
+  ASSERT_NE(models, nullptr);
+  const int32_t current = models->GetCurrentModel()->GetIndex();
+  const struct
+  {
+    const char* line;
+    const char* component;
+    int32_t level;
+  } cases[] = {
+      {"slotdata = { id = no_such_complex level = 1 x = 5 y = 6}", nullptr, 1},
+      {"slotdata = { id = mr_aa_complex level = 7 x = 5 y = 6}", "mr_aa_complex", current},
+      {"slotdata = { id = empty level = 0 x = 5 y = 6}", nullptr, 0},
+  };
+  for (const auto& c : cases)
+  {
+    {
+      std::ofstream out(disc, std::ios::binary | std::ios::trunc);
+      out << c.line << "\r\n";
+    }
+    SClickAccess::Click(Button("load"));
+    const CSlotData& slot = *Builder().GetDesign().GetSlots()[0];
+    EXPECT_EQ(slot.GetComponent() != nullptr ? slot.GetComponent()->GetKey().GetString() : std::string("(empty)"),
+              c.component != nullptr ? std::string(c.component) : std::string("(empty)"))
+        << c.line;
+    EXPECT_EQ(slot.GetLevel(), c.level) << c.line;
+    EXPECT_EQ(slot.GetX(), 5);
+    EXPECT_EQ(Builder().GetShipName().GetString(), std::string()) << "no name line";
+  }
+
+  // A folder where the file belongs: nothing written, one error line naming the path.
+  std::filesystem::remove(disc);
+  std::filesystem::create_directories(disc);
+  {
+    RecordingLog log({LOG_ERROR});
+    SClickAccess::Click(Button("save"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find(path), std::string::npos) << log.Lines()[0].text;
+  }
+  std::filesystem::remove_all(disc);
 }
 
 namespace
