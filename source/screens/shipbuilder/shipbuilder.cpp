@@ -42,6 +42,9 @@ namespace
 {
 CString Number(int64_t value) { return CString(std::to_string(value)); }
 
+// A theatre the port list offers: one with a headquarters and a naval base.
+bool IsPortTheatre(const CTheatre& theatre) { return theatre.GetUnit() != nullptr && !theatre.GetNavalBases().IsEmpty(); }
+
 // The elements the designer reads or writes every frame.
 constexpr const char* REQUIRED_BUTTONS[] = {"accept",       "cancel",      "parallel_minus", "parallell_plus",
                                             "serial_minus", "serial_plus"};
@@ -238,7 +241,74 @@ void CShipBuilder::SetHull(const CSubUnitDefinition* hull, const CHistoricalMode
     m_Design->CopyFrom(*model);
   m_SelectedSlot = -1;
   SetText("select_unit_text", CString());
-  UpdateLoadButton(GetSlotFile());
+  // The class's name: the model and the hull, marked when the country's technology has gone past the model.
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  if (hull != nullptr && model != nullptr && country != nullptr)
+  {
+    const SShipPreview preview(*country, *hull);
+    const CHistoricalModelList* models = country->GetUnitTypeModels(hull->GetIndex());
+    const CHistoricalModel* exact = models != nullptr ? models->FindExactModel(preview.ship->GetTechnologyLevels()) : nullptr;
+    CString name = model->GetDisplayName() + " " + GetLocalised(hull->GetKey()) + (exact != model ? "+*" : "");
+    name.ToUpper();
+    SetShipName(name);
+  }
+  RefreshHull();
+}
+
+void CShipBuilder::SaveDefaultSlots()
+{
+  m_DefaultSlots.clear();
+  for (const std::unique_ptr<CSlotData>& slot : m_Design->GetSlots())
+    if (m_DefaultSlots.size() < static_cast<size_t>(SLOT_ICONS))
+      m_DefaultSlots.emplace_back(slot->GetComponent(), slot->GetLevel());
+}
+
+void CShipBuilder::ApplyDefaultSlots()
+{
+  const auto& slots = m_Design->GetSlots();
+  for (size_t index = 0; index < slots.size() && index < m_DefaultSlots.size(); ++index)
+  {
+    slots[index]->SetComponent(m_DefaultSlots[index].first);
+    slots[index]->SetLevel(m_DefaultSlots[index].second);
+  }
+  m_SelectedSlot = slots.empty() ? -1 : 0;
+}
+
+void CShipBuilder::ClearSlots()
+{
+  for (const std::unique_ptr<CSlotData>& slot : m_Design->GetSlots())
+  {
+    slot->SetComponent(nullptr);
+    slot->SetLevel(0);
+  }
+}
+
+void CShipBuilder::RefreshHull()
+{
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  if (country == nullptr || m_Hull == nullptr)
+    return;
+  SaveDefaultSlots();
+  int32_t filled = 0;
+  int32_t weight = 0;
+  for (const std::unique_ptr<CSlotData>& slot : m_Design->GetSlots())
+  {
+    const CHistoricalModelList* models =
+        slot->GetComponent() != nullptr ? country->GetUnitTypeModels(slot->GetComponent()->GetIndex()) : nullptr;
+    if (const CHistoricalModel* model = models != nullptr ? models->GetModel(slot->GetLevel()) : nullptr)
+    {
+      ++filled;
+      weight += model->GetModelSize();
+    }
+  }
+  SetText("hullslotnumber_info", Number(m_Design->GetHullMaxSlots()) + "/" + Number(filled));
+  SetText("hullslotsize_info", Number(m_Design->GetHullMaxSize()) + "/" + Number(weight));
+  SetText("caginfo", m_Hull->GetCarrierSize().GetRaw() > 0
+                         ? Number(m_Design->CountWingSlots()) + "/" + Number(m_Design->GetCarrierSize())
+                         : CString());
+  if (m_ChosenModel != nullptr && !m_Design->GetSlots().empty())
+    UpdateLoadButton(GetSlotFile());
+  m_Filter = FILTER_ALL;
 }
 
 void CShipBuilder::RebuildPossibleShipList()
@@ -288,7 +358,7 @@ int32_t CShipBuilder::CountNavalTheatres() const
   int32_t count = 0;
   if (country != nullptr)
     for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
-      count += theatre->GetUnit() != nullptr && !theatre->GetNavalBases().IsEmpty() ? 1 : 0;
+      count += IsPortTheatre(*theatre) ? 1 : 0;
   return count;
 }
 
@@ -301,7 +371,7 @@ void CShipBuilder::RebuildPortList()
   list->DeleteAllItems();
   if (country != nullptr)
     for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
-      if (theatre->GetUnit() != nullptr && !theatre->GetNavalBases().IsEmpty())
+      if (IsPortTheatre(*theatre))
         list->AddItem(std::make_unique<CNavalTheatreEntry>(m_Controller, this, *theatre), false);
   list->Relayout();
 }

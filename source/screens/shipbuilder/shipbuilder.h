@@ -85,6 +85,14 @@ public:
   // The listed port whose base is largest against the one before's working base.
   void ChooseBestPort();
   int32_t GetDestination() const { return m_Destination; }
+  // Every slot of the design empty at level 0; the slots as the hull display last found them.
+  void ClearSlots();
+  void ApplyDefaultSlots();
+  // The hull's room as the design uses it: filled slots and their weight, the carrier's wing slots; the slots kept
+  // for "default".
+  void RefreshHull();
+  // The design's slots' components and levels, at most one per slot icon.
+  void SaveDefaultSlots();
   // The design's slots and the ship's name into the hull's slot file of the player's country, and back; nothing
   // without a hull.
   void SaveSlotFile();
@@ -137,8 +145,8 @@ private:
   CButtonObserverGlue<CShipBuilder> m_FilterAll{this, &CShipBuilder::OnFilterAll};
   CButtonObserverGlue<CShipBuilder> m_AcceptObserver{this, &CShipBuilder::Accept};
   CButtonObserverGlue<CShipBuilder> m_CancelObserver{this, &CShipBuilder::Cancel};
-  CButtonObserverGlue<CShipBuilder> m_ClearObserver{this, &CShipBuilder::OnUnbuilt};
-  CButtonObserverGlue<CShipBuilder> m_DefaultObserver{this, &CShipBuilder::OnUnbuilt};
+  CButtonObserverGlue<CShipBuilder> m_ClearObserver{this, &CShipBuilder::ClearSlots};
+  CButtonObserverGlue<CShipBuilder> m_DefaultObserver{this, &CShipBuilder::ApplyDefaultSlots};
   CButtonObserverGlue<CShipBuilder> m_SaveObserver{this, &CShipBuilder::SaveSlotFile};
   CButtonObserverGlue<CShipBuilder> m_LoadObserver{this, &CShipBuilder::LoadSlotFile};
   const CSubUnitDefinition* m_Hull = nullptr;
@@ -146,6 +154,8 @@ private:
   std::unique_ptr<CHistoricalModel> m_Design;
   // The slot editor's option icons: the component types they offer.
   std::array<const CSubUnitDefinition*, OPTION_COUNT> m_Options{};
+  // The component and level of each slot when the hull display was last rebuilt.
+  std::vector<std::pair<const CSubUnitDefinition*, int32_t>> m_DefaultSlots;
   int32_t m_SelectedSlot = -1;
   int32_t m_Filter = FILTER_ALL;
   // The port province the ships are built in (0: the acting capital) and its theatre.

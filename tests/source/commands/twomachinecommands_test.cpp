@@ -402,28 +402,46 @@ TEST_F(TwoMachineTest, AClientHandsItsOwnCountryToTheComputerOnBothMachinesButNo
   EXPECT_EQ(Note(run.host, "refused"), "1") << "the command for the host's country";
 }
 
+namespace
+{
+// Each country's queue as "id/size " per item.
+void RecordQueues(SMachineReport& report)
+{
+  for (const char* letters : {"LKL", "WMA"})
+  {
+    std::string queue;
+    for (const CConstruction* item : CCountryTag::Find(letters).GetCountry()->GetConstructions())
+      queue += std::to_string(item->GetId().GetNumber()) + "/" + std::to_string(item->GetSize()) + " ";
+    report.notes[letters] = queue;
+  }
+}
+
+// The client's order for LKL is queued on both machines, its order for the host's WMA on neither.
+void ExpectOnlyTheClientsOrderQueued(const SMachineReport& host, const SMachineReport& client)
+{
+  EXPECT_EQ(FirstDifferingDay(host, client), "");
+  for (const SMachineReport* report : {&host, &client})
+  {
+    EXPECT_NE(Note(*report, "LKL").find(Note(client, "ordered LKL")), std::string::npos) << Note(*report, "LKL");
+    EXPECT_EQ(Note(*report, "WMA").find(Note(client, "ordered WMA")), std::string::npos) << Note(*report, "WMA");
+  }
+  EXPECT_EQ(Note(host, "LKL"), Note(client, "LKL"));
+  EXPECT_EQ(Note(host, "WMA"), Note(client, "WMA"));
+}
+} // namespace
+
 // The client orders a serial for its own country and one for the host's, then sizes its own to 0 and moves it
 // forward: only its own serial is queued, on both machines under the ids the client reserved, at its first size,
 // and every object agrees each day.
 TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefusedCommandsChangeNothing)
 {
   constexpr int32_t DAYS = 2;
-  const auto record = [](SMachineReport& report)
-  {
-    for (const char* letters : {"LKL", "WMA"})
-    {
-      std::string queue;
-      for (const CConstruction* item : CCountryTag::Find(letters).GetCountry()->GetConstructions())
-        queue += std::to_string(item->GetId().GetNumber()) + "/" + std::to_string(item->GetSize()) + " ";
-      report.notes[letters] = queue;
-    }
-  };
-  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  const MachineScript host = [](CHeadlessGame& game, SMachineReport& report)
   {
     PlayRecordedDays(game, report, DAYS);
-    record(report);
+    RecordQueues(report);
   };
-  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
   {
     PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
@@ -442,19 +460,12 @@ TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefu
         game.GetSession().PostCommand(std::make_unique<CChangePriorityCommand>(CCountryTag::Find(letters), item, -2));
       }
     });
-    record(report);
+    RecordQueues(report);
   };
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));
-  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
-  for (const SMachineReport* report : {&run.host, &run.client})
-  {
-    EXPECT_NE(Note(run.client, "ordered LKL"), "");
-    EXPECT_NE(Note(*report, "LKL").find(Note(run.client, "ordered LKL")), std::string::npos) << Note(*report, "LKL");
-    EXPECT_EQ(Note(*report, "WMA").find(Note(run.client, "ordered WMA")), std::string::npos) << Note(*report, "WMA");
-  }
-  EXPECT_EQ(Note(run.host, "LKL"), Note(run.client, "LKL"));
-  EXPECT_EQ(Note(run.host, "WMA"), Note(run.client, "WMA"));
+  EXPECT_NE(Note(run.client, "ordered LKL"), "");
+  ExpectOnlyTheClientsOrderQueued(run.host, run.client);
 }
 
 // The client orders a destroyer with its design's fittings for its own country and one for the host's, as the ship
@@ -462,22 +473,12 @@ TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefu
 TEST_F(TwoMachineTest, AClientsDesignedShipIsQueuedOnBothMachinesAndOneForTheHostNowhere)
 {
   constexpr int32_t DAYS = 2;
-  const auto record = [](SMachineReport& report)
-  {
-    for (const char* letters : {"LKL", "WMA"})
-    {
-      std::string queue;
-      for (const CConstruction* item : CCountryTag::Find(letters).GetCountry()->GetConstructions())
-        queue += std::to_string(item->GetId().GetNumber()) + "/" + std::to_string(item->GetSize()) + " ";
-      report.notes[letters] = queue;
-    }
-  };
-  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  const MachineScript host = [](CHeadlessGame& game, SMachineReport& report)
   {
     PlayRecordedDays(game, report, DAYS);
-    record(report);
+    RecordQueues(report);
   };
-  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
   {
     PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
@@ -494,18 +495,11 @@ TEST_F(TwoMachineTest, AClientsDesignedShipIsQueuedOnBothMachinesAndOneForTheHos
         game.GetSession().PostCommand(std::move(ship));
       }
     });
-    record(report);
+    RecordQueues(report);
   };
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));
-  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
-  for (const SMachineReport* report : {&run.host, &run.client})
-  {
-    EXPECT_NE(Note(*report, "LKL").find(Note(run.client, "ordered LKL")), std::string::npos) << Note(*report, "LKL");
-    EXPECT_EQ(Note(*report, "WMA").find(Note(run.client, "ordered WMA")), std::string::npos) << Note(*report, "WMA");
-  }
-  EXPECT_EQ(Note(run.host, "LKL"), Note(run.client, "LKL"));
-  EXPECT_EQ(Note(run.host, "WMA"), Note(run.client, "WMA"));
+  ExpectOnlyTheClientsOrderQueued(run.host, run.client);
 }
 
 // The client's early deployment of its half-done division serial puts the same unit under the same id into LKL's

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -263,6 +264,11 @@ TEST_F(ShipBuilderTest, ThePossibleShipListSortsTheNavalTypesAndItsFiltersPassTh
   SClickAccess::Click(destroyer.GetWindow()->GetButton("select"));
   EXPECT_EQ(Builder().GetChosenModel(), destroyer.GetModel());
   EXPECT_EQ(Builder().GetHull(), &destroyer.GetType());
+  // The class is named after the model and the hull, upper-cased.
+  std::string name = std::string(destroyer.GetModel()->GetDisplayName().GetString()) + " " + Localised("destroyer");
+  for (char& c : name)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(Builder().GetShipName().GetString().rfind(name, 0), 0u) << Builder().GetShipName().GetString();
   EXPECT_EQ(Builder().GetDesign().GetSlots().size(), destroyer.GetModel()->GetSlots().size());
 }
 
@@ -334,6 +340,38 @@ TEST_F(ShipBuilderTest, ACarrierOrderedWithItsAirGroupsOrdersThemAtTheCapital)
       ships += dynamic_cast<const CConstructSingleUnitCommand*>(command.get()) != nullptr ? 1 : 0;
   EXPECT_EQ(ships, 2);
   EXPECT_EQ(groups, 2 * static_cast<int32_t>(carrier.GetType().GetCarrierSize().GetRaw() / 1000));
+}
+
+// "clear" empties every slot of the design at level 0 and "default" gives back what the hull display found; the
+// carrier line tells a carrier's wing slots against its room and is empty for any other hull.
+TEST_F(ShipBuilderTest, ClearEmptiesTheDesignsSlotsAndDefaultGivesThemBack)
+{
+  Launch();
+  ASSERT_NO_FATAL_FAILURE(OpenBuilder());
+  SClickAccess::Click(Entry("destroyer").GetWindow()->GetButton("select"));
+  Frame();
+  const auto layout = [this] {
+    std::vector<std::pair<std::string, int32_t>> slots;
+    for (const auto& slot : Builder().GetDesign().GetSlots())
+      slots.emplace_back(slot->GetComponent() != nullptr ? slot->GetComponent()->GetKey().GetString() : "", slot->GetLevel());
+    return slots;
+  };
+  const auto chosen = layout();
+  ASSERT_FALSE(chosen.empty());
+  ASSERT_NE(chosen.front().first, "");
+  EXPECT_EQ(Text("caginfo"), "") << "no carrier";
+  ASSERT_FALSE(Button("clear")->IsDisabledState());
+  SClickAccess::Click(Button("clear"));
+  EXPECT_EQ(layout(), (std::vector<std::pair<std::string, int32_t>>(chosen.size(), {"", 0})));
+  SClickAccess::Click(Button("default"));
+  EXPECT_EQ(layout(), chosen);
+
+  SClickAccess::Click(Button("filter_carriers"));
+  SClickAccess::Click(Entry("carrier").GetWindow()->GetButton("select"));
+  Frame();
+  const std::string carrier = Text("caginfo");
+  EXPECT_EQ(carrier, std::to_string(Builder().GetDesign().CountWingSlots()) + "/" +
+                         std::to_string(Builder().GetDesign().GetCarrierSize()));
 }
 
 // The design's slot file: the name without its double quote and one CR LF line per slot; read back into a designer
