@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -428,6 +429,32 @@ void ExpectOnlyTheClientsOrderQueued(const SMachineReport& host, const SMachineR
   EXPECT_EQ(Note(host, "LKL"), Note(client, "LKL"));
   EXPECT_EQ(Note(host, "WMA"), Note(client, "WMA"));
 }
+
+// The queue tests' machine parts, beside the fixture's helpers.
+struct SQueueScripts : TwoMachineTest
+{
+  static constexpr int32_t QUEUE_DAYS = 2;
+
+  // The host's part: the days played, then the queues.
+  static void PlayAndRecordQueues(CHeadlessGame& game, SMachineReport& report)
+  {
+    PlayRecordedDays(game, report, QUEUE_DAYS);
+    RecordQueues(report);
+  }
+
+  // The client's part: on the first day `order` posts for LKL, then for WMA; after the days, the queues.
+  static void OrderOnTheFirstDay(CHeadlessGame& game, SMachineReport& report,
+                                 const std::function<void(const char*)>& order)
+  {
+    PlayRecordedDays(game, report, QUEUE_DAYS, [&order](int32_t day)
+    {
+      if (day == 1)
+        for (const char* letters : {"LKL", "WMA"})
+          order(letters);
+    });
+    RecordQueues(report);
+  }
+};
 } // namespace
 
 // The client orders a serial for its own country and one for the host's, then sizes its own to 0 and moves it
@@ -435,34 +462,22 @@ void ExpectOnlyTheClientsOrderQueued(const SMachineReport& host, const SMachineR
 // and every object agrees each day.
 TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefusedCommandsChangeNothing)
 {
-  constexpr int32_t DAYS = 2;
-  const MachineScript host = [](CHeadlessGame& game, SMachineReport& report)
-  {
-    PlayRecordedDays(game, report, DAYS);
-    RecordQueues(report);
-  };
   const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
   {
-    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
+    SQueueScripts::OrderOnTheFirstDay(game, report, [&game, &report](const char* letters)
     {
-      if (day != 1)
-        return;
       const CSubUnitDefinition* infantry = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
-      for (const char* letters : {"LKL", "WMA"})
-      {
-        auto serial = std::make_unique<CConstructUnitCommand>(CCountryTag::Find(letters),
-                                                              std::vector<const CSubUnitDefinition*>{infantry}, -1,
-                                                              2, false, CCountryTag(), CID(), -1);
-        const CID item = serial->GetItemId();
-        report.notes[std::string("ordered ") + letters] = std::to_string(item.GetNumber()) + "/2 ";
-        game.GetSession().PostCommand(std::move(serial));
-        game.GetSession().PostCommand(std::make_unique<CChangeSerialCommand>(CCountryTag::Find(letters), item, 0));
-        game.GetSession().PostCommand(std::make_unique<CChangePriorityCommand>(CCountryTag::Find(letters), item, -2));
-      }
+      auto serial = std::make_unique<CConstructUnitCommand>(CCountryTag::Find(letters),
+                                                            std::vector<const CSubUnitDefinition*>{infantry}, -1, 2,
+                                                            false, CCountryTag(), CID(), -1);
+      const CID item = serial->GetItemId();
+      report.notes[std::string("ordered ") + letters] = std::to_string(item.GetNumber()) + "/2 ";
+      game.GetSession().PostCommand(std::move(serial));
+      game.GetSession().PostCommand(std::make_unique<CChangeSerialCommand>(CCountryTag::Find(letters), item, 0));
+      game.GetSession().PostCommand(std::make_unique<CChangePriorityCommand>(CCountryTag::Find(letters), item, -2));
     });
-    RecordQueues(report);
   };
-  const SRun run = RunTwoMachines(host, client);
+  const SRun run = RunTwoMachines(SQueueScripts::PlayAndRecordQueues, client);
   ASSERT_TRUE(BothRan(run));
   EXPECT_NE(Note(run.client, "ordered LKL"), "");
   ExpectOnlyTheClientsOrderQueued(run.host, run.client);
@@ -472,32 +487,20 @@ TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefu
 // designer does: only its own is queued, on both machines under the id the client reserved and at its size.
 TEST_F(TwoMachineTest, AClientsDesignedShipIsQueuedOnBothMachinesAndOneForTheHostNowhere)
 {
-  constexpr int32_t DAYS = 2;
-  const MachineScript host = [](CHeadlessGame& game, SMachineReport& report)
-  {
-    PlayRecordedDays(game, report, DAYS);
-    RecordQueues(report);
-  };
   const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
   {
-    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
+    SQueueScripts::OrderOnTheFirstDay(game, report, [&game, &report](const char* letters)
     {
-      if (day != 1)
-        return;
-      const CSubUnitDefinition* destroyer = GetSubUnitDataBase()->GetSubUnit("destroyer");
-      for (const char* letters : {"LKL", "WMA"})
-      {
-        const CCountry& country = *CCountryTag::Find(letters).GetCountry();
-        auto ship = std::make_unique<CConstructShipCommand>(
-            country.GetCountryTag(), destroyer, country.GetCapital(), 2, std::vector<int32_t>{}, CID(),
-            std::vector<CString>{CString("mr_aa_complex"), CString("empty")}, std::vector<int32_t>{0, 0});
-        report.notes[std::string("ordered ") + letters] = std::to_string(ship->GetItemId().GetNumber()) + "/2 ";
-        game.GetSession().PostCommand(std::move(ship));
-      }
+      const CCountry& country = *CCountryTag::Find(letters).GetCountry();
+      auto ship = std::make_unique<CConstructShipCommand>(
+          country.GetCountryTag(), GetSubUnitDataBase()->GetSubUnit("destroyer"), country.GetCapital(), 2,
+          std::vector<int32_t>{}, CID(), std::vector<CString>{CString("mr_aa_complex"), CString("empty")},
+          std::vector<int32_t>{0, 0});
+      report.notes[std::string("ordered ") + letters] = std::to_string(ship->GetItemId().GetNumber()) + "/2 ";
+      game.GetSession().PostCommand(std::move(ship));
     });
-    RecordQueues(report);
   };
-  const SRun run = RunTwoMachines(host, client);
+  const SRun run = RunTwoMachines(SQueueScripts::PlayAndRecordQueues, client);
   ASSERT_TRUE(BothRan(run));
   ExpectOnlyTheClientsOrderQueued(run.host, run.client);
 }
