@@ -4,7 +4,9 @@
 // toolbar.
 #include "screens/console/console.h"
 
+#include "ai/consoleswitches.h"
 #include "commands/consolecommand.h"
+#include "config/settings.h"
 #include "country/country.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
@@ -13,6 +15,7 @@
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
+#include "map/map.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "screens/editing/painttools.h"
@@ -364,4 +367,74 @@ TEST_F(ConsoleTest, ThePaintToolsPaintTheClickedProvinceByCommand)
   ASSERT_NO_FATAL_FAILURE(Frame());
   EXPECT_EQ(State().GetProvince(own)->GetPopulation().GetTotalPopulation(), painted) << "no paint in MP";
   screen.SetMultiplayer(false);
+}
+
+// The words the console answers itself, typed through SDL's queue, and a word on the selected province, which goes by
+// command with the province put in.
+TEST_F(ConsoleTest, TheConsolesOwnWordsAnswerInItsLinesAndTheSelectedProvinceGoesWithItsWord)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  screen.RequestPause(true);
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  CConsole& console = Open(screen);
+  const CCountry& egt = *screen.GetPlayerTag().GetCountry();
+  const std::string name = egt.GetName().GetStdString();
+  const CMap& map = *GetMap();
+  int32_t x = 0;
+  int32_t y = 0;
+  for (; y < map.GetHeight() && map.GetProvinceIdAt(x, y) < 1; ++y)
+    for (x = 0; x < map.GetWidth() && map.GetProvinceIdAt(x, y) < 1; ++x)
+      ;
+  ASSERT_LT(y, map.GetHeight());
+  const CProvince& atPixel = *State().GetProvince(map.GetProvinceIdAt(x, y));
+  const uint32_t layers = GetSettings()->GetMapRenderingOptions().GetLayerMask();
+  struct SCase
+  {
+    std::string line;
+    std::vector<std::string> lines;
+  };
+  const bool accepting = IsAcceptActionOn();
+  const std::vector<SCase> cases = {
+      {"view", {}},
+      {"researchs", {"Unknown command 'researchs'."}},
+      {"researchs EGT", {"Research for " + name, "No tech progress for " + name}},
+      {"productions EGT EGT", {"Unknown command 'productions'."}},
+      {"getprov " + std::to_string(x) + " " + std::to_string(y),
+       {"province: " + std::to_string(atPixel.GetId()) + " " + atPixel.GetName().GetStdString()}},
+      {"getprov 1", {"Unknown command 'getprov'."}},
+      {"acceptaction", {accepting ? "AI now uses normal responses to diplomatic actions." : "AI now always accepts all diplomatic actions"}},
+      {"acceptaction", {accepting ? "AI now always accepts all diplomatic actions" : "AI now uses normal responses to diplomatic actions."}},
+      {"debug yesmen", {"AI now always responds favorably"}},
+      {"debug yesmen", {"AI now uses normal responses."}},
+      {"debug render trees", {}},
+      {"debug tooltip", {}},
+      // Nothing is selected: the word goes nowhere.
+      {"fillpyramid", {}},
+  };
+  for (const SCase& c : cases)
+  {
+    console.ClearLines();
+    ASSERT_NO_FATAL_FAILURE(Enter(c.line.c_str()));
+    EXPECT_EQ(Strings(console.GetLines()), c.lines) << c.line;
+  }
+  EXPECT_EQ(GetSettings()->GetMapRenderingOptions().GetLayerMask(), layers ^ 1u) << "the trees switched";
+  EXPECT_TRUE(CInGameScreen::IsTooltipDebugOn());
+  console.ClearLines();
+  ASSERT_NO_FATAL_FAILURE(Enter("debug render"));
+  const std::vector<std::string> listed = Strings(console.GetLines());
+  // Twelve lines, of which the console keeps the latest ten: from the borders to the closing rule.
+  ASSERT_EQ(listed.size(), static_cast<size_t>(CConsole::LINE_LIMIT));
+  EXPECT_EQ(listed[0], std::string("\t\tBorders:\t") + ((GetSettings()->GetMapRenderingOptions().GetVisibleLayers() & 2u) != 0 ? "yes\n" : "no\n"));
+  EXPECT_EQ(listed[8], std::string("\t\tEffects:\t") + ((GetSettings()->GetMapRenderingOptions().GetVisibleLayers() & 1024u) != 0 ? "yes\n" : "no\n"));
+  EXPECT_EQ(listed[9], "----------------------------------\n");
+  GetSettings()->GetMapRenderingOptions().SetLayerMask(layers);
+  CInGameScreen::SetTooltipDebug(false);
+
+  // With a province selected its id goes after the word, and the command fills that pyramid.
+  CProvince& selected = *State().GetProvince(egt.GetCapitalId());
+  screen.GetSelection().Add(selected);
+  const std::vector<int32_t> bands = selected.GetPopulation().GetBands();
+  ASSERT_NO_FATAL_FAILURE(Enter("fillpyramid"));
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_NE(selected.GetPopulation().GetBands(), bands);
 }
