@@ -5,7 +5,10 @@
 #include "country/country.h"
 #include "diplomacy/organisation.h"
 #include "ai/aiagent.h"
+#include "economy/economybuilding.h"
+#include "economy/economybuildings.h"
 #include "economy/population.h"
+#include "economy/provinceeconomy.h"
 #include "effect/spyeffects.h"
 #include "economy/goodspool.h"
 #include "events/event.h"
@@ -23,6 +26,8 @@
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "types/idtypes.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -451,6 +456,48 @@ void FillPyramid(SContext& c)
   pyramid.SetBands(bands);
 }
 
+// "setmodel TYPE LEVEL": each technology the sub-unit type needs that stands below the level completed once.
+void SetModel(SContext& c)
+{
+  const CSubUnitDataBase* database = GetSubUnitDataBase();
+  const CSubUnitDefinition* type = database != nullptr ? database->GetSubUnit(CString(Token(c.tokens, 1))) : nullptr;
+  if (type == nullptr)
+    return;
+  const int32_t level = Integer(c.tokens, 2);
+  const std::vector<const CTechnology*> needed = type->GetTechnologies();
+  for (const CTechnology* technology : needed)
+    if (technology != nullptr && c.country.GetTechnologyStatus().GetLevel(technology->GetIndex()) < level)
+    {
+      CompleteTechnology(c.country, *technology);
+      c.output.push_back(type->GetName() + " researched.");
+    }
+}
+
+// "sebl PROV NAME LEVEL" (the console puts in the selected province): the template's factory or special building
+// built where the province has none of its kind, at the level.
+void SetEconomyBuildingLevel(SContext& c)
+{
+  CProvince* province = CCurrentGameState::GetInstance()->GetProvince(Integer(c.tokens, 1));
+  CEconomyBuildingTemplate* buildingTemplate =
+      CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(CString(Token(c.tokens, 2)));
+  if (province == nullptr || province->GetId() < 1 || buildingTemplate == nullptr)
+    return;
+  const CFixedPoint capacity(Integer(c.tokens, 3));
+  CProvinceEconomy& economy = province->GetProvinceEconomy();
+  if (economy.GetEconomyBuilding() == nullptr && buildingTemplate->GetType() == KEYWORD_ECONOMY_BUILDING)
+  {
+    economy.ConstructBuilding(buildingTemplate);
+    if (CEconomyBuilding* building = economy.GetEconomyBuilding())
+      building->SetCapacity(capacity);
+  }
+  if (economy.GetSpecialBuilding() == nullptr && buildingTemplate->GetType() == KEYWORD_SPECIAL_BUILDING)
+  {
+    economy.ConstructSpecialBuilding(buildingTemplate);
+    if (CSpecialBuilding* building = economy.GetSpecialBuilding())
+      building->SetCapacity(capacity);
+  }
+}
+
 struct SWord
 {
   const char* word;
@@ -459,7 +506,7 @@ struct SWord
   int32_t tokens;
 };
 
-constexpr std::array<SWord, 41> WORDS{{
+constexpr std::array<SWord, 44> WORDS{{
     {"orgelection", ElectOrganisationLeaders, -1},
     {"money", Money, -1},
     {"supplies", AddGoods<GOODS_SUPPLIES, 1000>, -1},
@@ -501,6 +548,9 @@ constexpr std::array<SWord, 41> WORDS{{
     {"lockunit", LockUnit, 3},
     {"spy", Spy, -1},
     {"fillpyramid", FillPyramid, -1},
+    {"setmodel", SetModel, 3},
+    {"setecobuildinglevel", SetEconomyBuildingLevel, 4},
+    {"sebl", SetEconomyBuildingLevel, 4},
 }};
 
 const SWord* FindWord(const CString& word)

@@ -10,6 +10,10 @@
 #include "province/province.h"
 #include "source/state/headlessfixture.h"
 #include "state/developerswitches.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 #include "state/currentgamestate.h"
 #include "support/commandio.h"
@@ -270,4 +274,24 @@ TEST_F(ConsoleCommandTest, TheConsolesSwitchesAreSavedAndAFreshGameStartsWithout
   Start();
   EXPECT_TRUE(CDeveloperSwitches::Get().IsAIEnabled()) << "reset with the game";
   EXPECT_FALSE(GetSpiesAlwaysSucceed());
+}
+
+TEST_F(ConsoleCommandTest, SetModelCompletesOnceEachTechnologyTheTypeNeedsBelowTheLevel)
+{
+  Start();
+  CCountry& egt = Country("EGT");
+  const CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnit(CString("infantry_brigade"));
+  ASSERT_NE(type, nullptr);
+  ASSERT_FALSE(type->GetTechnologies().empty());
+  CTechnologyStatus& status = egt.GetTechnologyStatus();
+  std::vector<int32_t> levels;
+  for (const CTechnology* technology : type->GetTechnologies())
+    levels.push_back(status.GetLevel(technology->GetIndex()));
+  const std::string researched = "1:" + type->GetName().GetStdString() + " researched.";
+  EXPECT_EQ(Run("EGT", "setmodel infantry_brigade"), std::vector<std::string>{"1:Unknown command 'setmodel'."});
+  EXPECT_EQ(Run("EGT", "setmodel nosuch 9"), std::vector<std::string>{});
+  EXPECT_EQ(Run("EGT", "setmodel infantry_brigade 0"), std::vector<std::string>{}) << "nothing is below level 0";
+  EXPECT_EQ(Run("EGT", "setmodel infantry_brigade 99"), std::vector<std::string>(levels.size(), researched));
+  for (size_t at = 0; at < levels.size(); ++at)
+    EXPECT_EQ(status.GetLevel(type->GetTechnologies()[at]->GetIndex()), levels[at] + 1) << "one level each, not up to 99";
 }

@@ -8,7 +8,10 @@
 #include "commands/consolecommand.h"
 #include "config/settings.h"
 #include "country/country.h"
+#include "economy/economybuilding.h"
+#include "economy/economybuildings.h"
 #include "economy/goodspool.h"
+#include "economy/provinceeconomy.h"
 #include "economy/population.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/torgraphics.h"
@@ -437,4 +440,24 @@ TEST_F(ConsoleTest, TheConsolesOwnWordsAnswerInItsLinesAndTheSelectedProvinceGoe
   ASSERT_NO_FATAL_FAILURE(Enter("fillpyramid"));
   ASSERT_NO_FATAL_FAILURE(Frame());
   EXPECT_NE(selected.GetPopulation().GetBands(), bands);
+
+  // A factory at a level where the selected province has none; one it has stays.
+  CProvince* bare = nullptr;
+  for (const int32_t id : egt.GetOwnedProvinces())
+    if (CProvince* owned = State().GetProvince(id); bare == nullptr && owned != nullptr &&
+                                                    owned->GetProvinceEconomy().GetEconomyBuilding() == nullptr)
+      bare = owned;
+  ASSERT_NE(bare, nullptr);
+  screen.GetSelection().Clear();
+  screen.GetSelection().Add(*bare);
+  ASSERT_NO_FATAL_FAILURE(Enter("sebl textile_mill 3"));
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  const CEconomyBuilding* built = bare->GetProvinceEconomy().GetEconomyBuilding();
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->GetTemplate()->GetKey(), "textile_mill");
+  EXPECT_EQ(built->GetCurrent(), std::min(CFixedPoint(3), built->GetMaxLevel())) << "the level, within the template's";
+  EXPECT_GT(built->GetCurrent(), CFixedPoint());
+  ASSERT_NO_FATAL_FAILURE(Enter("sebl furniture_factory 5"));
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_EQ(bare->GetProvinceEconomy().GetEconomyBuilding()->GetTemplate()->GetKey(), "textile_mill");
 }
