@@ -498,6 +498,14 @@ void SetEconomyBuildingLevel(SContext& c)
   }
 }
 
+// "victoryyear": every country in the game merges its past years' monthly progress now.
+void VictoryYear(SContext&)
+{
+  for (CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    if (country != nullptr && country->GetCountryTag().IsValid() && country->Exists())
+      country->SumYearlyHistory();
+}
+
 struct SWord
 {
   const char* word;
@@ -506,7 +514,7 @@ struct SWord
   int32_t tokens;
 };
 
-constexpr std::array<SWord, 44> WORDS{{
+constexpr std::array<SWord, 45> WORDS{{
     {"orgelection", ElectOrganisationLeaders, -1},
     {"money", Money, -1},
     {"supplies", AddGoods<GOODS_SUPPLIES, 1000>, -1},
@@ -551,6 +559,7 @@ constexpr std::array<SWord, 44> WORDS{{
     {"setmodel", SetModel, 3},
     {"setecobuildinglevel", SetEconomyBuildingLevel, 4},
     {"sebl", SetEconomyBuildingLevel, 4},
+    {"victoryyear", VictoryYear, -1},
 }};
 
 const SWord* FindWord(const CString& word)

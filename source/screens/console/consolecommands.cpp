@@ -9,6 +9,8 @@
 #include "diplomacy/declarewaraction.h"
 #include "diplomacy/organisation.h"
 #include "economy/construction.h"
+#include "files/safename.h"
+#include "files/virtualfilesystem.h"
 #include "map/map.h"
 #include "net/session.h"
 #include "province/province.h"
@@ -20,6 +22,8 @@
 #include "screens/topbar.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
+#include "orders/order.h"
+#include "unit/unit.h"
 
 #include <array>
 #include <cstdlib>
@@ -212,6 +216,30 @@ void GetProvince(CConsole& console, const std::vector<CString>& tokens)
   console.AddLine("province: " + CString(id) + " " + (province != nullptr ? province->GetName() : CString()));
 }
 
+// "unitlist FILE TAG": the country's units with their orders and daily supply and fuel, into the user folder's
+// file. The name is typed: one that would leave the folder is refused.
+void ListUnits(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (!HasTokenCount(console, tokens, 3))
+    return;
+  if (!IsSafeFileName(tokens[1]))
+  {
+    console.AddLine("Invalid file name '" + tokens[1] + "'.");
+    return;
+  }
+  const CCountry* country = TagOf(tokens, 2).GetCountry();
+  if (country == nullptr || !TagOf(tokens, 2).IsValid())
+    return;
+  CString text;
+  for (const CUnit* unit : country->GetUnits())
+    text += unit->GetName() + ";" + (unit->GetOrder() != nullptr ? unit->GetOrder()->GetName() : CString()) + ";" +
+            CString(unit->GetSupplyConsumption(), 1) + ";" + CString(unit->GetFuelConsumption(), 1) + "\n";
+  VirtualFileHandle file;
+  if (!file.Open(VirtualFileHandle::MODE_WRITE, tokens[1]) ||
+      (text.GetLength() > 0 && file.Write(text.GetCharPtr(), static_cast<uint32_t>(text.GetLength())) != 1))
+    console.AddLine("Cannot write '" + tokens[1] + "'.");
+}
+
 // "clock N": the top bar's doomsday clock shows N.
 void ShowClock(CConsole& console, const std::vector<CString>& tokens)
 {
@@ -312,7 +340,8 @@ void Debug(CConsole& console, const std::vector<CString>& tokens)
 constexpr std::array<const char*, 3> SELECTED_PROVINCE_WORDS{{"fillpyramid", "setecobuildinglevel", "sebl"}};
 
 constexpr std::array<SCommand, 1> BEFORE_MULTIPLAYER_RULE{{{"nextsong", NextSong}}};
-constexpr std::array<SCommand, 23> COMMANDS{{{"help", Help},
+constexpr std::array<SCommand, 24> COMMANDS{{{"help", Help},
+                                            {"unitlist", ListUnits},
                                             {"researchs", ListResearch},
                                             {"productions", ListProduction},
                                             {"getprov", GetProvince},

@@ -221,6 +221,7 @@ TEST_F(ConsoleCommandTest, SwitchesDatesWeatherRevoltsAndUnitsByWord)
       {"spy", {"1:Use spy #CountryTag"}, nullptr},
       {"spy wma", {"1:Now spying on " + Country("WMA").GetName().GetStdString()}, nullptr},
       {"fillpyramid 0", {}, nullptr},
+      {"victoryyear", {}, nullptr},
   };
   for (const SCase& c : cases)
   {

@@ -18,6 +18,7 @@
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
+#include "orders/order.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
@@ -413,6 +414,11 @@ TEST_F(ConsoleTest, TheConsolesOwnWordsAnswerInItsLinesAndTheSelectedProvinceGoe
       {"debug tooltip", {}},
       // Nothing is selected: the word goes nowhere.
       {"fillpyramid", {}},
+      // The edit line takes about twenty characters: short names.
+      {"unitlist u.txt", {"Unknown command 'unitlist'."}},
+      {"unitlist ../u EGT", {"Invalid file name '../u'."}},
+      {"unitlist n.txt XXX", {}},
+      {"unitlist u.txt EGT", {}},
   };
   for (const SCase& c : cases)
   {
@@ -421,6 +427,23 @@ TEST_F(ConsoleTest, TheConsolesOwnWordsAnswerInItsLinesAndTheSelectedProvinceGoe
     EXPECT_EQ(Strings(console.GetLines()), c.lines) << c.line;
   }
   EXPECT_EQ(GetSettings()->GetMapRenderingOptions().GetLayerMask(), layers ^ 1u) << "the trees switched";
+  // One line a unit: its name, its order, its daily supply and fuel.
+  EXPECT_FALSE(VirtualFileSystem::Exists(CString("n.txt")));
+  std::string written;
+  {
+    VirtualFileHandle file;
+    ASSERT_TRUE(file.Open(VirtualFileHandle::MODE_READ, CString("u.txt")));
+    char chunk[4096];
+    for (int64_t read = 0; (read = file.Read(chunk, 1, sizeof chunk)) > 0;)
+      written.append(chunk, static_cast<size_t>(read));
+  }
+  ASSERT_FALSE(egt.GetUnits().IsEmpty());
+  const CUnit& first = *egt.GetUnits().GetHeadData();
+  EXPECT_EQ(written.substr(0, written.find('\n') + 1),
+            first.GetName().GetStdString() + ";" + (first.GetOrder() != nullptr ? first.GetOrder()->GetName().GetStdString() : "") +
+                ";" + CString(first.GetSupplyConsumption(), 1).GetStdString() + ";" +
+                CString(first.GetFuelConsumption(), 1).GetStdString() + "\n");
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), static_cast<std::ptrdiff_t>(egt.GetUnits().GetSize()));
   EXPECT_TRUE(CInGameScreen::IsTooltipDebugOn());
   console.ClearLines();
   ASSERT_NO_FATAL_FAILURE(Enter("debug render"));
