@@ -1,6 +1,7 @@
 #include "commands/consolecommand.h"
 
 #include "commands/commandshape.h"
+#include "commands/provincecommands.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "diplomacy/organisation.h"
@@ -8,6 +9,7 @@
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
 #include "economy/population.h"
+#include "ingame/ingameidler.h"
 #include "economy/provinceeconomy.h"
 #include "effect/spyeffects.h"
 #include "economy/goodspool.h"
@@ -498,6 +500,19 @@ void SetEconomyBuildingLevel(SContext& c)
   }
 }
 
+// "rp PROV NAME" (the console puts in the selected province): the province renamed, its map label following. No
+// name renames nothing: a blank name would leave the province without one.
+void RenameProvince(SContext& c)
+{
+  CProvince* province = CCurrentGameState::GetInstance()->GetProvince(Integer(c.tokens, 1));
+  const CString name(Token(c.tokens, 2));
+  if (province == nullptr || province->GetId() < 1 || name.IsEmpty())
+    return;
+  province->SetName(name);
+  if (CInGameIdler* idler = CCurrentGameState::GetInstance()->GetInGameIdler())
+    idler->RequestUpdate(PROVINCE_NAME_REFRESH | 1u, province->GetId());
+}
+
 // "victoryyear": every country in the game merges its past years' monthly progress now.
 void VictoryYear(SContext&)
 {
@@ -514,7 +529,7 @@ struct SWord
   int32_t tokens;
 };
 
-constexpr std::array<SWord, 45> WORDS{{
+constexpr std::array<SWord, 46> WORDS{{
     {"orgelection", ElectOrganisationLeaders, -1},
     {"money", Money, -1},
     {"supplies", AddGoods<GOODS_SUPPLIES, 1000>, -1},
@@ -560,6 +575,7 @@ constexpr std::array<SWord, 45> WORDS{{
     {"setecobuildinglevel", SetEconomyBuildingLevel, 4},
     {"sebl", SetEconomyBuildingLevel, 4},
     {"victoryyear", VictoryYear, -1},
+    {"rp", RenameProvince, -1},
 }};
 
 const SWord* FindWord(const CString& word)

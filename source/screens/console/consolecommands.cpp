@@ -337,7 +337,7 @@ void Debug(CConsole& console, const std::vector<CString>& tokens)
 }
 
 // The words that act on the selected province: the console puts its id after the word, for the command.
-constexpr std::array<const char*, 3> SELECTED_PROVINCE_WORDS{{"fillpyramid", "setecobuildinglevel", "sebl"}};
+constexpr std::array<const char*, 4> SELECTED_PROVINCE_WORDS{{"fillpyramid", "setecobuildinglevel", "sebl", "rp"}};
 
 constexpr std::array<SCommand, 1> BEFORE_MULTIPLAYER_RULE{{{"nextsong", NextSong}}};
 constexpr std::array<SCommand, 24> COMMANDS{{{"help", Help},

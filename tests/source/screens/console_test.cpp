@@ -483,4 +483,22 @@ TEST_F(ConsoleTest, TheConsolesOwnWordsAnswerInItsLinesAndTheSelectedProvinceGoe
   ASSERT_NO_FATAL_FAILURE(Enter("sebl furniture_factory 5"));
   ASSERT_NO_FATAL_FAILURE(Frame());
   EXPECT_EQ(bare->GetProvinceEconomy().GetEconomyBuilding()->GetTemplate()->GetKey(), "textile_mill");
+
+  // The selected province renamed by command, kept by a save; no name renames nothing.
+  const CString before = bare->GetName();
+  ASSERT_NO_FATAL_FAILURE(Enter("rp"));
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_EQ(bare->GetName(), before);
+  ASSERT_NO_FATAL_FAILURE(Enter("rp Newmarsh"));
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_EQ(bare->GetName(), "Newmarsh");
+  const int32_t renamed = bare->GetId();
+  MemoryWriter saved(false);
+  saved.Writer().WriteGameState(State());
+  ASSERT_NO_FATAL_FAILURE(LoadTheGameAsSaved());
+  State().SetController(Tag("EGT"), 1);
+  EXPECT_EQ(State().GetProvince(renamed)->GetName(), "Newmarsh");
+  MemoryWriter again(false);
+  again.Writer().WriteGameState(State());
+  EXPECT_TRUE(saved.Bytes() == again.Bytes()) << "the loaded game saves the same bytes";
 }
