@@ -43,6 +43,7 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "state/developerswitches.h"
 #include "state/idcounters.h"
 #include "state/logswitches.h"
 #include "state/provinceknowledge.h"
@@ -292,6 +293,8 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   writer.WriteMember(KEYWORD_FLAGS, state.m_GlobalFlags);
   writer.WriteMember(KEYWORD_VARIABLES, state.m_GlobalVariables);
   writer.WriteMember(KEYWORD_GAMEPLAYSETTINGS, state.m_GamePlaySettings);
+  if (CDeveloperSwitches::Get().IsChanged())
+    writer.WriteMember(KEYWORD_CONSOLE_COMMAND, CDeveloperSwitches::Get());
   writer.WriteMember(KEYWORD_VICTORY_CONDITIONS, *state.m_VictoryConditions);
   for (const auto& [id, organisation] : state.m_DiplomaticOrganisations)
     writer.WriteMember(KEYWORD_DIPLOMATIC_ORGANISATION, *organisation);
@@ -506,6 +509,9 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
     break;
   case KEYWORD_GAMEPLAYSETTINGS:
     reader.ReadObject(state.m_GamePlaySettings);
+    break;
+  case KEYWORD_CONSOLE_COMMAND:
+    reader.ReadObject(CDeveloperSwitches::Get());
     break;
   case KEYWORD_VICTORY_CONDITIONS:
     reader.ReadObject(*state.m_VictoryConditions);
