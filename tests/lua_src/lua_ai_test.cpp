@@ -952,7 +952,9 @@ TEST_F(LuaApiUnitMoveTest, AScriptMakesChecksClonesAndPostsEachKindOfCommand)
   luabind::globals(m_State)["infantry"] = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
   luabind::globals(m_State)["destroyer"] = GetSubUnitDataBase()->GetSubUnit("destroyer");
   luabind::globals(m_State)["capital"] = lkl.GetCountry()->GetCapitalId();
-  EXPECT_TRUE(Run("local lkl = CCountryDataBase.GetTag('LKL')\n"
+  // No screen shows a console here: the line goes nowhere.
+  EXPECT_TRUE(Run("ai:PrintConsole('no console')\n"
+                  "local lkl = CCountryDataBase.GetTag('LKL')\n"
                   "made = {\n"
                   "  CChangeStockCommand(lkl, 0.5, 0.5),\n"
                   "  CChangeInvestmentCommand(lkl, 0.1, 0.2, 0.1, 0.1, 0.1, 0.3, 0.1),\n"

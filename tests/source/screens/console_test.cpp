@@ -3,6 +3,9 @@
 // the multiplayer rule, the line and history limits, the history file, and "paintres" showing the resource
 // toolbar.
 #include "screens/console/console.h"
+#include "ai/ai.h"
+#include "ai/aiministers.h"
+#include "ai/scriptcalls.h"
 
 #include "commands/consolecommand.h"
 #include "country/country.h"
@@ -13,6 +16,8 @@
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
+#include "lua/luainterface.h"
+#include "lua_src/lua_ai.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "screens/editing/painttools.h"
@@ -364,4 +369,44 @@ TEST_F(ConsoleTest, ThePaintToolsPaintTheClickedProvinceByCommand)
   ASSERT_NO_FATAL_FAILURE(Frame());
   EXPECT_EQ(State().GetProvince(own)->GetPopulation().GetTotalPopulation(), painted) << "no paint in MP";
   screen.SetMultiplayer(false);
+}
+
+// The computer's scripts write to the console of the game's screen, hidden or shown, a line a call.
+TEST_F(ConsoleTest, AComputerPlayersScriptPrintsItsLinesToTheConsole)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CConsole* console = screen.GetConsole();
+  ASSERT_NE(console, nullptr);
+  CTorAI* ai = nullptr;
+  for (CCountry* country : State().GetCountries())
+    if (ai == nullptr && country != nullptr && State().IsAIControlled(country->GetCountryTag()))
+      ai = country->GetAI();
+  ASSERT_NE(ai, nullptr) << "a computer player";
+  // The tests' AI state has the game's classes only when asked for them; the next test's is plain again.
+  struct SRegistered
+  {
+    SRegistered()
+    {
+      ReleaseLuaAIState();
+      SetLuaRegistration(RegisterLuaInterface);
+    }
+    ~SRegistered()
+    {
+      ReleaseLuaAIState();
+      SetLuaRegistration(nullptr);
+    }
+  } registered;
+  lua_State* lua = GetLuaAIState()->GetState();
+  ASSERT_TRUE(LuaInterface::RunText(lua,
+                                    "function PoliticsMinister_Tick(minister)\n"
+                                    "  local ai = minister:GetOwnerAI()\n"
+                                    "  ai:PrintConsole('politics of ' .. tostring(minister:GetCountryTag()))\n"
+                                    "  ai:PrintConsole('done')\n"
+                                    "end\n",
+                                    "=test"));
+  CAIPoliticsMinister minister(*ai);
+  EXPECT_TRUE(GetScriptCalls().politicsMinisterTick(&minister));
+  const std::string tag = ai->GetCountryTag().GetTag();
+  EXPECT_EQ(Strings(console->GetLines()), (std::vector<std::string>{"politics of " + tag, "done"}));
+  EXPECT_FALSE(console->IsVisible()) << "a line does not show the console";
 }
