@@ -268,15 +268,7 @@ int32_t CTopBar::FormatStockpile(const CCountry& country, int32_t goods, CString
 
 void CTopBar::Update()
 {
-  // A close asked for in the last frame's input: the window goes now, its page kept.
-  if (m_Ledger != nullptr && m_Ledger->IsCloseRequested())
-  {
-    m_LedgerPage = m_Ledger->GetPage();
-    m_Ledger.reset();
-    if (m_LedgerPaused && m_Screen.IsPaused())
-      m_Screen.TogglePause(false, LocalPlayerName());
-    m_LedgerPaused = false;
-  }
+  DropClosedLedger();
   CCountry* country = m_Screen.GetPlayerTag().GetCountry();
   if (m_Window == nullptr || country == nullptr)
     return;
@@ -485,6 +477,31 @@ void CTopBar::OnIntelligence() { m_Screen.ShowCountryView(4); }
 void CTopBar::OnMainMenu() { m_Screen.ShowMainMenu(); }
 
 void CTopBar::OnStatistics() { ToggleLedger(); }
+
+void CTopBar::DropClosedLedger()
+{
+  // A close asked for in the last frame's input: the window goes now, its page kept.
+  if (m_Ledger == nullptr || !m_Ledger->IsCloseRequested())
+    return;
+  m_LedgerPage = m_Ledger->GetPage();
+  m_Ledger.reset();
+  if (m_LedgerPaused && m_Screen.IsPaused())
+    m_Screen.TogglePause(false, LocalPlayerName());
+  m_LedgerPaused = false;
+}
+
+void CTopBar::ShowLedgerPage(int32_t page)
+{
+  if (m_Ledger != nullptr && !m_Ledger->IsCloseRequested())
+  {
+    m_Ledger->ShowPage(page);
+    return;
+  }
+  // A ledger closing this frame goes first, so that the new one is the only one.
+  DropClosedLedger();
+  m_LedgerPage = page;
+  ToggleLedger();
+}
 
 void CTopBar::ToggleLedger()
 {

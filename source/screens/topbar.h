@@ -68,6 +68,8 @@ public:
   // The statistics ledger opened at the page it was closed on, or closed ("topbarbutton_statistics"); while it is
   // open a single-player game stands still.
   void ToggleLedger();
+  // The ledger open at the page, opened for it when it was closed.
+  void ShowLedgerPage(int32_t page);
   // The open ledger; null while it is closed.
   CStatisticsLedger* GetLedger() const { return m_Ledger.get(); }
   // The outliner panel, made anew with each window; null without a window.
@@ -81,6 +83,7 @@ private:
   void ShowElement(const char* name, bool show) const;
   void Attach(const char* name, CButtonObserverGlue<CTopBar>& observer);
   void DetachAll();
+  void DropClosedLedger();
   void UpdateResearch(CCountry& country);
   void UpdateProduction(const CCountry& country);
   void UpdateElection(const CCountry& country);

@@ -6,6 +6,7 @@
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/textbox.h"
+#include "screens/resourcebar/resourcebar.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
@@ -111,6 +112,15 @@ TEST_F(StatisticsLedgerTest, ClosingOnAPageReopensOnItAndTheWindowGoesAtTheNextF
     SClickAccess::Click(Ledger()->GetWindow()->GetButton("close_button"));
     Frame();
     EXPECT_EQ(screen.IsPaused(), p.pausedAfter) << p.running;
+  }
+  // The resource bar's button opens the resources by country, and shows that page in a ledger already open.
+  for (int32_t open = 0; open < 2; ++open)
+  {
+    if (open == 1)
+      Ledger()->ShowPage(2);
+    SClickAccess::Click(screen.GetResourceBar()->GetWindow()->GetButton("statview"));
+    ExpectPage(11);
+    EXPECT_EQ(Text(Ledger()->GetWindow(), "header"), Localised("LEDGER_RESOURCES_TITLE"));
   }
   EXPECT_EQ(CStatisticsLedger::GetYesNoText(true).GetString(), Localised("LEDGER_YES"));
   EXPECT_EQ(CStatisticsLedger::GetYesNoText(false).GetString(), Localised("LEDGER_NO"));
