@@ -1005,7 +1005,7 @@ TEST_F(LuaApiUnitMoveTest, AScriptMakesChecksClonesAndPostsEachKindOfCommand)
 
 // The sample research script starts the technology of the highest weight the country may research, the first one
 // when no weight is above 0, and nothing without money; the production script orders transports while the
-// convoys lack them, else at war one brigade of the first land type while the money covers ten days of it.
+// convoys lack them, else at war one brigade of the first land type while the money covers a day of it.
 TEST_F(LuaApiUnitMoveTest, TheSampleResearchAndProductionScriptsOrderByCommand)
 {
   std::ifstream file(std::string(KESTREL_DATA_DIR) + "/script/ai_country.lua", std::ios::binary);
