@@ -9,7 +9,6 @@
 #include "ingame/ingameidler.h"
 #include "modifier/flexiblemodifier.h"
 #include "modifier/modifier.h"
-#include "modifier/modifierdefinition.h"
 #include "net/session.h"
 #include "screens/elements.h"
 #include "screens/technology/techitems.h"
@@ -73,21 +72,9 @@ CCurrentResearchEntry::CCurrentResearchEntry(CInGameIdler* controller, const CTe
   Update();
 }
 
-CCurrentResearchEntry::~CCurrentResearchEntry()
-{
-  CFixedWindow* window = GetWindow();
-  if (window == nullptr || g_Gui == nullptr || !g_Gui->IsKnownObject(window))
-    return;
-  m_Bindings.DetachAll(g_Gui);
-  if (CGuiListbox* categories = window->GetListbox("input_box"))
-    categories->DeleteAllItems();
-}
+CCurrentResearchEntry::~CCurrentResearchEntry() { ReleaseResearchRow(*this, m_Bindings); }
 
-const CCountry* CCurrentResearchEntry::GetCountry() const
-{
-  return m_Controller != nullptr && m_Controller->GetPlayerTag().IsValid() ? m_Controller->GetPlayerTag().GetCountry()
-                                                                           : nullptr;
-}
+const CCountry* CCurrentResearchEntry::GetCountry() const { return GetControllerCountry(m_Controller); }
 
 void CCurrentResearchEntry::Update()
 {
@@ -173,28 +160,7 @@ SToolTipText CCurrentResearchEntry::GetToolTip(const CGuiObject* element) const
   {
     tip.title += CString("\n") + Localised("BASE_TIME") + "\xA7Y" + CString(m_Technology.GetTime()) + "\xA7W " +
                  Localised("DAYS");
-    const CString described = modifier.GetValueBreakdownText(MODIFIER_RESEARCH_EFFICIENCY, CFixedPoint(1));
-    const CFixedPoint efficiency = status.GetValue(KEYWORD_RESEARCH_EFFICIENCY);
-    if (described.GetLength() > 1 || efficiency > CFixedPoint())
-      tip.text += CString("\n") + Localised("MODIFIER_RESEARCH_EFFICIENCY") + ":\n";
-    if (efficiency > CFixedPoint())
-      tip.text += Localised("FROM_TECHNOLOGY") + ": \xA7G+" + CString(efficiency * CFixedPoint(100), 2) + "%\xA7W\n";
-    if (described.GetLength() > 1)
-      tip.text += described;
-    for (const CTechnologyCategory* category : m_Technology.GetCategories())
-    {
-      const CFixedPoint value = category != nullptr ? modifier.GetValue(category->GetModifierKey()) : CFixedPoint();
-      if (value <= CFixedPoint())
-        continue;
-      LocalisedText text = GetText(TEXT_TAG, "TECH_TRAIT_TIP");
-      text.SetArgument("NAME", CString("\xA7Y") + category->GetName() + "\xA7W");
-      text.SetArgument("PERCENT", CString("\xA7G") + CString(value * CFixedPoint(100), 1) + "%\xA7W");
-      tip.text += CString("\n") + text.ToString(GetDisplayGrammar());
-    }
-    for (const CString& key : {m_Technology.GetTimeKey(),
-                               m_Technology.GetFolder() != nullptr ? m_Technology.GetFolder()->GetTimeKey() : CString()})
-      if (!key.IsEmpty() && modifier.GetValue(key) != CFixedPoint())
-        tip.text += modifier.GetFlexibleModifier().GetKeyText(key);
+    tip.text += DescribeResearchTime(*country, m_Technology);
   }
   else if (name == CString("funding") && modifier.GetValue(m_Technology.GetCostKey()) != CFixedPoint())
     tip.text += CString("\n") + modifier.GetFlexibleModifier().GetKeyText(m_Technology.GetCostKey());
