@@ -418,7 +418,7 @@ public:
   int32_t GetControlGroupOf(const CUnit* unit) const override;
 
   // --- Target picking: a click on a province that every tester accepts deploys each tester's unit there ---
-  const std::vector<std::unique_ptr<CProvinceTester>>& GetTargetTesters() const { return m_TargetTesters; }
+  const std::vector<std::unique_ptr<CProvinceTester>>* GetTargetTesters() const override { return &m_TargetTesters; }
   // The testers replace those held, in their order.
   void SetTargetTesters(std::vector<std::unique_ptr<CProvinceTester>> testers);
   void ClearTargetTesters();
