@@ -2,6 +2,13 @@
 
 #include "ai/consoleswitches.h"
 #include "commands/consolecommand.h"
+#include "commands/espionagecommands.h"
+#include "espionage/spycard.h"
+#include "espionage/spycarddatabase.h"
+#include "graphics/torgraphicalmap.h"
+#include "graphics/torgraphics.h"
+#include "nuclear/nuclearforces.h"
+#include "province/nuclearbuild.h"
 #include "config/settings.h"
 #include "commands/provincecommands.h"
 #include "commands/setupcommands.h"
@@ -28,6 +35,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 namespace
 {
@@ -251,6 +259,11 @@ void ShowClock(CConsole& console, const std::vector<CString>& tokens)
 
 void Nothing(CConsole&, const std::vector<CString>&) {}
 
+constexpr int32_t AI_MAP_MODE = 23;
+constexpr int32_t ECONOMY_AUTOMATION = 6;
+// The layer of the map's buildings and their models.
+constexpr int32_t ACTOR_LAYER = 15;
+
 // This machine's AI answers every proposal with yes, or as usual again.
 void AcceptAction(CConsole& console, const std::vector<CString>&)
 {
@@ -336,11 +349,139 @@ void Debug(CConsole& console, const std::vector<CString>& tokens)
     CInGameScreen::SetTooltipDebug(!CInGameScreen::IsTooltipDebugOn());
 }
 
+// "aispy TAG CARD ACTION PROV": the country's card of the id sent on the action (its name and the card's id) in
+// the province of this machine's player's country. "aispy TAG PROV": one of the country's cards, picked here, on
+// its first action.
+void ComputerSpy(CConsole& console, const std::vector<CString>& tokens)
+{
+  const CCountryTag player = console.GetOwner().GetPlayerTag();
+  const CCountryTag spying = TagOf(tokens, 1);
+  const CCountry* country = spying.IsValid() ? spying.GetCountry() : nullptr;
+  const auto number = [&tokens](size_t at) { return at < tokens.size() ? static_cast<int32_t>(std::atoi(tokens[at].GetCharPtr())) : 0; };
+  if (tokens.size() == 5)
+  {
+    const CSpyAction* action = CSpyCardDatabase::AccessInstance().FindSpyAction(tokens[3] + CString(number(2)));
+    const CSpyCard* card = country != nullptr ? country->FindSpyCard(number(2)) : nullptr;
+    const int32_t province = number(4);
+    if (action != nullptr && card != nullptr && province >= 1)
+    {
+      Post(console, std::make_unique<CChangeSpyMission>(spying, player, CSpyCard::PLACED_MISSION, card->GetID(),
+                                                        card->GetSkill(), action->GetKey(), province));
+      return;
+    }
+  }
+  else if (tokens.size() == 3)
+  {
+    if (country == nullptr || country->GetSpyCards().empty())
+      return;
+    // A fresh generator of this machine: the pick travels in the command, never drawn on the other machines.
+    std::mt19937 draw;
+    const CSpyCard& card = *country->GetSpyCards()[draw() % country->GetSpyCards().size()];
+    const CSpyCardData* definition = card.GetDefinition();
+    const CSpyAction* action = definition != nullptr && !definition->GetSpyActions().empty() ? definition->GetSpyActions().front().get() : nullptr;
+    if (action == nullptr)
+      return;
+    Post(console, std::make_unique<CChangeSpyMission>(spying, player, CSpyCard::PLACED_MISSION, card.GetID(),
+                                                      card.GetSkill(), action->GetKey(), number(2)));
+    console.AddLine(CString(card.GetID()) + " " + action->GetName());
+    return;
+  }
+  console.AddLine("Usage: aispy tag cardid actionstring provnumber or aispy tag (random)");
+}
+
+// "armageddon A B [ICBM] [SLBM]": A's strike on B planned and sent from here, as the nuclear AI sends one, after
+// the command that puts both countries on the brink.
+void Armageddon(CConsole& console, const std::vector<CString>& tokens)
+{
+  const CCountryTag attackerTag = TagOf(tokens, 1);
+  const CCountryTag targetTag = TagOf(tokens, 2);
+  CCountry* attacker = attackerTag.IsValid() ? attackerTag.GetCountry() : nullptr;
+  const CCountry* target = targetTag.IsValid() ? targetTag.GetCountry() : nullptr;
+  if (attacker == nullptr || target == nullptr)
+    return;
+  const auto number = [&tokens](size_t at) { return at < tokens.size() ? static_cast<int32_t>(std::atoi(tokens[at].GetCharPtr())) : 0; };
+  CNuclearForces& forces = attacker->GetNuclearForces();
+  const int32_t icbms = number(3) >= 1 ? number(3) : forces.GetNumberOfICBMs();
+  const int32_t slbms = number(4) >= 1 ? number(4) : forces.GetNumberOfSLBMs();
+  console.AddLine("ICBM: " + CString(icbms));
+  console.AddLine("SLBM: " + CString(slbms));
+  CString line = tokens.front();
+  for (size_t at = 1; at < tokens.size(); ++at)
+    line = line + " " + tokens[at];
+  Post(console, std::make_unique<CConsoleCommand>(console.GetOwner().GetPlayerTag(), line));
+  std::vector<int32_t> provinces;
+  for (const int32_t province : target->GetOwnedProvinces())
+    provinces.push_back(province);
+  forces.AllocateStrikes(icbms, slbms, 0, provinces);
+  console.AddLine("Targets attacked: " + CString(static_cast<int32_t>(forces.GetPlannedTargetProvinces().size())));
+  forces.ExecuteLaunchPlan();
+}
+
+// "buildsilo TAG PROV": the nuclear AI of this machine's player's country asked to build against the country.
+void BuildSilo(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (!HasTokenCount(console, tokens, 3))
+    return;
+  const CCountry* own = console.GetOwner().GetPlayerTag().GetCountry();
+  if (own != nullptr && console.GetOwner().GetPlayerTag().IsValid())
+    BuildNuclearAgainst(own->GetNuclearForces(), TagOf(tokens, 1), static_cast<int32_t>(std::atoi(tokens[2].GetCharPtr())));
+}
+
+// "aimapmode": the map shows the computer players' view of their fronts.
+void AIMapMode(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (!HasTokenCount(console, tokens, 1))
+    return;
+  if (auto* screen = dynamic_cast<CInGameScreen*>(&console.GetOwner()))
+    screen->SelectMapMode(AI_MAP_MODE);
+}
+
+// "economyai": this machine's player hands the economy to the computer.
+void EconomyAI(CConsole& console, const std::vector<CString>&)
+{
+  Post(console, std::make_unique<CSetAutomationCommand>(console.GetOwner().GetLocalMachineId(), ECONOMY_AUTOMATION, 1));
+}
+
+// "spawnactor TYPE PROV ...": an object of the graphics type shown at the province; the map's layer owns it.
+void SpawnActor(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() < 3)
+  {
+    console.AddLine("Syntax is spawnactor <actorname> <provinceid> [animation] [gun] [hat]");
+    return;
+  }
+  CTorGraphics* graphics = console.GetOwner().GetGraphics();
+  CTorGraphicalMap* map = console.GetOwner().GetGraphicalMap();
+  if (graphics == nullptr || map == nullptr || graphics->GetObjectTypes().Find(tokens[1]) == nullptr)
+  {
+    console.AddLine("No such actor type");
+    return;
+  }
+  const CProvince* province = CCurrentGameState::GetInstance()->GetProvince(std::atoi(tokens[2].GetCharPtr()));
+  if (province == nullptr || province->GetId() < 1)
+    return;
+  C3dObject* object = graphics->CreateObject(tokens[1], &map->GetLayer(ACTOR_LAYER));
+  if (object == nullptr)
+  {
+    console.AddLine("No such actor type");
+    return;
+  }
+  map->PlaceObjectAtProvince(province->GetId(), object, true);
+  object->Show();
+}
+
 // The words that act on the selected province: the console puts its id after the word, for the command.
-constexpr std::array<const char*, 4> SELECTED_PROVINCE_WORDS{{"fillpyramid", "setecobuildinglevel", "sebl", "rp"}};
+constexpr std::array<const char*, 6> SELECTED_PROVINCE_WORDS{{"fillpyramid", "setecobuildinglevel", "sebl", "rp", "setinfra", "si"}};
+// Game words whose console side does more than post the line.
+constexpr std::array<SCommand, 1> POSTED_BY_HANDLER{{{"armageddon", Armageddon}}};
 
 constexpr std::array<SCommand, 1> BEFORE_MULTIPLAYER_RULE{{{"nextsong", NextSong}}};
-constexpr std::array<SCommand, 24> COMMANDS{{{"help", Help},
+constexpr std::array<SCommand, 29> COMMANDS{{{"help", Help},
+                                            {"aispy", ComputerSpy},
+                                            {"buildsilo", BuildSilo},
+                                            {"aimapmode", AIMapMode},
+                                            {"economyai", EconomyAI},
+                                            {"spawnactor", SpawnActor},
                                             {"unitlist", ListUnits},
                                             {"researchs", ListResearch},
                                             {"productions", ListProduction},
@@ -387,6 +528,8 @@ bool RunConsoleCommand(CConsole& console, const std::vector<CString>& tokens)
 {
   if (tokens.empty())
     return false;
+  if (Run(POSTED_BY_HANDLER, console, tokens))
+    return true;
   // What changes the game goes into the command stream, for the country of this machine's player.
   if (CConsoleCommand::IsGameWord(tokens.front()))
   {

@@ -17,7 +17,11 @@
 #include "economy/provinceeconomy.h"
 #include "economy/population.h"
 #include "files/virtualfilesystem.h"
+#include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
+#include "nuclear/nuclearforces.h"
+#include "scene/scene.h"
+#include "state/player.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
@@ -506,6 +510,57 @@ TEST_F(ConsoleTest, TheConsolesOwnWordsAnswerInItsLinesAndTheSelectedProvinceGoe
   MemoryWriter again(false);
   again.Writer().WriteGameState(State());
   EXPECT_TRUE(saved.Bytes() == again.Bytes()) << "the loaded game saves the same bytes";
+}
+
+// Words the console answers itself for the computer players, the map and the nuclear forces: texts for a wrong
+// use, the map mode, the economy handed to the computer, an object on the map, and the strike whose brink goes by
+// command.
+TEST_F(ConsoleTest, ComputerMapAndNuclearWordsAnswerInTheLinesAndPostWhatChangesTheGame)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  screen.RequestPause(true);
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  CConsole& console = Open(screen);
+  const CCountry& wma = *Tag("WMA").GetCountry();
+  const CNuclearForces& forces = wma.GetNuclearForces();
+  const int32_t capital = Tag("EGT").GetCountry()->GetCapitalId();
+  CScene& layer = screen.GetGraphicalMap()->GetLayer(15);
+  const size_t objects = layer.GetObjects().size();
+  const std::string usage = "Usage: aispy tag cardid actionstring provnumber or aispy tag (random)";
+  struct SCase
+  {
+    std::string line;
+    std::vector<std::string> lines;
+  };
+  const std::vector<SCase> cases = {
+      {"aispy", {usage}},
+      {"aispy WMA 1 x 2", {usage}},
+      // A country without cards: nothing.
+      {"aispy WMA 5", {}},
+      {"buildsilo WMA", {"Unknown command 'buildsilo'."}},
+      {"aimapmode 1", {"Unknown command 'aimapmode'."}},
+      {"aimapmode", {}},
+      {"economyai", {}},
+      {"spawnactor x", {"Syntax is spawnactor <actorname> <provinceid> [animation] [gun] [hat]"}},
+      {"spawnactor nosuch 1", {"No such actor type"}},
+      {"spawnactor capital " + std::to_string(capital), {}},
+      {"armageddon WMA EGT",
+       {"ICBM: " + std::to_string(forces.GetNumberOfICBMs()), "SLBM: " + std::to_string(forces.GetNumberOfSLBMs()),
+        "Targets attacked: 0"}},
+  };
+  for (const SCase& c : cases)
+  {
+    console.ClearLines();
+    ASSERT_NO_FATAL_FAILURE(Enter(c.line.c_str()));
+    EXPECT_EQ(Strings(console.GetLines()), c.lines) << c.line;
+  }
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_EQ(screen.GetMapMode(), 23) << "the computer players' map";
+  EXPECT_EQ(State().FindPlayerByMachine(screen.GetLocalMachineId()).GetAutomation(6), 1) << "the economy by command";
+  EXPECT_EQ(layer.GetObjects().size(), objects + 1) << "the actor on the map";
+  EXPECT_EQ(wma.GetDefcon(), 4);
+  EXPECT_EQ(Tag("EGT").GetCountry()->GetDefcon(), 4);
+  EXPECT_EQ(Tag("EGT").GetCountry()->GetNuclearForces().GetLastNuclearAttacker().GetIndex(), Tag("WMA").GetIndex());
 }
 
 // The computer's scripts write to the console of the game's screen, hidden or shown, a line a call.
