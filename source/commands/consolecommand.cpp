@@ -33,6 +33,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "state/developerswitches.h"
+#include "state/player.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "types/idtypes.h"
@@ -633,6 +634,22 @@ void LoadOrderOfBattle(SContext& c)
     c.output.push_back(CString(added) + " units(s) loaded");
 }
 
+// "morehumans N": dummy human players without a country, machines 10 and up. At most a hundred at once: a typed
+// count in the billions would stall the game.
+void MoreHumans(SContext& c)
+{
+  constexpr int32_t MOST = 100;
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const int32_t count = std::min(Integer(c.tokens, 1), MOST);
+  for (int32_t i = 0; i < count; ++i)
+  {
+    CPlayer player(CString(i), 10 + i);
+    player.SetCountry(NULL_COUNTRY_TAG);
+    player.SetLastPing(state.GetCurrentDate());
+    state.AddPlayer(player);
+  }
+}
+
 struct SWord
 {
   const char* word;
@@ -641,7 +658,7 @@ struct SWord
   int32_t tokens;
 };
 
-constexpr std::array<SWord, 53> WORDS{{
+constexpr std::array<SWord, 54> WORDS{{
     {"orgelection", ElectOrganisationLeaders, -1},
     {"money", Money, -1},
     {"supplies", AddGoods<GOODS_SUPPLIES, 1000>, -1},
@@ -695,6 +712,7 @@ constexpr std::array<SWord, 53> WORDS{{
     {"setinfra", SetInfrastructure, 4},
     {"si", SetInfrastructure, 4},
     {"loadoob", LoadOrderOfBattle, 3},
+    {"morehumans", MoreHumans, -1},
 }};
 
 const SWord* FindWord(const CString& word)

@@ -12,7 +12,20 @@
 #include "config/settings.h"
 #include "commands/provincecommands.h"
 #include "commands/setupcommands.h"
+#include "app/reloadregistry.h"
+#include "log/logcategories.h"
+#include "core/log.h"
+#include "text/localisedtext.h"
 #include "country/country.h"
+#include "files/virtualfilesystem.h"
+#include "ingame/mapcamera.h"
+#include "map/provincetemplate.h"
+#include "map/region.h"
+#include "province/intellevels.h"
+#include "state/player.h"
+#include "unit/model.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "diplomacy/declarewaraction.h"
 #include "diplomacy/organisation.h"
 #include "economy/construction.h"
@@ -345,6 +358,32 @@ void Debug(CConsole& console, const std::vector<CString>& tokens)
   }
   else if (sub == "render")
     DebugRender(console, tokens);
+  else if (sub == "fow")
+  {
+    console.AddLine(SwitchFogOfWar(*CCurrentGameState::GetInstance()));
+    console.GetOwner().RequestUpdate(~0u, -1);
+  }
+  else if (sub == "wireframe")
+  {
+    if (CTorGraphics* graphics = console.GetOwner().GetGraphics())
+      graphics->SetWireframe(!graphics->IsWireframe());
+  }
+  else if (sub == "minzoom")
+  {
+    if (tokens.size() < 3)
+      console.AddLine("To few arguments. Add zoomlevel to.");
+    else if (CMapCamera* camera = console.GetOwner().GetMapCamera())
+      camera->SetMinimumZoom(static_cast<float>(std::atoi(tokens[2].GetCharPtr())));
+  }
+  else if (sub == "textures")
+  {
+    if (CTorGraphics* graphics = console.GetOwner().GetGraphics())
+    {
+      graphics->GetTextureHandler().WriteReport();
+      KLOG(LOG_VAK_DEBUG) << graphics->WriteResourceReport() << std::endl;
+    }
+    console.AddLine("Texture info has been written to the debug log.");
+  }
   else if (sub == "tooltip")
     CInGameScreen::SetTooltipDebug(!CInGameScreen::IsTooltipDebugOn());
 }
@@ -470,13 +509,303 @@ void SpawnActor(CConsole& console, const std::vector<CString>& tokens)
   object->Show();
 }
 
+// A dump file's text into the user folder, a console line when it cannot be written.
+void WriteDump(CConsole& console, const CString& name, const CString& text)
+{
+  VirtualFileHandle file;
+  if (!file.Open(VirtualFileHandle::MODE_WRITE, name) ||
+      (text.GetLength() > 0 && file.Write(text.GetCharPtr(), static_cast<uint32_t>(text.GetLength())) != 1))
+    console.AddLine("Cannot write '" + name + "'.");
+}
+
+// "provlist": every province with its owner, first region and centre. The map objects hold no counted terrain
+// here: 0 and an empty name.
+void ListProvinces(CConsole& console, const std::vector<CString>&)
+{
+  CString text("ID;Name;Owner;Region;Count;Terrain;CenterX;CenterY\r\n");
+  for (const CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
+  {
+    if (province == nullptr)
+      continue;
+    const CCountryTag& owner = province->GetOwner();
+    const CProvinceTemplate* shape = province->GetTemplate();
+    text += CString(province->GetId()) + ";" + province->GetName() + ";" + (owner.IsValid() ? owner.GetName() : CString()) +
+            ";" + (province->GetRegions().empty() ? CString() : province->GetRegions().front()->GetName()) + ";0;;" +
+            CString(shape != nullptr ? shape->GetCenterX() : 0) + ";" + CString(shape != nullptr ? shape->GetCenterY() : 0) +
+            "\r\n";
+  }
+  WriteDump(console, CString("provlist.txt"), text);
+}
+
+// One model's block: its components with their levels.
+CString ModelBlock(const CString& type, int32_t index, const CHistoricalModel& model)
+{
+  CString text = type + "_" + CString(index) + " = {\n";
+  for (const STechnologyLevel& entry : model.GetTechnologyLevels())
+    if (entry.technology != nullptr)
+      text += "\t" + entry.technology->GetKey() + " = " + CString(entry.level) + "\n";
+  return text + "}";
+}
+
+// "dumpmodel TYPE [MODEL]": the player's models of the type, or the one.
+void DumpModel(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() != 2 && tokens.size() != 3)
+  {
+    console.AddLine("Unknown command '" + tokens.front() + "'.");
+    return;
+  }
+  const CCountryTag player = console.GetOwner().GetPlayerTag();
+  const CCountry* country = player.IsValid() ? player.GetCountry() : nullptr;
+  const CSubUnitDataBase* types = GetSubUnitDataBase();
+  const CSubUnitDefinition* type = types != nullptr ? types->GetSubUnit(tokens[1]) : nullptr;
+  const CHistoricalModelList* models = country != nullptr && type != nullptr ? country->GetUnitTypeModels(type->GetIndex()) : nullptr;
+  CString text;
+  if (models != nullptr && tokens.size() == 3)
+  {
+    const int32_t index = std::atoi(tokens[2].GetCharPtr());
+    if (const CHistoricalModel* model = index >= 0 ? models->GetModel(index) : nullptr)
+      text = ModelBlock(tokens[1], index, *model);
+  }
+  else if (models != nullptr)
+    for (int32_t index = 0; index < models->GetCount(); ++index)
+      if (const CHistoricalModel* model = models->GetModel(index))
+        text += ModelBlock(tokens[1], index, *model) + "\n";
+  if (!IsSafeFileName(CString(player.GetTag()) + " - " + tokens[1] + ".txt"))
+  {
+    console.AddLine("Invalid file name '" + tokens[1] + "'.");
+    return;
+  }
+  WriteDump(console, CString(player.GetTag()) + " - " + tokens[1] + ".txt", text);
+}
+
+// A type's technologies: its own list, then those of the technology table that name the type and are not in it.
+CString TechnologyBlock(const CSubUnitDefinition& type)
+{
+  CString text = type.GetKey() + ".0 = {\n";
+  const std::vector<const CTechnology*> own = type.GetTechnologies();
+  for (const CTechnology* technology : own)
+    if (technology != nullptr)
+      text += "\t" + technology->GetKey() + " = \n";
+  for (const CTechnology* technology : CTechnologyDataBase::GetInstance()->GetTechnologies())
+  {
+    const std::vector<CSubUnitDefinition*>& types = technology->GetEnabledUnitTypes();
+    if (std::find(own.begin(), own.end(), technology) == own.end() &&
+        std::find(types.begin(), types.end(), &type) != types.end())
+      text += "\t" + technology->GetKey() + " = \n";
+  }
+  return text + "}\n";
+}
+
+// "dumptechs [TYPE]": the technologies of every type and of the ships, or of the one type.
+void DumpTechnologies(CConsole& console, const std::vector<CString>& tokens)
+{
+  const CSubUnitDataBase* types = GetSubUnitDataBase();
+  if (types == nullptr)
+    return;
+  if (tokens.size() == 2)
+  {
+    if (!IsSafeFileName(tokens[1] + ".txt"))
+    {
+      console.AddLine("Invalid file name '" + tokens[1] + "'.");
+      return;
+    }
+    const CSubUnitDefinition* type = types->GetSubUnit(tokens[1]);
+    WriteDump(console, tokens[1] + ".txt", type != nullptr ? TechnologyBlock(*type) : CString());
+    return;
+  }
+  CString units;
+  CString ships;
+  for (int32_t index = 0; index < types->GetCount(); ++index)
+    if (const CSubUnitDefinition* type = types->GetSubUnitByIndex(index))
+    {
+      units += TechnologyBlock(*type);
+      if (type->IsNaval())
+        ships += TechnologyBlock(*type);
+    }
+  WriteDump(console, CString("unittechs.txt"), units);
+  WriteDump(console, CString("shiptechs.txt"), ships);
+}
+
+// "techmodel": per country and type, the model components the type's list lacks ("extra") and the listed
+// technologies no model of the country uses ("missing").
+void DumpTechnologyModels(CConsole& console, const std::vector<CString>&)
+{
+  const CSubUnitDataBase* types = GetSubUnitDataBase();
+  if (types == nullptr)
+    return;
+  CString text;
+  for (int32_t index = 0; index < types->GetCount(); ++index)
+  {
+    const CSubUnitDefinition* type = types->GetSubUnitByIndex(index);
+    if (type == nullptr)
+      continue;
+    const std::vector<const CTechnology*>& listed = type->GetTechnologies();
+    for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    {
+      if (country == nullptr || !country->GetCountryTag().IsValid() || !country->Exists())
+        continue;
+      const CHistoricalModelList* models = country->GetUnitTypeModels(type->GetIndex());
+      if (models == nullptr || models->GetCount() == 0)
+        continue;
+      const CString prefix = CString(country->GetCountryTag().GetTag()) + ";" + type->GetKey() + ";";
+      std::vector<const CTechnology*> used;
+      for (int32_t at = 0; at < models->GetCount(); ++at)
+        if (const CHistoricalModel* model = models->GetModel(at))
+          for (const STechnologyLevel& entry : model->GetTechnologyLevels())
+            if (entry.technology != nullptr)
+            {
+              used.push_back(entry.technology);
+              if (std::find(listed.begin(), listed.end(), entry.technology) == listed.end())
+                text += prefix + entry.technology->GetKey() + ";extra\n";
+            }
+      for (const CTechnology* technology : listed)
+        if (technology != nullptr && std::find(used.begin(), used.end(), technology) == used.end())
+          text += prefix + technology->GetKey() + ";missing\n";
+    }
+  }
+  WriteDump(console, CString("techmodels.csv"), text);
+}
+
+// "missinghulls [N]": the ship types without a generic hull picture, and the named models of countries with N or
+// more units (20 without N) without one of their own.
+void ListMissingHulls(CConsole& console, const std::vector<CString>& tokens)
+{
+  const CSubUnitDataBase* types = GetSubUnitDataBase();
+  if (types == nullptr)
+    return;
+  int32_t least = tokens.size() == 2 ? static_cast<int32_t>(std::atoi(tokens[1].GetCharPtr())) : 0;
+  if (least == 0)
+    least = 20;
+  CString text;
+  for (int32_t index = 0; index < types->GetCount(); ++index)
+  {
+    const CSubUnitDefinition* type = types->GetSubUnitByIndex(index);
+    if (type == nullptr || !type->IsNaval())
+      continue;
+    if (!VirtualFileSystem::Exists("gfx/models/" + type->GetKey() + "_hull_generic.dds"))
+      text += "generic;" + type->GetKey() + ";0;" + type->GetName() + "\n";
+    for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    {
+      if (country == nullptr || !country->GetCountryTag().IsValid() || !country->Exists() ||
+          country->GetUnits().GetSize() < least)
+        continue;
+      const CHistoricalModelList* models = country->GetUnitTypeModels(type->GetIndex());
+      const CString tag(country->GetCountryTag().GetTag());
+      for (int32_t at = 0; models != nullptr && at < models->GetCount(); ++at)
+      {
+        const CString key = tag + "_" + type->GetKey() + "_" + CString(at);
+        const CString name = GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
+        if (name != key && !VirtualFileSystem::Exists("gfx/models/" + tag + "_" + type->GetKey() + "_hull_" + CString(at) + ".dds"))
+          text += tag + ";" + type->GetKey() + ";" + CString(at) + ";" + name + "\n";
+      }
+    }
+  }
+  WriteDump(console, CString("missing hulls.csv"), text);
+}
+
+// The console's test window: the one it opened last, closed before another opens.
+void TestWindow(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() == 1)
+  {
+    console.AddLine("Valid commands are: open  close");
+    return;
+  }
+  if (tokens[1] == "open" && tokens.size() >= 3)
+  {
+    if (!console.OpenTestWindow(tokens[2]))
+      console.AddLine("Couldn't find that window.");
+  }
+  else if (tokens[1] == "close")
+    console.CloseTestWindow();
+  else
+    console.AddLine("Valid commands are: open <windowName> close");
+}
+
+// "reload FILE": the file read again and everything built from it told; a script does not become the last file.
+void Reload(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() < 2)
+  {
+    console.AddLine("Valid arguments are: file");
+    return;
+  }
+  const CString& file = tokens[1];
+  const bool script = file.GetStdString().find(".lua") != std::string::npos;
+  if (!IsSafeRelativePath(file) || (script && !VirtualFileSystem::Exists(file) && !VirtualFileSystem::Exists("script/" + file)) ||
+      !ReloadChangedFile(file))
+  {
+    console.AddLine("Failure reload file");
+    return;
+  }
+  console.AddLine(file + " reloaded!");
+  if (!script)
+    console.SetLastReloadedFile(file);
+}
+
+void ReloadLast(CConsole& console, const std::vector<CString>& tokens)
+{
+  const CString file = console.GetLastReloadedFile();
+  if (file.IsEmpty())
+  {
+    console.AddLine("Unknown command '" + tokens.front() + "'.");
+    return;
+  }
+  ReloadChangedFile(file);
+  console.AddLine(file + " reloaded!");
+}
+
+// "reloadtexture NAME".
+void ReloadTexture(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() < 2)
+  {
+    console.AddLine("Valid arguments are: texture_name");
+    return;
+  }
+  CTorGraphics* graphics = console.GetOwner().GetGraphics();
+  console.AddLine(graphics != nullptr && graphics->GetTextureHandler().ReloadByName(tokens[1]) ? tokens[1] + " reloaded!"
+                                                                                                : CString("Reload failed"));
+}
+
+// "tutorial [N]": the tutorial again from the chapter (0 without one).
+void Tutorial(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() >= 2 && tokens[1] == "reload")
+  {
+    ReloadChangedFile(CString("interface/tutorial.gui"));
+    return;
+  }
+  console.GetOwner().StartTutorial(tokens.size() >= 2 ? static_cast<int32_t>(std::atoi(tokens[1].GetCharPtr())) : 0, 0);
+}
+
+void LogInfo(CConsole& console, const std::vector<CString>&)
+{
+  const auto state = [](bool on) { return CString(on ? "enabled" : "disabled"); };
+  console.AddLine("Debug LOG: " + state(GetSettings()->IsDebugLog()));
+  console.AddLine("Combat LOG: " + state(GetSettings()->IsCombatLog()));
+  console.AddLine("Important ASSERT: " + state(GetSettings()->IsImportantAssert()));
+}
+
 // The words that act on the selected province: the console puts its id after the word, for the command.
 constexpr std::array<const char*, 6> SELECTED_PROVINCE_WORDS{{"fillpyramid", "setecobuildinglevel", "sebl", "rp", "setinfra", "si"}};
 // Game words whose console side does more than post the line.
 constexpr std::array<SCommand, 1> POSTED_BY_HANDLER{{{"armageddon", Armageddon}}};
 
 constexpr std::array<SCommand, 1> BEFORE_MULTIPLAYER_RULE{{{"nextsong", NextSong}}};
-constexpr std::array<SCommand, 29> COMMANDS{{{"help", Help},
+constexpr std::array<SCommand, 41> COMMANDS{{{"help", Help},
+                                            {"provlist", ListProvinces},
+                                            {"dumpmodel", DumpModel},
+                                            {"dumptechs", DumpTechnologies},
+                                            {"techmodel", DumpTechnologyModels},
+                                            {"missinghulls", ListMissingHulls},
+                                            {"window", TestWindow},
+                                            {"reload", Reload},
+                                            {"rll", ReloadLast},
+                                            {"reloadtexture", ReloadTexture},
+                                            {"tutorial", Tutorial},
+                                            {"loginfo", LogInfo},
                                             {"aispy", ComputerSpy},
                                             {"buildsilo", BuildSilo},
                                             {"aimapmode", AIMapMode},

@@ -14,6 +14,7 @@
 #include "province/province.h"
 #include "source/state/headlessfixture.h"
 #include "state/developerswitches.h"
+#include "state/player.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "unit/subunitdatabase.h"
@@ -325,6 +326,18 @@ TEST_F(ConsoleCommandTest, ComponentLevelsCardsInfrastructureAndOrdersOfBattleAr
   record()->SetLevels(CFixedPoint(5), CFixedPoint(5));
   const int32_t units = wma.GetUnits().GetSize();
   const size_t cards = wma.GetSpyCards().size();
+  const int32_t players = CCurrentGameState::GetInstance()->GetPlayers().GetSize();
+  // The dummy players, named and seated on machines from 10 as they were added.
+  const auto humans = [players]
+  {
+    std::vector<std::string> added;
+    int32_t at = 0;
+    for (const CPlayer& player : CCurrentGameState::GetInstance()->GetPlayers())
+      if (at++ >= players)
+        added.push_back(player.GetName().GetStdString() + "@" + std::to_string(player.GetMachineId()) + ":" +
+                        (player.GetCountry().IsValid() ? "country" : "none"));
+    return added;
+  };
   struct SCase
   {
     std::string line;
@@ -357,6 +370,8 @@ TEST_F(ConsoleCommandTest, ComponentLevelsCardsInfrastructureAndOrdersOfBattleAr
       {"loadoob --- oob/WMA.txt", {}, nullptr},
       {"loadoob WMA oob/WMA.txt", {"1:" + std::to_string(units) + " units(s) loaded"},
        [&] { return wma.GetUnits().GetSize() == 2 * units; }},
+      {"morehumans", {}, [&] { return humans().empty(); }},
+      {"morehumans 3", {}, [&] { return humans() == std::vector<std::string>{"0@10:none", "1@11:none", "2@12:none"}; }},
       {"armageddon WMA", {}, [&] { return Country("EGT").GetDefcon() != 4 || wma.GetDefcon() != 4; }},
       {"armageddon WMA EGT", {},
        [&]
@@ -379,6 +394,7 @@ TEST_F(ConsoleCommandTest, ComponentLevelsCardsInfrastructureAndOrdersOfBattleAr
         EXPECT_TRUE(CDeveloperSwitches::Get().IsAIViewOn());
         EXPECT_EQ(CCurrentGameState::GetInstance()->GetProvince(capital)->GetMaxInfrastructure(), CFixedPoint::FromRaw(300));
         EXPECT_EQ(Country("WMA").GetUnits().GetSize(), 2 * units);
+        EXPECT_EQ(humans().size(), 3u);
       });
   Start();
   EXPECT_FALSE(CDeveloperSwitches::Get().IsAIViewOn()) << "reset with the game";

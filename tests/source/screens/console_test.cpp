@@ -563,6 +563,93 @@ TEST_F(ConsoleTest, ComputerMapAndNuclearWordsAnswerInTheLinesAndPostWhatChanges
   EXPECT_EQ(Tag("EGT").GetCountry()->GetNuclearForces().GetLastNuclearAttacker().GetIndex(), Tag("WMA").GetIndex());
 }
 
+namespace
+{
+// A file of the user folder as written, or "(none)".
+std::string UserFile(const char* name)
+{
+  VirtualFileHandle file;
+  if (!file.Open(VirtualFileHandle::MODE_READ, CString(name)))
+    return "(none)";
+  std::string text;
+  char chunk[4096];
+  for (int64_t read = 0; (read = file.Read(chunk, 1, sizeof chunk)) > 0;)
+    text.append(chunk, static_cast<size_t>(read));
+  return text;
+}
+} // namespace
+
+// The developers' words of this machine: dump files in the user folder, the test window, reloads by name, the log
+// switches and the map's fog and zoom.
+TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  screen.RequestPause(true);
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  CConsole& console = Open(screen);
+  const bool fog = State().IsFogOfWar();
+  const auto onOff = [](bool on) { return std::string(on ? "enabled" : "disabled"); };
+  struct SCase
+  {
+    std::string line;
+    std::vector<std::string> lines;
+  };
+  const std::vector<SCase> cases = {
+      {"provlist", {}},
+      {"dumptechs destroyer", {}},
+      {"dumptechs", {}},
+      {"dumpmodel destroyer", {}},
+      {"dumpmodel", {"Unknown command 'dumpmodel'."}},
+      {"techmodel", {}},
+      {"missinghulls", {}},
+      {"window", {"Valid commands are: open  close"}},
+      {"window x", {"Valid commands are: open <windowName> close"}},
+      {"window open nosuch", {"Couldn't find that window."}},
+      {"window open menu", {}},
+      {"rll", {"Unknown command 'rll'."}},
+      {"reload", {"Valid arguments are: file"}},
+      {"reload ../x.gui", {"Failure reload file"}},
+      {"reload nosuch.gui", {"nosuch.gui reloaded!"}},
+      {"reload x.lua", {"Failure reload file"}},
+      {"rll", {"nosuch.gui reloaded!"}},
+      {"reloadtexture", {"Valid arguments are: texture_name"}},
+      {"reloadtexture zz", {"Reload failed"}},
+      {"loginfo",
+       {"Debug LOG: " + onOff(GetSettings()->IsDebugLog()), "Combat LOG: " + onOff(GetSettings()->IsCombatLog()),
+        "Important ASSERT: " + onOff(GetSettings()->IsImportantAssert())}},
+      {"debug minzoom", {"To few arguments. Add zoomlevel to."}},
+      {"debug fow", {fog ? "Fog of war turned off." : "Fog of war turned on."}},
+      {"debug fow", {fog ? "Fog of war turned on." : "Fog of war turned off."}},
+      {"debug textures", {"Texture info has been written to the debug log."}},
+  };
+  for (const SCase& c : cases)
+  {
+    console.ClearLines();
+    ASSERT_NO_FATAL_FAILURE(Enter(c.line.c_str()));
+    EXPECT_EQ(Strings(console.GetLines()), c.lines) << c.line;
+    if (c.line == "window open menu")
+    {
+      ASSERT_NE(console.GetTestWindow(), nullptr);
+      EXPECT_TRUE(console.GetTestWindow()->IsVisible());
+      ASSERT_NO_FATAL_FAILURE(Enter("window close"));
+      EXPECT_EQ(console.GetTestWindow(), nullptr);
+    }
+  }
+  EXPECT_EQ(State().IsFogOfWar(), fog);
+
+  const std::string provinces = UserFile("provlist.txt");
+  EXPECT_EQ(provinces.rfind("ID;Name;Owner;Region;Count;Terrain;CenterX;CenterY\r\n", 0), 0u) << provinces;
+  const CProvince& capital = *State().GetProvince(screen.GetPlayerTag().GetCountry()->GetCapitalId());
+  const std::string line = "\r\n" + std::to_string(capital.GetId()) + ";" + capital.GetName().GetStdString() + ";" +
+                           screen.GetPlayerTag().GetName().GetStdString() + ";";
+  EXPECT_NE(provinces.find(line), std::string::npos) << provinces;
+  EXPECT_EQ(UserFile("destroyer.txt"), "destroyer.0 = {\n}\n") << "a type without technologies";
+  EXPECT_EQ(UserFile("EGT - destroyer.txt"), "destroyer_0 = {\n}\ndestroyer_1 = {\n}\n") << "the two generic models";
+  EXPECT_NE(UserFile("unittechs.txt"), "(none)");
+  EXPECT_NE(UserFile("techmodels.csv"), "(none)");
+  EXPECT_NE(UserFile("missing hulls.csv").find("generic;destroyer;0;"), std::string::npos) << "no hull picture in the data";
+}
+
 // The computer's scripts write to the console of the game's screen, hidden or shown, a line a call.
 TEST_F(ConsoleTest, AComputerPlayersScriptPrintsItsLinesToTheConsole)
 {
