@@ -1,5 +1,7 @@
 #include "graphics/unitarrowmaker.h"
 
+#include "economy/convoy.h"
+#include "economy/goodspool.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
 #include "graphics/provinceobjects.h"
@@ -200,4 +202,98 @@ CUnitArrow* CreateUnitSupplyArrow(CTorGraphicalMap& map, const CUnit& unit, cons
   auto* arrow =
       new CUnitArrow(arrowType, map.GetGraphics(), &map.GetLayer(UNIT_ARROW_LAYER), &map, points, false, true);
   return Place(map, arrow, supplier->GetId());
+}
+
+namespace
+{
+constexpr float SUPPLY_CONVOY_OFFSET = 3.0f;
+
+CString ConvoyArrowType(const CConvoy& convoy, const CProvince* destination)
+{
+  if (!convoy.IsSupplyConvoy() || destination == nullptr)
+    return CString("moveArrow");
+  const auto amount = [](CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; };
+  const float supplies = amount(convoy.GetDaily().Get(GOODS_SUPPLIES));
+  const float fuel = amount(convoy.GetDaily().Get(GOODS_FUEL));
+  const float wantedSupplies = amount(destination->GetPool().Get(GOODS_SUPPLIES));
+  const float wantedFuel = amount(destination->GetPool().Get(GOODS_FUEL));
+  if (supplies >= wantedSupplies && fuel >= wantedFuel)
+    return CString("moveArrow");
+  if (supplies >= wantedSupplies / 50.0f && fuel >= wantedFuel / 50.0f)
+    return CString("SupplyWarningArrow");
+  return CString("attackArrow");
+}
+} // namespace
+
+std::vector<CUnitArrow*> CreateConvoyArrows(CTorGraphicalMap& map, const CConvoy& convoy, float drop)
+{
+  std::vector<CUnitArrow*> arrows;
+  const CProvinceTemplate* end = TemplateOf(map, convoy.GetEndProvince());
+  CArrowType* arrowType = FindArrowType(map, ConvoyArrowType(convoy, end != nullptr ? end->GetProvince() : nullptr));
+  if (arrowType == nullptr || convoy.GetPath().empty())
+    return arrows;
+  const float offset = convoy.IsSupplyConvoy() ? SUPPLY_CONVOY_OFFSET : 0.0f;
+  const int32_t width = map.GetMapWidth();
+  const auto close = [&](std::vector<Vector3>& points, int32_t anchor)
+  {
+    const CProvinceTemplate* origin = TemplateOf(map, anchor);
+    if (origin == nullptr || points.size() < 2)
+      return;
+    auto* arrow = new CUnitArrow(arrowType, map.GetGraphics(), &map.GetLayer(UNIT_ARROW_LAYER), &map, points, true);
+    const Vector3 centre = Centre(*origin);
+    arrow->SetTranslation(Vector3{-centre.x, -drop, -centre.z});
+    arrow->UpdateWorldMatrix();
+    // The layer holds it; deleting it takes it out of the province's objects as well.
+    arrow->SetRegistry(&map.GetProvinceManager());
+    map.GetLayer(UNIT_ARROW_LAYER).AddObject(arrow);
+    map.PlaceObjectAtProvince(anchor, arrow, true);
+    map.GetProvinceManager().RegisterObject(anchor, arrow);
+    arrow->m_Progress = 1.0f;
+    arrow->SetEnabled(true);
+    arrow->Show();
+    arrows.push_back(arrow);
+  };
+  int32_t current = convoy.GetStartProvince();
+  std::vector<Vector3> points;
+  const std::vector<int32_t>& path = convoy.GetPath();
+  for (size_t step = 0; step < path.size(); ++step)
+  {
+    const int32_t next = path[step];
+    const CProvinceTemplate* here = TemplateOf(map, current);
+    const CProvinceTemplate* there = TemplateOf(map, next);
+    if (here == nullptr || there == nullptr)
+      break;
+    CPoint<int32_t> from{here->GetCenterX(), here->GetCenterY()};
+    CPoint<int32_t> to{there->GetCenterX(), there->GetCenterY()};
+    if (offset != 0.0f)
+    {
+      from = {from.x + 3, from.y + 3};
+      to = {to.x + 3, to.y + 3};
+    }
+    // Leaving land or reaching it, the route runs through the port.
+    if (here->IsLand() && !there->IsLand())
+      from = here->GetDefaultPosition();
+    else if (!here->IsLand() && there->IsLand())
+      to = there->GetDefaultPosition();
+    points.push_back(Ground(map, static_cast<float>(from.x), static_cast<float>(from.y)));
+    if (width > 0 && std::abs(from.x - to.x) > width / 2)
+    {
+      const CPoint<int32_t> across{from.x < to.x ? to.x - width : to.x + width, to.y};
+      const CPoint<int32_t> d{across.x - from.x, across.y - from.y};
+      points.push_back(Ground(map, static_cast<float>(across.x), static_cast<float>(across.y)));
+      const CPoint<int32_t> beyond{to.x + d.x / 4, to.y + d.y / 4};
+      points.push_back({static_cast<float>(across.x + d.x / 4), map.GetGroundHeight(static_cast<float>(beyond.x), static_cast<float>(beyond.y)),
+                        static_cast<float>(beyond.y)});
+      close(points, current);
+      points = {Ground(map, static_cast<float>(beyond.x), static_cast<float>(beyond.y))};
+    }
+    if (step + 1 == path.size())
+    {
+      points.push_back(Ground(map, static_cast<float>(to.x), static_cast<float>(to.y)));
+      points.push_back(Ground(map, static_cast<float>(to.x + (to.x - from.x) / 4), static_cast<float>(to.y + (to.y - from.y) / 4)));
+      close(points, current);
+    }
+    current = next;
+  }
+  return arrows;
 }
