@@ -13,6 +13,9 @@
 #include "commands/provincecommands.h"
 #include "commands/setupcommands.h"
 #include "app/reloadregistry.h"
+#include "politics/governmentposition.h"
+#include "politics/minister.h"
+#include "politics/ministertype.h"
 #include "log/logcategories.h"
 #include "core/log.h"
 #include "text/localisedtext.h"
@@ -704,6 +707,44 @@ void ListMissingHulls(CConsole& console, const std::vector<CString>& tokens)
   WriteDump(console, CString("missing hulls.csv"), text);
 }
 
+// "ministerlist": every country's head of state and of government, with the picture each shows and the
+// personality it holds the post with.
+void ListMinisterPortraits(CConsole& console, const std::vector<CString>&)
+{
+  const auto portrait = [](const CString& picture)
+  {
+    for (const char* extension : {".dds", ".tga"})
+      if (const CString path = "gfx/pictures/portraits/" + picture + extension; VirtualFileSystem::Exists(path))
+        return path;
+    return CString();
+  };
+  CString text;
+  for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+  {
+    if (country == nullptr || !country->GetCountryTag().IsValid() || !country->Exists())
+      continue;
+    for (const char* key : {"head_of_state", "head_of_government"})
+    {
+      const CGovernmentPosition* position = CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(CString(key));
+      if (position == nullptr)
+        continue;
+      const CMinister& minister = country->GetMinister(position->GetIndex());
+      const CMinisterType* personality = minister.GetPersonality(position->GetIndex());
+      text += CString(country->GetCountryTag().GetTag()) + ";" +
+              (minister.GetPictureName().IsEmpty() ? CString() : portrait(minister.GetPictureName())) + ";" +
+              (personality != nullptr ? personality->GetName() : CString()) + "\n";
+    }
+  }
+  WriteDump(console, CString("minister_portraits.csv"), text);
+}
+
+// "reloadinterface": the country screens built again from their layouts.
+void ReloadInterface(CConsole& console, const std::vector<CString>&)
+{
+  if (auto* screen = dynamic_cast<CInGameScreen*>(&console.GetOwner()))
+    screen->RebuildCountryScreens();
+}
+
 // The console's test window: the one it opened last, closed before another opens.
 void TestWindow(CConsole& console, const std::vector<CString>& tokens)
 {
@@ -794,7 +835,9 @@ constexpr std::array<const char*, 6> SELECTED_PROVINCE_WORDS{{"fillpyramid", "se
 constexpr std::array<SCommand, 1> POSTED_BY_HANDLER{{{"armageddon", Armageddon}}};
 
 constexpr std::array<SCommand, 1> BEFORE_MULTIPLAYER_RULE{{{"nextsong", NextSong}}};
-constexpr std::array<SCommand, 41> COMMANDS{{{"help", Help},
+constexpr std::array<SCommand, 43> COMMANDS{{{"help", Help},
+                                            {"ministerlist", ListMinisterPortraits},
+                                            {"reloadinterface", ReloadInterface},
                                             {"provlist", ListProvinces},
                                             {"dumpmodel", DumpModel},
                                             {"dumptechs", DumpTechnologies},

@@ -602,6 +602,8 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
       {"dumpmodel", {"Unknown command 'dumpmodel'."}},
       {"techmodel", {}},
       {"missinghulls", {}},
+      {"ministerlist", {}},
+      {"reloadinterface", {}},
       {"window", {"Valid commands are: open  close"}},
       {"window x", {"Valid commands are: open <windowName> close"}},
       {"window open nosuch", {"Couldn't find that window."}},
@@ -648,6 +650,12 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
   EXPECT_NE(UserFile("unittechs.txt"), "(none)");
   EXPECT_NE(UserFile("techmodels.csv"), "(none)");
   EXPECT_NE(UserFile("missing hulls.csv").find("generic;destroyer;0;"), std::string::npos) << "no hull picture in the data";
+  // The sample countries' posts stand empty: no picture, no personality.
+  const std::string ministers = UserFile("minister_portraits.csv");
+  EXPECT_EQ(ministers.rfind("DUN;;", 0), 0u) << ministers;
+  EXPECT_NE(ministers.find("\nEGT;;"), std::string::npos) << ministers;
+  for (int32_t index = 0; index < CInGameScreen::COUNTRY_VIEW_COUNT; ++index)
+    EXPECT_NE(screen.GetCountryView(index), nullptr) << "built again: " << index;
 }
 
 // The computer's scripts write to the console of the game's screen, hidden or shown, a line a call.
