@@ -15,6 +15,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 
+#include <ostream>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -316,4 +317,9 @@ void CUnitArrow::Render(CGraphics* graphics, IDirect3DDevice9*, const Matrix4*, 
     }
   }
   effect->End();
+}
+
+void WriteVector3(std::ostream& stream, const Vector3& point)
+{
+  stream << "<" << point.x << ", " << point.y << ", " << point.z << ">";
 }
