@@ -15,10 +15,10 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 
-#include <ostream>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 
 namespace
 {
