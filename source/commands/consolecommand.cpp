@@ -634,6 +634,44 @@ void LoadOrderOfBattle(SContext& c)
     c.output.push_back(CString(added) + " units(s) loaded");
 }
 
+// "victoryhistory YEAR MONTHS": every country's missing months of progress from January of the year on, made up
+// from its ratings and the game's generator, each month above the one before. At most a hundred years at once.
+void VictoryHistory(SContext& c)
+{
+  constexpr int32_t MOST_MONTHS = 1200;
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.UpdateMajorRating();
+  const int32_t year = Integer(c.tokens, 1);
+  const int32_t months = std::min(Integer(c.tokens, 2), MOST_MONTHS);
+  const auto fraction = [] { return CFixedPoint::RandomFraction(NextRandom(RandomLocation("consolecommand", __LINE__))); };
+  for (CCountry* country : state.GetCountries())
+  {
+    if (country == nullptr || !country->GetCountryTag().IsValid() || !country->Exists())
+      continue;
+    const std::array<CFixedPoint, 3> ratings{country->GetEconomyRating(), country->GetMilitaryRating(),
+                                             country->GetDiplomacyRating()};
+    // What each month adds at least: a thousandth of a thousand, of five hundred and of ten.
+    constexpr std::array<int32_t, 3> STEPS{1000, 500, 10};
+    std::array<CFixedPoint, 3> values = ratings;
+    int32_t technologies = country->GetNumOfTechnologiesDoneByFolder(CString("space_tech1_folder"));
+    for (int32_t month = 0; month < months; ++month)
+    {
+      const int32_t key = (year + month / 12) * 100 + month % 12 + 1;
+      if (country->GetProgressHistory().count(key) != 0)
+        continue;
+      CCountry::SProgressRecord record;
+      for (size_t at = 0; at < values.size(); ++at)
+      {
+        values[at] = values[at] + fraction() * std::max(CFixedPoint::One(), ratings[at]) + CFixedPoint::FromRaw(STEPS[at]);
+        record.values[at] = values[at];
+      }
+      technologies += NextRandom(RandomLocation("consolecommand", __LINE__)) % 3;
+      record.count = technologies;
+      country->GetProgressHistory()[key] = record;
+    }
+  }
+}
+
 // "morehumans N": dummy human players without a country, machines 10 and up. At most a hundred at once: a typed
 // count in the billions would stall the game.
 void MoreHumans(SContext& c)
@@ -658,7 +696,7 @@ struct SWord
   int32_t tokens;
 };
 
-constexpr std::array<SWord, 54> WORDS{{
+constexpr std::array<SWord, 55> WORDS{{
     {"orgelection", ElectOrganisationLeaders, -1},
     {"money", Money, -1},
     {"supplies", AddGoods<GOODS_SUPPLIES, 1000>, -1},
@@ -713,6 +751,7 @@ constexpr std::array<SWord, 54> WORDS{{
     {"si", SetInfrastructure, 4},
     {"loadoob", LoadOrderOfBattle, 3},
     {"morehumans", MoreHumans, -1},
+    {"victoryhistory", VictoryHistory, 3},
 }};
 
 const SWord* FindWord(const CString& word)

@@ -13,6 +13,9 @@
 #include "commands/provincecommands.h"
 #include "commands/setupcommands.h"
 #include "app/reloadregistry.h"
+#include "economy/economygoods.h"
+#include "economy/goodspool.h"
+#include "economy/worldmarket.h"
 #include "politics/governmentposition.h"
 #include "politics/minister.h"
 #include "politics/ministertype.h"
@@ -521,6 +524,16 @@ void WriteDump(CConsole& console, const CString& name, const CString& text)
     console.AddLine("Cannot write '" + name + "'.");
 }
 
+// The countries a dump lists: those of the game that exist.
+std::vector<const CCountry*> ExistingCountries()
+{
+  std::vector<const CCountry*> countries;
+  for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    if (country != nullptr && country->GetCountryTag().IsValid() && country->Exists())
+      countries.push_back(country);
+  return countries;
+}
+
 // "provlist": every province with its owner, first region and centre. The map objects hold no counted terrain
 // here: 0 and an empty name.
 void ListProvinces(CConsole& console, const std::vector<CString>&)
@@ -644,10 +657,8 @@ void DumpTechnologyModels(CConsole& console, const std::vector<CString>&)
     if (type == nullptr)
       continue;
     const std::vector<const CTechnology*>& listed = type->GetTechnologies();
-    for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    for (const CCountry* country : ExistingCountries())
     {
-      if (country == nullptr || !country->GetCountryTag().IsValid() || !country->Exists())
-        continue;
       const CHistoricalModelList* models = country->GetUnitTypeModels(type->GetIndex());
       if (models == nullptr || models->GetCount() == 0)
         continue;
@@ -688,10 +699,9 @@ void ListMissingHulls(CConsole& console, const std::vector<CString>& tokens)
       continue;
     if (!VirtualFileSystem::Exists("gfx/models/" + type->GetKey() + "_hull_generic.dds"))
       text += "generic;" + type->GetKey() + ";0;" + type->GetName() + "\n";
-    for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    for (const CCountry* country : ExistingCountries())
     {
-      if (country == nullptr || !country->GetCountryTag().IsValid() || !country->Exists() ||
-          country->GetUnits().GetSize() < least)
+      if (country->GetUnits().GetSize() < least)
         continue;
       const CHistoricalModelList* models = country->GetUnitTypeModels(type->GetIndex());
       const CString tag(country->GetCountryTag().GetTag());
@@ -707,6 +717,46 @@ void ListMissingHulls(CConsole& console, const std::vector<CString>& tokens)
   WriteDump(console, CString("missing hulls.csv"), text);
 }
 
+// "supplystat": what the world market has each country produce of supplies and fuel, and what the country needs.
+void ListSupplyStatistics(CConsole& console, const std::vector<CString>&)
+{
+  const CEconomyGoodsTemplateDataBase* templates = CEconomyGoodsTemplateDataBase::GetInstance();
+  const CWorldMarket& market = *CWorldMarket::GetInstance();
+  const int32_t supplies = std::max(templates->GetTemplateIndexForGood(GOODS_SUPPLIES), 0);
+  const int32_t fuel = std::max(templates->GetTemplateIndexForGood(GOODS_FUEL), 0);
+  CString text("ID;Name;Supply production;Supply Need;Fuel production;Fuel need\r\n");
+  for (const CCountry* country : ExistingCountries())
+  {
+    const int32_t index = country->GetCountryTag().GetIndex();
+    text += CString(country->GetCountryTag().GetTag()) + ";" + country->GetName() + ";" +
+            CString(market.GetCountrySupply(index, supplies), 2) + ";" + CString(market.GetCountryDemand(index, supplies), 2) +
+            ";" + CString(market.GetCountrySupply(index, fuel), 2) + ";" + CString(market.GetCountryDemand(index, fuel), 2) +
+            "\r\n";
+  }
+  WriteDump(console, CString("supplystat.txt"), text);
+}
+
+// "allgoods": each country's production and demand of every good the market trades.
+void ListAllGoods(CConsole& console, const std::vector<CString>&)
+{
+  const CEconomyGoodsTemplateDataBase* templates = CEconomyGoodsTemplateDataBase::GetInstance();
+  const CWorldMarket& market = *CWorldMarket::GetInstance();
+  CString text("ID;Name");
+  for (int32_t goods = 1; goods < templates->GetTemplateCount(); ++goods)
+    if (const CEconomyGoodsTemplate* entry = templates->GetTemplate(goods))
+      text += ";" + entry->GetName() + ";";
+  text += "\r\n";
+  for (const CCountry* country : ExistingCountries())
+  {
+    const int32_t index = country->GetCountryTag().GetIndex();
+    text += CString(country->GetCountryTag().GetTag()) + ";" + country->GetName();
+    for (int32_t goods = 1; goods < templates->GetTemplateCount(); ++goods)
+      text += ";" + CString(market.GetCountrySupply(index, goods), 2) + ";" + CString(market.GetCountryDemand(index, goods), 2);
+    text += "\r\n";
+  }
+  WriteDump(console, CString("allgoodsstat.txt"), text);
+}
+
 // "ministerlist": every country's head of state and of government, with the picture each shows and the
 // personality it holds the post with.
 void ListMinisterPortraits(CConsole& console, const std::vector<CString>&)
@@ -719,10 +769,7 @@ void ListMinisterPortraits(CConsole& console, const std::vector<CString>&)
     return CString();
   };
   CString text;
-  for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
-  {
-    if (country == nullptr || !country->GetCountryTag().IsValid() || !country->Exists())
-      continue;
+  for (const CCountry* country : ExistingCountries())
     for (const char* key : {"head_of_state", "head_of_government"})
     {
       const CGovernmentPosition* position = CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(CString(key));
@@ -734,7 +781,6 @@ void ListMinisterPortraits(CConsole& console, const std::vector<CString>&)
               (minister.GetPictureName().IsEmpty() ? CString() : portrait(minister.GetPictureName())) + ";" +
               (personality != nullptr ? personality->GetName() : CString()) + "\n";
     }
-  }
   WriteDump(console, CString("minister_portraits.csv"), text);
 }
 
@@ -835,7 +881,9 @@ constexpr std::array<const char*, 6> SELECTED_PROVINCE_WORDS{{"fillpyramid", "se
 constexpr std::array<SCommand, 1> POSTED_BY_HANDLER{{{"armageddon", Armageddon}}};
 
 constexpr std::array<SCommand, 1> BEFORE_MULTIPLAYER_RULE{{{"nextsong", NextSong}}};
-constexpr std::array<SCommand, 43> COMMANDS{{{"help", Help},
+constexpr std::array<SCommand, 45> COMMANDS{{{"help", Help},
+                                            {"supplystat", ListSupplyStatistics},
+                                            {"allgoods", ListAllGoods},
                                             {"ministerlist", ListMinisterPortraits},
                                             {"reloadinterface", ReloadInterface},
                                             {"provlist", ListProvinces},

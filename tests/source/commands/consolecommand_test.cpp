@@ -327,6 +327,23 @@ TEST_F(ConsoleCommandTest, ComponentLevelsCardsInfrastructureAndOrdersOfBattleAr
   const int32_t units = wma.GetUnits().GetSize();
   const size_t cards = wma.GetSpyCards().size();
   const int32_t players = CCurrentGameState::GetInstance()->GetPlayers().GetSize();
+  // A month the country has is kept; the twenty-four from January 1950 are made up, each above the one before.
+  CCountry::SProgressRecord kept;
+  kept.values = {CFixedPoint(7), CFixedPoint(7), CFixedPoint(7)};
+  kept.count = 9;
+  wma.GetProgressHistory().clear();
+  wma.GetProgressHistory()[195003] = kept;
+  const auto history = []
+  {
+    std::vector<int32_t> keys;
+    for (const auto& [key, record] : Country("WMA").GetProgressHistory())
+      keys.push_back(key);
+    return keys;
+  };
+  std::vector<int32_t> months;
+  for (const int32_t year : {1950, 1951})
+    for (int32_t month = 1; month <= 12; ++month)
+      months.push_back(year * 100 + month);
   // The dummy players, named and seated on machines from 10 as they were added.
   const auto humans = [players]
   {
@@ -370,6 +387,14 @@ TEST_F(ConsoleCommandTest, ComponentLevelsCardsInfrastructureAndOrdersOfBattleAr
       {"loadoob --- oob/WMA.txt", {}, nullptr},
       {"loadoob WMA oob/WMA.txt", {"1:" + std::to_string(units) + " units(s) loaded"},
        [&] { return wma.GetUnits().GetSize() == 2 * units; }},
+      {"victoryhistory 1950", {"1:Unknown command 'victoryhistory'."}, [&] { return history().size() == 1; }},
+      {"victoryhistory 1950 24", {},
+       [&]
+       {
+         const auto& made = Country("WMA").GetProgressHistory();
+         return history() == months && made.at(195003) == kept && made.at(195002).values[1] > made.at(195001).values[1] &&
+                made.at(195104).values[0] > made.at(195102).values[0] && made.at(195112).count >= made.at(195001).count;
+       }},
       {"morehumans", {}, [&] { return humans().empty(); }},
       {"morehumans 3", {}, [&] { return humans() == std::vector<std::string>{"0@10:none", "1@11:none", "2@12:none"}; }},
       {"armageddon WMA", {}, [&] { return Country("EGT").GetDefcon() != 4 || wma.GetDefcon() != 4; }},
@@ -395,6 +420,7 @@ TEST_F(ConsoleCommandTest, ComponentLevelsCardsInfrastructureAndOrdersOfBattleAr
         EXPECT_EQ(CCurrentGameState::GetInstance()->GetProvince(capital)->GetMaxInfrastructure(), CFixedPoint::FromRaw(300));
         EXPECT_EQ(Country("WMA").GetUnits().GetSize(), 2 * units);
         EXPECT_EQ(humans().size(), 3u);
+        EXPECT_EQ(history(), months);
       });
   Start();
   EXPECT_FALSE(CDeveloperSwitches::Get().IsAIViewOn()) << "reset with the game";

@@ -603,6 +603,8 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
       {"techmodel", {}},
       {"missinghulls", {}},
       {"ministerlist", {}},
+      {"supplystat", {}},
+      {"allgoods", {}},
       {"reloadinterface", {}},
       {"window", {"Valid commands are: open  close"}},
       {"window x", {"Valid commands are: open <windowName> close"}},
@@ -650,6 +652,10 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
   EXPECT_NE(UserFile("unittechs.txt"), "(none)");
   EXPECT_NE(UserFile("techmodels.csv"), "(none)");
   EXPECT_NE(UserFile("missing hulls.csv").find("generic;destroyer;0;"), std::string::npos) << "no hull picture in the data";
+  EXPECT_EQ(UserFile("supplystat.txt").rfind("ID;Name;Supply production;Supply Need;Fuel production;Fuel need\r\n", 0), 0u);
+  const std::string goods = UserFile("allgoodsstat.txt");
+  EXPECT_EQ(goods.rfind("ID;Name;", 0), 0u) << goods;
+  EXPECT_NE(goods.find("\r\nEGT;" + screen.GetPlayerTag().GetName().GetStdString() + ";"), std::string::npos) << goods;
   // The sample countries' posts stand empty: no picture, no personality.
   const std::string ministers = UserFile("minister_portraits.csv");
   EXPECT_EQ(ministers.rfind("DUN;;", 0), 0u) << ministers;
