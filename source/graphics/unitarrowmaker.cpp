@@ -72,11 +72,12 @@ CArrowType* FindArrowType(CTorGraphicalMap& map, const CString& type)
 
 // Offset by the first province's position, in the arrow layer (which owns it unless a list does), hung under that
 // province and registered there.
-CUnitArrow* Place(CTorGraphicalMap& map, CUnitArrow* arrow, int32_t province, bool listOwned = false)
+CUnitArrow* Place(CTorGraphicalMap& map, CUnitArrow* arrow, int32_t province, bool listOwned = false,
+                  float drop = ORIGIN_DROP)
 {
   const CProvinceTemplate* origin = TemplateOf(map, province);
   const Vector3 centre = Centre(*origin);
-  arrow->SetTranslation(Vector3{-centre.x, -ORIGIN_DROP, -centre.z});
+  arrow->SetTranslation(Vector3{-centre.x, -drop, -centre.z});
   arrow->UpdateWorldMatrix();
   if (listOwned)
   {
@@ -206,7 +207,7 @@ CUnitArrow* CreateUnitSupplyArrow(CTorGraphicalMap& map, const CUnit& unit, cons
 
 namespace
 {
-constexpr float SUPPLY_CONVOY_OFFSET = 3.0f;
+constexpr int32_t SUPPLY_CONVOY_OFFSET = 3;
 
 CString ConvoyArrowType(const CConvoy& convoy, const CProvince* destination)
 {
@@ -232,7 +233,7 @@ std::vector<CUnitArrow*> CreateConvoyArrows(CTorGraphicalMap& map, const CConvoy
   CArrowType* arrowType = FindArrowType(map, ConvoyArrowType(convoy, end != nullptr ? end->GetProvince() : nullptr));
   if (arrowType == nullptr || convoy.GetPath().empty())
     return arrows;
-  const float offset = convoy.IsSupplyConvoy() ? SUPPLY_CONVOY_OFFSET : 0.0f;
+  const int32_t offset = convoy.IsSupplyConvoy() ? SUPPLY_CONVOY_OFFSET : 0;
   const int32_t width = map.GetMapWidth();
   const auto close = [&](std::vector<Vector3>& points, int32_t anchor)
   {
@@ -240,18 +241,9 @@ std::vector<CUnitArrow*> CreateConvoyArrows(CTorGraphicalMap& map, const CConvoy
     if (origin == nullptr || points.size() < 2)
       return;
     auto* arrow = new CUnitArrow(arrowType, map.GetGraphics(), &map.GetLayer(UNIT_ARROW_LAYER), &map, points, true);
-    const Vector3 centre = Centre(*origin);
-    arrow->SetTranslation(Vector3{-centre.x, -drop, -centre.z});
-    arrow->UpdateWorldMatrix();
     // The layer holds it; deleting it takes it out of the province's objects as well.
     arrow->SetRegistry(&map.GetProvinceManager());
-    map.GetLayer(UNIT_ARROW_LAYER).AddObject(arrow);
-    map.PlaceObjectAtProvince(anchor, arrow, true);
-    map.GetProvinceManager().RegisterObject(anchor, arrow);
-    arrow->m_Progress = 1.0f;
-    arrow->SetEnabled(true);
-    arrow->Show();
-    arrows.push_back(arrow);
+    arrows.push_back(Place(map, arrow, anchor, false, drop));
   };
   int32_t current = convoy.GetStartProvince();
   std::vector<Vector3> points;
@@ -263,13 +255,8 @@ std::vector<CUnitArrow*> CreateConvoyArrows(CTorGraphicalMap& map, const CConvoy
     const CProvinceTemplate* there = TemplateOf(map, next);
     if (here == nullptr || there == nullptr)
       break;
-    CPoint<int32_t> from{here->GetCenterX(), here->GetCenterY()};
-    CPoint<int32_t> to{there->GetCenterX(), there->GetCenterY()};
-    if (offset != 0.0f)
-    {
-      from = {from.x + 3, from.y + 3};
-      to = {to.x + 3, to.y + 3};
-    }
+    CPoint<int32_t> from{here->GetCenterX() + offset, here->GetCenterY() + offset};
+    CPoint<int32_t> to{there->GetCenterX() + offset, there->GetCenterY() + offset};
     // Leaving land or reaching it, the route runs through the port.
     if (here->IsLand() && !there->IsLand())
       from = here->GetDefaultPosition();
