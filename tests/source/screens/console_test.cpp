@@ -555,6 +555,8 @@ TEST_F(ConsoleTest, ComputerMapAndNuclearWordsAnswerInTheLinesAndPostWhatChanges
     EXPECT_EQ(Strings(console.GetLines()), c.lines) << c.line;
   }
   ASSERT_NO_FATAL_FAILURE(Frame());
+  // The strike's lines as the console shows them over the computer players' map.
+  ExpectGoldenImage("screens/console_armageddon.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
   EXPECT_EQ(screen.GetMapMode(), 23) << "the computer players' map";
   EXPECT_EQ(State().FindPlayerByMachine(screen.GetLocalMachineId()).GetAutomation(6), 1) << "the economy by command";
   EXPECT_EQ(layer.GetObjects().size(), objects + 1) << "the actor on the map";
