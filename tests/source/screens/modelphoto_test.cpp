@@ -6,6 +6,7 @@
 #include "source/screens/screenfixture.h"
 #include "unit/model.h"
 #include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
