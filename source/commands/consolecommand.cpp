@@ -696,7 +696,7 @@ struct SWord
   int32_t tokens;
 };
 
-constexpr std::array<SWord, 55> WORDS{{
+constexpr auto WORDS = std::to_array<SWord>({
     {"orgelection", ElectOrganisationLeaders, -1},
     {"money", Money, -1},
     {"supplies", AddGoods<GOODS_SUPPLIES, 1000>, -1},
@@ -752,7 +752,7 @@ constexpr std::array<SWord, 55> WORDS{{
     {"loadoob", LoadOrderOfBattle, 3},
     {"morehumans", MoreHumans, -1},
     {"victoryhistory", VictoryHistory, 3},
-}};
+});
 
 const SWord* FindWord(const CString& word)
 {

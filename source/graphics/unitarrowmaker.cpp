@@ -259,9 +259,9 @@ std::vector<CUnitArrow*> CreateConvoyArrows(CTorGraphicalMap& map, const CConvoy
     CPoint<int32_t> to{there->GetCenterX() + offset, there->GetCenterY() + offset};
     // Leaving land or reaching it, the route runs through the port.
     if (here->IsLand() && !there->IsLand())
-      from = here->GetDefaultPosition();
+      from = here->GetNavalBasePosition().ToIntPoint();
     else if (!here->IsLand() && there->IsLand())
-      to = there->GetDefaultPosition();
+      to = there->GetNavalBasePosition().ToIntPoint();
     points.push_back(Ground(map, static_cast<float>(from.x), static_cast<float>(from.y)));
     if (width > 0 && std::abs(from.x - to.x) > width / 2)
     {

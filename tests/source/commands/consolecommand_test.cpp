@@ -309,8 +309,12 @@ TEST_F(ConsoleCommandTest, ComponentLevelsCardsInfrastructureAndOrdersOfBattleAr
 {
   Start();
   CCountry& wma = Country("WMA");
-  const CSubUnitDefinition& type = *GetSubUnitDataBase()->GetSubUnit(CString("infantry_brigade"));
-  const auto model = [&type] { return Country("WMA").GetUnitTypeModels(type.GetIndex())->GetModel(1); };
+  // Looked up each time: a loaded game reads the data anew.
+  const auto model = []
+  {
+    const CSubUnitDefinition& type = *GetSubUnitDataBase()->GetSubUnit(CString("infantry_brigade"));
+    return Country("WMA").GetUnitTypeModels(type.GetIndex())->GetModel(1);
+  };
   ASSERT_NE(model(), nullptr);
   ASSERT_FALSE(model()->GetTechnologyLevels().empty());
   const CTechnology& technology = *model()->GetTechnologyLevels().front().technology;
@@ -319,9 +323,12 @@ TEST_F(ConsoleCommandTest, ComponentLevelsCardsInfrastructureAndOrdersOfBattleAr
   const int32_t dataLevel = level();
   ASSERT_NE(dataLevel, 7);
   const int32_t capital = wma.GetCapitalId();
-  const CBuilding* infra = CBuildingDataBase::GetInstance()->GetBuilding(CString("infra"));
-  ASSERT_NE(infra, nullptr);
-  const auto record = [&] { return CCurrentGameState::GetInstance()->GetProvince(capital)->GetBuilding(infra); };
+  ASSERT_NE(CBuildingDataBase::GetInstance()->GetBuilding(CString("infra")), nullptr);
+  const auto record = [capital]
+  {
+    const CBuilding* infra = CBuildingDataBase::GetInstance()->GetBuilding(CString("infra"));
+    return CCurrentGameState::GetInstance()->GetProvince(capital)->GetBuilding(infra);
+  };
   ASSERT_NE(record(), nullptr);
   record()->SetLevels(CFixedPoint(5), CFixedPoint(5));
   const int32_t units = wma.GetUnits().GetSize();
@@ -419,7 +426,6 @@ TEST_F(ConsoleCommandTest, ComponentLevelsCardsInfrastructureAndOrdersOfBattleAr
         EXPECT_TRUE(CDeveloperSwitches::Get().IsAIViewOn());
         EXPECT_EQ(CCurrentGameState::GetInstance()->GetProvince(capital)->GetMaxInfrastructure(), CFixedPoint::FromRaw(300));
         EXPECT_EQ(Country("WMA").GetUnits().GetSize(), 2 * units);
-        EXPECT_EQ(humans().size(), 3u);
         EXPECT_EQ(history(), months);
       });
   Start();

@@ -16,6 +16,8 @@
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
 #include "economy/population.h"
+#include "espionage/spycard.h"
+#include "espionage/spycarddatabase.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
@@ -47,8 +49,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -525,7 +529,19 @@ TEST_F(ConsoleTest, ComputerMapAndNuclearWordsAnswerInTheLinesAndPostWhatChanges
   const CNuclearForces& forces = wma.GetNuclearForces();
   const int32_t capital = Tag("EGT").GetCountry()->GetCapitalId();
   CScene& layer = screen.GetGraphicalMap()->GetLayer(15);
-  const size_t objects = layer.GetObjects().size();
+  // A country without spy cards, and the card the console picks of one with them: the first draw of a fresh
+  // generator among its cards, sent on its first action.
+  ASSERT_FALSE(wma.GetSpyCards().empty());
+  const char* cardless = nullptr;
+  for (const char* tag : {"DUN", "LKL", "EGT"})
+    if (cardless == nullptr && Tag(tag).GetCountry()->GetSpyCards().empty())
+      cardless = tag;
+  ASSERT_NE(cardless, nullptr);
+  std::mt19937 draw;
+  const CSpyCard& picked = *wma.GetSpyCards()[draw() % wma.GetSpyCards().size()];
+  ASSERT_NE(picked.GetDefinition(), nullptr);
+  const std::string pick = std::to_string(picked.GetID()) + " " +
+                           picked.GetDefinition()->GetSpyActions().front()->GetName().GetStdString();
   const std::string usage = "Usage: aispy tag cardid actionstring provnumber or aispy tag (random)";
   struct SCase
   {
@@ -536,7 +552,8 @@ TEST_F(ConsoleTest, ComputerMapAndNuclearWordsAnswerInTheLinesAndPostWhatChanges
       {"aispy", {usage}},
       {"aispy WMA 1 x 2", {usage}},
       // A country without cards: nothing.
-      {"aispy WMA 5", {}},
+      {"aispy " + std::string(cardless) + " 5", {}},
+      {"aispy WMA " + std::to_string(capital), {pick}},
       {"buildsilo WMA", {"Unknown command 'buildsilo'."}},
       {"aimapmode 1", {"Unknown command 'aimapmode'."}},
       {"aimapmode", {}},
@@ -544,22 +561,33 @@ TEST_F(ConsoleTest, ComputerMapAndNuclearWordsAnswerInTheLinesAndPostWhatChanges
       {"spawnactor x", {"Syntax is spawnactor <actorname> <provinceid> [animation] [gun] [hat]"}},
       {"spawnactor nosuch 1", {"No such actor type"}},
       {"spawnactor capital " + std::to_string(capital), {}},
-      {"armageddon WMA EGT",
-       {"ICBM: " + std::to_string(forces.GetNumberOfICBMs()), "SLBM: " + std::to_string(forces.GetNumberOfSLBMs()),
-        "Targets attacked: 0"}},
   };
   for (const SCase& c : cases)
   {
     console.ClearLines();
+    const size_t objects = layer.GetObjects().size();
     ASSERT_NO_FATAL_FAILURE(Enter(c.line.c_str()));
     EXPECT_EQ(Strings(console.GetLines()), c.lines) << c.line;
+    if (c.line.rfind("spawnactor capital", 0) == 0)
+      EXPECT_EQ(layer.GetObjects().size(), objects + 1) << "the actor on the map";
   }
+  // The strike: all of the first country's missiles, on the second's provinces.
+  console.ClearLines();
+  const std::vector<std::string> counts{"ICBM: " + std::to_string(forces.GetNumberOfICBMs()),
+                                        "SLBM: " + std::to_string(forces.GetNumberOfSLBMs())};
+  ASSERT_NO_FATAL_FAILURE(Enter("armageddon WMA EGT"));
+  const std::vector<std::string> strike = Strings(console.GetLines());
+  ASSERT_EQ(strike.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(strike.begin(), strike.begin() + 2), counts);
+  EXPECT_EQ(strike[2].rfind("Targets attacked: ", 0), 0u);
+  EXPECT_GT(std::atoi(strike[2].substr(std::string("Targets attacked: ").size()).c_str()), 0) << strike[2];
   ASSERT_NO_FATAL_FAILURE(Frame());
   // The strike's lines as the console shows them over the computer players' map.
   ExpectGoldenImage("screens/console_armageddon.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
   EXPECT_EQ(screen.GetMapMode(), 23) << "the computer players' map";
   EXPECT_EQ(State().FindPlayerByMachine(screen.GetLocalMachineId()).GetAutomation(6), 1) << "the economy by command";
-  EXPECT_EQ(layer.GetObjects().size(), objects + 1) << "the actor on the map";
+  EXPECT_TRUE(picked.IsOnMission()) << "the card sent by command";
+  EXPECT_EQ(picked.GetTarget().GetIndex(), Tag("EGT").GetIndex()) << "against this machine's country";
   EXPECT_EQ(wma.GetDefcon(), 4);
   EXPECT_EQ(Tag("EGT").GetCountry()->GetDefcon(), 4);
   EXPECT_EQ(Tag("EGT").GetCountry()->GetNuclearForces().GetLastNuclearAttacker().GetIndex(), Tag("WMA").GetIndex());
@@ -650,7 +678,8 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
                            screen.GetPlayerTag().GetName().GetStdString() + ";";
   EXPECT_NE(provinces.find(line), std::string::npos) << provinces;
   EXPECT_EQ(UserFile("destroyer.txt"), "destroyer.0 = {\n}\n") << "a type without technologies";
-  EXPECT_EQ(UserFile("EGT - destroyer.txt"), "destroyer_0 = {\n}\ndestroyer_1 = {\n}\n") << "the two generic models";
+  EXPECT_EQ(UserFile("EGT - destroyer.txt"), "destroyer_0 = {\n}\ndestroyer_1 = {\n}\ndestroyer_2 = {\n}\n")
+      << "the country's three models, none with technologies";
   EXPECT_NE(UserFile("unittechs.txt"), "(none)");
   EXPECT_NE(UserFile("techmodels.csv"), "(none)");
   EXPECT_NE(UserFile("missing hulls.csv").find("generic;destroyer;0;"), std::string::npos) << "no hull picture in the data";
@@ -658,10 +687,9 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
   const std::string goods = UserFile("allgoodsstat.txt");
   EXPECT_EQ(goods.rfind("ID;Name;", 0), 0u) << goods;
   EXPECT_NE(goods.find("\r\nEGT;" + screen.GetPlayerTag().GetName().GetStdString() + ";"), std::string::npos) << goods;
-  // The sample countries' posts stand empty: no picture, no personality.
+  // The sample countries' posts stand empty: no picture, the null personality.
   const std::string ministers = UserFile("minister_portraits.csv");
-  EXPECT_EQ(ministers.rfind("DUN;;", 0), 0u) << ministers;
-  EXPECT_NE(ministers.find("\nEGT;;"), std::string::npos) << ministers;
+  EXPECT_NE(ministers.find("EGT;;noMinisterType\nEGT;;noMinisterType\n"), std::string::npos) << "both posts" << ministers;
   for (int32_t index = 0; index < CInGameScreen::COUNTRY_VIEW_COUNT; ++index)
     EXPECT_NE(screen.GetCountryView(index), nullptr) << "built again: " << index;
 }

@@ -255,12 +255,14 @@ TEST_F(ControllerKeysTest, TheMouseTooltipTellsAButtonsShortcutAndWithTheDebugSw
 TEST_F(ControllerKeysTest, TheMapModeButtonsTooltipsNameTheirModesText)
 {
   CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CloseTheStartsPopups(screen, [this](CPoint<int32_t> at) { ClickAt(at); });
   struct SCase
   {
     const char* button;
     const char* title;
   };
-  for (const SCase& c : {SCase{"mapmode_1", "MAPMODE_1"}, SCase{"mapmode_7", "MAPMODE_7G"}, SCase{"mapmode_10", "MAPMODE_10"}})
+  // From the right: each tooltip opens to the right of the mouse, over the buttons there.
+  for (const SCase& c : {SCase{"mapmode_10", "MAPMODE_10"}, SCase{"mapmode_7", "MAPMODE_7G"}, SCase{"mapmode_1", "MAPMODE_1"}})
   {
     CButton* button = screen.GetMenuBar()->GetButton(c.button);
     ASSERT_NE(button, nullptr) << c.button;

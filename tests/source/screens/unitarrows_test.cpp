@@ -46,7 +46,6 @@ constexpr int32_t HIGHMOOR = 2;
 constexpr int32_t EASTGATE = 6;
 constexpr int32_t FROSTHOLD = 7;
 constexpr int32_t DUNMERE = 9;
-constexpr int32_t WESTERN_OCEAN = 12;
 
 class UnitArrowsTest : public SdlClickTest<InGameScreenTest>
 {
@@ -389,7 +388,7 @@ TEST_F(UnitArrowsTest, ConvoyArrowsFollowTheSeaPathsTypedByTheirDeliveriesAndAre
       {"a trade convoy", east + " trade = yes" + supplies, {"moveArrow"}},
       {"no path", "start = 6 end = 9", {}},
       {"short of a fiftieth", east + " daily = { supplies = 1 fuel = 3 }" + supplies, {"attackArrow"}},
-      {"a fiftieth across the seam", "start = 6 end = 1 path = { 6 12 1 } daily = { supplies = 2 fuel = 2 }" + supplies,
+      {"a fiftieth across the seam", "start = 6 end = 1 path = { 6 1 4 } daily = { supplies = 2 fuel = 2 }" + supplies,
        {"SupplyWarningArrow", "SupplyWarningArrow"}},
       {"all the stock", east + " daily = { supplies = 100 fuel = 120 }" + supplies, {"moveArrow"}},
   };
@@ -418,15 +417,14 @@ TEST_F(UnitArrowsTest, ConvoyArrowsFollowTheSeaPathsTypedByTheirDeliveriesAndAre
   EXPECT_EQ(drawn(), expected);
   ASSERT_EQ(screen.GetTemporaryMapObjects().size(), expected.size());
 
-  // Eastgate's port to the Western Ocean crosses the seam: the first piece runs to the ocean one map width over
-  // (a supply convoy's 3 aside), the second goes on from a quarter of that step beyond the ocean.
+  // Eastgate to Westmark crosses the seam: the first piece runs to Westmark one map width over (a supply convoy's
+  // 3 aside), the second goes on from a quarter of that step beyond Westmark, on to Fenwick.
   const int32_t width = screen.GetGraphicalMap()->GetMapWidth();
   const auto* across = dynamic_cast<CUnitArrow*>(screen.GetTemporaryMapObjects()[2]);
   const auto* beyond = dynamic_cast<CUnitArrow*>(screen.GetTemporaryMapObjects()[3]);
   ASSERT_TRUE(across != nullptr && beyond != nullptr);
   ASSERT_EQ(across->GetPoints().size(), 4u);
-  const Vector3 ocean = Centre(WESTERN_OCEAN);
-  EXPECT_EQ(across->GetPoints()[2].x, ocean.x + 3.0f + static_cast<float>(width)) << "the ocean's centre, a width over";
+  EXPECT_EQ(across->GetPoints()[2].x, Centre(WESTMARK).x + 3.0f + static_cast<float>(width)) << "a width over";
   EXPECT_EQ(beyond->GetPoints().front().x, across->GetPoints().back().x - static_cast<float>(width));
   EXPECT_FALSE(across->GetVertices().empty());
   EXPECT_FALSE(beyond->GetVertices().empty());
