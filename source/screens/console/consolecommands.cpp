@@ -13,6 +13,9 @@
 #include "commands/provincecommands.h"
 #include "commands/setupcommands.h"
 #include "app/reloadregistry.h"
+#include "gfx/effecthandler.h"
+#include "graphics/frontlinerenderer.h"
+#include "graphics/provincemanager.h"
 #include "economy/economygoods.h"
 #include "economy/goodspool.h"
 #include "economy/worldmarket.h"
@@ -856,6 +859,43 @@ void ReloadTexture(CConsole& console, const std::vector<CString>& tokens)
                                                                                                 : CString("Reload failed"));
 }
 
+// "reloadfx NAME": the map's shaders ("map"), the front lines' ("Front"), or the effect of the name, also as a
+// file of the effects folder.
+void ReloadEffect(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() < 2)
+  {
+    console.AddLine("Valid arguments are: effect_name");
+    return;
+  }
+  const CString& name = tokens[1];
+  CTorGraphics* graphics = console.GetOwner().GetGraphics();
+  CTorGraphicalMap* map = console.GetOwner().GetGraphicalMap();
+  if (name == "map")
+  {
+    if (map != nullptr)
+      map->GetProvinceManager().LoadShaders();
+    console.AddLine("Map reloaded!");
+    return;
+  }
+  if (name == "Front")
+  {
+    CFrontLineRenderer* front = console.GetOwner().GetFrontLineRenderer();
+    if (front == nullptr)
+    {
+      console.AddLine("No FrontManager!");
+      return;
+    }
+    front->Init(graphics);
+    console.AddLine("Front reloaded!");
+    return;
+  }
+  IDirect3DDevice9* device = graphics != nullptr ? graphics->GetDevice() : nullptr;
+  const bool reloaded = device != nullptr && (graphics->GetEffectHandler().Reload(name, device) ||
+                                              graphics->GetEffectHandler().Reload("gfx//FX//" + name, device));
+  console.AddLine(reloaded ? name + " reloaded!" : CString("Reload failed"));
+}
+
 // "tutorial [N]": the tutorial again from the chapter (0 without one).
 void Tutorial(CConsole& console, const std::vector<CString>& tokens)
 {
@@ -897,6 +937,7 @@ constexpr auto COMMANDS = std::to_array<SCommand>({
     {"reload", Reload},
     {"rll", ReloadLast},
     {"reloadtexture", ReloadTexture},
+    {"reloadfx", ReloadEffect},
     {"tutorial", Tutorial},
     {"loginfo", LogInfo},
     {"aispy", ComputerSpy},
