@@ -481,7 +481,10 @@ void CInGameScreen::ClearTemporaryMapObjects()
   for (C3dObject* object : m_TemporaryMapObjects)
     if (g_Graphics != nullptr)
       g_Graphics->DeleteObject(object, nullptr);
+    else
+      delete object;
   m_TemporaryMapObjects.clear();
+  m_ConvoyArrowsMadeFor = -1;
 }
 
 // --- Country screens and side menus ---
@@ -715,7 +718,7 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     if (!result.title.IsEmpty())
       return;
   }
-  CInGameIdler::GetElementTooltip(result, element);
+  result = GetHudElementTooltip(element);
 }
 
 void CInGameScreen::ShowMinimap(bool show)

@@ -472,7 +472,7 @@ TEST_F(MapInputTest, AClickOnAProvinceEveryTesterAcceptsDeploysEachTestersUnitTh
       EXPECT_FALSE(IsWaiting(first));
       EXPECT_FALSE(IsWaiting(second));
       EXPECT_EQ(State().GetProvince(EASTGATE)->GetUnits().GetSize(), unitsBefore + 2);
-      EXPECT_TRUE(m_Screen->GetTargetTesters().empty());
+      EXPECT_TRUE(m_Screen->GetTargetTesters()->empty());
       EXPECT_EQ(m_Screen->GetMapMode(), 1);
       EXPECT_EQ(GetSettings()->GetMapRenderingOptions().IsRenderHierarchy(), hierarchy);
     }
@@ -481,14 +481,14 @@ TEST_F(MapInputTest, AClickOnAProvinceEveryTesterAcceptsDeploysEachTestersUnitTh
       EXPECT_TRUE(IsWaiting(first));
       EXPECT_TRUE(IsWaiting(second));
       EXPECT_EQ(State().GetProvince(EASTGATE)->GetUnits().GetSize(), unitsBefore);
-      EXPECT_EQ(m_Screen->GetTargetTesters().size(), 2u);
+      EXPECT_EQ(m_Screen->GetTargetTesters()->size(), 2u);
       EXPECT_EQ(m_Screen->GetMapMode(), 14);
       // The frame's later events were handled.
       EXPECT_NE(GetSettings()->GetMapRenderingOptions().IsRenderHierarchy(), hierarchy);
       // Ended without a pick: the mode before back, and no tester left to deploy for a later click.
       m_Screen->ShowHighlightMapMode({});
       EXPECT_EQ(m_Screen->GetMapMode(), 1);
-      EXPECT_TRUE(m_Screen->GetTargetTesters().empty());
+      EXPECT_TRUE(m_Screen->GetTargetTesters()->empty());
       Click(land);
       Frame(land);
       EXPECT_TRUE(IsWaiting(first));
