@@ -8,11 +8,12 @@
 #include "diplomacy/organisation.h"
 #include "diplomacy/organisationaction.h"
 #include "diplomacy/organisationcommands.h"
+#include "diplomacy/sharetechnologyaction.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
-#include "gui/icon.h"
 #include "gui/guitype.h"
+#include "gui/icon.h"
 #include "gui/listbox.h"
 #include "log/logcategories.h"
 #include "map/selectable.h"
@@ -27,10 +28,11 @@
 #include "screens/diplomacy/organisationactiondialog.h"
 #include "screens/diplomacy/organisationactionitem.h"
 #include "screens/diplomacy/peacedialog.h"
+#include "screens/diplomacy/sharetechnologydialog.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
-#include "state/currentgamestate.h"
 #include "script/keywords.h"
+#include "state/currentgamestate.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -381,7 +383,15 @@ void CDiplomacyView::OpenRequestDialog(const CDiplomaticAction& action)
   case KEYWORD_SHARE_TECHNOLOGY:
     if (!action.GetValue())
       break;
-    [[fallthrough]];
+    if (const auto* share = dynamic_cast<const CShareTechnologyAction*>(&action))
+    {
+      auto dialog = std::make_unique<CShareTechnologyDialog>(controller, *share, this);
+      dialog->SetPosition(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y));
+      dialog->Show();
+      dialog->BringToFront();
+      controller->AddUpdateable(std::move(dialog));
+    }
+    return;
   case KEYWORD_PEACE_ACTION:
     OpenPeaceDialog(action);
     return;

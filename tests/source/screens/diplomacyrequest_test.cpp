@@ -11,6 +11,7 @@
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/diplomessagehandler.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/sharetechnologyaction.h"
 #include "diplomacy/war.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
@@ -22,6 +23,7 @@
 #include "screens/diplomacy/countrylistitem.h"
 #include "screens/diplomacy/diplomacyview.h"
 #include "screens/diplomacy/diplomaticactionitem.h"
+#include "screens/diplomacy/sharetechnologydialog.h"
 #include "screens/topbar.h"
 #include "script/keywords.h"
 #include "source/screens/screenfixture.h"
@@ -307,8 +309,8 @@ TEST_F(DiplomacyRequestTest, EachKindOpensItsDialogAtTheRequestPositionOrNothing
       {KEYWORD_NAP, true, true, true},               {KEYWORD_EMBARGO_ACTION, true, true, false},
       {KEYWORD_SHARE_TECHNOLOGY, false, true, false},
       // Their own dialogs are still to come; a vassal's step has none. The peace opens its own over the map
-      // (peacedialog_test).
-      {KEYWORD_SHARE_TECHNOLOGY, true, false, false}, {KEYWORD_NEGOTIATIONS, true, false, false},
+      // (peacedialog_test), the sharing of a technology its own (below).
+      {KEYWORD_NEGOTIATIONS, true, false, false},
       {KEYWORD_LICENCE_TECHNOLOGY, true, false, false}, {KEYWORD_SEND_EXPEDITION, true, false, false},
       {KEYWORD_VASSALACTION, true, false, false},
   };
@@ -634,6 +636,40 @@ TEST_F(DiplomacyRequestGLTest, ARowFullOfIconsKeepsTheRestWaitingUntilOneIsTurne
   EXPECT_EQ(row.GetWindow("diploicon_7"), nullptr);
 }
 
+// Sharing a technology opens its own dialog, in which no technology may be chosen: the list is empty, the text asks for
+// a choice and Agree is disabled. The player closes it with Decline through SDL's queue: nothing is sent.
+TEST_F(DiplomacyRequestGLTest, TheShareTechnologyDialogOffersNothingAndClosesUnsent)
+{
+  CInGameScreen& screen = Launch();
+  ShowLakeland();
+  const size_t before = screen.GetUpdateables().size();
+  CShareTechnologyAction share(Player().GetCountryTag(), Tag("LKL"), State().GetCurrentDate());
+  share.SetValue(true);
+  View().OpenRequestDialog(share);
+  ASSERT_EQ(screen.GetUpdateables().size(), before + 1);
+  auto* dialog = FindOpenDialog<CShareTechnologyDialog>(screen);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetOfferedCount(), 0);
+  EXPECT_EQ(dialog->GetListBox(CString(CShareTechnologyDialog::LIST))->GetItemCount(), 0);
+  EXPECT_EQ(dialog->GetDescription().GetString(), Localised("TS_NO_SELECTED"));
+  EXPECT_TRUE(dialog->GetAgreeButton()->IsDisabledState());
+  EXPECT_EQ(dialog->GetLeftShield(), Player().GetCountryTag());
+  EXPECT_EQ(dialog->GetRightShield(), Tag("LKL"));
+  EXPECT_FALSE(dialog->GetWindow()->IsMoveable());
+  SToolTipText tip;
+  dialog->GetTooltip(tip, dialog->GetAgreeButton());
+  EXPECT_TRUE(tip.title.IsEmpty());
+  Mouse().SetPosition({1000, 740});
+  Frame();
+  ExpectGoldenImage("screens/diplomacy_share_technology.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetDeclineButton())));
+  Frame();
+  EXPECT_EQ(FindOpenDialog<CShareTechnologyDialog>(screen), nullptr);
+  EXPECT_FALSE(Player().HasDiplomatEnroute(Tag("LKL"))) << "nothing sent";
+  EXPECT_TRUE(State().GetDiplomacy().GetOpenProposals().empty());
+}
 } // namespace
 
 // A country at war with another calls the player into it: the dialog names the enemy and why the player is asked;
