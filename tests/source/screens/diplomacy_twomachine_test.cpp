@@ -43,6 +43,20 @@ std::string OpenProposals(CHeadlessGame& game)
             proposal->GetRecipient().GetTag() + "; ";
   return text;
 }
+
+// The alliance and the pact are built kinds: the history's withheld recognition of LKL by EGT would bar both, and
+// the two need influence and little neutrality.
+void OpenAgreementsBetweenEastgateAndLakeland(CHeadlessGame& game)
+{
+  const CCountryTag egt = CCountryTag::Find("EGT");
+  const CCountryTag lkl = CCountryTag::Find("LKL");
+  game.GetGameState().GetDiplomacy().EndRelation(egt.GetCountry()->GetRelation(lkl).GetRecognition());
+  for (const CCountryTag& tag : {egt, lkl})
+  {
+    tag.GetCountry()->SetDiploInfluence(CFixedPoint(20));
+    tag.GetCountry()->SetNeutrality(CFixedPoint());
+  }
+}
 } // namespace
 
 // The client plays LKL. Day 1 its player agrees to an alliance with EGT in the proposal dialog, and the host posts
@@ -65,18 +79,7 @@ TEST_F(TwoMachineTest, AProposalFromTheDialogAndAnAnswerInTheRequestDialogReachB
           asked += dynamic_cast<const CAskNap*>(request->GetDialog()) != nullptr ? 1 : 0;
         report.notes["asked on day " + std::to_string(day)] = std::to_string(asked);
         if (day == 1)
-        {
-          // The alliance and the pact are built kinds: the history's withheld recognition of LKL by EGT would
-          // bar both, and the two need influence and little neutrality.
-          const CCountryTag egt = CCountryTag::Find("EGT");
-          const CCountryTag lkl = CCountryTag::Find("LKL");
-          game.GetGameState().GetDiplomacy().EndRelation(egt.GetCountry()->GetRelation(lkl).GetRecognition());
-          for (const CCountryTag& tag : {egt, lkl})
-          {
-            tag.GetCountry()->SetDiploInfluence(CFixedPoint(20));
-            tag.GetCountry()->SetNeutrality(CFixedPoint());
-          }
-        }
+          OpenAgreementsBetweenEastgateAndLakeland(game);
         if (host && day == 1)
           game.GetSession().PostCommand(Proposal(KEYWORD_NAP, "EGT", "LKL")->CreateCommand());
         if (!host && day == 1)
@@ -126,14 +129,7 @@ TEST_F(TwoMachineTest, ARequestLeftUnansweredLapsesAsDeclinedAnHourAfterAWeekOnB
     return [host](CHeadlessGame& game, SMachineReport& report)
     {
       MakeEveryStrategyStatic(game.GetGameState().GetCountries());
-      const CCountryTag egt = CCountryTag::Find("EGT");
-      const CCountryTag lkl = CCountryTag::Find("LKL");
-      game.GetGameState().GetDiplomacy().EndRelation(egt.GetCountry()->GetRelation(lkl).GetRecognition());
-      for (const CCountryTag& tag : {egt, lkl})
-      {
-        tag.GetCountry()->SetDiploInfluence(CFixedPoint(20));
-        tag.GetCountry()->SetNeutrality(CFixedPoint());
-      }
+      OpenAgreementsBetweenEastgateAndLakeland(game);
       PlayRecordedDays(game, report, DAYS, [&](int32_t day)
       {
         report.notes["open on day " + std::to_string(day)] = OpenProposals(game);
