@@ -5,6 +5,7 @@
 #include "country/country.h"
 #include "diplomacy/actionstowards.h"
 #include "diplomacy/diplomaticaction.h"
+#include "diplomacy/licenceaction.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/organisationaction.h"
 #include "diplomacy/organisationcommands.h"
@@ -25,6 +26,7 @@
 #include "screens/diplomacy/diplomacyrequestdialog.h"
 #include "screens/diplomacy/diplomaticactionitem.h"
 #include "screens/diplomacy/factioncountryitem.h"
+#include "screens/diplomacy/licencedialog.h"
 #include "screens/diplomacy/organisationactiondialog.h"
 #include "screens/diplomacy/organisationactionitem.h"
 #include "screens/diplomacy/peacedialog.h"
@@ -396,6 +398,15 @@ void CDiplomacyView::OpenRequestDialog(const CDiplomaticAction& action)
     OpenPeaceDialog(action);
     return;
   case KEYWORD_LICENCE_TECHNOLOGY:
+    if (const auto* licence = dynamic_cast<const CLicenceTechnologyAction*>(&action))
+    {
+      auto dialog = std::make_unique<CLicenceTechnologyDialog>(controller, *licence, this);
+      dialog->SetPosition(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y));
+      dialog->Show();
+      dialog->BringToFront();
+      controller->AddUpdateable(std::move(dialog));
+    }
+    return;
   case KEYWORD_SEND_EXPEDITION:
   case KEYWORD_NEGOTIATIONS:
     // Their dialogs of their own are still to come: the proposal is not sent from here until then.
