@@ -23,6 +23,8 @@
 #include "politics/policy.h"
 #include "technology/technology.h"
 #include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "wrappers_containers.h"
 
 #include <luabind/adopt_policy.hpp>
 
@@ -38,6 +40,48 @@ template <typename Kind> CCommand* CloneOf(const Kind& command, const CString& s
 bool IsValidCommand(const CCommand& command) { return command.IsValid(); }
 } // namespace
 
+// Commands whose constructors take what scripts cannot pass are made by a maker of the binding's own, derived
+// from the command and registered under its name.
+//
+// The scripts' unit orders: the sub-unit types of a list the script filled, each at the builder's current levels.
+class CConstructUnitCommandMaker : public ::CConstructUnitCommand
+{
+public:
+  CConstructUnitCommandMaker(const CCountryTag& country, const SubUnitList& types, int32_t province, int32_t amount,
+                             bool reserve, const CCountryTag& builder, const CID& target)
+      : ::CConstructUnitCommand(country, Types(types), province, amount, reserve, builder, target, CURRENT_LEVEL)
+  {
+  }
+  static constexpr int32_t CURRENT_LEVEL = -1;
+
+private:
+  static std::vector<const CSubUnitDefinition*> Types(const SubUnitList& list)
+  {
+    std::vector<const CSubUnitDefinition*> types;
+    for (const CSubUnitDefinition* type : list)
+      types.push_back(type);
+    return types;
+  }
+};
+
+// A ship at the country's current levels, without a choice of models for its slots.
+class CConstructShipCommandMaker : public ::CConstructShipCommand
+{
+public:
+  CConstructShipCommandMaker(const CCountryTag& country, const CSubUnitDefinition* type, int32_t province,
+                             int32_t amount, const CID& target)
+      : ::CConstructShipCommand(country, type, province, amount, CurrentLevels(type), target, {}, {})
+  {
+  }
+
+private:
+  static std::vector<int32_t> CurrentLevels(const CSubUnitDefinition* type)
+  {
+    const size_t technologies = type != nullptr ? type->GetTechnologies().size() : 0;
+    return std::vector<int32_t>(technologies, CConstructUnitCommandMaker::CURRENT_LEVEL);
+  }
+};
+
 void DeclareCommandClasses(CLuaDeclarations& declarations)
 {
   using luabind::adopt;
@@ -48,10 +92,14 @@ void DeclareCommandClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CCommand>("CCommand").def("IsValid", &IsValidCommand));
   declarations.Add(class_<::CConstructSingleUnitCommand, Command>("CConstructSingleUnitCommand")
                        .def("Clone", &CloneOf<::CConstructSingleUnitCommand>, adopt(result)));
-  declarations.Add(class_<::CConstructUnitCommand, Command>("CConstructUnitCommand")
-                       .def("Clone", &CloneOf<::CConstructUnitCommand>, adopt(result)));
-  declarations.Add(class_<::CConstructShipCommand, Command>("CConstructShipCommand")
-                       .def("Clone", &CloneOf<::CConstructShipCommand>, adopt(result)));
+  declarations.Add(
+      class_<CConstructUnitCommandMaker, Command>("CConstructUnitCommand")
+          .def(constructor<const CCountryTag&, const SubUnitList&, int32_t, int32_t, bool, const CCountryTag&,
+                           const CID&>())
+          .def("Clone", &CloneOf<CConstructUnitCommandMaker>, adopt(result)));
+  declarations.Add(class_<CConstructShipCommandMaker, Command>("CConstructShipCommand")
+                       .def(constructor<const CCountryTag&, const CSubUnitDefinition*, int32_t, int32_t, const CID&>())
+                       .def("Clone", &CloneOf<CConstructShipCommandMaker>, adopt(result)));
   declarations.Add(class_<::CCancelUnitConstructionCommand, Command>("CCancelUnitConstructionCommand")
                        .def(constructor<const CCountryTag&, const CID&>())
                        .def("Clone", &CloneOf<::CCancelUnitConstructionCommand>, adopt(result)));

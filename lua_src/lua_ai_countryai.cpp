@@ -122,7 +122,12 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("ClearWarProposal", &CAIForeignMinister::ClearWarProposal)
                        .def("GetProposedWarTarget", &CAIForeignMinister::GetProposedWarTarget, copy(result)));
   declarations.Add(class_<CAIProductionMinister, bases<CAIAgent>>("CAIProductionMinister")
-                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI));
+                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI)
+                       .def("CountTransportsUnderConstruction", &CAIProductionMinister::CountTransportsUnderConstruction)
+                       .def("CountEscortsUnderConstruction", &CAIProductionMinister::CountEscortsUnderConstruction)
+                       .def("CountTotalDesiredEscorts", &CAIProductionMinister::CountTotalDesiredEscorts)
+                       .def("GetDesperation", &CAIProductionMinister::GetDesperation)
+                       .def("PrioritizeBuildQueue", &CAIProductionMinister::PrioritizeBuildQueue));
   declarations.Add(class_<CAIEspionageMinister, bases<CAIAgent>>("CAIEspionageMinister")
                        .def("IsAligningToFaction", &CAIEspionageMinister::IsAligningToFaction)
                        .def("GetOwnerAI", &CAIMinister::GetOwnerAI));

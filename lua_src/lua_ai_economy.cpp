@@ -1,4 +1,5 @@
 // Economy, production, buildings and technology.
+#include "iteratorpolicy.h"
 #include "lua_ai_local.h"
 #include "placeholders.h"
 
@@ -15,8 +16,24 @@
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 
+#include <luabind/copy_policy.hpp>
+
 namespace kestrel_lua
 {
+
+namespace
+{
+// The technology database's statics, on the game's one instance.
+const std::vector<CTechnology*>& GetTechnologies() { return CTechnologyDataBase::GetInstance()->GetTechnologies(); }
+const CTechnology* GetTechnology(const char* key)
+{
+  return key != nullptr ? CTechnologyDataBase::GetInstance()->GetTechnology(CString(key)) : nullptr;
+}
+int32_t GetFolderIndex(const char* key)
+{
+  return key != nullptr ? CTechnologyDataBase::GetInstance()->GetFolderIndex(CString(key)) : -1;
+}
+} // namespace
 void DeclareEconomyClasses(CLuaDeclarations& declarations)
 {
   using luabind::bases;
@@ -37,9 +54,19 @@ void DeclareEconomyClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CTechnologyCategory>("CTechnologyCategory"));
   declarations.Add(class_<CTechnologyStatus>("CTechnologyStatus"));
   declarations.Add(class_<CTechnologyFolder>("CTechnologyFolder"));
-  declarations.Add(class_<CTechnology>("CTechnology"));
+  declarations.Add(class_<CTechnology>("CTechnology")
+                       .def("GetKey", &CTechnology::GetKey, luabind::copy(luabind::result))
+                       .def("GetName", &CTechnology::GetName, luabind::copy(luabind::result))
+                       .def("GetIndex", &CTechnology::GetIndex)
+                       .def("IsValid", &CTechnology::IsValid)
+                       .def("CanUpgrade", &CTechnology::CanUpgrade)
+                       .def("CanResearch", &CTechnology::CanResearch)
+                       .def("GetCost", &CTechnology::GetCost));
   declarations.Add(class_<CNullTechnology, bases<CTechnology>>("CNullTechnology"));
-  declarations.Add(class_<CTechnologyDataBase>("CTechnologyDataBase"));
+  declarations.Add(class_<CTechnologyDataBase>("CTechnologyDataBase")
+                       .scope[(luabind::def("GetTechnologies", &GetTechnologies, kestrel_iterator_policy),
+                               luabind::def("GetTechnology", &GetTechnology),
+                               luabind::def("GetFolderIndex", &GetFolderIndex))]);
   declarations.Add(class_<CConvoy>("CConvoy")
                      .def("GetDesiredTransports", &CConvoy::GetDesiredTransports)
                      .def("GetDesiredEscorts", &CConvoy::GetDesiredEscorts)

@@ -37,7 +37,10 @@ void DeclareValueClasses(CLuaDeclarations& declarations)
   using luabind::class_;
   using luabind::constructor;
   declarations.Add(class_<CID>("CID").def(constructor<>()));
-  declarations.Add(class_<CArray<float>>("CArrayFloat"));
+  declarations.Add(class_<CArray<float>>("CArrayFloat")
+                       .def(constructor<uint32_t>())
+                       .def("SetAt", &SetArrayElement<float>)
+                       .def("GetAt", &GetArrayElement<float>));
   declarations.Add(class_<CArray<CFixedPoint>>("CArrayFix"));
   declarations.Add(class_<CArray<CFixedPoint64>>("CArrayFix64"));
   declarations.Add(class_<CArray<int32_t>>("CArrayInt")
@@ -72,7 +75,11 @@ void DeclareValueClasses(CLuaDeclarations& declarations)
                        .def_readwrite("vEnergy", &CGoodsValues::vEnergy)
                        .def_readwrite("vRareMaterials", &CGoodsValues::vRareMaterials)
                        .def_readwrite("vSupplies", &CGoodsValues::vSupplies));
-  declarations.Add(class_<CFixedPoint>("CFixedPoint"));
+  declarations.Add(class_<CFixedPoint>("CFixedPoint")
+                       .def(luabind::constructor<>())
+                       .def(luabind::constructor<float>())
+                       .def("Get", &CFixedPoint::Get)
+                       .def("GetTruncated", &CFixedPoint::GetTruncated));
   declarations.Add(class_<CFixedPoint64>("CFixedPoint64"));
   using luabind::const_self;
   using luabind::self;

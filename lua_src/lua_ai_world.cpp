@@ -1,6 +1,8 @@
 // The game state, the map, units and their types, decisions, strategic warfare and nuclear forces.
+#include "iteratorpolicy.h"
 #include "lua_ai_local.h"
 #include "placeholders.h"
+#include "wrappers_databases.h"
 
 #include "espionage/strategicwarfare.h"
 #include "events/decision.h"
@@ -15,6 +17,8 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
+#include <luabind/copy_policy.hpp>
+
 namespace kestrel_lua
 {
 namespace
@@ -27,13 +31,50 @@ void NuclearAILaunch(CNuclearForces& forces, const CCountryTag& target, int32_t 
 }
 
 CFixedPoint BestICBMRange(const CNuclearForces& forces) { return GetBestICBMRange(forces); }
+
+// The scripts' second-rank units were never built.
+bool IsSecondRank(const CSubUnitDefinition&) { return false; }
 } // namespace
 
 void DeclareWorldClasses(CLuaDeclarations& declarations)
 {
   using luabind::class_;
-  declarations.Add(class_<CSubUnitDataBase>("CSubUnitDataBase"));
-  declarations.Add(class_<CSubUnitDefinition>("CSubUnitDefinition"));
+  using luabind::copy;
+  using luabind::def;
+  using luabind::result;
+  declarations.Add(class_<CSubUnitDataBase>("CSubUnitDataBase")
+                       .scope[(def("GetSubUnitList", &GetSubUnitList, kestrel_iterator_policy),
+                               def("GetNumberOfSubUnits", &GetNumberOfSubUnits), def("GetSubUnit", &GetSubUnit),
+                               def("GetSubUnitByIndex", &GetSubUnitByIndex))]);
+  declarations.Add(class_<CSubUnitDefinition>("CSubUnitDefinition")
+                       .def("GetName", &CSubUnitDefinition::GetName)
+                       .def("GetKey", &CSubUnitDefinition::GetKey, copy(result))
+                       .def("IsShip", &CSubUnitDefinition::IsNaval)
+                       .def("IsRegiment", &CSubUnitDefinition::IsLand)
+                       .def("IsCag", &CSubUnitDefinition::IsCag)
+                       .def("IsBuildable", &CSubUnitDefinition::IsBuildable)
+                       .def("IsTransport", &CSubUnitDefinition::IsTransport)
+                       .def("IsCapitalShip", &CSubUnitDefinition::IsCapital)
+                       .def("IsSub", &CSubUnitDefinition::IsSub)
+                       .def("CanParadrop", &CSubUnitDefinition::CanParadrop)
+                       .def("IsBomber", &CSubUnitDefinition::IsBomber)
+                       .def("IsCarrier", &CSubUnitDefinition::IsCarrier)
+                       .def("IsValid", &CSubUnitDefinition::IsValid)
+                       .def("GetIndex", &CSubUnitDefinition::GetIndex)
+                       .def("IsSecondRank", &IsSecondRank)
+                       .def("GetBuildCostIC", &CSubUnitDefinition::GetUnitMoneyCost)
+                       .def("GetBuildCostMP", &CSubUnitDefinition::GetBuildCostManpower)
+                       .def("GetBuildTime", &CSubUnitDefinition::GetBuildTime)
+                       .def("GetDefaultStrength", &CSubUnitDefinition::GetMaxManpowerStrength)
+                       .def("GetCombatWidth", &CSubUnitDefinition::GetCombatWidth)
+                       .def("GetDefensivness", &CSubUnitDefinition::GetDefensiveness)
+                       .def("GetToughness", &CSubUnitDefinition::GetToughness)
+                       .def("GetSoftness", &CSubUnitDefinition::GetSoftness)
+                       .def("IsWeaponComplex", &CSubUnitDefinition::IsComplex)
+                       .def("IsNuclear", &CSubUnitDefinition::IsNuclear)
+                       .def("IsNuclearCarrier", &CSubUnitDefinition::IsNuclearCarrier)
+                       .def("GetCarrierSize", &CSubUnitDefinition::GetCarrierSize)
+                       .def("GetMoneyCost", &CSubUnitDefinition::GetUnitMoneyCost));
   declarations.Add(class_<CUnit>("CUnit"));
   declarations.Add(class_<CContinent>("CContinent"));
   declarations.Add(class_<CRegion>("CRegion"));

@@ -138,8 +138,59 @@ end
 
 -- The technology minister's day: first and second are the minister's two flags, budget the money a day left
 -- free by the research under way (may be negative), player whether the country is the local player's and
--- nongoals whether it may research outside its goals. No research is chosen yet.
+-- nongoals whether it may research outside its goals. With money left it starts the technology its armed
+-- forces would gain most from, the first it may research when none would help; the database's order breaks
+-- ties, so every machine would choose alike.
 function TechMinister_Tick(minister, first, second, budget, player, nongoals)
+	if budget <= 0 then
+		return
+	end
+	local country = minister:GetCountry()
+	if country == nil then
+		return
+	end
+	local weights = minister:GetTechModifers()
+	local best = nil
+	local bestWeight = -1
+	for technology in CTechnologyDataBase.GetTechnologies() do
+		if minister:CanResearch(technology) then
+			local weight = weights:GetAt(technology:GetIndex())
+			if weight > bestWeight then
+				best = technology
+				bestWeight = weight
+			end
+		end
+	end
+	if best ~= nil then
+		minister:GetOwnerAI():Post(CStartResearchCommand(country:GetCountryTag(), best))
+	end
+end
+
+-- The production minister's day, with the money a day that the queue leaves free: transports first while the
+-- convoys lack them; else one brigade of the first buildable land type that its theatres want more of, or of
+-- the first at all at war, while a day of it costs at most a tenth of that money: the queue's own costs bound
+-- how many it orders. Then urgent items go to the front of the queue.
+function ProductionMinister_Tick(minister, budget)
+	local country = minister:GetCountry()
+	if country == nil then
+		return
+	end
+	local own = country:GetCountryTag()
+	local ai = minister:GetOwnerAI()
+	if country:GetTransports() + minister:CountTransportsUnderConstruction() < country:GetTotalNeededTransports() then
+		ai:Post(CConstructConvoyCommand(own, false, 1))
+	else
+		for type in CSubUnitDataBase.GetSubUnitList() do
+			local wanted = country:IsAtWar() or country:GetSubUnitBuild(type:GetIndex()) > 0
+			if wanted and type:IsRegiment() and type:IsBuildable() and type:GetBuildCostIC():Get() * 10 <= budget then
+				local brigades = SubUnitList()
+				SubUnitList.Append(brigades, type)
+				ai:Post(CConstructUnitCommand(own, brigades, -1, 1, false, CNullTag(), CID()))
+				break
+			end
+		end
+	end
+	minister:PrioritizeBuildQueue()
 end
 
 -- The politics minister's day, after the vacant posts were filled: a country at war puts the press under the

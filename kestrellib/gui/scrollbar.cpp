@@ -9,6 +9,7 @@
 #include "gui/tooltipspritebutton.h"
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
+#include "scene/sprite.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
@@ -425,7 +426,12 @@ void CScrollbar::PlaceParts()
   {
     if (m_Track != nullptr)
       if (C2dObject* sprite = m_Track->GetSprite())
+      {
         sprite->SetSize(PackPosition(std::max(width, 0), std::max(height, 0)));
+        // A press anywhere between the arrows reaches the track, not only over its picture's own frame.
+        if (auto* picture = dynamic_cast<CSprite*>(sprite))
+          picture->SetPickedOverSize(true);
+      }
   };
   if (m_Horizontal)
   {

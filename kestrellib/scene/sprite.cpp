@@ -2,6 +2,7 @@
 
 #include "scene/spritetype.h"
 
+#include <algorithm>
 #include <cmath>
 
 const char* GetStateTechnique(int32_t state)
@@ -93,6 +94,30 @@ void CSprite::GetSize(uint16_t& width, uint16_t& height) const
   m_SpriteType->GetSize(textureWidth, textureHeight);
   width = Truncated16(static_cast<float>(textureWidth) * GetScale() / static_cast<float>(m_SpriteType->GetFrameCount()));
   height = Truncated16(static_cast<float>(textureHeight) * GetScale());
+}
+
+float CSprite::PickDistance(float x, float y, const Matrix4* view, float dirX, float dirY, float dirZ,
+                            SPickRecord* record, bool probe)
+{
+  if (!m_PickedOverSize || m_Size == 0 || m_SpriteType == nullptr)
+    return C2dVisibleObject::PickDistance(x, y, view, dirX, dirY, dirZ, record, probe);
+  uint16_t width = 0;
+  uint16_t height = 0;
+  GetSize(width, height);
+  float left = 0.0f;
+  float top = 0.0f;
+  GetPosition(left, top);
+  left = std::trunc(left);
+  top = std::trunc(top);
+  if (width == 0 || height == 0 || x < left || x >= left + width || y < top || y >= top + height)
+    return 0.0f;
+  uint32_t textureWidth = 0;
+  uint32_t textureHeight = 0;
+  m_SpriteType->GetSize(textureWidth, textureHeight);
+  const double frameWidth = static_cast<double>(textureWidth) / std::max<uint32_t>(m_SpriteType->GetFrameCount(), 1u);
+  const auto pictureX = static_cast<int16_t>(std::floor((x - left) * frameWidth / width));
+  const auto pictureY = static_cast<int16_t>(std::floor((y - top) * static_cast<double>(textureHeight) / height));
+  return m_SpriteType->IsTransparent(pictureX, pictureY, GetState()) ? 0.0f : 1.0f;
 }
 
 void CSprite::SetCropStart(uint16_t x, uint16_t y)

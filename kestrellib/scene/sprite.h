@@ -44,6 +44,11 @@ public:
   // The size GetSize answers from now on (a window widened past its background's picture); 0 by 0 gives the
   // type's back. The picture is still drawn at the type's size.
   void SetSize(uint32_t packedSize) override { m_Size = packedSize; }
+  // Picked over the size SetSize gave, the picture's pixels spread across it for the transparency test, as a
+  // scroll bar's track takes presses along the whole bar; off, the picture's own rectangle is picked.
+  void SetPickedOverSize(bool picked) { m_PickedOverSize = picked; }
+  float PickDistance(float x, float y, const Matrix4* view, float dirX, float dirY, float dirZ, SPickRecord* record,
+                     bool probe) override;
   // Stored and written into the type at once.
   void SetCropStart(uint16_t x, uint16_t y) override;
   void SetCropEnd(uint16_t x, uint16_t y) override;
@@ -68,4 +73,5 @@ private:
   uint16_t m_CropEndY = 0;
   float m_DrawFactor = 1.0f;
   uint32_t m_Size = 0;
+  bool m_PickedOverSize = false;
 };

@@ -1,10 +1,12 @@
 #include "economy/building.h"
+#include "economy/buildinghighlight.h"
 
 #include "config/defines.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
+#include "map/port.h"
 #include "map/provincetemplate.h"
 #include "modifier/modifier.h"
 #include "modifier/modifierdefinition.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace
@@ -252,6 +255,35 @@ void CProvinceBuilding::UpdateInfrastructure()
     country->SetAreaChanged(true);
 }
 
+namespace
+{
+BuildingHighlightView& HighlightView()
+{
+  static BuildingHighlightView view;
+  return view;
+}
+} // namespace
+
+void SetBuildingHighlightView(BuildingHighlightView view) { HighlightView() = std::move(view); }
+
+void HighlightBuilding(int32_t provinceId, int32_t buildingType, bool highlighted)
+{
+  if (HighlightView())
+    HighlightView()(provinceId, buildingType, highlighted);
+}
+
+void CProvinceBuilding::OnSelect(CSelection&)
+{
+  if (m_Building != nullptr && m_Province != nullptr)
+    HighlightBuilding(m_Province->GetId(), m_Building->GetIndex(), true);
+}
+
+void CProvinceBuilding::OnDeselect()
+{
+  if (m_Building != nullptr && m_Province != nullptr)
+    HighlightBuilding(m_Province->GetId(), m_Building->GetIndex(), false);
+}
+
 CString CProvinceBuilding::GetName() const { return m_Building != nullptr ? m_Building->GetName() : CString(); }
 
 CString CProvinceBuilding::GetShortName() const
@@ -281,6 +313,9 @@ SToolTipText CProvinceBuilding::GetToolTipText() const
     levels.Scale(m_Current);
     tooltip.text = levels.BuildFullTooltip();
   }
+  // A naval base tells its port: the fleets lying there, or the convoy room.
+  if (m_Building == CBuildingDataBase::GetInstance()->GetNavalBaseBuilding() && m_Province->GetPort() != nullptr)
+    tooltip.title = tooltip.title + "\n" + m_Province->GetPort()->GetTooltip();
   return tooltip;
 }
 

@@ -160,9 +160,9 @@ public:
   bool CanSelect() const override { return true; }
   // The text (not the title) of the full tooltip.
   CString GetTooltip() const override { return GetToolTipText().text; }
-  // The highlight of the building's object on the map comes with the map's renderer.
-  void OnSelect(CSelection&) override {}
-  void OnDeselect() override {}
+  // The building's object on the map is highlighted while it is selected (nothing without one).
+  void OnSelect(CSelection&) override;
+  void OnDeselect() override;
   void ReceiveOrder(CProvince*, bool, bool) override {}
   CString GetName() const override;
   CString GetShortName() const;

@@ -15,13 +15,13 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
-CFixedPoint GetBestSiloMissileRange(const CCountry& country, const CEconomyBuildingTemplate* silo)
+SSiloMissile GetBestSiloMissile(const CCountry& country, const CEconomyBuildingTemplate* silo)
 {
   const CSubUnitDataBase* database = GetSubUnitDataBase();
   const CSubUnitDefinition* type = silo != nullptr && database != nullptr ? database->GetSubUnit(silo->GetSlotData())
                                                                          : nullptr;
   if (type == nullptr)
-    return CFixedPoint();
+    return {};
   CWing wing;
   wing.SetDefinition(*type);
   for (CSubUnit::STechnologyEntry& entry : wing.GetTechnologyEntries())
@@ -29,9 +29,15 @@ CFixedPoint GetBestSiloMissileRange(const CCountry& country, const CEconomyBuild
       entry.level = country.GetTechnologyStatus().GetLevel(entry.technology->GetIndex());
   wing.UpdateDefinition(false);
   const CHistoricalModelList* models = country.GetUnitTypeModels(type->GetIndex());
-  if (const CHistoricalModel* model = models != nullptr ? models->FindBestModel(wing.GetTechnologyLevels()) : nullptr)
+  const CHistoricalModel* model = models != nullptr ? models->FindBestModel(wing.GetTechnologyLevels()) : nullptr;
+  if (model != nullptr)
     model->ApplyToSubUnit(wing);
-  return wing.GetDefinition().GetRange();
+  return {type, model, wing.GetDefinition().GetRange()};
+}
+
+CFixedPoint GetBestSiloMissileRange(const CCountry& country, const CEconomyBuildingTemplate* silo)
+{
+  return GetBestSiloMissile(country, silo).range;
 }
 
 CFixedPoint GetBestICBMRange(const CNuclearForces& forces)

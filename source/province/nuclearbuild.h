@@ -10,12 +10,23 @@
 class CCountry;
 class CCountryTag;
 class CEconomyBuildingTemplate;
+class CHistoricalModel;
+class CSubUnitDefinition;
 class CNuclearForces;
 class CTorDate;
 
 // The range of the best missile of the "nuclear_silo" template the forces' country could arm now; 0 when the
 // unit types hold no "icbm_complex", or there is no such template or type.
 CFixedPoint GetBestICBMRange(const CNuclearForces& forces);
+// The missile the silo template holds as the country would arm it now: the type at the country's technology
+// levels, with its best model (null for none), and its range; all empty without a template or a type.
+struct SSiloMissile
+{
+  const CSubUnitDefinition* type = nullptr;
+  const CHistoricalModel* model = nullptr;
+  CFixedPoint range;
+};
+SSiloMissile GetBestSiloMissile(const CCountry& country, const CEconomyBuildingTemplate* silo);
 // The range of the missile the silo template holds as the country would arm it now: the type at the country's
 // technology levels, with its best model; 0 without a template or a type.
 CFixedPoint GetBestSiloMissileRange(const CCountry& country, const CEconomyBuildingTemplate* silo);

@@ -28,6 +28,7 @@
 #include "unit/unitplan.h"
 #include "diplomacy/war.h"
 #include "economy/building.h"
+#include "economy/buildinghighlight.h"
 #include "events/eventwindow.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/frontlinerenderer.h"
@@ -116,6 +117,20 @@ bool ShowAlliedObjective(int32_t provinceId, const SAlliedObjectiveIcon& icon)
   province->ShowAlliedObjective(icon, map);
   return true;
 }
+
+// The high-ambient colour that lifts a selected building's model out of the map's lighting.
+constexpr uint32_t BUILDING_HIGHLIGHT = 0xFF606060;
+
+// The building's model on the map of the game's controller lit while it is selected; nothing without a model.
+void HighlightBuildingModel(int32_t provinceId, int32_t buildingType, bool highlighted)
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
+  CTorGraphicalMap* map = idler != nullptr ? idler->GetGraphicalMap() : nullptr;
+  CProvinceGraphics* province = map != nullptr ? map->GetProvinceObject(provinceId) : nullptr;
+  if (C3dObject* model = province != nullptr ? province->GetBuildingModel(buildingType) : nullptr)
+    model->SetHighAmbient(highlighted ? BUILDING_HIGHLIGHT : 0);
+}
 } // namespace
 
 CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplication* application, bool multiplayer,
@@ -153,6 +168,7 @@ CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplicati
   });
   // The game state decides the local player's allied objective icons; the screen's map shows them.
   SetAlliedObjectiveIconView(ShowAlliedObjective);
+  SetBuildingHighlightView(HighlightBuildingModel);
   SetMapMode(0);
   CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
   options.SetLayerMask(START_LAYER_MASK);

@@ -9,12 +9,15 @@
 #include "ai/aiforeignminister.h"
 #include "ai/aiministers.h"
 #include "ai/ainuclearminister.h"
+#include "ai/aiproductionminister.h"
 #include "ai/aistrategy.h"
 #include "ai/scriptrecords.h"
 #include "application/startup.h"
 #include "commands/commandprototypes.h"
 #include "commands/countrycommands.h"
 #include "commands/preparewarcommand.h"
+#include "commands/productioncommands.h"
+#include "commands/researchcommands.h"
 #include "commands/unitcommands.h"
 #include "config/defines.h"
 #include "config/directorysettings.h"
@@ -22,6 +25,7 @@
 #include "country/controller.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/construction.h"
 #include "espionage/spycard.h"
 #include "espionage/spycarddatabase.h"
 #include "espionage/spypresence.h"
@@ -44,6 +48,7 @@
 #include "source/config/directorysettingsaccess.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "technology/technology.h"
 #include "support/aiobject.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
@@ -146,12 +151,17 @@ TEST_F(LuaApiTest, AFreshStateHasTheManifestsClassesWithTheirBoundTypesAndBases)
     const class_rep* rep = ClassOf(row[0]);
     ASSERT_NE(rep, nullptr) << row[0];
     EXPECT_STREQ(rep->name(), row[0].c_str());
-    // A type still to come is stood in for by a type of the binding's own, of the same name.
+    // A type still to come is stood in for by a type of the binding's own, of the same name; a game class whose
+    // constructor takes what scripts cannot pass is made by a maker derived from it.
     const std::string type = rep->type().name();
     if (type == "kestrel_lua::" + row[1])
+    {
       placeholders.push_back(row[0]);
-    else
+    }
+    else if (type != "kestrel_lua::" + row[1] + "Maker")
+    {
       EXPECT_EQ(type, row[1]) << row[0];
+    }
     std::string bases;
     for (const class_rep* base : rep->bases())
       bases += (bases.empty() ? "" : ",") + std::string(base->name());
@@ -940,6 +950,7 @@ TEST_F(LuaApiUnitMoveTest, AScriptMakesChecksClonesAndPostsEachKindOfCommand)
   const CCountryTag lkl = CCountryTag::Find("LKL");
   luabind::globals(m_State)["industry"] = CBuildingDataBase::GetInstance()->GetBuilding(CString("industry"));
   luabind::globals(m_State)["infantry"] = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+  luabind::globals(m_State)["destroyer"] = GetSubUnitDataBase()->GetSubUnit("destroyer");
   luabind::globals(m_State)["capital"] = lkl.GetCountry()->GetCapitalId();
   EXPECT_TRUE(Run("local lkl = CCountryDataBase.GetTag('LKL')\n"
                   "made = {\n"
@@ -962,6 +973,8 @@ TEST_F(LuaApiUnitMoveTest, AScriptMakesChecksClonesAndPostsEachKindOfCommand)
                   "local list = SubUnitList()\n"
                   "SubUnitList.Append(list, infantry)\n"
                   "assert(list:GetSize() == 1 and not list:IsEmpty())\n"
+                  "ai:Post(CConstructUnitCommand(lkl, list, capital, 2, false, CNullTag(), CID()))\n"
+                  "ai:Post(CConstructShipCommand(lkl, destroyer, capital, 1, CID()))\n"
                   "SubUnitList.RemoveAll(list)\n"
                   "assert(list:IsEmpty())\n"));
   const std::vector<std::unique_ptr<CCommand>> posted = TakeDueCommands(m_Game->GetSession());
@@ -969,12 +982,81 @@ TEST_F(LuaApiUnitMoveTest, AScriptMakesChecksClonesAndPostsEachKindOfCommand)
   // it sends, and lets out those of the played country with real values, not those naming no item or sub-unit.
   const std::string valid = luabind::object_cast<std::string>(luabind::globals(m_State)["valid"]);
   EXPECT_EQ(valid, "00000000");
-  const int32_t kinds[] = {KEYWORD_CHANGE_STOCK, KEYWORD_CHANGE_INVESTMENT, KEYWORD_CONSTRUCT_CONVOY,
-                           KEYWORD_CONSTRUCTBUILDING, KEYWORD_SET_COUNTRY_FLAG};
+  const int32_t kinds[] = {KEYWORD_CHANGE_STOCK,      KEYWORD_CHANGE_INVESTMENT, KEYWORD_CONSTRUCT_CONVOY,
+                           KEYWORD_CONSTRUCTBUILDING, KEYWORD_SET_COUNTRY_FLAG,  KEYWORD_BUILDUNIT,
+                           KEYWORD_CONSTRUCT_SINGLE_UNIT};
   ASSERT_EQ(posted.size(), std::size(kinds));
   for (size_t i = 0; i < posted.size(); ++i)
   {
     EXPECT_EQ(posted[i]->GetType(), kinds[i]) << i;
     EXPECT_TRUE(posted[i]->IsValid()) << i;
   }
+  // The unit orders carry the script's types at the country's current levels, and what the script asked.
+  const auto& division = dynamic_cast<const CConstructUnitCommand&>(*posted[5]);
+  ASSERT_EQ(division.GetBrigades().size(), 1u);
+  EXPECT_EQ(division.GetBrigades()[0]->GetType(), GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+  EXPECT_EQ(division.GetAmount(), 2);
+  const auto& ship = dynamic_cast<const CConstructShipCommand&>(*posted[6]);
+  ASSERT_EQ(ship.GetBrigades().size(), 1u);
+  EXPECT_EQ(ship.GetBrigades()[0]->GetType(), GetSubUnitDataBase()->GetSubUnit("destroyer"));
+}
+
+// The sample research script starts the technology of the highest weight the country may research, the first one
+// when no weight is above 0, and nothing without money; the production script orders transports while the
+// convoys lack them, else at war one brigade of the first land type while the money covers ten days of it.
+TEST_F(LuaApiUnitMoveTest, TheSampleResearchAndProductionScriptsOrderByCommand)
+{
+  std::ifstream file(std::string(KESTREL_DATA_DIR) + "/script/ai_country.lua", std::ios::binary);
+  const std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(LuaInterface::RunText(m_State, script.c_str(), "=script/ai_country.lua"));
+  CAITechMinister research(*m_AI);
+  CAIProductionMinister production(*m_AI);
+  luabind::globals(m_State)["research"] = &research;
+  luabind::globals(m_State)["production"] = &production;
+  CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
+  const auto started = [this]() -> std::vector<const CTechnology*>
+  {
+    std::vector<const CTechnology*> technologies;
+    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+      if (const auto* start = dynamic_cast<const CStartResearchCommand*>(command.get()))
+        technologies.push_back(start->GetTechnology());
+    return technologies;
+  };
+  std::vector<const CTechnology*> open;
+  for (const CTechnology* technology : CTechnologyDataBase::GetInstance()->GetTechnologies())
+    if (research.CanResearch(technology))
+      open.push_back(technology);
+  ASSERT_GE(open.size(), 2u) << "the sample country may research two technologies";
+  const CTechnology* first = open.front();
+  const CTechnology* other = open.back();
+  research.RebuildTechWeights();
+  CArray<float>& weights = research.GetTechWeights();
+  std::fill(weights.begin(), weights.end(), 0.0f);
+  EXPECT_TRUE(Run("TechMinister_Tick(research, true, true, 0, false, true)"));
+  EXPECT_TRUE(started().empty()) << "no money";
+  EXPECT_TRUE(Run("TechMinister_Tick(research, true, true, 5, false, true)"));
+  EXPECT_EQ(started(), std::vector<const CTechnology*>{first});
+  weights[static_cast<size_t>(other->GetIndex())] = 0.5f;
+  EXPECT_TRUE(Run("TechMinister_Tick(research, true, true, 5, false, true)"));
+  EXPECT_EQ(started(), std::vector<const CTechnology*>{other});
+
+  const auto ordered = [this]()
+  {
+    std::vector<int32_t> kinds;
+    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+      kinds.push_back(command->GetType());
+    return kinds;
+  };
+  lkl.SetConvoys(-1);
+  EXPECT_TRUE(Run("ProductionMinister_Tick(production, 1000)"));
+  EXPECT_EQ(ordered(), std::vector<int32_t>{KEYWORD_CONSTRUCT_CONVOY}) << "lent out more transports than it has";
+  lkl.SetConvoys(0);
+  EXPECT_TRUE(Run("ProductionMinister_Tick(production, 1000)"));
+  EXPECT_TRUE(ordered().empty()) << "at peace with no theatre asking";
+  lkl.SetAtWar(true);
+  EXPECT_TRUE(Run("ProductionMinister_Tick(production, 0.001)"));
+  EXPECT_TRUE(ordered().empty()) << "too little money";
+  EXPECT_TRUE(Run("ProductionMinister_Tick(production, 1000)"));
+  EXPECT_EQ(ordered(), std::vector<int32_t>{KEYWORD_BUILDUNIT});
+  lkl.SetAtWar(false);
 }

@@ -1,6 +1,7 @@
 #include "screens/politics/politicsview.h"
 
 #include "commands/politicscommands.h"
+#include "commands/vassalcommands.h"
 #include "core/log.h"
 #include "core/numberformat.h"
 #include "country/country.h"
@@ -201,8 +202,24 @@ void CPoliticsView::Update()
         list->GetItem(index)->Refresh();
   CCountry& country = *GetCountry();
   RefreshStrategicWarfare();
-  UpdatePendingButton(m_PendingPuppet, "create_puppet", country.CanCreatePuppet());
-  UpdatePendingButton(m_PendingLiberation, "liberate_country", country.MayLiberateCountries());
+  // A puppet that is no candidate any more would get nothing from its command, run or still to run.
+  UpdatePendingButton(m_PendingPuppet, "create_puppet", country.CanCreatePuppet(),
+                      MayStillRun<CCreateVassalCommand>(m_PendingPuppet) &&
+                          country.GetPossiblePuppets().Contains(m_PendingPuppet));
+  UpdatePendingButton(m_PendingLiberation, "liberate_country", country.MayLiberateCountries(),
+                      MayStillRun<CLiberateCountryCommand>(m_PendingLiberation));
+}
+
+template <class Command> bool CPoliticsView::MayStillRun(const CCountryTag& pending) const
+{
+  const CInGameIdler* controller = GetController();
+  const CSession* session = controller != nullptr ? controller->GetSession() : nullptr;
+  if (!pending.IsValid() || session == nullptr)
+    return false;
+  // As the transport stamps it: every machine judges the posted command by its sender.
+  Command command(pending, controller->GetPlayerTag());
+  command.SetSenderMachineId(session->GetMachineId());
+  return command.IsValid();
 }
 
 bool CPoliticsView::IsListStale(const char* name) const
@@ -231,7 +248,7 @@ void CPoliticsView::UpdateIdeasHeading()
                      GetChoiceName(idea, country->GetCountryTag()) + CString("\xA7") + "W");
 }
 
-void CPoliticsView::UpdatePendingButton(CCountryTag& pending, const char* button, bool canPick)
+void CPoliticsView::UpdatePendingButton(CCountryTag& pending, const char* button, bool canPick, bool mayStillRun)
 {
   CButton* found = GetMainWindow() != nullptr ? GetMainWindow()->GetButton(button) : nullptr;
   if (!pending.IsValid())
@@ -241,7 +258,8 @@ void CPoliticsView::UpdatePendingButton(CCountryTag& pending, const char* button
   }
   // Judged again from the list on the next frame.
   const CCountry* country = pending.GetCountry();
-  if (country == nullptr || country->GetNumberOfOwnedProvinces() > 0)
+  // A command that no machine would run any more was refused (or will be): the button comes back.
+  if (country == nullptr || country->GetNumberOfOwnedProvinces() > 0 || !mayStillRun)
     pending = CCountryTag();
   EnableButton(found, false);
 }

@@ -100,7 +100,9 @@ private:
   void UpdateIdeasHeading();
   // A pending tag is dropped once its country owns a province; the button is enabled without one when the list
   // the player would pick from is not empty.
-  void UpdatePendingButton(CCountryTag& pending, const char* button, bool canPick);
+  void UpdatePendingButton(CCountryTag& pending, const char* button, bool canPick, bool mayStillRun);
+  // The pending country's command, posted by the player now, would still be valid.
+  template <class Command> bool MayStillRun(const CCountryTag& pending) const;
   // True when an entry of the list shows a choice the country no longer has in that group.
   bool IsListStale(const char* name) const;
 

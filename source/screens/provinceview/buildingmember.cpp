@@ -10,11 +10,13 @@
 #include "gui/icon.h"
 #include "gui/packedposition.h"
 #include "map/selectable.h"
+#include "modifier/modifierdefinition.h"
 #include "net/session.h"
 #include "province/province.h"
 #include "screens/economy/economyview.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
+#include "script/keywords.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
@@ -219,10 +221,21 @@ SToolTipText CBuildingMember::GetTooltip(const CGuiObject* element) const
 
   if (m_Type->GetKey() == "naval_base")
   {
+    const CFixedPoint capacity = m_Province->GetProvinceModifier().GetValueFlexible(MODIFIER_NAVAL_CAPACITY);
     tip.title = tip.title + "\n" + Localised("MODIFIER_NAVAL_BASE_EFFICIENCY") + ": " + YELLOW +
-                CString(m_Province->GetSupplyThroughput()) + WHITE;
+                CString(m_Province->GetSupplyThroughput()) + WHITE + "\n" + Localised("MODIFIER_NAVAL_CAPACITY") +
+                ": " + YELLOW + CString(capacity, 2) + WHITE;
+    // Each line stands for the one before: the most particular source of the efficiency is named.
     tip.text = Localised("NAVAL_BASE_LOG_FACTOR") + ": " + YELLOW +
                CString(GetDefine(DEFINE_MILITARY_NAVAL_BASE_LOG_FACTOR).GetRaw() / 1000) + WHITE;
+    const CFixedPoint technology =
+        controller != nullptr ? controller->GetTechnologyStatus().GetValue(KEYWORD_NAVAL_BASE_EFFICIENCY) : CFixedPoint();
+    if (technology.GetRaw() > 0)
+      tip.text = Localised("MODIFIER_NAVAL_BASE_EFFICIENCY") + ": " + YELLOW + CString(technology, 2) + WHITE;
+    if (controller != nullptr &&
+        controller->GetGlobalModifier().GetValueFlexible(MODIFIER_NAVAL_BASE_EFFICIENCY).GetRaw() > 0)
+      tip.text =
+          controller->GetGlobalModifier().GetValueText(MODIFIER_NAVAL_BASE_EFFICIENCY, CFixedPoint::One()) + WHITE;
   }
   return tip;
 }

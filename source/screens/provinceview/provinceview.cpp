@@ -68,10 +68,24 @@ constexpr int32_t ALWAYS_SUPPORTED[] = {4794, 4961, 5013, 5068, 5120, 5171, 5231
 
 bool IsLive(const CGuiObject* object) { return object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object); }
 
-void SetFlag(CIcon* icon, const CCountryTag& country)
+void SetFlag(CIcon* icon, int32_t countryIndex)
 {
   if (auto* shield = icon != nullptr ? dynamic_cast<IFlagShield*>(icon->GetSprite()) : nullptr)
-    shield->SetFlag(country.GetIndex(), false);
+    shield->SetFlag(countryIndex, false);
+}
+
+void SetFlag(CIcon* icon, const CCountryTag& country) { SetFlag(icon, country.GetIndex()); }
+
+// The countries that asked the player for help at the province, in the order they asked; null for none.
+const CList<int32_t>* FindCooperation(int32_t player, int32_t provinceId)
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CList<SAlliedObjectiveRequest>* requests = state != nullptr ? state->GetRequestsTo(player) : nullptr;
+  if (requests != nullptr)
+    for (const SAlliedObjectiveRequest& request : *requests)
+      if (request.provinceId == provinceId)
+        return &request.countries;
+  return nullptr;
 }
 
 void SetFrame(const CFixedWindow* window, const char* name, int32_t frame)
@@ -375,6 +389,39 @@ void CProvinceView::UpdateRevoltRisk() const
     SetElementText(m_Folder, "text_revolt_risk", CString(risk > 0 ? RED : "") + figure);
 }
 
+void CProvinceView::RefreshAlliedCooperation()
+{
+  CGuiListbox* list = m_Folder != nullptr ? m_Folder->GetListbox("allied_cooperation") : nullptr;
+  if (list == nullptr || m_Province == nullptr)
+    return;
+  list->DeleteAllItems();
+  // A province without a record counts 0, so its empty list is not rebuilt every frame.
+  m_CooperationCount = 0;
+  m_CooperationProvince = m_Province->GetId();
+  if (const CList<int32_t>* countries = FindCooperation(m_Screen.GetPlayerTag().GetIndex(), m_Province->GetId()))
+  {
+    m_CooperationCount = countries->GetSize();
+    for (const int32_t country : *countries)
+    {
+      auto entry = std::make_unique<CStandardlistboxItem>(m_Screen.GetGui(), 0, CLAIM_ENTRY);
+      if (CFixedWindow* window = entry->GetWindow())
+        SetFlag(window->GetIcon("flag"), country);
+      list->AddItem(std::move(entry), false);
+    }
+  }
+  list->Relayout();
+  list->Show();
+}
+
+void CProvinceView::UpdateAlliedCooperation()
+{
+  const CList<int32_t>* countries = FindCooperation(m_Screen.GetPlayerTag().GetIndex(), m_Province->GetId());
+  const int32_t count = countries != nullptr ? countries->GetSize() : 0;
+  // Another province's flags would stay while its record is as long as this one's.
+  if (count != m_CooperationCount || m_CooperationProvince != m_Province->GetId())
+    RefreshAlliedCooperation();
+}
+
 void CProvinceView::RefreshClaims()
 {
   CGuiListbox* claims = m_Folder != nullptr ? m_Folder->GetListbox("claims") : nullptr;
@@ -424,7 +471,6 @@ void CProvinceView::Update()
 {
   if (m_Window == nullptr || m_Province == nullptr)
     return;
-  // The militia button, the buildings, the allied cooperation and the region boxes come with their own parts.
   const CWeather& weather = m_Province->GetWeather();
   SetFrame(m_Window, "weather_icon", GetWeatherFrame(weather.GetStateKey()));
   SetFrame(m_Window, "ground_status_icon",
@@ -449,6 +495,8 @@ void CProvinceView::Update()
       if (CGuiListbox* list = window != nullptr ? window->GetListbox(name) : nullptr)
         for (int32_t index = 0; index < list->GetItemCount(); ++index)
           list->GetItem(index)->Refresh();
+  if (folderShown)
+    UpdateAlliedCooperation();
   UpdatePopulation();
   UpdatePriority();
   const CCountryTag& supporter = m_Province->GetGuerrillasSender();
@@ -665,6 +713,19 @@ SToolTipText CProvinceView::GetElementTooltip(const CGuiObject* element) const
       if (row != nullptr && row->Contains(element))
         tip.title = named("PV_HAS_CLAIM", "NAME", claimant.GetName());
     }
+    // So does a cooperating country's, while its row still stands for the record.
+    CGuiListbox* cooperation = m_Folder != nullptr ? m_Folder->GetListbox("allied_cooperation") : nullptr;
+    const CList<int32_t>* countries = FindCooperation(m_Screen.GetPlayerTag().GetIndex(), m_Province->GetId());
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    index = 0;
+    if (cooperation != nullptr && countries != nullptr && state != nullptr)
+      for (const int32_t country : *countries)
+      {
+        const CStandardlistboxItem* row = cooperation->GetItem(index++);
+        const CCountry* object = state->GetCountry(country);
+        if (row != nullptr && row->Contains(element) && object != nullptr)
+          tip.title = named("PV_HAS_CLAIM", "NAME", object->GetName());
+      }
   }
   else if (name == "text_pop" || name == "icon_pop")
     tip.title = GetPopulationTooltip();

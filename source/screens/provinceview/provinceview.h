@@ -115,6 +115,9 @@ private:
   void Release();
   void ShowPicture();
   void RefreshClaims();
+  // The flags of the countries that asked the player for help at the province.
+  void RefreshAlliedCooperation();
+  void UpdateAlliedCooperation();
   void RefreshBuildingList();
   void RefreshAdjacencies();
   SToolTipText GetMilitiaTooltip() const;
@@ -145,6 +148,9 @@ private:
   int32_t m_UnpicturedProvince = 0;
   CCheckBox* m_PriorityBox = nullptr;
   bool m_SpecialBuildingInProgress = false;
+  // The flags of "allied_cooperation" last built, and for which province.
+  int32_t m_CooperationCount = 0;
+  int32_t m_CooperationProvince = -1;
   // The shortcut letters the building members took.
   std::string m_BuildingLetters;
 

@@ -1,6 +1,7 @@
 #include "screens/provinceview/specialbuildings.h"
 
 #include "commands/buildingcommands.h"
+#include "config/defines.h"
 #include "country/country.h"
 #include "economy/construction.h"
 #include "economy/economybuilding.h"
@@ -12,6 +13,7 @@
 #include "gui/listbox.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
+#include "province/nuclearbuild.h"
 #include "province/province.h"
 #include "scene/graphics.h"
 #include "screens/elements.h"
@@ -21,6 +23,9 @@
 #include "technology/investmentinitialcost.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
+#include "unit/model.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "text/localisedtext.h"
 
 #include <memory>
@@ -64,6 +69,39 @@ CString WithArgument(const char* key, const char* argument, const CString& value
   LocalisedText text = GetText(TEXT_TAG, CString(key));
   text.SetArgument(CString(argument), value);
   return text.ToString(GetDisplayGrammar());
+}
+
+CString SlotInfo(const CHistoricalModel* model, const CString& unitName, int32_t salvoes, const CString& range)
+{
+  LocalisedText text = GetText(TEXT_TAG, CString("SPEC_BUILDING_SLOTINFO"));
+  text.SetArgument(CString("BUILDING"), CString());
+  text.SetArgument(CString("UNIT"), model != nullptr ? model->GetDisplayName() : unitName);
+  text.SetArgument(CString("SALVOES"), CString(salvoes));
+  text.SetArgument(CString("RANGE"), range);
+  return text.ToString(GetDisplayGrammar());
+}
+
+// A silo's missile, its launch and its loading.
+void AppendSilo(const CSpecialBuilding& silo, const CProvince* province, SToolTipText& tip)
+{
+  if (silo.GetModel() == nullptr)
+    return;
+  const CSubUnit* weapon = silo.GetSubUnit();
+  const int32_t range = weapon != nullptr ? weapon->GetDefinition().GetRange().GetRaw() / 1000 : 0;
+  tip.title = tip.title + "\n" + SlotInfo(silo.GetModel(), CString(), silo.GetAmmo(), CString(range));
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state != nullptr && !(silo.GetLaunchDate() == state->GetCurrentDate()))
+    tip.text = Localised(CString("ICBM_LAUNCH_TIME")) + "\xA7Y" + silo.GetLaunchDate().ToDisplayText(false, true) +
+               "\xA7W";
+  if (silo.GetAmmo() >= silo.GetTemplate()->GetAmmoStore())
+    return;
+  if (silo.GetReloadDays() > 0)
+    tip.text = tip.text + "\n" +
+               WithArgument("SILO_LOADING", "HOURS",
+                            CString(GetDefine(DEFINE_MILITARY_SILO_RELOADING_TIME).GetRaw() / 1000 - silo.GetReloadDays()));
+  const CCountry* owner = province != nullptr && province->GetOwner().IsValid() ? province->GetOwner().GetCountry() : nullptr;
+  if (owner != nullptr && owner->GetPool().Get(GOODS_URANIUM).GetRaw() <= 0)
+    tip.text = tip.text + "\n\xA7R" + Localised(CString("SILO_EMPTY")) + "\xA7W";
 }
 
 bool ProvinceHasSpecialBuilding(int32_t id)
@@ -238,6 +276,8 @@ SToolTipText CSpecBuildingEntry::GetTooltip(const CGuiObject* element) const
   const CProvince* province = state != nullptr ? state->GetProvince(m_Province) : nullptr;
   tip.title = CString("\xA7Y") + kind.GetName() + "\xA7W\n" + kind.GetDescription() + "\n" +
               (province != nullptr ? province->GetName() : CString()) + "\n";
+  if (const auto* silo = dynamic_cast<const CSpecialBuilding*>(building))
+    AppendSilo(*silo, province, tip);
   if (building->IsInProgress())
   {
     tip.text = Localised(CString("ONGOINGBUILD"));
@@ -343,6 +383,9 @@ SToolTipText CNewSpecBuildingEntry::GetTooltip(const CGuiObject*) const
     tip.title = tip.title + "\n" + (researched ? "(\xA7G*\xA7W) " : "(\xA7R*\xA7W) ") +
                 WithArgument("ECO_BUILD_TECH_REQ", "TECH", technology->GetName());
   }
+  if (const SSiloMissile missile = GetBestSiloMissile(*country, &m_Template); missile.type != nullptr)
+    tip.title = tip.title + "\n" +
+                SlotInfo(missile.model, missile.type->GetName(), m_Template.GetAmmoStore(), CString(missile.range));
   CString costs;
   for (int32_t goods = 0; goods < CInvestmentInitialCost::GOODS_COUNT; ++goods)
   {

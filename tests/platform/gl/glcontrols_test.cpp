@@ -14,6 +14,8 @@
 #include "gui/piechart.h"
 #include "gui/piecharttype.h"
 #include "gui/radiobuttongroup.h"
+#include "gui/scrollbar.h"
+#include "gui/scrollbartype.h"
 #include "gui/textbox.h"
 #include "gui/textbutton.h"
 #include "scene/graphics.h"
@@ -59,6 +61,19 @@ const char* const LAYOUT = R"(guitypes = {
   }
   guiButtonType = { name = "menu_button" spriteType = "GFX_sample_strip" }
   windowType = { name = "menu_window" size = { x = 10 y = 10 } }
+  scrollbarType = {
+    name = "track_bar" track = "bar_track" slider = "bar_slider" leftButton = "bar_decrease" rightButton = "bar_increase"
+    size = { x = 216 y = 16 } horizontal = yes
+    minValue = 0 maxValue = 10 stepSize = 1 startValue = 0
+    guiButtonType = { name = "bar_track" quadTextureSprite = "GFX_scrollbar_track" }
+    guiButtonType = { name = "bar_slider" quadTextureSprite = "GFX_scrollbar_slider" }
+    guiButtonType = { name = "bar_decrease" quadTextureSprite = "GFX_scrollbar_decrease" }
+    guiButtonType = { name = "bar_increase" quadTextureSprite = "GFX_scrollbar_increase" }
+  }
+  windowType = {
+    name = "bar_window" position = { x = 40 y = 120 } size = { x = 216 y = 16 }
+    scrollbarType = { name = "bar" parent = "track_bar" position = { x = 0 y = 0 } }
+  }
 })";
 
 class GroupNotes
@@ -107,6 +122,10 @@ protected:
     LoadSampleInterface(*m_Graphics);
     ScriptReader fonts(new TextLexer("interface/fonts.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
     m_Graphics->ReadFile(fonts);
+    // The scroll bar's pictures.
+    ScriptReader buttons(new TextLexer("interface/buttons.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(buttons);
+    m_Graphics->LoadAllObjectTypes();
     RegisterPieChartType(*m_Graphics);
     m_Graphics->ReadFile(*MakeReader("objectTypes = { PieChartType = { name = \"pie\" size = 96 } }", false,
                                      "interface/pie.gfx"));
@@ -299,4 +318,24 @@ TEST_F(GLControlsTest, ABoxRebuiltUnderTheRestingCursorTakesTheNextFramesClick)
   m_Application->RunPass();
   ClickAt(point);
   EXPECT_EQ(Checked(), "000") << "the next click at the same point unticks it";
+}
+
+// The track is drawn stretched between the arrows: a press anywhere along it, not only over its picture's own
+// width at the left, moves the slider there.
+TEST_F(GLControlsTest, APressOnAStretchedTrackMovesTheSliderToIt)
+{
+  m_Window = m_Gui->CreateWindow("bar_window");
+  ASSERT_NE(m_Window, nullptr);
+  CScrollbar* bar = m_Window->GetScrollbar("bar");
+  ASSERT_NE(bar, nullptr);
+  m_Window->Show();
+  StartApplication();
+  ASSERT_EQ(bar->GetValueThousandths(), 0);
+  // (40, 120) is the bar's corner and its arrows 16 wide; the slider, 16 wide too, runs 168 pixels over ten steps.
+  // The track's picture is one 16-pixel frame next to the left arrow.
+  ClickAt({40 + 16 + 150, 128});
+  EXPECT_EQ(bar->GetValueThousandths(), 9000);
+  ClickAt({40 + 16 + 40, 128});
+  EXPECT_EQ(bar->GetValueThousandths(), 2000);
+  ExpectGoldenImage("gui/controls/stretched_track.png", m_Idler->GetImage());
 }

@@ -304,6 +304,40 @@ TEST_F(PoliticsViewTest, AfterAConfirmedPuppetTheButtonStaysDisabledUntilTheCoun
   Frame();
   EXPECT_EQ(!puppet->IsDisabledState(), Player().CanCreatePuppet()) << "judged from the list again";
   EXPECT_FALSE(dialog.IsValid()) << "DUN owns a province again";
+
+  // A confirmed release whose command runs when an enemy holds every core it would hand over leaves the puppet
+  // without a province: the button comes back once the command has run.
+  State().GetProvince(9)->Conquer(m_Screen->GetPlayerTag(), today, false, true, false);
+  Frame();
+  Frame();
+  ASSERT_FALSE(puppet->IsDisabledState());
+  SClickAccess::Click(puppet);
+  CGuiListbox* list = View().GetSelectionList("puppet_select", "select_list");
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    if (auto* entry = dynamic_cast<CPuppetEntry*>(list->GetItem(index)); entry != nullptr && entry->GetCandidate() == Tag("DUN"))
+      SClickAccess::Click(entry->GetWindow()->GetButton("vassal_selection_button"));
+  auto* agreed = FindOpenDialog<CPuppetCreationDialogDialogue>(*m_Screen);
+  ASSERT_NE(agreed, nullptr);
+  SClickAccess::Click(agreed->GetAgreeButton());
+  ASSERT_EQ(View().GetPendingPuppet(), Tag("DUN"));
+  std::vector<int32_t> cores;
+  for (const int32_t id : Tag("DUN").GetCountry()->GetCoreProvinces())
+    if (CProvince* province = State().GetProvince(id); province != nullptr && province->GetOwner() == m_Screen->GetPlayerTag())
+    {
+      province->SetController(Tag("WMA"));
+      cores.push_back(id);
+    }
+  ASSERT_FALSE(cores.empty());
+  Frame();
+  Frame();
+  EXPECT_EQ(Tag("DUN").GetCountry()->GetNumberOfOwnedProvinces(), 0) << "the command handed nothing";
+  EXPECT_FALSE(View().GetPendingPuppet().IsValid());
+  // The player's cores back under his control: DUN is a candidate again and the button follows the list.
+  for (const int32_t id : cores)
+    State().GetProvince(id)->SetController(m_Screen->GetPlayerTag());
+  Frame();
+  EXPECT_EQ(!puppet->IsDisabledState(), Player().CanCreatePuppet());
+  EXPECT_TRUE(Player().CanCreatePuppet());
 }
 
 TEST_F(PoliticsViewTest, ThePuppetListNamesTheCoresTheCandidateWouldGetAndItsPickAsksFirst)

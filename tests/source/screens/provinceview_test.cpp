@@ -31,6 +31,9 @@
 #include "map/provincetemplate.h"
 #include "map/region.h"
 #include "map/weather.h"
+#include "modifier/modifier.h"
+#include "modifier/modifierdefinition.h"
+#include "province/nuclearbuild.h"
 #include "province/province.h"
 #include "province/revoltrisktooltip.h"
 #include "screens/diplomacy/diplomacyview.h"
@@ -41,9 +44,13 @@
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
 #include "support/scriptio.h"
+#include "technology/techstatistics.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
+#include "unit/model.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 
 #include <gtest/gtest.h>
 
@@ -467,6 +474,40 @@ TEST_F(ProvinceViewTest, TheBuildingsPanelNamesItsTypesWithShortcutsAndShowsTheL
   }
 }
 
+// A naval base's pips tell the base's throughput and capacity; the second line names the most particular source of
+// its efficiency: the log factor, else the controller's technology, else the controller's own modifier.
+TEST_F(ProvinceViewTest, ANavalBasesTooltipNamesItsCapacityAndTheSourceOfItsEfficiency)
+{
+  Launch();
+  CProvince& province = *State().GetProvince(EASTGATE);
+  Select({EASTGATE});
+  CBuildingMember& navalBase = Member(3);
+  ASSERT_EQ(navalBase.GetBuildingType()->GetKey(), "naval_base");
+  const auto tooltip = [&] { return navalBase.GetTooltip(navalBase.GetWindow()->GetIcon("plupp_0")); };
+  const std::string capacity = Localised("MODIFIER_NAVAL_CAPACITY") + ": \xA7Y" +
+                               CString(province.GetProvinceModifier().GetValueFlexible(MODIFIER_NAVAL_CAPACITY), 2).GetString() +
+                               "\xA7W";
+  const std::string title = tooltip().title.GetString();
+  EXPECT_EQ(title.substr(title.size() - capacity.size()), capacity) << title;
+  EXPECT_NE(title.find("\n" + Localised("MODIFIER_NAVAL_BASE_EFFICIENCY") + ": \xA7Y" +
+                       CString(province.GetSupplyThroughput()).GetString() + "\xA7W\n"),
+            std::string::npos)
+      << title;
+  const std::string logFactor = Localised("NAVAL_BASE_LOG_FACTOR") + ": \xA7Y" +
+                                std::to_string(GetDefine(DEFINE_MILITARY_NAVAL_BASE_LOG_FACTOR).GetRaw() / 1000) + "\xA7W";
+  EXPECT_EQ(tooltip().text.GetString(), logFactor);
+
+  CTechStatistics researched;
+  researched.ReadFile(*MakeReader("naval_base_efficiency = 0.25"));
+  Player().GetTechnologyStatus().AddStatistics(researched, CFixedPoint::One());
+  EXPECT_EQ(tooltip().text.GetString(), Localised("MODIFIER_NAVAL_BASE_EFFICIENCY") + ": \xA7Y" "0.25\xA7W");
+
+  CModifier& global = Player().GetGlobalModifier();
+  global.AddValue({CFixedPoint::FromRaw(100), CModifierDefinition::Get(MODIFIER_NAVAL_BASE_EFFICIENCY)});
+  EXPECT_EQ(tooltip().text.GetString(),
+            std::string(global.GetValueText(MODIFIER_NAVAL_BASE_EFFICIENCY, CFixedPoint::One()).GetString()) + "\xA7W");
+}
+
 TEST_F(ProvinceViewTest, ABuildingIconOrdersALevelInEverySelectedProvinceThePlayerMayBuildInAndTellsWhyNot)
 {
   Launch();
@@ -607,6 +648,48 @@ TEST_F(ProvinceViewTest, TheAdjacenciesNameEveryNeighbourWithTheIconOfItsBorder)
   ASSERT_NE(fewer, 0);
   Select({fewer});
   EXPECT_EQ(list.GetItemCount(), State().GetProvince(fewer)->GetTemplate()->GetAdjacencyCount());
+}
+
+// The countries that asked the player for help at the shown province, one flag each in the order they asked, named
+// by its tooltip; another province with a record as long shows its own, and a withdrawn request leaves the list.
+TEST_F(ProvinceViewTest, TheAlliedCooperationShowsTheFlagsOfTheCountriesThatAskedForHelpThere)
+{
+  Launch();
+  const int32_t player = Player().GetCountryTag().GetIndex();
+  const int32_t askers[] = {Tag("LKL").GetIndex(), Tag("WMA").GetIndex(), Tag("DUN").GetIndex()};
+  for (const int32_t asker : askers)
+    State().AddAlliedObjective(EASTGATE, player, asker);
+  // Asked by the player, or asked of another country: not the player's cooperation.
+  State().AddAlliedObjective(DUNMERE, Tag("LKL").GetIndex(), player);
+  Select({EASTGATE});
+  const auto title = [this](const CGuiObject* element) { return std::string(View().GetTooltip(element).title.GetString()); };
+  const auto flags = [&] {
+    std::vector<std::string> names;
+    CGuiListbox& list = *Folder().GetListbox("allied_cooperation");
+    for (int32_t index = 0; index < list.GetItemCount(); ++index)
+      names.push_back(title(list.GetItem(index)->GetWindow()->GetIcon("flag")));
+    return names;
+  };
+  const auto named = [](const CCountryTag& country) {
+    LocalisedText text = GetText(TEXT_TAG, CString("PV_HAS_CLAIM"));
+    text.SetArgument(CString("NAME"), country.GetName());
+    return std::string(text.ToString(GetDisplayGrammar()).GetString());
+  };
+  EXPECT_EQ(flags(), (std::vector<std::string>{named(Tag("LKL")), named(Tag("WMA")), named(Tag("DUN"))}));
+  EXPECT_TRUE(Folder().GetListbox("allied_cooperation")->IsVisible());
+
+  Select({DUNMERE});
+  EXPECT_EQ(flags(), std::vector<std::string>{});
+  // Three flags again, of another record: rebuilt though the count is the same.
+  for (const int32_t asker : {askers[2], askers[0], askers[1]})
+    State().AddAlliedObjective(DUNMERE, player, asker);
+  Select({EASTGATE});
+  Select({DUNMERE});
+  EXPECT_EQ(flags(), (std::vector<std::string>{named(Tag("DUN")), named(Tag("LKL")), named(Tag("WMA"))}));
+
+  State().RemoveAlliedObjective(DUNMERE, player, askers[0]);
+  Frame();
+  EXPECT_EQ(flags(), (std::vector<std::string>{named(Tag("DUN")), named(Tag("WMA"))}));
 }
 
 // The radar's icon clicked through SDL's queue in a province of the player's with two of its anti-air levels
@@ -849,6 +932,96 @@ TEST_F(ProvinceViewGLTest, APlayerOrdersASpecialBuildingFromTheCatalogueTheEmpty
   EXPECT_TRUE(silo->IsInProgress());
   ASSERT_GE(slots.GetItemCount(), 1);
   EXPECT_EQ(dynamic_cast<const CSpecBuildingEntry&>(*slots.GetItem(0)).GetBuilding(), silo);
+}
+
+// A silo's slot names its missile and loaded salvoes, and tells when it last launched, how long loading still takes
+// and when the owner has no uranium to load with; the catalogue's silo names the missile a new one would carry.
+TEST_F(ProvinceViewTest, ASilosSlotTellsItsMissileItsLaunchAndItsLoading)
+{
+  Launch();
+  CProvince& province = *State().GetProvince(EASTGATE);
+  for (const int32_t id : province.GetRegions().front()->GetProvinces())
+    State().GetProvince(id)->GetProvinceEconomy().SetSpecialBuilding(nullptr);
+  CEconomyBuildingTemplate* kind = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(CString("silo"));
+  ASSERT_NE(kind, nullptr);
+  const int32_t limit = GetDefine(DEFINE_MILITARY_SILO_RELOADING_TIME).GetRaw() / 1000;
+  const auto slotInfo = [](const CString& unit, int32_t salvoes, const CString& range) {
+    LocalisedText text = GetText(TEXT_TAG, CString("SPEC_BUILDING_SLOTINFO"));
+    text.SetArgument(CString("BUILDING"), CString());
+    text.SetArgument(CString("UNIT"), unit);
+    text.SetArgument(CString("SALVOES"), CString(salvoes));
+    text.SetArgument(CString("RANGE"), range);
+    return std::string(text.ToString(GetDisplayGrammar()).GetString());
+  };
+  const auto loading = [](int32_t hours) {
+    LocalisedText text = GetText(TEXT_TAG, CString("SILO_LOADING"));
+    text.SetArgument(CString("HOURS"), CString(hours));
+    return std::string(text.ToString(GetDisplayGrammar()).GetString());
+  };
+  struct SCase
+  {
+    int32_t ammo;
+    int32_t daysAgo;
+    int32_t loadedDays;
+    int32_t uranium;
+    bool launchLine;
+    bool loadingLine;
+    bool emptyLine;
+  };
+  const SCase cases[] = {
+      {5, 0, 0, 0, false, false, false},  // full: neither loading nor empty, whatever the uranium
+      {2, 3, 2, 10, true, true, false},   // loading for two days
+      {2, 3, 0, 0, true, false, true},    // nothing to load with
+  };
+  for (const SCase& test : cases)
+  {
+    auto building = std::make_unique<CSpecialBuilding>(kind);
+    building->SetCurrent(CFixedPoint(1));
+    building->SetProvince(EASTGATE);
+    ASSERT_TRUE(building->ArmCompletedSilo(Player(), province));
+    ASSERT_NE(building->GetModel(), nullptr);
+    building->SetAmmo(test.ammo);
+    CTorDate launched = State().GetCurrentDate();
+    launched.AddDays(-test.daysAgo);
+    building->SetLaunchDate(launched);
+    CSpecialBuilding& silo = *building;
+    province.GetProvinceEconomy().SetSpecialBuilding(std::move(building));
+    Player().GetPool().Set(GOODS_URANIUM, CFixedPoint(10));
+    for (int32_t day = 0; day < test.loadedDays; ++day)
+      silo.ReloadSilo(province);
+    ASSERT_EQ(silo.GetReloadDays(), test.loadedDays);
+    Player().GetPool().Set(GOODS_URANIUM, CFixedPoint(test.uranium));
+    Select({EASTGATE});
+    Frame();
+    CGuiListbox& slots = *Window().GetListbox("region_spec_building_box");
+    ASSERT_GE(slots.GetItemCount(), 1);
+    auto& slot = dynamic_cast<CSpecBuildingEntry&>(*slots.GetItem(0));
+    ASSERT_EQ(slot.GetBuilding(), &silo);
+    const SToolTipText tip = View().GetTooltip(slot.GetWindow()->GetIcon("slot1"));
+    const std::string title = tip.title.GetString();
+    const std::string text = tip.text.GetString();
+    const std::string info = slotInfo(silo.GetModel()->GetDisplayName(), test.ammo,
+                                      CString(silo.GetSubUnit()->GetDefinition().GetRange().GetRaw() / 1000));
+    EXPECT_NE(title.find("\n" + info), std::string::npos) << title;
+    EXPECT_EQ(text.find(Localised("ICBM_LAUNCH_TIME") + "\xA7Y" + launched.ToDisplayText(false, true).GetString()) == 0,
+              test.launchLine)
+        << text;
+    EXPECT_EQ(text.find("\n" + loading(limit - test.loadedDays)) != std::string::npos, test.loadingLine) << text;
+    EXPECT_EQ(text.find("\n\xA7R" + Localised("SILO_EMPTY") + "\xA7W") != std::string::npos, test.emptyLine) << text;
+    province.GetProvinceEconomy().SetSpecialBuilding(nullptr);
+    Frame();
+  }
+
+  // The catalogue: the model and range of the missile the player would arm now, and the type's salvoes.
+  View().OpenSpecialBuildings();
+  auto& entry = dynamic_cast<CNewSpecBuildingEntry&>(
+      *View().GetSpecialBuildingsWindow()->GetListbox("new_spec_buildings")->GetItem(0));
+  const SSiloMissile missile = GetBestSiloMissile(Player(), kind);
+  ASSERT_NE(missile.model, nullptr);
+  const std::string title = entry.GetTooltip(entry.GetWindow()).title.GetString();
+  EXPECT_NE(title.find("\n" + slotInfo(missile.model->GetDisplayName(), kind->GetAmmoStore(), CString(missile.range))),
+            std::string::npos)
+      << title;
 }
 
 TEST_F(ProvinceViewTest, ThePanelsElementsTellWhatTheyShow)
