@@ -67,6 +67,14 @@ constexpr const char* ALL_SORTS[] = {"bg_sort_diplo",
                                      "sortby_bias_button",
                                      "sortby_biases_button"};
 
+// A proposal dialog at the request position, over the screen that opened it, updated by the controller from now on.
+void OpenAt(CInGameScreen& controller, std::unique_ptr<CTorDialog> dialog, const CPoint<int32_t>& at)
+{
+  dialog->SetPosition(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y));
+  dialog->Show();
+  dialog->BringToFront();
+  controller.AddUpdateable(std::move(dialog));
+}
 } // namespace
 
 CDiplomacyView::CDiplomacyView(CInGameScreen* controller)
@@ -387,11 +395,7 @@ void CDiplomacyView::OpenRequestDialog(const CDiplomaticAction& action)
       break;
     if (const auto* share = dynamic_cast<const CShareTechnologyAction*>(&action))
     {
-      auto dialog = std::make_unique<CShareTechnologyDialog>(controller, *share, this);
-      dialog->SetPosition(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y));
-      dialog->Show();
-      dialog->BringToFront();
-      controller->AddUpdateable(std::move(dialog));
+      OpenAt(*controller, std::make_unique<CShareTechnologyDialog>(controller, *share, this), at);
     }
     return;
   case KEYWORD_PEACE_ACTION:
@@ -400,11 +404,7 @@ void CDiplomacyView::OpenRequestDialog(const CDiplomaticAction& action)
   case KEYWORD_LICENCE_TECHNOLOGY:
     if (const auto* licence = dynamic_cast<const CLicenceTechnologyAction*>(&action))
     {
-      auto dialog = std::make_unique<CLicenceTechnologyDialog>(controller, *licence, this);
-      dialog->SetPosition(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y));
-      dialog->Show();
-      dialog->BringToFront();
-      controller->AddUpdateable(std::move(dialog));
+      OpenAt(*controller, std::make_unique<CLicenceTechnologyDialog>(controller, *licence, this), at);
     }
     return;
   case KEYWORD_SEND_EXPEDITION:
@@ -429,12 +429,7 @@ void CDiplomacyView::OpenRequestDialog(const CDiplomaticAction& action)
   case KEYWORD_RECOGNITION: break;
   default: return;
   }
-  auto dialog = std::make_unique<CStandadDiplomacyDialogue>(controller, action, this);
-  dialog->SetPosition(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y));
-  dialog->Show();
-  // Over the screen that opened it.
-  dialog->BringToFront();
-  controller->AddUpdateable(std::move(dialog));
+  OpenAt(*controller, std::make_unique<CStandadDiplomacyDialogue>(controller, action, this), at);
 }
 
 void CDiplomacyView::OpenPeaceDialog(const CDiplomaticAction& action)
