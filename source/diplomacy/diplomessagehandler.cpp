@@ -1,6 +1,7 @@
 #include "diplomacy/diplomessagehandler.h"
 
 #include "diplomacy/diplomacydialogs.h"
+#include "diplomacy/diplomaticaction.h"
 #include "gfx/color.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
@@ -68,7 +69,12 @@ CDiploIcon::CDiploIcon(CInGameIdler* idler, std::unique_ptr<CTorDialog> dialog, 
   }
   if (m_Dialog != nullptr)
     m_Dialog->Hide();
+  // A request arrives dated as it was made, which its open proposal keeps in the saved game: the icons a
+  // loaded game makes again lapse when the unbroken game's did.
   m_Arrival = Today();
+  if (const auto* request = dynamic_cast<const CDiplomacyDialog*>(m_Dialog.get()))
+    if (const CTorDate made = request->GetProposal().GetDate(); made.GetHours() > 0 && made < m_Arrival)
+      m_Arrival = made;
   m_BlinkFrom = CTorDate::FromHours(m_Arrival.GetHours() + BLINK_HOURS);
   m_Expiry = CTorDate::FromHours(m_Arrival.GetHours() + EXPIRY_HOURS);
   if (m_Window != nullptr)

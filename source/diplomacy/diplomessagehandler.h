@@ -109,6 +109,11 @@ public:
   // The icons go with the dialogs they still hold, which answer nothing.
   void Clear();
 
+  // Once per row: the open proposals to the local player were handed over again (a loaded game's, whose
+  // icons were not saved).
+  bool HasAskedOpenProposals() const { return m_AskedOpenProposals; }
+  void SetAskedOpenProposals() { m_AskedOpenProposals = true; }
+
   const std::vector<std::unique_ptr<CDiploIcon>>& GetIcons() const { return m_Icons; }
   CFixedWindow* GetContainer() const { return m_Container; }
   double GetStartTime() const { return m_StartTime; }
@@ -123,4 +128,5 @@ private:
   CFixedWindow* m_Container;
   std::vector<std::unique_ptr<CDiploIcon>> m_Icons;
   double m_StartTime;
+  bool m_AskedOpenProposals = false;
 };

@@ -159,6 +159,65 @@ TEST_F(TwoMachineTest, ARequestLeftUnansweredLapsesAsDeclinedAnHourAfterAWeekOnB
   EXPECT_EQ(Note(run.host, "open on day 9"), "") << "the lapse's refusal ran on both";
 }
 
+// The player of LKL leaves EGT's pact waiting past a save of day 4. The game loaded from either form saves the same
+// bytes, asks again through an icon dated as the unbroken game's, and the request lapses in the hour it lapsed there:
+// icons are not saved, the open proposal is.
+TEST_F(TwoMachineTest, ARequestWaitingAtASaveLapsesInTheLoadedGameInTheUnbrokenGamesHour)
+{
+  constexpr int32_t SAVE_DAY = 4;
+  constexpr int32_t LAST_HOUR = 10 * 24;
+  SetDiplomaticActionAvailability([](const CDiplomaticAction&) { return 3; });
+  const auto begin = [this]() -> CHeadlessGame&
+  {
+    CHeadlessGame& game = Start();
+    game.RecordPlayers({{"Ann", HOST_MACHINE, "LKL"}});
+    MakeEveryStrategyStatic(game.GetGameState().GetCountries());
+    return game;
+  };
+  const std::string nap = std::to_string(KEYWORD_NAP) + " EGT>LKL; ";
+  // The first hour without the pact open (LAST_HOUR when it stays).
+  const auto lapseHour = [&nap](CHeadlessGame& game)
+  {
+    while (OpenProposals(game) == nap && HoursSinceStart(game) < LAST_HOUR)
+      if (!game.AdvanceHours(1))
+        return -1;
+    return HoursSinceStart(game);
+  };
+  const auto arrival = [](CHeadlessGame& game)
+  {
+    const auto& icons = game.GetIdler().GetDiploMessages().GetIcons();
+    return icons.size() == 1 ? icons.front()->GetArrival().GetHours() - START.GetHours() : -1;
+  };
+
+  CHeadlessGame& game = begin();
+  OpenAgreementsBetweenEastgateAndLakeland(game);
+  ASSERT_TRUE(game.AdvanceHours(1));
+  game.GetSession().PostCommand(Proposal(KEYWORD_NAP, "EGT", "LKL")->CreateCommand());
+  ASSERT_TRUE(game.AdvanceHours(1));
+  ASSERT_EQ(OpenProposals(game), nap);
+  ASSERT_TRUE(game.AdvanceTo(HoursAfterStart(SAVE_DAY * 24)));
+  ASSERT_EQ(OpenProposals(game), nap);
+  const int32_t arrived = arrival(game);
+  ASSERT_GE(arrived, 0) << "one icon";
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  const int32_t unbroken = lapseHour(game);
+  EXPECT_EQ(unbroken, arrived + CDiploIcon::EXPIRY_HOURS + 2) << "declined an hour after the week, closed the next";
+
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    CHeadlessGame& loaded = begin();
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
+    EXPECT_TRUE(SaveBody(true) == binary);
+    ASSERT_TRUE(loaded.AdvanceHours(1));
+    EXPECT_EQ(arrival(loaded), arrived);
+    EXPECT_EQ(lapseHour(loaded), unbroken);
+  }
+  SetDiplomaticActionAvailability({});
+}
+
 // The client plays LKL, at war with EGT on both machines from the start. Day 1 its player demands EGT's Eastgate and
 // Frosthold in the peace dialog; the host's computer EGT judges the proposal with LKL's peace term values set from
 // its terms (the host's console lets it accept), and the peace settles alike on both.
