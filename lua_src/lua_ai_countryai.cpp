@@ -16,9 +16,11 @@
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/traderoute.h"
 #include "events/decision.h"
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/theatre.h"
 #include "net/command.h"
+#include "screens/console/console.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "technology/technology.h"
@@ -77,6 +79,14 @@ float EvaluateCancelTrades(const CTorAI& ai, float amount, int32_t goods)
   }
   return amount > 0.0f && candidate ? 0.0f : amount;
 }
+// A line in the developer console of the game's screen controller; nothing where none is shown with a console.
+void PrintConsole(const CTorAI&, const char* text)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
+  if (CConsole* console = idler != nullptr && text != nullptr ? idler->GetConsole() : nullptr)
+    console->AddLine(CString(text));
+}
 } // namespace
 
 void DeclareCountryAIClasses(CLuaDeclarations& declarations)
@@ -93,6 +103,7 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("Post", &PostScriptCommand)
                        .def("PostAction", &CTorAI::PostAction)
                        .def("EvaluateCancelTrades", &EvaluateCancelTrades)
+                       .def("PrintConsole", &PrintConsole)
                        .scope[(def("HasUserExtension", &HasUserExtension), def("GetModDirectory", &GetModDirectory),
                                def("GetCommonModDirectory", &GetCommonModDirectory),
                                def("HasCommonExtension", &HasCommonExtension))]);
@@ -123,7 +134,8 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("GetProposedWarTarget", &CAIForeignMinister::GetProposedWarTarget, copy(result)));
   declarations.Add(class_<CAIProductionMinister, bases<CAIAgent>>("CAIProductionMinister")
                        .def("GetOwnerAI", &CAIMinister::GetOwnerAI)
-                       .def("CountTransportsUnderConstruction", &CAIProductionMinister::CountTransportsUnderConstruction)
+                       .def("CountTransportsUnderConstruction",
+                            &CAIProductionMinister::CountTransportsUnderConstruction)
                        .def("CountEscortsUnderConstruction", &CAIProductionMinister::CountEscortsUnderConstruction)
                        .def("CountTotalDesiredEscorts", &CAIProductionMinister::CountTotalDesiredEscorts)
                        .def("GetDesperation", &CAIProductionMinister::GetDesperation)

@@ -168,8 +168,8 @@ end
 
 -- The production minister's day, with the money a day that the queue leaves free: transports first while the
 -- convoys lack them; else one brigade of the first buildable land type that its theatres want more of, or of
--- the first at all at war, while a day of it costs at most a tenth of that money: the queue's own costs bound
--- how many it orders. Then urgent items go to the front of the queue.
+-- the first at all at war, while that money covers a day of it: the queue's own costs bound how many it orders.
+-- Then urgent items go to the front of the queue.
 function ProductionMinister_Tick(minister, budget)
 	local country = minister:GetCountry()
 	if country == nil then
@@ -182,7 +182,7 @@ function ProductionMinister_Tick(minister, budget)
 	else
 		for type in CSubUnitDataBase.GetSubUnitList() do
 			local wanted = country:IsAtWar() or country:GetSubUnitBuild(type:GetIndex()) > 0
-			if wanted and type:IsRegiment() and type:IsBuildable() and type:GetBuildCostIC():Get() * 10 <= budget then
+			if wanted and type:IsRegiment() and type:IsBuildable() and type:GetBuildCostIC():Get() <= budget then
 				local brigades = SubUnitList()
 				SubUnitList.Append(brigades, type)
 				ai:Post(CConstructUnitCommand(own, brigades, -1, 1, false, CNullTag(), CID()))

@@ -1,4 +1,5 @@
 #include "system/keyboard.h"
+#include "system/keynames.h"
 
 #include <cstring>
 
@@ -32,6 +33,20 @@ CKeyEvent KeyEventFromKeyName(const CString& name)
   if (name.GetLength() == 1)
     return CKeyEvent(static_cast<signed char>(name.GetAt(0)), WM_CHAR);
   return {};
+}
+
+CString KeyNameOfKeyEvent(const CKeyEvent& key)
+{
+  for (const SNamedKey& named : NAMED_KEYS)
+    if (key.GetKeyCode() == named.code && key.GetMessage() == named.message)
+      return CString(named.name);
+  const int32_t code = key.GetKeyCode();
+  if (key.GetMessage() == static_cast<int32_t>(WM_CHAR) && code > ' ' && code < 256)
+  {
+    const char text[2] = {static_cast<char>(code), '\0'};
+    return CString(text);
+  }
+  return CString();
 }
 
 CWindowsKeyboard::CWindowsKeyboard(KeyStateInterface* keyState) : m_KeyState(keyState) {}

@@ -1,11 +1,15 @@
 // The economy minister's day: the best economic priority and the building investment.
 #include "ai/aiministers.h"
 #include "ai/scriptcalls.h"
+#include "commands/economyautomationcommands.h"
 #include "country/constructionbudget.h"
 #include "country/country.h"
 #include "economy/distributionsetting.h"
 #include "economy/goodspool.h"
 #include "state/currentgamestate.h"
+#include "state/player.h"
+
+#include <memory>
 
 namespace
 {
@@ -41,6 +45,11 @@ void CAIEconomyMinister::OnTick()
     int32_t priority = 0;
     const float money = static_cast<float>(country->GetDailyIncome(GOODS_MONEY).GetRaw()) / 1000.0f;
     m_BestPriority = GetScriptCalls().getBestPriority(this, money, priority) ? priority : 0;
+    // The sliders are balanced on every machine: the answer goes there by command, one of no slider level as 0.
+    const bool level = m_BestPriority >= 0 && m_BestPriority <= CPlayer::MAX_SLIDERS_AUTOMATION;
+    const int32_t request = level ? m_BestPriority : 0;
+    if (request != country->GetSliderRequest())
+      country->SessionPost(std::make_unique<CSetEconomyPriorityCommand>(GetCountryTag(), request));
   }
   if (InvestmentFocus(*country) == FOCUS_FACTORIES)
     country->AutoConstructFactories();

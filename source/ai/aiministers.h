@@ -116,9 +116,9 @@ public:
   static CAIEconomyMinister* Of(const CCountry& country);
 
   // Every pass; once a day, at the country's own hour: on the 1st and the 31st a computer's country asks the
-  // script for its best economic priority, then the building investment's focus decides: factories by the
-  // country's own choice, special or nuclear buildings by the scripts, with the construction budget when there
-  // is one.
+  // script for its best economic priority, posted to the country's sliders when it changes (one of no slider
+  // level as 0), then the building investment's focus decides: factories by the country's own choice, special or
+  // nuclear buildings by the scripts, with the construction budget when there is one.
   void OnTick() override;
   // The script's last answer; 0 before one and after a failed call. Kept here, on the machine that runs the AI.
   int32_t GetBestPriority() const { return m_BestPriority; }

@@ -977,6 +977,7 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
   m_Targets = saved.targets;
   const auto army = [](CUnit& unit) { return unit.AsArmy(); };
   RestoreList(m_Armies, saved.lists[SSavedAgent::LIST_ARMIES], army);
+  m_ArmyKindsVersion = 0;
   RestoreList(m_Divisions, saved.lists[SSavedAgent::LIST_DIVISIONS], army);
   RestoreList(m_LineDivisions, saved.lists[SSavedAgent::LIST_LINE], army);
   RestoreList(m_SubHQs, saved.lists[SSavedAgent::LIST_SUB_HQS], army);

@@ -26,6 +26,7 @@ class CNavy;
 class COwnerArea;
 class CTheatre;
 class CTorAI;
+class CUnitRoster;
 struct SSavedAgent;
 
 // A province the military AI weighs, defends, garrisons or uses as a rear post, with its weight; the land movement
@@ -490,6 +491,12 @@ private:
   CList<CAir*> m_AirUnitSet;
   CList<CAir*> m_AirUnits;
   CList<CArmy*> m_Armies;
+  // The army headquarters and divisions among m_Armies as the sort that filled it counted them, with the roster and
+  // its command version then (0: no count): while the version holds, no unit changed its kind, joined or left.
+  const CUnitRoster* m_ArmyKindsRoster = nullptr;
+  uint64_t m_ArmyKindsVersion = 0;
+  int32_t m_SortedArmyHQs = 0;
+  int32_t m_SortedDivisions = 0;
   CList<CArmy*> m_LineDivisions;
   CList<CArmy*> m_Divisions;
   CList<CArmy*> m_SubHQs;

@@ -23,6 +23,7 @@
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitroster.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -398,60 +399,65 @@ bool CAIUnit::EnsureArmyHQs()
   if (country == nullptr || own == nullptr || m_AI == nullptr || hqType == nullptr ||
       country->GetManpower() < hqType->GetBuildCostManpower())
     return false;
-  int32_t armies = 0;
-  int32_t divisions = 0;
-  for (const CArmy* army : m_Armies)
+  // The sort's count while no unit changed since: the walk would read every unit for its kind alone.
+  int32_t armies = m_SortedArmyHQs;
+  int32_t divisions = m_SortedDivisions;
+  if (m_ArmyKindsVersion == 0 || m_ArmyKindsRoster != &country->GetUnitRoster() ||
+      m_ArmyKindsVersion != country->GetUnitRoster().GetCommandVersion())
   {
-    armies += army->GetUnitKind() == CUnit::KIND_ARMY ? 1 : 0;
-    divisions += army->GetUnitKind() == CUnit::KIND_DIVISION ? 1 : 0;
-  }
-  const int32_t wanted = divisions / 4 + 1;
-  bool made = false;
-  std::vector<const CUnit*> used;
-  const auto isUsed = [&used](const CUnit* unit) { return std::find(used.begin(), used.end(), unit) != used.end(); };
-  while (armies < wanted)
-  {
-    // Empty headquarters the other agents leave idle come over first.
-    if (IsPureAI() && own->GetLocation() != nullptr)
-      for (const CAIUnit* other : m_AI->GetUnitAIs())
-      {
-        if (other == this || armies >= wanted)
-          continue;
-        for (CArmy* idle : other->GetSubHQs())
-        {
-          if (armies >= wanted)
-            break;
-          const SUnitAIRecord* record = m_AI->FindUnitRecord(*idle);
-          if (idle->GetUnitKind() != CUnit::KIND_ARMY || !idle->GetChildren().IsEmpty() ||
-              (record != nullptr && record->pendingAttachments >= 1) || !HasValidArea(idle->GetLocation()) ||
-              isUsed(idle) || !country->CanReachProvince(*idle->GetLocation(), *own->GetLocation(), true))
-            continue;
-          used.push_back(idle);
-          ++armies;
-          Post(std::make_unique<CAttachUnitCommand>(idle, own));
-        }
-      }
-    if (armies >= wanted)
-      break;
-    const CArmy* founder = nullptr;
-    int32_t shortest = 1000;
+    armies = 0;
+    divisions = 0;
     for (const CArmy* army : m_Armies)
     {
-      const CProvince* at = army->GetLocation();
-      if (army->GetUnitKind() != CUnit::KIND_DIVISION || isUsed(army) || !IsLand(at) || army->IsInCombat() ||
-          at->HasCombat(1))
+      armies += army->GetUnitKind() == CUnit::KIND_ARMY ? 1 : 0;
+      divisions += army->GetUnitKind() == CUnit::KIND_DIVISION ? 1 : 0;
+    }
+  }
+  const int32_t wanted = divisions / 4 + 1;
+  // Empty headquarters the other agents leave idle come over first. Posting changes nothing the picks read, so
+  // one look at them takes every one there is.
+  std::vector<const CUnit*> taken;
+  if (IsPureAI() && own->GetLocation() != nullptr)
+    for (const CAIUnit* other : m_AI->GetUnitAIs())
+    {
+      if (other == this || armies >= wanted)
         continue;
-      const int32_t links = ParentChainLength(*army);
-      if (links < shortest)
+      for (CArmy* idle : other->GetSubHQs())
       {
-        shortest = links;
-        founder = army;
+        if (armies >= wanted)
+          break;
+        const SUnitAIRecord* record = m_AI->FindUnitRecord(*idle);
+        if (idle->GetUnitKind() != CUnit::KIND_ARMY || !idle->GetChildren().IsEmpty() ||
+            (record != nullptr && record->pendingAttachments >= 1) || !HasValidArea(idle->GetLocation()) ||
+            std::find(taken.begin(), taken.end(), idle) != taken.end() ||
+            !country->CanReachProvince(*idle->GetLocation(), *own->GetLocation(), true))
+          continue;
+        taken.push_back(idle);
+        ++armies;
+        Post(std::make_unique<CAttachUnitCommand>(idle, own));
       }
     }
-    if (founder == nullptr)
+  if (armies >= wanted)
+    return false;
+  // The rest are made above divisions out of battle, those nearest the top of the chain first and those of one
+  // length in list order: each pick the first of the shortest chain among those left.
+  std::vector<std::pair<int32_t, const CArmy*>> founders;
+  for (const CArmy* army : m_Armies)
+  {
+    const CProvince* at = army->GetLocation();
+    if (army->GetUnitKind() != CUnit::KIND_DIVISION || !IsLand(at) || army->IsInCombat() || at->HasCombat(1))
+      continue;
+    if (const int32_t links = ParentChainLength(*army); links < 1000)
+      founders.emplace_back(links, army);
+  }
+  std::stable_sort(founders.begin(), founders.end(),
+                   [](const auto& first, const auto& second) { return first.first < second.first; });
+  bool made = false;
+  for (const auto& founder : founders)
+  {
+    if (armies >= wanted)
       break;
-    Post(std::make_unique<CCreateHigherCommand>(founder));
-    used.push_back(founder);
+    Post(std::make_unique<CCreateHigherCommand>(founder.second));
     ++armies;
     made = true;
   }

@@ -22,6 +22,7 @@
 #include "unit/unitbase.h"
 #include "unit/unitplan.h"
 #include "unit/unitqueries.h"
+#include "unit/unitroster.h"
 
 #include "core/prefetch.h"
 
@@ -196,6 +197,7 @@ void CAIUnit::ForgetSortedUnit(CUnit* unit)
 {
   if (unit == nullptr)
     return;
+  m_ArmyKindsVersion = 0;
   if (CArmy* army = unit->AsArmy())
     for (CList<CArmy*>* list :
          {&m_Armies, &m_Divisions, &m_LineDivisions, &m_SubHQs, &m_ReserveDivisions, &m_AirborneDivisions})
@@ -223,6 +225,7 @@ void CAIUnit::MarkReserve(const CUnit& division, bool reserve)
 void CAIUnit::SortUnits()
 {
   Step("CAIUnit::SortUnits");
+  m_ArmyKindsVersion = 0;
   m_AirborneDivisions.RemoveAll();
   m_Navies.clear();
   m_DivisionsAbroad = 0;
@@ -265,6 +268,10 @@ void CAIUnit::SortUnits()
   // Every unit of the country is asked about, each from memory: their lines are asked for a few units on. The
   // roster holds the list's units in its order without its nodes, each a wait of its own.
   const std::vector<CUnit*> units = ai::UnitsInListOrder(*country);
+  // Taken before the walk: a change during it leaves the count unused.
+  const uint64_t version = country->GetUnitRoster().GetCommandVersion();
+  int32_t armyHQs = 0;
+  int32_t divisionCount = 0;
   for (size_t index = 0; index < units.size(); ++index)
   {
     if (index + 8 < units.size())
@@ -310,6 +317,8 @@ void CAIUnit::SortUnits()
     if (army->GetOrderType() == KEYWORD_SUPPORT_ATTACK && !HasEngagedEnemy(*army, true))
       m_AI->StopUnit(army);
     armies.Append(army);
+    armyHQs += army->GetUnitKind() == CUnit::KIND_ARMY ? 1 : 0;
+    divisionCount += army->GetUnitKind() == CUnit::KIND_DIVISION ? 1 : 0;
     if (IsCommittedToTransport(army))
     {
       MarkReserve(*army, false);
@@ -380,6 +389,10 @@ void CAIUnit::SortUnits()
   airUnits.DropRest();
   transportNavies.DropRest();
   invasionTargets.DropRest();
+  m_ArmyKindsRoster = &country->GetUnitRoster();
+  m_ArmyKindsVersion = version;
+  m_SortedArmyHQs = armyHQs;
+  m_SortedDivisions = divisionCount;
 
   std::sort(conditions.begin(), conditions.end(),
             [](const auto& first, const auto& second) { return std::less<>()(first.first, second.first); });

@@ -335,6 +335,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
      &Create<CSetEconomyAutomationCommand>},
     {"CSupportPartyCommand", "popularity", KEYWORD_POPULARITY, false, &Create<CSupportPartyCommand>},
     {"CConsoleCommand", "console_command", KEYWORD_CONSOLE_COMMAND, false, &Create<CConsoleCommand>},
+    {"CSetEconomyPriorityCommand", "economy_slider_priority", KEYWORD_ECONOMY_SLIDER_PRIORITY, false,
+     &Create<CSetEconomyPriorityCommand>},
 }};
 } // namespace
 

@@ -1,19 +1,38 @@
 #include "commands/consolecommand.h"
 
 #include "commands/commandshape.h"
+#include "commands/provincecommands.h"
+#include "core/random.h"
 #include "country/country.h"
 #include "diplomacy/organisation.h"
+#include "ai/aiagent.h"
+#include "economy/economybuilding.h"
+#include "economy/economybuildings.h"
+#include "economy/population.h"
+#include "ingame/ingameidler.h"
+#include "economy/provinceeconomy.h"
+#include "effect/spyeffects.h"
 #include "economy/goodspool.h"
 #include "events/event.h"
 #include "events/eventmanager.h"
 #include "events/eventscope.h"
+#include "espionage/spyswitches.h"
+#include "map/weathermanager.h"
+#include "politics/governmentposition.h"
+#include "politics/minister.h"
+#include "politics/rebeltype.h"
+#include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "state/developerswitches.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "types/idtypes.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -278,6 +297,230 @@ void KillAllUnits(SContext& c)
 
 void ElectOrganisationLeaders(SContext&) { ElectOrganisationLeadersNow(*CCurrentGameState::GetInstance()); }
 
+CCountryTag TagAt(const CTokens& tokens, size_t at) { return CCountryDataBase::GetInstance()->GetCountryByTag(Token(tokens, at)); }
+
+// A switch flipped: the first text when it was on, the second when it was off.
+void Toggle(SContext& c, bool (*get)(), void (*set)(bool), const char* wasOn, const char* wasOff)
+{
+  const bool on = get();
+  set(!on);
+  c.output.emplace_back(on ? wasOn : wasOff);
+}
+
+void ToggleAI(SContext& c)
+{
+  CDeveloperSwitches& switches = CDeveloperSwitches::Get();
+  switches.SetAIEnabled(!switches.IsAIEnabled());
+  c.output.emplace_back(switches.IsAIEnabled() ? "AI is ON" : "AI is OFF");
+}
+
+void SuperSpy(SContext& c)
+{
+  Toggle(c, GetSpiesAlwaysSucceed, SetSpiesAlwaysSucceed, "Spies are working as usual.", "Spies always succeed.");
+}
+
+void SuperABM(SContext& c)
+{
+  Toggle(
+      c, [] { return CDeveloperSwitches::Get().DoABMsAlwaysSucceed(); },
+      [](bool on) { CDeveloperSwitches::Get().SetABMsAlwaysSucceed(on); }, "ABMs are working as usual.",
+      "ABMs always succeed.");
+}
+
+// "killhos TAG", "killhog TAG": the holder of the position dies, and the position is filled again.
+template <const char* POSITION> void KillMinister(SContext& c)
+{
+  const CGovernmentPosition* position = CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(CString(POSITION));
+  const CCountryTag tag = TagAt(c.tokens, 1);
+  const CCountry* country = tag.GetCountry();
+  if (position == nullptr || !tag.IsValid() || country == nullptr)
+    return;
+  const CMinister& minister = country->GetMinister(position->GetIndex());
+  if (!minister.IsReal())
+    return;
+  c.output.push_back(minister.GetName() + " killed.");
+  const_cast<CMinister&>(minister).HandleDeath(tag);
+}
+constexpr char HEAD_OF_STATE[] = "head_of_state";
+constexpr char HEAD_OF_GOVERNMENT[] = "head_of_government";
+
+// "revolt PROV" or "revolt TYPE PROV": rebels as many as the province's manpower in whole units.
+void Revolt(SContext& c)
+{
+  if (c.Count() < 2)
+    return;
+  const size_t at = c.Count() == 2 ? 1 : 2;
+  CProvince* province = CCurrentGameState::GetInstance()->GetProvince(Integer(c.tokens, at));
+  if (province == nullptr || province->GetId() < 1)
+    return;
+  const int32_t size = province->GetManpower().GetRaw() / 1000;
+  if (c.Count() == 2)
+    CRevoltManager::GetInstance()->TriggerRevolt(province, size, province);
+  else
+  {
+    CRebelType* type = CRebelTypeDataBase::GetInstance()->GetRebelType(CString(Token(c.tokens, 1)));
+    if (type == nullptr)
+      return;
+    CRevoltManager::GetInstance()->CreateRevolt(province, type, size);
+  }
+  c.output.emplace_back("Revolt created.");
+}
+
+// "weather [N]": N rounds of the weather (240 without a count), as the warm-up of a new game runs them.
+void Weather(SContext& c)
+{
+  const int32_t rounds = c.Count() >= 2 ? Integer(c.tokens, 1) : 240;
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  if (rounds > 0)
+    state.GetWeatherManager().RunRounds(state.GetProvinces(), rounds);
+  c.output.emplace_back("Weather test run.");
+}
+
+// "date Y.M.D.H": the game's date, then the country's day run once on it.
+void SetDate(SContext& c)
+{
+  if (c.Count() < 2)
+    return;
+  CTorDate date;
+  date.ParseText(Token(c.tokens, 1));
+  CCurrentGameState::GetInstance()->SetCurrentDate(date);
+  c.country.DailyUpdate();
+  c.output.emplace_back("Date changed.");
+}
+
+// "lockunit TYPE ID": the unit halts and leaves the agent that commands it.
+void LockUnit(SContext& c)
+{
+  const int32_t type = Integer(c.tokens, 1);
+  const int32_t number = Integer(c.tokens, 2);
+  if (type < 0 || number < 0)
+    return;
+  auto* unit = dynamic_cast<CUnit*>(IdRegistry::Find(CID(static_cast<uint32_t>(type), static_cast<uint32_t>(number))));
+  if (unit == nullptr)
+    return;
+  unit->Halt(true);
+  if (CAIAgent* agent = unit->GetAIUnit())
+    agent->ReleaseUnit(unit);
+  c.output.push_back("Unit stopped: " + unit->GetName());
+}
+
+// "spy TAG": the country gets surveillance of the target, as a spy card's effect gives it.
+void Spy(SContext& c)
+{
+  if (c.Count() != 2)
+  {
+    c.output.emplace_back("Use spy #CountryTag");
+    return;
+  }
+  CString letters = c.tokens[1];
+  letters.ToUpper();
+  const CCountryTag target = CCountryDataBase::GetInstance()->GetCountryByTag(letters);
+  CEventScope scope;
+  scope.country = c.country.GetCountryTag();
+  CSurvCountryEffect effect;
+  effect.SetTarget(target);
+  effect.SetDuration(90);
+  effect.SetValue(CFixedPoint::FromRaw(6000));
+  effect.Execute(scope, 0);
+  const CCountry* country = target.GetCountry();
+  c.output.push_back("Now spying on " + (country != nullptr ? country->GetName() : CString()));
+}
+
+// "fillpyramid PROV" (the console puts in the selected province): bands drawn around an even share of the total,
+// from the game's generator, and their sum brought back to the total.
+void FillPyramid(SContext& c)
+{
+  CProvince* province = CCurrentGameState::GetInstance()->GetProvince(Integer(c.tokens, 1));
+  if (province == nullptr || province->GetId() < 1)
+    return;
+  CPopulationPyramid& pyramid = province->GetPopulation();
+  const auto draw = [] { return NextRandom(RandomLocation("consolecommand", __LINE__)); };
+  int32_t total = pyramid.GetTotalPopulation();
+  if (total == 0)
+    total = draw() % 1000000 + 10000;
+  std::vector<int32_t> bands = pyramid.GetBands();
+  if (bands.empty())
+    bands.resize(static_cast<size_t>(std::max(CPopulationTemplateDataBase::GetInstance()->GetBandCount(), 0)));
+  if (bands.empty())
+    return;
+  const int32_t count = static_cast<int32_t>(bands.size());
+  const int32_t even = total / count;
+  const int32_t spread = (2 * even) / 4;
+  int64_t sum = 0;
+  for (int32_t& band : bands)
+  {
+    band = (spread > 0 ? draw() % spread : 0) - even / 4 + even / 2;
+    sum += band;
+  }
+  if (sum != total)
+    for (int32_t& band : bands)
+      band += static_cast<int32_t>((total - sum) / count);
+  pyramid.SetBands(bands);
+}
+
+// "setmodel TYPE LEVEL": each technology the sub-unit type needs that stands below the level completed once.
+void SetModel(SContext& c)
+{
+  const CSubUnitDataBase* database = GetSubUnitDataBase();
+  const CSubUnitDefinition* type = database != nullptr ? database->GetSubUnit(CString(Token(c.tokens, 1))) : nullptr;
+  if (type == nullptr)
+    return;
+  const int32_t level = Integer(c.tokens, 2);
+  const std::vector<const CTechnology*> needed = type->GetTechnologies();
+  for (const CTechnology* technology : needed)
+    if (technology != nullptr && c.country.GetTechnologyStatus().GetLevel(technology->GetIndex()) < level)
+    {
+      CompleteTechnology(c.country, *technology);
+      c.output.push_back(type->GetName() + " researched.");
+    }
+}
+
+// "sebl PROV NAME LEVEL" (the console puts in the selected province): the template's factory or special building
+// built where the province has none of its kind, at the level.
+void SetEconomyBuildingLevel(SContext& c)
+{
+  CProvince* province = CCurrentGameState::GetInstance()->GetProvince(Integer(c.tokens, 1));
+  CEconomyBuildingTemplate* buildingTemplate =
+      CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(CString(Token(c.tokens, 2)));
+  if (province == nullptr || province->GetId() < 1 || buildingTemplate == nullptr)
+    return;
+  const CFixedPoint capacity(Integer(c.tokens, 3));
+  CProvinceEconomy& economy = province->GetProvinceEconomy();
+  if (economy.GetEconomyBuilding() == nullptr && buildingTemplate->GetType() == KEYWORD_ECONOMY_BUILDING)
+  {
+    economy.ConstructBuilding(buildingTemplate);
+    if (CEconomyBuilding* building = economy.GetEconomyBuilding())
+      building->SetCapacity(capacity);
+  }
+  if (economy.GetSpecialBuilding() == nullptr && buildingTemplate->GetType() == KEYWORD_SPECIAL_BUILDING)
+  {
+    economy.ConstructSpecialBuilding(buildingTemplate);
+    if (CSpecialBuilding* building = economy.GetSpecialBuilding())
+      building->SetCapacity(capacity);
+  }
+}
+
+// "rp PROV NAME" (the console puts in the selected province): the province renamed, its map label following. No
+// name renames nothing: a blank name would leave the province without one.
+void RenameProvince(SContext& c)
+{
+  CProvince* province = CCurrentGameState::GetInstance()->GetProvince(Integer(c.tokens, 1));
+  const CString name(Token(c.tokens, 2));
+  if (province == nullptr || province->GetId() < 1 || name.IsEmpty())
+    return;
+  province->SetName(name);
+  if (CInGameIdler* idler = CCurrentGameState::GetInstance()->GetInGameIdler())
+    idler->RequestUpdate(PROVINCE_NAME_REFRESH | 1u, province->GetId());
+}
+
+// "victoryyear": every country in the game merges its past years' monthly progress now.
+void VictoryYear(SContext&)
+{
+  for (CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    if (country != nullptr && country->GetCountryTag().IsValid() && country->Exists())
+      country->SumYearlyHistory();
+}
+
 struct SWord
 {
   const char* word;
@@ -286,7 +529,7 @@ struct SWord
   int32_t tokens;
 };
 
-constexpr std::array<SWord, 30> WORDS{{
+constexpr std::array<SWord, 46> WORDS{{
     {"orgelection", ElectOrganisationLeaders, -1},
     {"money", Money, -1},
     {"supplies", AddGoods<GOODS_SUPPLIES, 1000>, -1},
@@ -317,6 +560,22 @@ constexpr std::array<SWord, 30> WORDS{{
     {"changecontroller", ChangeController, -1},
     {"killunit", KillUnit, -1},
     {"killallunit", KillAllUnits, -1},
+    {"toggleai", ToggleAI, -1},
+    {"superspy", SuperSpy, -1},
+    {"superabm", SuperABM, -1},
+    {"killhos", KillMinister<HEAD_OF_STATE>, 2},
+    {"killhog", KillMinister<HEAD_OF_GOVERNMENT>, 2},
+    {"revolt", Revolt, -1},
+    {"weather", Weather, -1},
+    {"date", SetDate, -1},
+    {"lockunit", LockUnit, 3},
+    {"spy", Spy, -1},
+    {"fillpyramid", FillPyramid, -1},
+    {"setmodel", SetModel, 3},
+    {"setecobuildinglevel", SetEconomyBuildingLevel, 4},
+    {"sebl", SetEconomyBuildingLevel, 4},
+    {"victoryyear", VictoryYear, -1},
+    {"rp", RenameProvince, -1},
 }};
 
 const SWord* FindWord(const CString& word)

@@ -42,3 +42,15 @@ void CSetEconomyAutomationCommand::Execute()
   else
     player.SetStockSlidersAutomated(m_Value == 1);
 }
+
+bool CSetEconomyPriorityCommand::IsValid() const
+{
+  return m_Country.GetCountry() != nullptr && IsSentForCountry(*this, m_Country) && m_Priority >= 0 &&
+         m_Priority <= CPlayer::MAX_SLIDERS_AUTOMATION;
+}
+
+void CSetEconomyPriorityCommand::Execute()
+{
+  if (IsValid())
+    m_Country.GetCountry()->SetSliderRequest(m_Priority);
+}

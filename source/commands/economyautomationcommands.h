@@ -1,6 +1,6 @@
 // What the economy screen leaves to the computer, on every machine: the AI's focus for a country's investment and
-// production settings, which the daily budget step spends by, and a player's slider automation level and
-// stockpile automation, which the days' steps read.
+// production settings, which the daily budget step spends by, a player's slider automation level and stockpile
+// automation, which the days' steps read, and the computer's best economic priority for a country's sliders.
 #pragma once
 
 #include "commands/fieldcommand.h"
@@ -72,4 +72,32 @@ private:
   int32_t m_MachineId = -1;
   int32_t m_Area = -1;
   int32_t m_Value = 0;
+};
+
+// The economy minister's best economic priority of a country, which the country's daily update hands to the
+// balancing of its production sliders. The minister runs on one machine: its answer reaches every machine so.
+class CSetEconomyPriorityCommand
+    : public TFieldCommand<CSetEconomyPriorityCommand, KEYWORD_ECONOMY_SLIDER_PRIORITY>
+{
+public:
+  CSetEconomyPriorityCommand() = default;
+  CSetEconomyPriorityCommand(const CCountryTag& country, int32_t priority) : m_Country(country), m_Priority(priority)
+  {
+  }
+  // A country of the game sent for it, with a priority of the sliders' levels, 0 to
+  // CPlayer::MAX_SLIDERS_AUTOMATION.
+  bool IsValid() const override;
+  void Execute() override;
+
+  static constexpr auto Fields()
+  {
+    using Self = CSetEconomyPriorityCommand;
+    return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), Field(KEYWORD_VALUE, &Self::m_Priority)};
+  }
+  const CCountryTag& GetCountry() const { return m_Country; }
+  int32_t GetPriority() const { return m_Priority; }
+
+private:
+  CCountryTag m_Country;
+  int32_t m_Priority = 0;
 };

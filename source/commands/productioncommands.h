@@ -46,6 +46,7 @@ public:
   const CID& GetItemId() const { return m_Item; }
   const CID& GetUnitIds() const { return m_Ids; }
   int32_t GetAmount() const { return m_Amount; }
+  int32_t GetProvince() const { return m_Province; }
   const std::vector<std::unique_ptr<CBrigadeConstructionDefinition>>& GetBrigades() const { return m_Brigades; }
 
 protected:

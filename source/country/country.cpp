@@ -443,6 +443,8 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_RANDOM_PARTY_SUPPORT, supported->GetKey());
   if (const CFixedPoint share = GetPublicSector(m_Tag.GetIndex()); share.GetRaw() != 0)
     writer.WriteMember(KEYWORD_PUBLIC_SECTOR, share);
+  if (m_SliderRequest != 0)
+    writer.WriteMember(KEYWORD_ECONOMY_SLIDER_PRIORITY, m_SliderRequest);
   std::vector<int32_t> shares;
   for (size_t category = 0; category < m_TechnologySharers.size(); ++category)
     if (m_TechnologySharers[category].GetIndex() > 0)
@@ -948,6 +950,7 @@ void CCountry::Reset()
   m_QueueManpowerNeed = CFixedPoint();
   m_ProductionQueueFilled = false;
   m_AutoBalanceBudget = false;
+  m_SliderRequest = 0;
   m_InfrastructureWorked.RemoveAll();
   m_InfrastructureQueues->Clear();
   m_HistoricalFriends.RemoveAll();

@@ -1785,7 +1785,8 @@ public:
   // The people of the controlled provinces, at least 0.
   void RecalcTotalPopulation();
 
-  // What the country asks of its production sliders; not saved, nothing sets it yet.
+  // What the country asks of its production sliders: the computer's best economic priority, set by command and
+  // saved.
   int32_t GetSliderRequest() const { return m_SliderRequest; }
   void SetSliderRequest(int32_t request) { m_SliderRequest = request; }
 

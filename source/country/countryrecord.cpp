@@ -612,6 +612,9 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
     }
     return true;
   }
+  case KEYWORD_ECONOMY_SLIDER_PRIORITY:
+    reader.ReadInt(m_SliderRequest, 0, CPlayer::MAX_SLIDERS_AUTOMATION);
+    return true;
   case KEYWORD_PUBLIC_SECTOR:
   {
     CFixedPoint share;

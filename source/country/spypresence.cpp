@@ -19,6 +19,7 @@
 #include "script/keywords.h"
 #include "ingame/messagesubject.h"
 #include "state/currentgamestate.h"
+#include "state/developerswitches.h"
 #include "text/localisedtext.h"
 
 #include <algorithm>
@@ -28,7 +29,6 @@
 
 namespace
 {
-bool g_SpiesAlwaysSucceed = false;
 
 // The scaled mission modifiers each target's set refers to, kept until the target's set is put together again.
 std::map<int32_t, std::vector<std::unique_ptr<CModifier>>>& MissionModifiers()
@@ -140,8 +140,9 @@ template <typename Visit> void ForEachSpyingCountry(const CCurrentGameState& sta
 }
 } // namespace
 
-void SetSpiesAlwaysSucceed(bool on) { g_SpiesAlwaysSucceed = on; }
-bool GetSpiesAlwaysSucceed() { return g_SpiesAlwaysSucceed; }
+// The switch is game state: reset with the game and saved.
+void SetSpiesAlwaysSucceed(bool on) { CDeveloperSwitches::Get().SetSpiesAlwaysSucceed(on); }
+bool GetSpiesAlwaysSucceed() { return CDeveloperSwitches::Get().DoSpiesAlwaysSucceed(); }
 
 CString GetSpyMissionTitle(int32_t mission) { return MissionText(mission, "_TITLE"); }
 CString GetSpyMissionDescription(int32_t mission) { return MissionText(mission, "_DESC"); }
@@ -354,7 +355,7 @@ void CSpyPresence::ResolveCardAction(int32_t index, const CCountryTag& owner, co
     chance /= 2;
   chance *= skill / 10 + 1;
   const int32_t draw = NextRandom(KESTREL_RANDOM_LOCATION);
-  const bool success = draw % 100 < chance || g_SpiesAlwaysSucceed;
+  const bool success = draw % 100 < chance || GetSpiesAlwaysSucceed();
 
   if (success)
   {

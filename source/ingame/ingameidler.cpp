@@ -8,6 +8,7 @@
 #include "diplomacy/diplomessagehandler.h"
 #include "diplomacy/proposalanswers.h"
 #include "gfx/graphicssettings.h"
+#include "gui/button.h"
 #include "gui/gui.h"
 #include "gui/inputevent.h"
 #include "gui/packedposition.h"
@@ -23,7 +24,9 @@
 #include "system/clock.h"
 #include "system/mouse.h"
 #include "system/systeminterface.h"
+#include "system/keynames.h"
 #include "system/windowmessages.h"
+#include "text/localisedtext.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -118,6 +121,11 @@ void CInGameIdler::GetMouseTooltip(SToolTipText& result)
   if (element == nullptr)
     return;
   GetElementTooltip(result, element);
+  // The label is looked up once: the tooltip is built every frame.
+  static const CString shortcutLabel = GetText(TEXT_TAG, CString("SHORTCUT")).ToString(GetDisplayGrammar());
+  if (const auto* button = dynamic_cast<const CButton*>(element);
+      button != nullptr && result.third.IsEmpty() && !KeyNameOfKeyEvent(button->GetShortcut()).IsEmpty())
+    result.third = shortcutLabel + KeyNameOfKeyEvent(button->GetShortcut());
   const CPoint<int32_t> mouse = m_Mouse != nullptr ? m_Mouse->GetPosition() : m_Cursor;
   result.number = static_cast<int32_t>(PackPosition(mouse.x + 40, mouse.y + 20));
 }

@@ -17,6 +17,7 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "state/developerswitches.h"
 #include "text/localisedtext.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
@@ -297,7 +298,7 @@ bool CNuclearStrikeOrder::Update()
     const CFixedPoint airDefence =
         missile->GetSubUnits().empty() ? CFixedPoint() : missile->GetSubUnits().front()->GetDefinition().GetAirDefence();
     const int32_t draw = NextRandom(RandomLocation(RANDOM_SOURCE, __LINE__)) % 100;
-    intercepted = draw > GetInterceptionValue(defence, airDefence);
+    intercepted = draw > GetInterceptionValue(defence, airDefence) || CDeveloperSwitches::Get().DoABMsAlwaysSucceed();
   }
   if (owner != nullptr)
   {

@@ -92,6 +92,7 @@ void CInGameScreen::ResetFrameStatics()
   s_CurrentSong = -1;
   s_PauseTimingStart = 0.0;
   s_PauseLogged = false;
+  s_TooltipDebug = false;
 }
 
 void CInGameScreen::DrawDebugInfo()

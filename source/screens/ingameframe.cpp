@@ -25,8 +25,12 @@
 #include "config/settings.h"
 #include "country/country.h"
 #include "graphics/maprightclickmenu.h"
+#include "graphics/maptools.h"
 #include "graphics/torgraphicalmap.h"
 #include "log/logcategories.h"
+#include "files/virtualfilesystem.h"
+#include "gfx/bitmap.h"
+#include "gfx/color.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
@@ -328,6 +332,119 @@ void CInGameScreen::RefreshMap()
   ClearUpdateRequests();
 }
 
+void CInGameScreen::ProcessControllerKeys()
+{
+  const bool ctrl = m_Keyboard != nullptr && m_Keyboard->IsCtrlDown();
+  // Tab opens and closes the chat; not while the in-game menu is open or the lobby holds the game.
+  const bool chatKeys = !IsMainMenuOpen() && IsLobbyPermitting();
+  for (CInputEvent& event : m_InputEvents)
+  {
+    if (event.isKey != 1 || event.handled)
+      continue;
+    const bool character = event.message == static_cast<int32_t>(WM_CHAR);
+    const int32_t code = event.key & 0xFF;
+    // The exports are asked by the key alone: a character that happens to carry the code is no request.
+    if (!character && event.key == VK_F10 + 1)
+    {
+      event.handled = true;
+      m_ScreenshotRequested = true;
+    }
+    else if (!character && event.key == VK_F12)
+    {
+      event.handled = true;
+      m_MapLookRequested = true;
+    }
+    // Ctrl+P reaches the screen as the key P going down; its release and character toggle nothing.
+    else if (ctrl && event.key == 'P' && event.message == static_cast<int32_t>(WM_KEYDOWN))
+    {
+      event.handled = true;
+      ToggleProvincePainter();
+    }
+    // Before the GUI would move the focus with it, once a press; the release and the character go nowhere.
+    else if (chatKeys && code == VK_TAB)
+    {
+      event.handled = true;
+      if (event.message != static_cast<int32_t>(WM_KEYDOWN))
+        continue;
+      if (m_Chat != nullptr && m_Chat->IsOpen())
+        CloseChat();
+      else
+        OpenChat();
+    }
+  }
+}
+
+void CInGameScreen::ToggleProvincePainter()
+{
+  if (m_GraphicalMap == nullptr)
+    return;
+  CMapTools& tools = m_GraphicalMap->GetTools();
+  if (!tools.IsActive())
+  {
+    tools.SetHighlightColor(CColor(2.5f, 1.0f, 1.0f, 1.0f));
+    tools.SetClickMode(CMapTools::CLICK_HIGHLIGHT);
+    tools.SetGranularity(CMapTools::GRANULARITY_PROVINCE);
+    // Any province may be painted.
+    tools.SetFilter(0, CCountryTag());
+    tools.SetHighlightAll(1);
+    tools.SetActive(true);
+    return;
+  }
+  tools.SetActive(false);
+  tools.SetHighlightAll(0);
+  const std::vector<int32_t> painted = tools.GetHighlightList();
+  if (painted.empty())
+    return;
+  CString names;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  for (const int32_t id : painted)
+    if (const CProvince* province = state != nullptr ? state->GetProvince(id) : nullptr)
+      names += (names.IsEmpty() ? CString() : CString(", ")) + province->GetName();
+  auto dialog = std::make_unique<CTorDialog>(this, "DefaultInfoDialog");
+  dialog->SetTitle(CString("Painted Provinces"));
+  dialog->SetDescription(names);
+  dialog->BringToFront();
+  AddUpdateable(std::move(dialog));
+  for (const int32_t id : painted)
+    tools.UnhighlightProvince(id);
+  tools.ClearHighlightList();
+  m_GraphicalMap->RefreshMapColors(false);
+}
+
+void CInGameScreen::SaveMapLook()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CMap* map = GetMap();
+  if (m_MapLookRequested && m_MapLookPause == 0 && state != nullptr && map != nullptr)
+  {
+    const CString prefix = IsMultiplayer() ? CString("mp") : CString(GetPlayerTag().GetTag());
+    const CString name = FindMapLookName(prefix, state->GetCurrentDate());
+    if (name.IsEmpty())
+      KLOG(LOG_KERNEL_RELEASE) << "Map look not saved: every name is taken" << std::endl;
+    else
+    {
+      const bool humansOnly = m_Keyboard != nullptr && m_Keyboard->IsShiftDown();
+      std::vector<uint8_t> bytes;
+      DrawMapLook(*map, *state, humansOnly).Save(bytes);
+      VirtualFileHandle file;
+      const bool written = file.Open(VirtualFileHandle::MODE_WRITE, name) &&
+                           file.Write(bytes.data(), static_cast<uint32_t>(bytes.size())) == 1;
+      file.Close();
+      if (written)
+      {
+        KLOG(LOG_KERNEL_RELEASE) << "Map look saved: " << name.GetCharPtr() << std::endl;
+        m_MapLookPause = 10;
+        SetMapLookDone();
+      }
+      else
+        KLOG(LOG_KESTREL_ERROR) << "Map look not saved: cannot write " << name.GetCharPtr() << std::endl;
+    }
+  }
+  m_MapLookRequested = false;
+  if (m_MapLookPause > 0)
+    --m_MapLookPause;
+}
+
 void CInGameScreen::TakeScreenshot()
 {
   if (m_ScreenshotRequested && m_ScreenshotPause == 0 && SaveScreenshot(g_Graphics))
@@ -505,21 +622,7 @@ void CInGameScreen::Update(bool)
     event.InitKey(0, 0);
     m_InputEvents.Append(event);
   }
-  // Tab opens and closes the chat before the GUI would move the focus with it, once a press; the release and the
-  // character it makes go nowhere. Not while the in-game menu is open or the lobby holds the game.
-  if (!IsMainMenuOpen() && IsLobbyPermitting())
-    for (CInputEvent& event : m_InputEvents)
-    {
-      if (event.isKey != 1 || event.handled || (event.key & 0xFF) != VK_TAB)
-        continue;
-      event.handled = true;
-      if (event.message != static_cast<int32_t>(WM_KEYDOWN))
-        continue;
-      if (m_Chat != nullptr && m_Chat->IsOpen())
-        CloseChat();
-      else
-        OpenChat();
-    }
+  ProcessControllerKeys();
   if (m_Gui != nullptr && s_InputHoldOff == 0)
     m_Gui->Update(m_Mouse, m_Keyboard, m_InputEvents);
   // What the GUI left of the events may draw on the map before the map takes them.
@@ -555,6 +658,7 @@ void CInGameScreen::Update(bool)
     m_Keyboard->Update();
   // The picture presented last, before the automatic save.
   TakeScreenshot();
+  SaveMapLook();
   // The automatic save's notice is set before this frame is drawn, the save written in the next one.
   AutoSave();
   DrawDebugInfo();

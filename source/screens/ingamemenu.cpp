@@ -24,13 +24,13 @@ namespace
 constexpr const char* PAGES[] = {"menu_panel", "menu_save", "menu_message_settings"};
 // How long leaving a network game waits for the goodbye to go out.
 constexpr int32_t DISCONNECT_MILLISECONDS = 3000;
+} // namespace
 
 CString LocalPlayerName()
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   return state != nullptr ? state->GetLocalPlayer().GetName() : CString();
 }
-} // namespace
 
 bool CInGameScreen::IsMainMenuOpen() const { return m_InGameMenu != nullptr && m_InGameMenu->IsVisible(); }
 

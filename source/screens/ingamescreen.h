@@ -362,6 +362,11 @@ public:
   // Off every GUI element, the tooltip of the province under the pointer in the current map mode, once the
   // pointer rests (screens/maptooltip.cpp).
   void GetMouseTooltip(SToolTipText& result) override;
+  // The tooltip without the debug lines that the switch puts in front.
+  void FillMouseTooltip(SToolTipText& result);
+  // The mouse tooltip's debug lines (the console's "debug tooltip"): one switch for the program's run, never saved.
+  static bool IsTooltipDebugOn() { return s_TooltipDebug; }
+  static void SetTooltipDebug(bool on) { s_TooltipDebug = on; }
   bool IsAnyCountryViewOpen() const;
   bool IsCountryViewOpen(int32_t index) const;
   // The index last asked for, also after its screen closed.
@@ -399,6 +404,10 @@ public:
   int32_t GetLastControlGroup() const { return m_LastControlGroup; }
   // An F11 of the frame asks for a screenshot, which the frame takes after its drawing (the front end's form).
   bool IsScreenshotRequested() const { return m_ScreenshotRequested; }
+  // An F12 of the frame asks for the map look, which the frame writes after the screenshot.
+  bool IsMapLookRequested() const { return m_MapLookRequested; }
+  // Ctrl+P: the province painter on, or off with the painted provinces named in a dialog.
+  void ToggleProvincePainter();
 
   // --- Control groups: ten lists of units by id, this machine's own and never saved ---
   static constexpr int32_t CONTROL_GROUP_COUNT = 10;
@@ -523,6 +532,10 @@ private:
   void PaintTheatre(const Vector3& now, uint32_t colour);
   // The screenshot of the frame drawn, when asked for, at most one in 10 frames.
   void TakeScreenshot();
+  // The keys the screen takes before the GUI: F11 and F12 as keys (the screenshot, the map look), Ctrl+P, Tab.
+  void ProcessControllerKeys();
+  // The political map of the world written as the next free map look, when asked for, at most one in 10 frames.
+  void SaveMapLook();
   void OnMapModeButton(CButton* button);
   // "menubar_nuke": the nuclear map mode, or back to the terrain when it is shown (its targeting window is not built).
   void OnNuclearMapModeButton();
@@ -600,6 +613,8 @@ private:
   Vector3 m_LastPaintPoint;
   bool m_ScreenshotRequested = false;
   int32_t m_ScreenshotPause = 0;
+  bool m_MapLookRequested = false;
+  int32_t m_MapLookPause = 0;
   // The start-up clock's reading at the previous "Timing" line.
   double m_TimingStamp = 0.0;
   std::unique_ptr<CClock> m_StartUpClock;
@@ -679,6 +694,7 @@ private:
   CString m_ProfilingText;
   static inline int32_t s_InputHoldOff = 0;
   static inline bool s_MultiplayerAIStarted = false;
+  static inline bool s_TooltipDebug = false;
   static inline int32_t s_CurrentSong = -1;
   // The controller timer's reading when the game last ran after a pause (0: not yet), and whether the pause now on
   // has written its "Timing" line; one for the program.

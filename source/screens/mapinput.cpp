@@ -50,7 +50,6 @@ namespace
 constexpr float DRAG_DISTANCE = 2.0f;
 // How far a unit's position may lie outside the box and still be taken.
 constexpr float BOX_MARGIN = 2.0f;
-constexpr int32_t KEY_F11 = VK_F10 + 1;
 constexpr int32_t THEATRE_MAP_MODE = 17;
 constexpr int32_t HIGHLIGHT_MAP_MODE = 14;
 constexpr int32_t TARGET_PICKING_MAP_MODE = 15;
@@ -394,8 +393,6 @@ void CInGameScreen::HandleMapInput()
         CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
         options.SetRenderHierarchy(!options.IsRenderHierarchy());
       }
-      else if (IsSpecialKey(event, KEY_F11))
-        m_ScreenshotRequested = true;
     }
 
     if (event.handled)

@@ -8,6 +8,7 @@
 #include "graphics/torgraphicalmap.h"
 #include "graphics/unitcounters.h"
 #include "gui/gui.h"
+#include "gui/guiobject.h"
 #include "gui/packedposition.h"
 #include "province/province.h"
 #include "province/provincetooltip.h"
@@ -23,9 +24,39 @@ namespace
 {
 // The map mode without a button in which the texts add what the game keeps behind them.
 constexpr int32_t DIAGNOSTIC_MAP_MODE = 23;
+
+CString Decimal(float value) { return CString(value); }
+
+// The debug lines of the tooltip: the element under the mouse and where the mouse is on the screen and in it.
+CString TooltipDebugText(const CGuiObject* element, CPoint<int32_t> mouse)
+{
+  CString text;
+  if (element != nullptr)
+    text += CString("\nObject: ") + element->GetName() + "\nScope: " + element->GetScope() +
+            "\nFrame: " + CString(element->GetFrame()) + "\nCustomValue: " + CString(element->GetUserValue());
+  text += CString("\nMouseAbsPos: ") + Decimal(static_cast<float>(mouse.x)) + " " + Decimal(static_cast<float>(mouse.y));
+  if (element != nullptr)
+  {
+    const uint32_t at = element->GetPosition();
+    text += CString("\nMouseRelPos: ") + Decimal(static_cast<float>(mouse.x - PackedX(at))) + " " +
+            Decimal(static_cast<float>(mouse.y - PackedY(at)));
+  }
+  return text;
+}
 } // namespace
 
 void CInGameScreen::GetMouseTooltip(SToolTipText& result)
+{
+  FillMouseTooltip(result);
+  if (IsTooltipDebugOn())
+  {
+    const CGui* gui = GetGui();
+    const CPoint<int32_t> mouse = GetMouse() != nullptr ? GetMouse()->GetPosition() : GetCursorPosition();
+    result.title = TooltipDebugText(gui != nullptr ? gui->GetHoverObject() : nullptr, mouse) + "\n\n" + result.title;
+  }
+}
+
+void CInGameScreen::FillMouseTooltip(SToolTipText& result)
 {
   CInGameIdler::GetMouseTooltip(result);
   // A suggestion stands only while its army is the first selected: the arrows of the player's other units (the

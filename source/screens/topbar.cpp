@@ -19,6 +19,8 @@
 #include "scene/2dobject.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
+#include "screens/ingamescreen_local.h"
+#include "screens/ledger/statisticsledger.h"
 #include "screens/outliner/outliner.h"
 #include "screens/wariconentry.h"
 #include "state/currentgamestate.h"
@@ -111,6 +113,7 @@ CTopBar::CTopBar(CInGameScreen& screen) : CReloadableInterface(TopBarFile(screen
 
 CTopBar::~CTopBar()
 {
+  m_Ledger.reset();
   m_OutLiner.reset();
   DetachAll();
   if (m_Window != nullptr && m_Screen.GetGui() != nullptr && m_Screen.GetGui()->IsKnownObject(m_Window))
@@ -265,6 +268,7 @@ int32_t CTopBar::FormatStockpile(const CCountry& country, int32_t goods, CString
 
 void CTopBar::Update()
 {
+  DropClosedLedger();
   CCountry* country = m_Screen.GetPlayerTag().GetCountry();
   if (m_Window == nullptr || country == nullptr)
     return;
@@ -472,9 +476,45 @@ void CTopBar::OnPolitics() { m_Screen.ShowCountryView(3); }
 void CTopBar::OnIntelligence() { m_Screen.ShowCountryView(4); }
 void CTopBar::OnMainMenu() { m_Screen.ShowMainMenu(); }
 
-void CTopBar::OnStatistics()
+void CTopBar::OnStatistics() { ToggleLedger(); }
+
+void CTopBar::DropClosedLedger()
 {
-  KLOG(LOG_KERNEL_RELEASE) << "The statistics ledger is not built yet" << std::endl;
+  // A close asked for in the last frame's input: the window goes now, its page kept.
+  if (m_Ledger == nullptr || !m_Ledger->IsCloseRequested())
+    return;
+  m_LedgerPage = m_Ledger->GetPage();
+  m_Ledger.reset();
+  if (m_LedgerPaused && m_Screen.IsPaused())
+    m_Screen.TogglePause(false, LocalPlayerName());
+  m_LedgerPaused = false;
+}
+
+void CTopBar::ShowLedgerPage(int32_t page)
+{
+  if (m_Ledger != nullptr && !m_Ledger->IsCloseRequested())
+  {
+    m_Ledger->ShowPage(page);
+    return;
+  }
+  // A ledger closing this frame goes first, so that the new one is the only one.
+  DropClosedLedger();
+  m_LedgerPage = page;
+  ToggleLedger();
+}
+
+void CTopBar::ToggleLedger()
+{
+  if (m_Ledger != nullptr)
+  {
+    m_Ledger->Close();
+    return;
+  }
+  m_Ledger = std::make_unique<CStatisticsLedger>(&m_Screen, m_LedgerPage);
+  m_Ledger->Open();
+  m_LedgerPaused = !m_Screen.IsPaused() && !m_Screen.IsMultiplayer();
+  if (m_LedgerPaused)
+    m_Screen.TogglePause(false, LocalPlayerName());
 }
 
 void CTopBar::OnSlower() { m_Screen.RequestSlowDown(); }

@@ -22,6 +22,7 @@ class CFixedWindow;
 class CGuiObject;
 class CInGameScreen;
 class COutLiner;
+class CStatisticsLedger;
 
 class CTopBar : public CReloadableInterface
 {
@@ -64,6 +65,13 @@ public:
   SToolTipText GetTooltip(const CGuiObject* element) const;
 
   CFixedWindow* GetWindow() const { return m_Window; }
+  // The statistics ledger opened at the page it was closed on, or closed ("topbarbutton_statistics"); while it is
+  // open a single-player game stands still.
+  void ToggleLedger();
+  // The ledger open at the page, opened for it when it was closed.
+  void ShowLedgerPage(int32_t page);
+  // The open ledger; null while it is closed.
+  CStatisticsLedger* GetLedger() const { return m_Ledger.get(); }
   // The outliner panel, made anew with each window; null without a window.
   COutLiner* GetOutLiner() const { return m_OutLiner.get(); }
   // The enemies the war list shows, in its order.
@@ -75,6 +83,7 @@ private:
   void ShowElement(const char* name, bool show) const;
   void Attach(const char* name, CButtonObserverGlue<CTopBar>& observer);
   void DetachAll();
+  void DropClosedLedger();
   void UpdateResearch(CCountry& country);
   void UpdateProduction(const CCountry& country);
   void UpdateElection(const CCountry& country);
@@ -97,6 +106,11 @@ private:
   CInGameScreen& m_Screen;
   CFixedWindow* m_Window = nullptr;
   std::unique_ptr<COutLiner> m_OutLiner;
+  std::unique_ptr<CStatisticsLedger> m_Ledger;
+  // The ledger's page at its last closing.
+  int32_t m_LedgerPage = 0;
+  // The ledger paused a running single-player game and resumes it when it closes.
+  bool m_LedgerPaused = false;
   // Hidden while a country screen is shown.
   bool m_OutLinerCovered = false;
   CTorDate m_ShownDate;

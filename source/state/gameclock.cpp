@@ -20,6 +20,7 @@
 #include "net/session.h"
 #include "politics/rebelfaction.h"
 #include "province/province.h"
+#include "state/developerswitches.h"
 #include "state/logswitches.h"
 #include "state/provinceknowledge.h"
 #include "text/localisedtext.h"
@@ -357,7 +358,7 @@ std::vector<std::string> CGameState::FindStaleUnitEntries() const
 void CGameState::TickAllAIs()
 {
   // Stopped, the AI has no turn at all, not even the one before the first hour.
-  if (m_AIRanThisHour || m_AIStopped)
+  if (m_AIRanThisHour || m_AIStopped || !CDeveloperSwitches::Get().IsAIEnabled())
     return;
   // The objects lie apart in memory, and so do their ministers: those of an object a few places on are asked
   // for while this one runs.

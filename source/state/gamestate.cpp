@@ -54,6 +54,7 @@
 #include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
+#include "state/developerswitches.h"
 #include "state/idcounters.h"
 #include "state/logswitches.h"
 #include "state/provinceknowledge.h"
@@ -451,6 +452,7 @@ void CGameState::Reset()
   m_FillNewConvoys = false;
   m_InstantResearch = false;
   m_InstantConstruction = false;
+  CDeveloperSwitches::Get().Reset();
   m_ClockSeconds = 0.0f;
   m_Speed = 0;
   m_TickPending = false;

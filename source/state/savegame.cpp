@@ -43,6 +43,7 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "state/developerswitches.h"
 #include "state/idcounters.h"
 #include "state/logswitches.h"
 #include "state/provinceknowledge.h"
@@ -53,6 +54,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -292,21 +294,39 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   writer.WriteMember(KEYWORD_FLAGS, state.m_GlobalFlags);
   writer.WriteMember(KEYWORD_VARIABLES, state.m_GlobalVariables);
   writer.WriteMember(KEYWORD_GAMEPLAYSETTINGS, state.m_GamePlaySettings);
+  if (CDeveloperSwitches::Get().IsChanged())
+    writer.WriteMember(KEYWORD_CONSOLE_COMMAND, CDeveloperSwitches::Get());
   writer.WriteMember(KEYWORD_VICTORY_CONDITIONS, *state.m_VictoryConditions);
   for (const auto& [id, organisation] : state.m_DiplomaticOrganisations)
     writer.WriteMember(KEYWORD_DIPLOMATIC_ORGANISATION, *organisation);
 
   // The highest number of each run-time id type, so that a loaded game goes on numbering after them; the
-  // production queues' items count among them even when the registry could not enter one.
+  // production queues' items count among them even when the registry could not enter one, and so do the numbers
+  // a unit order reserved for the item's units and brigades (as a read order in flight numbers past them), or
+  // the loaded game would hand them out again where the running game does not.
   std::vector<CID> ids(RUN_TIME_ID_TYPES);
   IdRegistry::CollectMaxIds(ids.data(), RUN_TIME_ID_TYPES);
+  const auto count = [&ids](const CID& first, int64_t following)
+  {
+    const int64_t slot = static_cast<int64_t>(first.GetType()) - IdRegistry::SCRIPT_TYPE_LIMIT;
+    const int64_t last = int64_t{first.GetNumber()} + following;
+    if (first.IsNull() || slot < 0 || slot >= RUN_TIME_ID_TYPES || last > std::numeric_limits<int32_t>::max())
+      return;
+    CID& highest = ids[static_cast<size_t>(slot)];
+    if (last > int64_t{highest.GetNumber()})
+      highest = CID(first.GetType(), static_cast<uint32_t>(last));
+  };
   for (const CCountry* country : state.m_Countries)
-    for (const CConstruction* construction : country->GetConstructions())
+    for (CConstruction* construction : country->GetConstructions())
     {
-      const CID& made = construction->GetId();
-      const int64_t slot = static_cast<int64_t>(made.GetType()) - IdRegistry::SCRIPT_TYPE_LIMIT;
-      if (slot >= 0 && slot < RUN_TIME_ID_TYPES && made.GetNumber() > ids[static_cast<size_t>(slot)].GetNumber())
-        ids[static_cast<size_t>(slot)] = made;
+      count(construction->GetId(), 0);
+      if (const CMilitaryConstruction* military = construction->GetMilitary())
+      {
+        const int64_t units = std::max(construction->GetSize(), 1);
+        count(military->GetUnitId(), 2 * units);
+        for (const std::unique_ptr<CBrigadeConstructionDefinition>& brigade : military->GetBrigades())
+          count(brigade->GetId(), units);
+      }
     }
   for (const CID& id : ids)
     if (id.GetNumber() > 0)
@@ -506,6 +526,9 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
     break;
   case KEYWORD_GAMEPLAYSETTINGS:
     reader.ReadObject(state.m_GamePlaySettings);
+    break;
+  case KEYWORD_CONSOLE_COMMAND:
+    reader.ReadObject(CDeveloperSwitches::Get());
     break;
   case KEYWORD_VICTORY_CONDITIONS:
     reader.ReadObject(*state.m_VictoryConditions);

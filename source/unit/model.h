@@ -47,6 +47,7 @@ public:
   void SetComponent(const CSubUnitDefinition* component) { m_Component = component; }
   // The index of the component's model.
   int32_t GetLevel() const { return m_Level; }
+  void SetLevel(int32_t level) { m_Level = level; }
   int32_t GetX() const { return m_X; }
   int32_t GetY() const { return m_Y; }
   int32_t GetAmmunition() const { return m_Ammunition; }

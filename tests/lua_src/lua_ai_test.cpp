@@ -952,7 +952,9 @@ TEST_F(LuaApiUnitMoveTest, AScriptMakesChecksClonesAndPostsEachKindOfCommand)
   luabind::globals(m_State)["infantry"] = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
   luabind::globals(m_State)["destroyer"] = GetSubUnitDataBase()->GetSubUnit("destroyer");
   luabind::globals(m_State)["capital"] = lkl.GetCountry()->GetCapitalId();
-  EXPECT_TRUE(Run("local lkl = CCountryDataBase.GetTag('LKL')\n"
+  // No screen shows a console here: the line goes nowhere.
+  EXPECT_TRUE(Run("ai:PrintConsole('no console')\n"
+                  "local lkl = CCountryDataBase.GetTag('LKL')\n"
                   "made = {\n"
                   "  CChangeStockCommand(lkl, 0.5, 0.5),\n"
                   "  CChangeInvestmentCommand(lkl, 0.1, 0.2, 0.1, 0.1, 0.1, 0.3, 0.1),\n"
@@ -1003,7 +1005,7 @@ TEST_F(LuaApiUnitMoveTest, AScriptMakesChecksClonesAndPostsEachKindOfCommand)
 
 // The sample research script starts the technology of the highest weight the country may research, the first one
 // when no weight is above 0, and nothing without money; the production script orders transports while the
-// convoys lack them, else at war one brigade of the first land type while the money covers ten days of it.
+// convoys lack them, else at war one brigade of the first land type while the money covers a day of it.
 TEST_F(LuaApiUnitMoveTest, TheSampleResearchAndProductionScriptsOrderByCommand)
 {
   std::ifstream file(std::string(KESTREL_DATA_DIR) + "/script/ai_country.lua", std::ios::binary);

@@ -33,6 +33,7 @@
 #include "screens/production/confirmbuild.h"
 #include "screens/production/convoydetails.h"
 #include "screens/production/convoyentry.h"
+#include "screens/production/convoysettings.h"
 #include "screens/production/deploymentitem.h"
 #include "screens/production/radaraawindow.h"
 #include "screens/shipbuilder/shipbuilder.h"
@@ -131,12 +132,14 @@ CProductionView::CProductionView(CInGameScreen* controller)
   m_ShipBuilder = std::make_unique<CShipBuilder>(controller, CShipBuilder::WINDOW_TYPE, this);
   m_ShipBuilder->Hide();
   m_ConvoyDetails = std::make_unique<CConvoyDetails>(controller, CConvoyDetails::WINDOW_TYPE);
+  m_ConvoySettings = std::make_unique<CConvoySettings>(controller, CConvoySettings::WINDOW_TYPE);
 }
 
 CProductionView::~CProductionView()
 {
   m_ConfirmBuild.reset();
   m_ConvoyDetails.reset();
+  m_ConvoySettings.reset();
   m_RadarAA.reset();
   m_DivisionDesigner.reset();
   m_AirBuilder.reset();
@@ -188,7 +191,8 @@ void CProductionView::BindElements()
       {"deploy_delete_button", &m_DeleteButton}, {"deploy_deploy_button", &m_DeployButton},
       {"radar_button", &m_RadarButton},          {"aa_button", &m_AntiAirButton},
       {"build_division_button", &m_DivisionButton}, {"build_air_button", &m_AirButton},
-      {"build_ship_button", &m_ShipButton},      {"deploy_big_button", &m_BigDeployButton}};
+      {"build_ship_button", &m_ShipButton},      {"deploy_big_button", &m_BigDeployButton},
+      {"convoy_settings_button", &m_ConvoySettingsButton}};
   for (const auto& [name, observer] : buttons)
     m_Bindings.Attach(window, name, *observer);
   // The kind filter's boxes: a window of their own, shared in layout with the deployment side menu's.
@@ -288,6 +292,7 @@ void CProductionView::CloseSubWindows()
   m_BrigadeBuilder->Hide();
   m_ShipBuilder->Hide();
   m_ConvoyDetails->Hide();
+  m_ConvoySettings->Hide();
 }
 
 void CProductionView::OpenConvoyDetails(const CConvoy& convoy)
@@ -295,6 +300,8 @@ void CProductionView::OpenConvoyDetails(const CConvoy& convoy)
   m_ConvoyDetails->SetConvoy(&convoy);
   m_ConvoyDetails->Show();
 }
+
+void CProductionView::ShowConvoySettings() { m_ConvoySettings->Show(); }
 
 void CProductionView::ShowInPlaceOfTheLists()
 {
@@ -583,6 +590,8 @@ void CProductionView::UpdateConvoyRows()
     RebuildConvoyList();
   if (m_ConvoyDetails->IsOpen())
     m_ConvoyDetails->Update();
+  if (m_ConvoySettings->IsOpen())
+    m_ConvoySettings->Update();
   for (int32_t index = 0; index < list->GetItemCount(); ++index)
     if (CConvoyEntry* row = GetConvoyEntry(index); row != nullptr && row->IsShown())
       row->Update();
@@ -713,6 +722,9 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
   if (m_ConvoyDetails->IsOpen() && m_ConvoyDetails->GetWindow() != nullptr &&
       m_ConvoyDetails->GetWindow()->Contains(element))
     return m_ConvoyDetails->GetToolTip(element);
+  if (m_ConvoySettings->IsOpen() && m_ConvoySettings->GetWindow() != nullptr &&
+      m_ConvoySettings->GetWindow()->Contains(element))
+    return m_ConvoySettings->GetToolTip(element);
   if (CGuiListbox* queue = GetQueueList())
     for (int32_t index = 0; index < queue->GetItemCount(); ++index)
       if (CBuildQueueEntry* row = GetQueueEntry(index); row != nullptr && row->Contains(element))

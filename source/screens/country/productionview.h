@@ -25,6 +25,7 @@ class CShipBuilder;
 class CConfirmBuild;
 class CConvoy;
 class CConvoyDetails;
+class CConvoySettings;
 class CConvoyEntry;
 class CDeploymentItem;
 class CRadarAAWindow;
@@ -99,6 +100,9 @@ public:
   CDeploymentFilteredList& GetDeploymentFilter() { return m_DeploymentFilter; }
   // The convoy details over the convoy, shown in front (a convoy row's "select").
   void OpenConvoyDetails(const CConvoy& convoy);
+  // The convoy automation switches and the convoy creation ("convoy_settings_button").
+  void ShowConvoySettings();
+  CConvoySettings* GetConvoySettings() const { return m_ConvoySettings.get(); }
   CConvoyDetails* GetConvoyDetails() const { return m_ConvoyDetails.get(); }
 
   bool IsDeployMode() const { return m_DeployMode; }
@@ -157,6 +161,7 @@ private:
   CButtonObserverGlue<CProductionView> m_AirButton{this, &CProductionView::OpenAirBuilder};
   CButtonObserverGlue<CProductionView> m_ShipButton{this, &CProductionView::OpenShipDesigner};
   CButtonObserverGlue<CProductionView> m_BigDeployButton{this, &CProductionView::OpenDeploymentMenu};
+  CButtonObserverGlue<CProductionView> m_ConvoySettingsButton{this, &CProductionView::ShowConvoySettings};
   CButtonObserverGlue<CProductionView> m_BuildingButton{
       this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CProductionView::ConfirmBuilding};
   int32_t m_OwnTransports = 0;
@@ -170,6 +175,7 @@ private:
   std::unique_ptr<CShipBuilder> m_ShipBuilder;
   std::unique_ptr<CConfirmBuild> m_ConfirmBuild;
   std::unique_ptr<CConvoyDetails> m_ConvoyDetails;
+  std::unique_ptr<CConvoySettings> m_ConvoySettings;
   CDeploymentFilteredList m_DeploymentFilter;
   bool m_RadarAAOpen = false;
   std::unique_ptr<CRadarAAWindow> m_RadarAA;

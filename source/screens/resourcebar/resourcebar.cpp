@@ -22,6 +22,7 @@
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/resourcebar/resourcebarentry.h"
+#include "screens/topbar.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
@@ -329,8 +330,8 @@ void CResourceBar::OnAbort()
 
 void CResourceBar::OnStatistics()
 {
-  // The statistics ledger is not part of the game yet.
-  KLOG(LOG_KERNEL_RELEASE) << "The statistics ledger is not built yet" << std::endl;
+  if (CTopBar* bar = m_Screen.GetTopBar())
+    bar->ShowLedgerPage(RESOURCES_LEDGER_PAGE);
 }
 
 SToolTipText CResourceBar::GetToolTip(const CGuiObject* element) const

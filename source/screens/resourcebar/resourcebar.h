@@ -27,6 +27,8 @@ public:
   static constexpr const char* SCOPE = "resourcebar";
   static constexpr int32_t MAP_MODE = 10;
   static constexpr int32_t MAX_GOODS_BUTTONS = 13;
+  // The ledger page "statview" opens: the resources by country.
+  static constexpr int32_t RESOURCES_LEDGER_PAGE = 11;
 
   explicit CResourceBar(CInGameScreen& screen);
   ~CResourceBar() override;

@@ -1,29 +1,49 @@
 #include "screens/shipbuilder/shipbuilder.h"
 
+#include "ai/aistrategy.h"
+#include "commands/productioncommands.h"
 #include "core/log.h"
 #include "core/numberformat.h"
 #include "country/country.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
+#include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
+#include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "screens/country/countryview.h"
 #include "screens/country/productionview.h"
 #include "screens/elements.h"
+#include "map/theatre.h"
+#include "net/session.h"
+#include "province/province.h"
 #include "screens/ingamescreen.h"
+#include "screens/shipbuilder/navaltheatreentry.h"
+#include "screens/shipbuilder/possibleshipentry.h"
+#include "screens/shipbuilder/slotfile.h"
+#include "script/keywords.h"
+#include "state/currentgamestate.h"
 #include "system/systeminterface.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
+#include "files/virtualfilesystem.h"
+#include "technology/technology.h"
 #include "unit/model.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 
 #include <algorithm>
+#include <list>
 #include <string>
 
 namespace
 {
 CString Number(int64_t value) { return CString(std::to_string(value)); }
+
+// A theatre the port list offers: one with a headquarters and a naval base.
+bool IsPortTheatre(const CTheatre& theatre) { return theatre.GetUnit() != nullptr && !theatre.GetNavalBases().IsEmpty(); }
 
 // The elements the designer reads or writes every frame.
 constexpr const char* REQUIRED_BUTTONS[] = {"accept",       "cancel",      "parallel_minus", "parallell_plus",
@@ -53,6 +73,34 @@ constexpr STip TIPS[] = {
     {{"add_cag"}, "Add CAGs", nullptr},
 };
 } // namespace
+
+SShipPreview::SShipPreview(const CCountry& country, const CSubUnitDefinition& type) : ship(CreateSubUnit(type))
+{
+  const int32_t limit = type.GetModelSize() > 0 ? type.GetModelSize() + 1 : -1;
+  int32_t counted = 0;
+  for (CSubUnit::STechnologyEntry& entry : ship->GetTechnologyEntries())
+  {
+    if (limit >= 0 && counted >= limit)
+      break;
+    ++counted;
+    entry.level = entry.technology != nullptr ? country.GetTechnologyStatus().GetLevel(entry.technology->GetIndex()) : 0;
+    levels.push_back(entry.level);
+    levelSum += entry.level;
+  }
+  ship->UpdateDefinition(false);
+}
+
+SShipPreview::~SShipPreview() = default;
+
+CFixedPoint CShipBuilder::GetShipCost(const CCountry& country, const SShipPreview& preview, const CHistoricalModel* model)
+{
+  CFixedPoint cost = country.GetBuildCostIC(&preview.ship->GetDefinition(), preview.levelSum, false);
+  if (model != nullptr)
+    for (const std::unique_ptr<CSlotData>& slot : model->GetSlots())
+      if (slot->GetComponent() != nullptr)
+        cost += country.GetBuildCostIC(slot->GetComponent(), slot->GetLevel(), false);
+  return cost;
+}
 
 CShipBuilder::CShipBuilder(CInGameScreen* controller, const CString& windowType, CProductionView* production)
     : CReloadableInterface(CDesignerWindow(controller, windowType).GetSourceFile()),
@@ -174,13 +222,297 @@ void CShipBuilder::Show()
   if (m_Hull == nullptr)
     SetText("select_unit_text", CString("\xA7" "Y") + GetLocalised("PROD_SELECT_UNIT"));
   m_Filter = FILTER_ALL;
+  RebuildPossibleShipList();
+  RebuildPortList();
+  ChooseBestPort();
+}
+
+CGuiListbox* CShipBuilder::GetList(const char* name) const
+{
+  return GetWindow() != nullptr ? GetWindow()->GetListbox(name) : nullptr;
+}
+
+void CShipBuilder::SetHull(const CSubUnitDefinition* hull, const CHistoricalModel* model)
+{
+  m_Hull = hull;
+  m_ChosenModel = model;
+  m_Design->Clear();
+  if (model != nullptr)
+    m_Design->CopyFrom(*model);
+  m_SelectedSlot = -1;
+  SetText("select_unit_text", CString());
+  // The class's name: the model and the hull, marked when the country's technology has gone past the model.
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  if (hull != nullptr && model != nullptr && country != nullptr)
+  {
+    const SShipPreview preview(*country, *hull);
+    const CHistoricalModelList* models = country->GetUnitTypeModels(hull->GetIndex());
+    const CHistoricalModel* exact = models != nullptr ? models->FindExactModel(preview.ship->GetTechnologyLevels()) : nullptr;
+    CString name = model->GetDisplayName() + " " + GetLocalised(hull->GetKey()) + (exact != model ? "+*" : "");
+    name.ToUpper();
+    SetShipName(name);
+  }
+  RefreshHull();
+}
+
+void CShipBuilder::SaveDefaultSlots()
+{
+  m_DefaultSlots.clear();
+  for (const std::unique_ptr<CSlotData>& slot : m_Design->GetSlots())
+    if (m_DefaultSlots.size() < static_cast<size_t>(SLOT_ICONS))
+      m_DefaultSlots.emplace_back(slot->GetComponent(), slot->GetLevel());
+}
+
+void CShipBuilder::ApplyDefaultSlots()
+{
+  const auto& slots = m_Design->GetSlots();
+  for (size_t index = 0; index < slots.size() && index < m_DefaultSlots.size(); ++index)
+  {
+    slots[index]->SetComponent(m_DefaultSlots[index].first);
+    slots[index]->SetLevel(m_DefaultSlots[index].second);
+  }
+  m_SelectedSlot = slots.empty() ? -1 : 0;
+}
+
+void CShipBuilder::ClearSlots()
+{
+  for (const std::unique_ptr<CSlotData>& slot : m_Design->GetSlots())
+  {
+    slot->SetComponent(nullptr);
+    slot->SetLevel(0);
+  }
+}
+
+void CShipBuilder::RefreshHull()
+{
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  if (country == nullptr || m_Hull == nullptr)
+    return;
+  SaveDefaultSlots();
+  int32_t filled = 0;
+  int32_t weight = 0;
+  for (const std::unique_ptr<CSlotData>& slot : m_Design->GetSlots())
+  {
+    const CHistoricalModelList* models =
+        slot->GetComponent() != nullptr ? country->GetUnitTypeModels(slot->GetComponent()->GetIndex()) : nullptr;
+    if (const CHistoricalModel* model = models != nullptr ? models->GetModel(slot->GetLevel()) : nullptr)
+    {
+      ++filled;
+      weight += model->GetModelSize();
+    }
+  }
+  SetText("hullslotnumber_info", Number(m_Design->GetHullMaxSlots()) + "/" + Number(filled));
+  SetText("hullslotsize_info", Number(m_Design->GetHullMaxSize()) + "/" + Number(weight));
+  SetText("caginfo", m_Hull->GetCarrierSize().GetRaw() > 0
+                         ? Number(m_Design->CountWingSlots()) + "/" + Number(m_Design->GetCarrierSize())
+                         : CString());
+  if (m_ChosenModel != nullptr && !m_Design->GetSlots().empty())
+    UpdateLoadButton(GetSlotFile());
+  m_Filter = FILTER_ALL;
+}
+
+void CShipBuilder::RebuildPossibleShipList()
+{
+  CGuiListbox* list = GetList("queue");
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  if (list == nullptr)
+    return;
+  list->DeleteAllItems();
+  if (country == nullptr)
+    return;
+  // Other ships, submarines, transports; within each the smaller hull first.
+  const auto key = [](const CSubUnitDefinition& type) {
+    const int64_t group = type.IsTransport() ? 30000 : type.IsSub() ? 20000 : 10000;
+    return group * 1000 + type.GetHull().GetRaw();
+  };
+  const CSubUnitDataBase& database = *GetSubUnitDataBase();
+  std::list<const CSubUnitDefinition*> sorted;
+  for (int32_t index = 0; index < database.GetCount(); ++index)
+  {
+    const CSubUnitDefinition* type = database.GetSubUnitByIndex(index);
+    if (type == nullptr || !type->IsNaval() || !type->IsBuildable() || type->IsComplex())
+      continue;
+    auto after = sorted.end();
+    while (after != sorted.begin() && key(**std::prev(after)) > key(*type))
+      --after;
+    sorted.insert(after, type);
+  }
+  for (const CSubUnitDefinition* type : sorted)
+  {
+    const bool carrier = type->GetCarrierSize().GetRaw() > 0;
+    const bool passes = m_Filter == FILTER_CARRIERS    ? carrier
+                        : m_Filter == FILTER_SURFACE    ? !carrier && !type->IsSub()
+                        : m_Filter == FILTER_SUBMARINES ? type->IsSub()
+                                                        : true;
+    if (passes)
+      list->AddItem(std::make_unique<CPossibleShipEntry>(m_Controller, *type, this,
+                                                         country->GetTechnologyStatus().IsUnitAvailable(*type)),
+                    false);
+  }
+  list->Relayout();
+}
+
+int32_t CShipBuilder::CountNavalTheatres() const
+{
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  int32_t count = 0;
+  if (country != nullptr)
+    for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+      count += IsPortTheatre(*theatre) ? 1 : 0;
+  return count;
+}
+
+void CShipBuilder::RebuildPortList()
+{
+  CGuiListbox* list = GetList("ai_need_queue");
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  if (list == nullptr)
+    return;
+  list->DeleteAllItems();
+  if (country != nullptr)
+    for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+      if (IsPortTheatre(*theatre))
+        list->AddItem(std::make_unique<CNavalTheatreEntry>(m_Controller, this, *theatre), false);
+  list->Relayout();
+}
+
+void CShipBuilder::SetDestination(int32_t province, const CID& theatre)
+{
+  m_Destination = province;
+  m_DestinationTheatre = theatre;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CProvince* port = state != nullptr ? state->GetProvince(province) : nullptr;
+  SetText("theatre_label", GetLocalised("THEATRE_DEST") + "\xA7" "Y" + (port != nullptr ? port->GetName() : CString()) +
+                               "\xA7" "W");
+}
+
+void CShipBuilder::ChooseBestPort()
+{
+  const CGuiListbox* list = GetList("ai_need_queue");
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (list == nullptr || state == nullptr)
+    return;
+  const CNavalTheatreEntry* best = nullptr;
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+  {
+    const auto* entry = dynamic_cast<const CNavalTheatreEntry*>(list->GetItem(index));
+    if (entry == nullptr || entry->GetPort() == 0)
+      continue;
+    // Against the best's working base: a port whose base is larger than what works at the best one wins.
+    if (best == nullptr || CNavalTheatreEntry::GetNavalBaseMax(state->GetProvince(entry->GetPort())) >
+                               CNavalTheatreEntry::GetNavalBaseCurrent(state->GetProvince(best->GetPort())))
+      best = entry;
+  }
+  if (best != nullptr)
+    SetDestination(best->GetPort(), best->GetTheatre());
+}
+
+void CShipBuilder::Accept()
+{
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  CSession* session = m_Controller != nullptr ? m_Controller->GetSession() : nullptr;
+  if (country != nullptr && session != nullptr && m_Hull != nullptr)
+  {
+    const CCountryTag player = m_Controller->GetPlayerTag();
+    const int32_t capital = country->GetCapital();
+    const int32_t province = m_Destination != 0 ? m_Destination : capital;
+    const std::vector<int32_t> levels = SShipPreview(*country, *m_Hull).levels;
+    const bool designed = m_ChosenModel != nullptr && !m_Design->GetSlots().empty();
+    std::vector<CString> keys;
+    std::vector<int32_t> models;
+    for (const std::unique_ptr<CSlotData>& slot : m_Design->GetSlots())
+    {
+      keys.push_back(slot->GetComponent() != nullptr ? slot->GetComponent()->GetKey() : CString("empty"));
+      models.push_back(slot->GetLevel());
+    }
+    const CCheckBox* cag = dynamic_cast<const CCheckBox*>(GetWindow()->GetCheckBox("add_cag"));
+    const bool airGroups = cag != nullptr && cag->IsChecked() && m_Hull->GetCarrierSize().GetRaw() > 0;
+    const auto postAirGroup = [&](const CSubUnitDefinition* type, int32_t level) {
+      session->PostCommand(std::make_unique<CConstructUnitCommand>(player, std::vector<const CSubUnitDefinition*>{type},
+                                                                   capital, m_Serial, false, CCountryTag(), CID(),
+                                                                   level));
+    };
+    for (int32_t ship = 0; ship < m_Parallel; ++ship)
+    {
+      if (designed)
+        session->PostCommand(
+            std::make_unique<CConstructShipCommand>(player, m_Hull, province, m_Serial, levels, CID(), keys, models));
+      else
+        session->PostCommand(
+            std::make_unique<CConstructSingleUnitCommand>(player, m_Hull, province, m_Serial, levels, CID()));
+      if (!airGroups)
+        continue;
+      if (m_Design->GetSlots().empty())
+      {
+        const CSubUnitDataBase& database = *GetSubUnitDataBase();
+        const CSubUnitDefinition* group = nullptr;
+        for (int32_t index = 0; index < database.GetCount() && group == nullptr; ++index)
+          if (const CSubUnitDefinition* type = database.GetSubUnitByIndex(index); type != nullptr && type->IsCag())
+            group = type;
+        if (group != nullptr)
+          for (int32_t count = 0; count < m_Hull->GetCarrierSize().GetRaw() / 1000; ++count)
+            postAirGroup(group, -1);
+      }
+      else
+        for (const std::unique_ptr<CSlotData>& slot : m_Design->GetSlots())
+          if (slot->GetComponent() != nullptr && slot->GetComponent()->GetWeaponCategory() == KEYWORD_WING)
+            postAirGroup(slot->GetComponent(), slot->GetLevel());
+    }
+  }
+  Cancel();
 }
 
 void CShipBuilder::Hide() { m_Frame.Hide(); }
 
 bool CShipBuilder::IsOpen() const { return m_Frame.IsOpen(); }
 
-void CShipBuilder::SetFilter(int32_t filter) { m_Filter = filter; }
+CString CShipBuilder::GetSlotFile() const
+{
+  return m_Hull != nullptr && m_Controller != nullptr ? GetSlotFilePath(m_Controller->GetPlayerTag(), *m_Hull) : CString();
+}
+
+CString CShipBuilder::GetShipName() const
+{
+  CEditBox* box = GetWindow() != nullptr ? GetWindow()->GetEditBox("shipname") : nullptr;
+  return box != nullptr ? box->GetText() : CString();
+}
+
+void CShipBuilder::SetShipName(const CString& name) const
+{
+  if (CEditBox* box = GetWindow() != nullptr ? GetWindow()->GetEditBox("shipname") : nullptr)
+    box->Clear(name);
+}
+
+void CShipBuilder::UpdateLoadButton(const CString& path) const
+{
+  EnableButton(GetWindow() != nullptr ? GetWindow()->GetButton("load") : nullptr,
+               !path.IsEmpty() && VirtualFileSystem::Exists(path));
+}
+
+void CShipBuilder::SaveSlotFile()
+{
+  if (m_Hull == nullptr)
+    return;
+  const CString path = GetSlotFile();
+  WriteSlotFile(path, GetShipName(), *m_Design);
+  UpdateLoadButton(path);
+}
+
+void CShipBuilder::LoadSlotFile()
+{
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  if (m_Hull == nullptr || country == nullptr)
+    return;
+  CString name;
+  ReadSlotFile(GetSlotFile(), *country, *m_Design, name);
+  SetShipName(name);
+}
+
+void CShipBuilder::SetFilter(int32_t filter)
+{
+  m_Filter = filter;
+  RebuildPossibleShipList();
+}
 
 void CShipBuilder::Update()
 {
@@ -205,9 +537,43 @@ void CShipBuilder::Update()
   m_Parallel = std::max(m_Parallel, 1);
   m_Serial = std::max(m_Serial, 1);
   // One ship's values come with its hull; without one the order costs nothing.
-  const CFixedPoint ic;
-  const CFixedPoint manpower;
-  const int64_t time = 0;
+  CFixedPoint ic;
+  CFixedPoint manpower;
+  int64_t time = 0;
+  if (m_Hull != nullptr)
+  {
+    const SShipPreview preview(*country, *m_Hull);
+    const CSubUnitDefinition* built = &preview.ship->GetDefinition();
+    manpower = country->GetBuildCostMP(built, false);
+    ic = GetShipCost(*country, preview, m_ChosenModel != nullptr ? m_Design.get() : nullptr);
+    int64_t days = int64_t{country->GetBuildTime(built, preview.levelSum)} * 1000;
+    if (m_ChosenModel != nullptr)
+      for (const std::unique_ptr<CSlotData>& slot : m_Design->GetSlots())
+        if (slot->GetComponent() != nullptr)
+          days += int64_t{country->GetBuildTime(slot->GetComponent(), slot->GetLevel())} * 1000;
+    if (days > 0)
+      time = days;
+  }
+  // What the fitted slots add and take of the hull's room.
+  if (!m_Design->GetSlots().empty())
+  {
+    int32_t size = 0;
+    int32_t filled = 0;
+    for (const std::unique_ptr<CSlotData>& slot : m_Design->GetSlots())
+    {
+      const CSubUnitDefinition* component = slot->GetComponent();
+      if (component == nullptr || slot->GetLevel() == -1)
+        continue;
+      ic += component->GetUnitMoneyCost();
+      time = std::max<int64_t>(time, component->GetBuildTime().GetRaw());
+      const CHistoricalModelList* models = country->GetUnitTypeModels(component->GetIndex());
+      if (const CHistoricalModel* model = models != nullptr ? models->GetModel(slot->GetLevel()) : nullptr)
+        size += model->GetModelSize();
+      ++filled;
+    }
+    SetText("hullslotnumber_info", Number(m_Design->GetHullMaxSlots()) + "/" + Number(filled));
+    SetText("hullslotsize_info", Number(m_Design->GetHullMaxSize()) + "/" + Number(size));
+  }
   const CFixedPoint totalIC = CFixedPoint::FromSaturatedRaw(int64_t{m_Parallel} * ic.GetRaw());
   const int64_t totalTime = int64_t{m_Serial} * time;
   SetText("ic_cost_value", FormatFixedPoint(totalIC, 2));
@@ -221,6 +587,16 @@ void CShipBuilder::Update()
   EnableButton(window->GetButton("parallell_plus"), m_Parallel < MAX_COUNT);
   EnableButton(window->GetButton("serial_minus"), m_Serial > 1);
   EnableButton(window->GetButton("serial_plus"), m_Serial < MAX_COUNT);
+  if (CGuiListbox* ships = GetList("queue"))
+    for (int32_t index = 0; index < ships->GetItemCount(); ++index)
+      ships->GetItem(index)->Refresh();
+  if (CGuiListbox* ports = GetList("ai_need_queue"))
+  {
+    if (CountNavalTheatres() != ports->GetItemCount())
+      RebuildPortList();
+    for (int32_t index = 0; index < ports->GetItemCount(); ++index)
+      ports->GetItem(index)->Refresh();
+  }
 }
 
 void CShipBuilder::Cancel()

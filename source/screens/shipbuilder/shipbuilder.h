@@ -9,17 +9,33 @@
 #include "ingame/tooltiptext.h"
 #include "screens/buildcounts.h"
 #include "screens/divisiondesigner/designerwindow.h"
+#include "script/id.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CCountry;
 class CFixedWindow;
+class CGuiListbox;
 class CGuiObject;
 class CHistoricalModel;
 class CInGameScreen;
 class CProductionView;
+class CSubUnit;
 class CSubUnitDefinition;
+
+// A ship of the type at the country's research levels: the level of each of its technologies and their sum. A
+// type that limits its models counts its first model size + 1 technologies only.
+struct SShipPreview
+{
+  SShipPreview(const CCountry& country, const CSubUnitDefinition& type);
+  ~SShipPreview();
+  std::unique_ptr<CSubUnit> ship;
+  std::vector<int32_t> levels;
+  int32_t levelSum = 0;
+};
 
 class CShipBuilder : public CReloadableInterface, public CBuildCounts
 {
@@ -52,7 +68,44 @@ public:
   SToolTipText GetToolTip(CGuiObject* element) const;
 
   void Cancel();
+  // One order per parallel ship of the serial count, at the destination (else the acting capital): the design's
+  // fittings when it has slots, else the bare hull; with "add_cag" checked the carrier's air groups too, at the
+  // acting capital.
+  void Accept();
   void SetFilter(int32_t filter);
+  // The type becomes the hull and the model the design (copied); no slot stays selected.
+  void SetHull(const CSubUnitDefinition* hull, const CHistoricalModel* model);
+  // The naval, buildable, non-component types, other ships before submarines before transports, the smaller hull
+  // first, equal ones in the database's order, as the filter passes them.
+  void RebuildPossibleShipList();
+  // One entry per theatre of the player's with a headquarters and a naval base, in the country's order.
+  void RebuildPortList();
+  // The ships are built in the province; "theatre_label" names it.
+  void SetDestination(int32_t province, const CID& theatre);
+  // The listed port whose base is largest against the one before's working base.
+  void ChooseBestPort();
+  int32_t GetDestination() const { return m_Destination; }
+  // Every slot of the design empty at level 0; the slots as the hull display last found them.
+  void ClearSlots();
+  void ApplyDefaultSlots();
+  // The hull's room as the design uses it: filled slots and their weight, the carrier's wing slots; the slots kept
+  // for "default".
+  void RefreshHull();
+  // The design's slots' components and levels, at most one per slot icon.
+  void SaveDefaultSlots();
+  // The design's slots and the ship's name into the hull's slot file of the player's country, and back; nothing
+  // without a hull.
+  void SaveSlotFile();
+  void LoadSlotFile();
+  // "load" only while the file is there.
+  void UpdateLoadButton(const CString& path) const;
+  // The hull's slot file of the player's country; empty without a hull.
+  CString GetSlotFile() const;
+  // The ship's name as the edit box holds it.
+  CString GetShipName() const;
+  void SetShipName(const CString& name) const;
+  // A ship's cost per day: the hull at the preview's levels, and the components of the model's slots.
+  static CFixedPoint GetShipCost(const CCountry& country, const SShipPreview& preview, const CHistoricalModel* model);
 
   CFixedWindow* GetWindow() const { return m_Frame.Get(); }
   const CSubUnitDefinition* GetHull() const { return m_Hull; }
@@ -74,6 +127,9 @@ private:
   CFixedWindow* GetPanel() const;
   CFixedWindow* GetEditor() const;
   void SetText(const char* name, const CString& text) const;
+  CGuiListbox* GetList(const char* name) const;
+  // The number of the player's theatres the port list offers.
+  int32_t CountNavalTheatres() const;
   // The tooltip of an option icon of the slot editor.
   SToolTipText GetOptionToolTip(int32_t option) const;
 
@@ -87,19 +143,24 @@ private:
   CButtonObserverGlue<CShipBuilder> m_FilterSurface{this, &CShipBuilder::OnFilterSurface};
   CButtonObserverGlue<CShipBuilder> m_FilterSubmarines{this, &CShipBuilder::OnFilterSubmarines};
   CButtonObserverGlue<CShipBuilder> m_FilterAll{this, &CShipBuilder::OnFilterAll};
-  CButtonObserverGlue<CShipBuilder> m_AcceptObserver{this, &CShipBuilder::OnUnbuilt};
+  CButtonObserverGlue<CShipBuilder> m_AcceptObserver{this, &CShipBuilder::Accept};
   CButtonObserverGlue<CShipBuilder> m_CancelObserver{this, &CShipBuilder::Cancel};
-  CButtonObserverGlue<CShipBuilder> m_ClearObserver{this, &CShipBuilder::OnUnbuilt};
-  CButtonObserverGlue<CShipBuilder> m_DefaultObserver{this, &CShipBuilder::OnUnbuilt};
-  CButtonObserverGlue<CShipBuilder> m_SaveObserver{this, &CShipBuilder::OnUnbuilt};
-  CButtonObserverGlue<CShipBuilder> m_LoadObserver{this, &CShipBuilder::OnUnbuilt};
+  CButtonObserverGlue<CShipBuilder> m_ClearObserver{this, &CShipBuilder::ClearSlots};
+  CButtonObserverGlue<CShipBuilder> m_DefaultObserver{this, &CShipBuilder::ApplyDefaultSlots};
+  CButtonObserverGlue<CShipBuilder> m_SaveObserver{this, &CShipBuilder::SaveSlotFile};
+  CButtonObserverGlue<CShipBuilder> m_LoadObserver{this, &CShipBuilder::LoadSlotFile};
   const CSubUnitDefinition* m_Hull = nullptr;
   const CHistoricalModel* m_ChosenModel = nullptr;
   std::unique_ptr<CHistoricalModel> m_Design;
   // The slot editor's option icons: the component types they offer.
   std::array<const CSubUnitDefinition*, OPTION_COUNT> m_Options{};
+  // The component and level of each slot when the hull display was last rebuilt.
+  std::vector<std::pair<const CSubUnitDefinition*, int32_t>> m_DefaultSlots;
   int32_t m_SelectedSlot = -1;
   int32_t m_Filter = FILTER_ALL;
+  // The port province the ships are built in (0: the acting capital) and its theatre.
+  int32_t m_Destination = 0;
+  CID m_DestinationTheatre;
   bool m_SlotEditorOpen = false;
   // The missing element was reported once.
   bool m_Reported = false;

@@ -58,8 +58,7 @@ CString Months(CFixedPoint days)
 SToolTipText CTechTreeEntry::GetToolTip(const CGuiObject* element) const
 {
   SToolTipText tip;
-  const CCountry* country =
-      m_Controller != nullptr && m_Controller->GetPlayerTag().IsValid() ? m_Controller->GetPlayerTag().GetCountry() : nullptr;
+  const CCountry* country = GetControllerCountry(m_Controller);
   if (country == nullptr || m_Window == nullptr)
     return tip;
   const CTechnologyStatus& status = country->GetTechnologyStatus();
@@ -137,24 +136,7 @@ SToolTipText CTechTreeEntry::GetToolTip(const CGuiObject* element) const
   {
     tip.title = Localised("TECH_TIME") + "\n" + Localised("BASE_TIME") + "\xA7Y" + CString(m_Technology.GetTime()) +
                 "\xA7W " + Localised("DAYS");
-    const CFixedPoint efficiency = status.GetValue(KEYWORD_RESEARCH_EFFICIENCY);
-    if (efficiency > CFixedPoint())
-      tip.text += CString("\n") + Localised("MODIFIER_RESEARCH_EFFICIENCY") + ":\n" + Localised("FROM_TECHNOLOGY") +
-                  ": \xA7G+" + CString(efficiency * CFixedPoint(100), 2) + "%\xA7W\n";
-    for (const CTechnologyCategory* category : m_Technology.GetCategories())
-    {
-      const CFixedPoint value = category != nullptr ? modifier.GetValue(category->GetModifierKey()) : CFixedPoint();
-      if (value <= CFixedPoint())
-        continue;
-      LocalisedText text = GetText(TEXT_TAG, "TECH_TRAIT_TIP");
-      text.SetArgument("NAME", CString("\xA7Y") + category->GetName() + "\xA7W");
-      text.SetArgument("PERCENT", CString("\xA7G") + CString(value * CFixedPoint(100), 1) + "%\xA7W");
-      tip.text += CString("\n") + text.ToString(GetDisplayGrammar());
-    }
-    for (const CString& key : {m_Technology.GetTimeKey(),
-                               m_Technology.GetFolder() != nullptr ? m_Technology.GetFolder()->GetTimeKey() : CString()})
-      if (!key.IsEmpty() && modifier.GetValue(key) != CFixedPoint())
-        tip.text += modifier.GetFlexibleModifier().GetKeyText(key);
+    tip.text += DescribeResearchTime(*country, m_Technology);
     return tip;
   }
   if (name == CString("initial_box"))

@@ -55,21 +55,9 @@ CTechGoalEntry::CTechGoalEntry(CInGameIdler* controller, const CTechnology& goal
   Update();
 }
 
-CTechGoalEntry::~CTechGoalEntry()
-{
-  CFixedWindow* window = GetWindow();
-  if (window == nullptr || g_Gui == nullptr || !g_Gui->IsKnownObject(window))
-    return;
-  m_Bindings.DetachAll(g_Gui);
-  if (CGuiListbox* categories = window->GetListbox("input_box"))
-    categories->DeleteAllItems();
-}
+CTechGoalEntry::~CTechGoalEntry() { ReleaseResearchRow(*this, m_Bindings); }
 
-const CCountry* CTechGoalEntry::GetCountry() const
-{
-  return m_Controller != nullptr && m_Controller->GetPlayerTag().IsValid() ? m_Controller->GetPlayerTag().GetCountry()
-                                                                           : nullptr;
-}
+const CCountry* CTechGoalEntry::GetCountry() const { return GetControllerCountry(m_Controller); }
 
 void CTechGoalEntry::Update()
 {
@@ -120,8 +108,7 @@ void CTechGoalEntry::CyclePriority()
 
 void CTechGoalEntry::ConfirmCancel()
 {
-  CCountry* country =
-      m_Controller != nullptr && m_Controller->GetPlayerTag().IsValid() ? m_Controller->GetPlayerTag().GetCountry() : nullptr;
+  CCountry* country = GetControllerCountry(m_Controller);
   if (country == nullptr)
     return;
   const int32_t count = CResearchGoals(*country).CountStarts(m_Goal);

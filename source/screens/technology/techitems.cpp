@@ -3,16 +3,19 @@
 #include "country/country.h"
 #include "economy/goodspool.h"
 #include "gui/fixedwindow.h"
+#include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "modifier/flexiblemodifier.h"
 #include "modifier/modifier.h"
+#include "modifier/modifierdefinition.h"
 #include "scene/graphics.h"
 #include "screens/elements.h"
 #include "technology/investmentinitialcost.h"
 #include "technology/technology.h"
+#include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 
 #include <memory>
@@ -20,7 +23,54 @@
 namespace
 {
 CGui* GuiOf(CInGameIdler* controller) { return controller != nullptr ? controller->GetGui() : nullptr; }
+
+CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 } // namespace
+
+CCountry* GetControllerCountry(const CInGameIdler* controller)
+{
+  return controller != nullptr && controller->GetPlayerTag().IsValid() ? controller->GetPlayerTag().GetCountry()
+                                                                        : nullptr;
+}
+
+CString DescribeResearchTime(const CCountry& country, const CTechnology& technology)
+{
+  const CModifier& modifier = country.GetGlobalModifier();
+  CString text;
+  const CString described = modifier.GetValueBreakdownText(MODIFIER_RESEARCH_EFFICIENCY, CFixedPoint(1));
+  const CFixedPoint efficiency = country.GetTechnologyStatus().GetValue(KEYWORD_RESEARCH_EFFICIENCY);
+  if (described.GetLength() > 1 || efficiency > CFixedPoint())
+    text += CString("\n") + Localised("MODIFIER_RESEARCH_EFFICIENCY") + ":\n";
+  if (efficiency > CFixedPoint())
+    text += Localised("FROM_TECHNOLOGY") + ": \xA7G+" + CString(efficiency * CFixedPoint(100), 2) + "%\xA7W\n";
+  if (described.GetLength() > 1)
+    text += described;
+  for (const CTechnologyCategory* category : technology.GetCategories())
+  {
+    const CFixedPoint value = category != nullptr ? modifier.GetValue(category->GetModifierKey()) : CFixedPoint();
+    if (value <= CFixedPoint())
+      continue;
+    LocalisedText trait = GetText(TEXT_TAG, "TECH_TRAIT_TIP");
+    trait.SetArgument("NAME", CString("\xA7Y") + category->GetName() + "\xA7W");
+    trait.SetArgument("PERCENT", CString("\xA7G") + CString(value * CFixedPoint(100), 1) + "%\xA7W");
+    text += CString("\n") + trait.ToString(GetDisplayGrammar());
+  }
+  for (const CString& key : {technology.GetTimeKey(),
+                             technology.GetFolder() != nullptr ? technology.GetFolder()->GetTimeKey() : CString()})
+    if (!key.IsEmpty() && modifier.GetValue(key) != CFixedPoint())
+      text += modifier.GetFlexibleModifier().GetKeyText(key);
+  return text;
+}
+
+void ReleaseResearchRow(CStandardlistboxItem& row, CButtonBindings& bindings)
+{
+  CFixedWindow* window = row.GetWindow();
+  if (window == nullptr || g_Gui == nullptr || !g_Gui->IsKnownObject(window))
+    return;
+  bindings.DetachAll(g_Gui);
+  if (CGuiListbox* categories = window->GetListbox("input_box"))
+    categories->DeleteAllItems();
+}
 
 CEntryForTechCategory::CEntryForTechCategory(CInGameIdler* controller, const CTechnologyCategory& category, bool small)
     : CStandardlistboxItem(GuiOf(controller), 0, TEMPLATE), m_Category(category), m_Controller(controller)
@@ -47,8 +97,7 @@ CEntryForTechCategory::CEntryForTechCategory(CInGameIdler* controller, const CTe
 SToolTipText CEntryForTechCategory::GetToolTip(const CGuiObject*) const
 {
   SToolTipText tip;
-  const CCountry* country =
-      m_Controller != nullptr && m_Controller->GetPlayerTag().IsValid() ? m_Controller->GetPlayerTag().GetCountry() : nullptr;
+  const CCountry* country = GetControllerCountry(m_Controller);
   if (country != nullptr)
     tip.title = country->GetGlobalModifier().GetFlexibleModifier().GetKeyText(m_Category.GetModifierKey());
   return tip;

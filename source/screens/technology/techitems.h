@@ -5,9 +5,11 @@
 #include "core/fixedpoint.h"
 #include "gui/listbox.h"
 #include "ingame/tooltiptext.h"
+#include "screens/country/buttonbindings.h"
 
 #include <cstdint>
 
+class CCountry;
 class CFixedWindow;
 class CGuiObject;
 class CInGameIdler;
@@ -49,6 +51,16 @@ private:
   CFixedPoint m_Amount;
   int32_t m_Goods;
 };
+
+// The country of the controller's player; null without one.
+CCountry* GetControllerCountry(const CInGameIdler* controller);
+// What acts on the technology's research time, for the tooltips' details: research efficiency (from
+// technologies and the modifiers' breakdown), the categories' positive modifiers and the technology's and its
+// folder's time modifiers.
+CString DescribeResearchTime(const CCountry& country, const CTechnology& technology);
+// A row with the technology's categories, going: its bindings taken back and its category items deleted while
+// the manager still knows its window.
+void ReleaseResearchRow(CStandardlistboxItem& row, CButtonBindings& bindings);
 
 // The technology's categories appended as items, in its order.
 void AddCategoryItems(CGuiListbox& list, CInGameIdler* controller, const CTechnology& technology, bool small);

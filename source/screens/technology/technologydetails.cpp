@@ -15,6 +15,7 @@
 #include "modifier/staticmodifier.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
+#include "screens/technology/currentresearchentry.h"
 #include "screens/technology/techgoalentry.h"
 #include "screens/technology/techitems.h"
 #include "screens/technology/techtreeentry.h"
@@ -125,6 +126,11 @@ SToolTipText CTechnologyView::GetToolTip(CGuiObject* element)
   for (const std::unique_ptr<CTechTreeEntry>& entry : m_TreeEntries)
     if (entry->OwnsElement(element))
       return entry->GetToolTip(element);
+  if (CGuiListbox* research = GetResearchList(); research != nullptr && m_CurrentTab == TAB_RESEARCH)
+    for (int32_t index = 0; index < research->GetItemCount(); ++index)
+      if (const auto* row = dynamic_cast<const CCurrentResearchEntry*>(research->GetItem(index));
+          row != nullptr && row->GetWindow() != nullptr && row->GetWindow()->Contains(element))
+        return row->GetToolTip(element);
   if (CGuiListbox* goals = GetGoalList(); goals != nullptr && m_CurrentTab == TAB_GOALS)
     for (int32_t index = 0; index < goals->GetItemCount(); ++index)
       if (const auto* row = dynamic_cast<const CTechGoalEntry*>(goals->GetItem(index));

@@ -572,7 +572,7 @@ void CTechnologyView::RebuildResearchList()
       research.push_back(technology);
   SynchronizeRows<CCurrentResearchEntry>(
       *list, research, [](const CCurrentResearchEntry& row, const CTechnology* item) { return &row.GetTechnology() == item; },
-      [this](const CTechnology* item) { return std::make_unique<CCurrentResearchEntry>(GetController(), *item); },
+      [this](const CTechnology* item) { return std::make_unique<CCurrentResearchEntry>(GetController(), *item, this); },
       MAX_NEW_ROWS);
   // They stay usable while the AI researches.
   EnableResearchRowBackgrounds();
@@ -606,7 +606,7 @@ void CTechnologyView::SortResearchList(int32_t key)
     if (const CTechnology* technology = CTechnologyDataBase::GetInstance()->GetTechnologyByIndex(index))
       order.InsertSorted(sorted, *technology);
   for (const CTechnology* technology : sorted)
-    list->AddItem(std::make_unique<CCurrentResearchEntry>(GetController(), *technology), false);
+    list->AddItem(std::make_unique<CCurrentResearchEntry>(GetController(), *technology, this), false);
   list->Relayout();
 }
 

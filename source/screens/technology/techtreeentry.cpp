@@ -96,8 +96,7 @@ CTechTreeEntry::~CTechTreeEntry()
 
 void CTechTreeEntry::Refresh()
 {
-  const CCountry* country =
-      m_Controller != nullptr && m_Controller->GetPlayerTag().IsValid() ? m_Controller->GetPlayerTag().GetCountry() : nullptr;
+  const CCountry* country = GetControllerCountry(m_Controller);
   if (m_Window == nullptr || country == nullptr)
     return;
   const int32_t level = country->GetTechnologyStatus().GetLevel(m_Technology.GetIndex());

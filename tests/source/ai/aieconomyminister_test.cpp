@@ -1,9 +1,11 @@
-// The economy minister in the sample game: when it asks the scripts for the best priority, and which building step
-// the investment's focus runs.
+// The economy minister in the sample game: when it asks the scripts for the best priority, what of it reaches the
+// country's sliders, and which building step the investment's focus runs.
 #include "ai/aiministers.h"
 #include "ai/scriptcalls.h"
+#include "commands/economyautomationcommands.h"
 #include "country/constructionbudget.h"
 #include "economy/distributionsetting.h"
+#include "kestrellib/net/sessiontesting.h"
 #include "log/logcategories.h"
 #include "source/ai/agentfixture.h"
 #include "state/currentgamestate.h"
@@ -12,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -137,4 +141,41 @@ TEST_F(EconomyMinisterTest, TheInvestmentsFocusPicksTheBuildingStep)
     EXPECT_EQ(s_Calls, c.calls) << c.focus << " " << c.budget;
     EXPECT_EQ(CountLines(log, "CCountry::AutoConstructFactories EGT") > 0, c.factories) << c.focus;
   }
+}
+
+// The answer reaches the country's sliders by command, on every machine alike, and only when it changes them; an
+// answer of no slider level asks for none.
+TEST_F(EconomyMinisterTest, AChangedPriorityIsPostedToTheCountrysSliders)
+{
+  ASSERT_TRUE(m_Game->AdvanceDays(1));
+  TakeDueCommands(m_Game->GetSession());
+  CAIEconomyMinister minister(AIOf(Egt()));
+  SetFocus(1);
+  struct Case
+  {
+    int32_t answer;
+    bool fails;
+    int32_t request; // the country's before
+    int32_t posted;  // -1 for none
+  };
+  const Case cases[] = {{3, false, 0, 3}, {3, false, 3, -1}, {3, true, 3, 0}, {9, false, 2, 0}, {-1, false, 0, -1}};
+  for (const Case& c : cases)
+  {
+    s_Priority = c.answer;
+    s_Fails = c.fails;
+    Egt().GetCountry()->SetSliderRequest(c.request);
+    SetDate("1936.2.1.8");
+    minister.OnTick();
+    std::vector<int32_t> posted;
+    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+      if (const auto* set = dynamic_cast<const CSetEconomyPriorityCommand*>(command.get()))
+      {
+        EXPECT_EQ(set->GetCountry(), Egt());
+        EXPECT_TRUE(set->IsValid());
+        posted.push_back(set->GetPriority());
+      }
+    EXPECT_EQ(posted, c.posted < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.posted})
+        << c.answer << " " << c.request;
+  }
+  Egt().GetCountry()->SetSliderRequest(0);
 }

@@ -224,3 +224,4 @@ TEST_F(ProductionMinisterTest, UrgentItemsAreMovedToTheFrontInQueueOrder)
   EXPECT_EQ(Egt().GetConstructions().GetHeadData()->GetId(), later);
   Egt().SetConvoys(0);
 }
+

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +225,58 @@ TEST_F(AIUnitHeadquartersTest, TheAgentWantsAnArmyHeadquartersForEachFourDivisio
     EXPECT_EQ(created, c.made);
     EXPECT_EQ(taken, c.taken);
     EXPECT_EQ(static_cast<int32_t>(posted.size()), c.made + c.taken);
+  }
+}
+
+// The headquarters still wanted are made above the divisions nearest the top of the chain first, those of one
+// length in the country's order: twelve divisions want four, one army stands, so three are made, two above the
+// divisions straight under the theatre and the third above the first division of the army.
+TEST_F(AIUnitHeadquartersTest, HeadquartersAreMadeAboveTheDivisionsNearestTheTopFirst)
+{
+  NextCase();
+  CAIUnit& agent = TheatreAgent();
+  CArmy* army = Headquarters(7, m_Army);
+  Call("army", army);
+  Call("first", Under(army, 1).front());
+  Call("second", Divisions(1, 7).front());
+  Call("third", Under(army, 1).front());
+  Call("fourth", Divisions(1, 7).front());
+  Under(army, 8);
+  agent.SortUnits();
+  TakeDueCommands(m_Game->GetSession());
+  EXPECT_TRUE(agent.EnsureArmyHQs());
+  EXPECT_EQ(Posted(), (std::vector<std::string>{"create second", "create fourth", "create first"}));
+}
+
+// The headquarters wanted follow the units' kinds at the call, not as the sort found them: eight divisions want
+// three; after the sort a division made an army headquarters leaves seven, which want two with one standing, and
+// one made a theatre headquarters leaves seven wanting two.
+TEST_F(AIUnitHeadquartersTest, TheHeadquartersWantedFollowChangesAfterTheSort)
+{
+  const struct
+  {
+    const char* name;
+    std::function<void(CUnit&)> change;
+    int32_t made;
+  } cases[] = {
+      {"nothing changed", [](CUnit&) {}, 3},
+      {"a division made an army headquarters", [](CUnit& division) { division.SetUnitKind(CUnit::KIND_ARMY); }, 1},
+      {"a division made a theatre headquarters", [](CUnit& division) { division.SetUnitKind(CUnit::KIND_THEATRE); }, 2},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    NextCase();
+    CAIUnit& agent = TheatreAgent();
+    const std::vector<CUnit*> divisions = Divisions(8, 7);
+    agent.SortUnits();
+    TakeDueCommands(m_Game->GetSession());
+    c.change(*divisions.back());
+    EXPECT_EQ(agent.EnsureArmyHQs(), c.made > 0);
+    int32_t created = 0;
+    for (const std::string& command : Posted())
+      created += command.rfind("create ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(created, c.made);
   }
 }
 

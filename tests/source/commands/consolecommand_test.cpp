@@ -5,12 +5,23 @@
 
 #include "country/country.h"
 #include "economy/goodspool.h"
+#include "economy/population.h"
+#include "espionage/spyswitches.h"
+#include "province/province.h"
 #include "source/state/headlessfixture.h"
+#include "state/developerswitches.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
 #include "state/currentgamestate.h"
 #include "support/commandio.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -161,4 +172,127 @@ TEST_F(ConsoleCommandTest, PostedLinesRunOnTheirCountryInTheGameAndAreSaved)
   EXPECT_EQ((Money("WMA") - before).GetRaw(), 321000);
   EXPECT_EQ(m_Output, std::vector<std::string>{}) << "money writes nothing";
   ExpectLoadedGamesSaveTheSame([&] { EXPECT_EQ((Money("WMA") - before).GetRaw(), 321000); });
+}
+
+TEST_F(ConsoleCommandTest, SwitchesDatesWeatherRevoltsAndUnitsByWord)
+{
+  Start();
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  CDeveloperSwitches& switches = CDeveloperSwitches::Get();
+  CUnit* unit = Country("EGT").GetUnits().GetHeadData();
+  ASSERT_NE(unit, nullptr);
+  const std::string lockLine = "lockunit " + std::to_string(unit->GetId().GetType()) + " " +
+                               std::to_string(unit->GetId().GetNumber());
+  const int32_t capital = Country("EGT").GetCapitalId();
+  // On its way, which the lock ends.
+  unit->SetPath({unit->GetLocation()->GetId(), capital}, true);
+  ASSERT_TRUE(unit->IsMoving());
+  struct SCase
+  {
+    std::string line;
+    std::vector<std::string> output;
+    std::function<bool()> holds;
+  };
+  const SCase cases[] = {
+      {"toggleai", {"1:AI is OFF"}, [&] { return !switches.IsAIEnabled(); }},
+      {"toggleai", {"1:AI is ON"}, [&] { return switches.IsAIEnabled(); }},
+      {"superspy", {"1:Spies always succeed."}, [] { return GetSpiesAlwaysSucceed(); }},
+      {"superspy", {"1:Spies are working as usual."}, [] { return !GetSpiesAlwaysSucceed(); }},
+      {"superabm", {"1:ABMs always succeed."}, [&] { return switches.DoABMsAlwaysSucceed(); }},
+      {"superabm", {"1:ABMs are working as usual."}, [&] { return !switches.DoABMsAlwaysSucceed(); }},
+      {"killhos", {"1:Unknown command 'killhos'."}, nullptr},
+      // The sample countries have no ministers: nobody to kill, nothing written.
+      {"killhos EGT", {}, nullptr},
+      {"killhog XXX", {}, nullptr},
+      {"date 1950.1.1.0", {"1:Date changed."},
+       [&] { return state.GetCurrentDate().ToText() == CString("1950.1.1.0"); }},
+      {"date", {}, [&] { return state.GetCurrentDate().ToText() == CString("1950.1.1.0"); }},
+      {"weather 0", {"1:Weather test run."}, nullptr},
+      {"weather -3", {"1:Weather test run."}, nullptr},
+      {"weather 2", {"1:Weather test run."}, nullptr},
+      {"revolt", {}, nullptr},
+      {"revolt 0", {}, nullptr},
+      {"revolt nosuchtype " + std::to_string(capital), {}, nullptr},
+      {"revolt " + std::to_string(capital), {"1:Revolt created."}, nullptr},
+      {"lockunit 41", {"1:Unknown command 'lockunit'."}, nullptr},
+      {"lockunit 41 999999", {}, nullptr},
+      {lockLine, {"1:Unit stopped: " + unit->GetName().GetStdString()},
+       [&] { return !unit->IsMoving(); }},
+      {"spy", {"1:Use spy #CountryTag"}, nullptr},
+      {"spy wma", {"1:Now spying on " + Country("WMA").GetName().GetStdString()}, nullptr},
+      {"fillpyramid 0", {}, nullptr},
+      {"victoryyear", {}, nullptr},
+  };
+  for (const SCase& c : cases)
+  {
+    EXPECT_EQ(Run("EGT", c.line.c_str()), c.output) << c.line;
+    if (c.holds)
+      EXPECT_TRUE(c.holds()) << c.line;
+  }
+}
+
+TEST_F(ConsoleCommandTest, AFilledPyramidKeepsItsTotalAndDrawsFromTheGamesGenerator)
+{
+  Start();
+  CProvince* province = CCurrentGameState::GetInstance()->GetProvince(Country("EGT").GetCapitalId());
+  ASSERT_NE(province, nullptr);
+  CPopulationPyramid& pyramid = province->GetPopulation();
+  const int32_t total = pyramid.GetTotalPopulation();
+  const size_t bandCount = pyramid.GetBands().size();
+  ASSERT_GT(bandCount, 1u);
+  const std::string line = "fillpyramid " + std::to_string(province->GetId());
+  EXPECT_EQ(Run("EGT", line.c_str()), std::vector<std::string>{});
+  const std::vector<int32_t> first = pyramid.GetBands();
+  ASSERT_EQ(first.size(), bandCount);
+  int64_t sum = 0;
+  for (const int32_t band : first)
+    sum += band;
+  // Each band is a draw within half the even share either side of one value, the remainder added to all alike.
+  const int32_t even = total / static_cast<int32_t>(bandCount);
+  const auto [low, high] = std::minmax_element(first.begin(), first.end());
+  EXPECT_LT(*high - *low, even) << "bands drawn within the even share's spread";
+  EXPECT_NE(*high, *low) << "the bands are drawn, not all equal";
+  EXPECT_LE(std::abs(sum - total), static_cast<int64_t>(bandCount)) << "the remainder brings the sum back";
+  Run("EGT", line.c_str());
+  EXPECT_NE(pyramid.GetBands(), first) << "the game's generator moved on";
+}
+
+TEST_F(ConsoleCommandTest, TheConsolesSwitchesAreSavedAndAFreshGameStartsWithoutThem)
+{
+  CHeadlessGame& game = Start();
+  game.GetSession().PostCommand(std::make_unique<CConsoleCommand>(CCountryTag::Find("WMA"), CString("toggleai")));
+  game.GetSession().PostCommand(std::make_unique<CConsoleCommand>(CCountryTag::Find("WMA"), CString("superspy")));
+  ASSERT_TRUE(game.AdvanceHours(2));
+  EXPECT_FALSE(CDeveloperSwitches::Get().IsAIEnabled());
+  EXPECT_TRUE(GetSpiesAlwaysSucceed());
+  ExpectLoadedGamesSaveTheSame(
+      []
+      {
+        EXPECT_FALSE(CDeveloperSwitches::Get().IsAIEnabled());
+        EXPECT_TRUE(GetSpiesAlwaysSucceed());
+        EXPECT_FALSE(CDeveloperSwitches::Get().DoABMsAlwaysSucceed());
+      });
+  Start();
+  EXPECT_TRUE(CDeveloperSwitches::Get().IsAIEnabled()) << "reset with the game";
+  EXPECT_FALSE(GetSpiesAlwaysSucceed());
+}
+
+TEST_F(ConsoleCommandTest, SetModelCompletesOnceEachTechnologyTheTypeNeedsBelowTheLevel)
+{
+  Start();
+  CCountry& egt = Country("EGT");
+  const CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnit(CString("infantry_brigade"));
+  ASSERT_NE(type, nullptr);
+  ASSERT_FALSE(type->GetTechnologies().empty());
+  CTechnologyStatus& status = egt.GetTechnologyStatus();
+  std::vector<int32_t> levels;
+  for (const CTechnology* technology : type->GetTechnologies())
+    levels.push_back(status.GetLevel(technology->GetIndex()));
+  const std::string researched = "1:" + type->GetName().GetStdString() + " researched.";
+  EXPECT_EQ(Run("EGT", "setmodel infantry_brigade"), std::vector<std::string>{"1:Unknown command 'setmodel'."});
+  EXPECT_EQ(Run("EGT", "setmodel nosuch 9"), std::vector<std::string>{});
+  EXPECT_EQ(Run("EGT", "setmodel infantry_brigade 0"), std::vector<std::string>{}) << "nothing is below level 0";
+  EXPECT_EQ(Run("EGT", "setmodel infantry_brigade 99"), std::vector<std::string>(levels.size(), researched));
+  for (size_t at = 0; at < levels.size(); ++at)
+    EXPECT_EQ(status.GetLevel(type->GetTechnologies()[at]->GetIndex()), levels[at] + 1) << "one level each, not up to 99";
 }

@@ -1,6 +1,9 @@
 // The economy commands on the sample world: their written forms and the conversions of their creators, who may
-// send them, what each changes of the country, and the finance switches and stock targets kept through a save.
+// send them, what each changes of the country, and the finance switches, stock targets and best economic priority
+// kept through a save.
 #include "commands/economycommands.h"
+
+#include "commands/economyautomationcommands.h"
 
 #include "country/country.h"
 #include "economy/countrygdp.h"
@@ -172,5 +175,52 @@ TEST_F(EconomyCommandsTest, FinanceSwitchesAndStockTargetsSurviveASaveAndItsLoad
     EXPECT_FALSE(gdp.IsSatellitePurchaseOn());
     EXPECT_EQ(Country().GetStockTarget(GOODS_SUPPLIES), CFixedPoint(40));
     EXPECT_EQ(Country().GetStockTarget(GOODS_FUEL), CFixedPoint::FromRaw(12500));
+  }
+}
+
+// The computer's best economic priority reaches the country's sliders on every machine: only for a country the
+// sender may act for, only a level the sliders know, and it stays through a save and its load.
+TEST_F(EconomyCommandsTest, TheBestEconomicPriorityIsSetForACountryItsSenderActsForAndIsSaved)
+{
+  const CCountryTag egt = CCountryTag::Find("EGT");
+  struct Case
+  {
+    const char* country;
+    int32_t sender; // -1 this machine, the host
+    int32_t priority;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"LKL", -1, 3, true},  {"LKL", -1, 0, true},  {"LKL", -1, 4, true},  {"LKL", -1, 5, false},
+      {"LKL", -1, -1, false}, {"LKL", 7, 2, false},  {"EGT", -1, 2, true},  {"EGT", 7, 2, false},
+      {"WMA", 7, 1, true},
+  };
+  for (const Case& c : cases)
+  {
+    CCountry& country = *CCountryTag::Find(c.country).GetCountry();
+    country.SetSliderRequest(0);
+    EXPECT_EQ(Run(Sent(CSetEconomyPriorityCommand(country.GetCountryTag(), c.priority), c.sender)), c.valid)
+        << c.country << " " << c.sender << " " << c.priority;
+    EXPECT_EQ(country.GetSliderRequest(), c.valid ? c.priority : 0) << c.country << " " << c.priority;
+  }
+  ExpectRoundTrip(CSetEconomyPriorityCommand(egt, 4));
+  for (const char* letters : {"LKL", "EGT", "WMA"})
+    CCountryTag::Find(letters).GetCountry()->SetSliderRequest(0);
+
+  const std::string untouched = SaveBody(false);
+  EXPECT_EQ(untouched.find("economy_slider_priority"), std::string::npos) << "not written at 0";
+  ASSERT_TRUE(Run(Sent(CSetEconomyPriorityCommand(egt, 3))));
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  EXPECT_NE(text.find("economy_slider_priority=3"), std::string::npos);
+  Start();
+  m_Game->RecordPlayers({{"Ann", m_Machine, "LKL"}, {"Bo", 7, "WMA"}});
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    EXPECT_EQ(egt.GetCountry()->GetSliderRequest(), 3);
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
+    EXPECT_TRUE(SaveBody(true) == binary);
   }
 }

@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -402,59 +403,106 @@ TEST_F(TwoMachineTest, AClientHandsItsOwnCountryToTheComputerOnBothMachinesButNo
   EXPECT_EQ(Note(run.host, "refused"), "1") << "the command for the host's country";
 }
 
+namespace
+{
+// Each country's queue as "id/size " per item.
+void RecordQueues(SMachineReport& report)
+{
+  for (const char* letters : {"LKL", "WMA"})
+  {
+    std::string queue;
+    for (const CConstruction* item : CCountryTag::Find(letters).GetCountry()->GetConstructions())
+      queue += std::to_string(item->GetId().GetNumber()) + "/" + std::to_string(item->GetSize()) + " ";
+    report.notes[letters] = queue;
+  }
+}
+
+// The client's order for LKL is queued on both machines, its order for the host's WMA on neither.
+void ExpectOnlyTheClientsOrderQueued(const SMachineReport& host, const SMachineReport& client)
+{
+  EXPECT_EQ(FirstDifferingDay(host, client), "");
+  for (const SMachineReport* report : {&host, &client})
+  {
+    EXPECT_NE(Note(*report, "LKL").find(Note(client, "ordered LKL")), std::string::npos) << Note(*report, "LKL");
+    EXPECT_EQ(Note(*report, "WMA").find(Note(client, "ordered WMA")), std::string::npos) << Note(*report, "WMA");
+  }
+  EXPECT_EQ(Note(host, "LKL"), Note(client, "LKL"));
+  EXPECT_EQ(Note(host, "WMA"), Note(client, "WMA"));
+}
+
+// The queue tests' machine parts, beside the fixture's helpers.
+struct SQueueScripts : TwoMachineTest
+{
+  static constexpr int32_t QUEUE_DAYS = 2;
+
+  // The host's part: the days played, then the queues.
+  static void PlayAndRecordQueues(CHeadlessGame& game, SMachineReport& report)
+  {
+    PlayRecordedDays(game, report, QUEUE_DAYS);
+    RecordQueues(report);
+  }
+
+  // The client's part: on the first day `order` posts for LKL, then for WMA; after the days, the queues.
+  static void OrderOnTheFirstDay(CHeadlessGame& game, SMachineReport& report,
+                                 const std::function<void(const char*)>& order)
+  {
+    PlayRecordedDays(game, report, QUEUE_DAYS, [&order](int32_t day)
+    {
+      if (day == 1)
+        for (const char* letters : {"LKL", "WMA"})
+          order(letters);
+    });
+    RecordQueues(report);
+  }
+};
+} // namespace
+
 // The client orders a serial for its own country and one for the host's, then sizes its own to 0 and moves it
 // forward: only its own serial is queued, on both machines under the ids the client reserved, at its first size,
 // and every object agrees each day.
 TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefusedCommandsChangeNothing)
 {
-  constexpr int32_t DAYS = 2;
-  const auto record = [](SMachineReport& report)
+  const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
   {
-    for (const char* letters : {"LKL", "WMA"})
+    SQueueScripts::OrderOnTheFirstDay(game, report, [&game, &report](const char* letters)
     {
-      std::string queue;
-      for (const CConstruction* item : CCountryTag::Find(letters).GetCountry()->GetConstructions())
-        queue += std::to_string(item->GetId().GetNumber()) + "/" + std::to_string(item->GetSize()) + " ";
-      report.notes[letters] = queue;
-    }
-  };
-  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
-  {
-    PlayRecordedDays(game, report, DAYS);
-    record(report);
-  };
-  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
-  {
-    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
-    {
-      if (day != 1)
-        return;
       const CSubUnitDefinition* infantry = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
-      for (const char* letters : {"LKL", "WMA"})
-      {
-        auto serial = std::make_unique<CConstructUnitCommand>(CCountryTag::Find(letters),
-                                                              std::vector<const CSubUnitDefinition*>{infantry}, -1,
-                                                              2, false, CCountryTag(), CID(), -1);
-        const CID item = serial->GetItemId();
-        report.notes[std::string("ordered ") + letters] = std::to_string(item.GetNumber()) + "/2 ";
-        game.GetSession().PostCommand(std::move(serial));
-        game.GetSession().PostCommand(std::make_unique<CChangeSerialCommand>(CCountryTag::Find(letters), item, 0));
-        game.GetSession().PostCommand(std::make_unique<CChangePriorityCommand>(CCountryTag::Find(letters), item, -2));
-      }
+      auto serial = std::make_unique<CConstructUnitCommand>(CCountryTag::Find(letters),
+                                                            std::vector<const CSubUnitDefinition*>{infantry}, -1, 2,
+                                                            false, CCountryTag(), CID(), -1);
+      const CID item = serial->GetItemId();
+      report.notes[std::string("ordered ") + letters] = std::to_string(item.GetNumber()) + "/2 ";
+      game.GetSession().PostCommand(std::move(serial));
+      game.GetSession().PostCommand(std::make_unique<CChangeSerialCommand>(CCountryTag::Find(letters), item, 0));
+      game.GetSession().PostCommand(std::make_unique<CChangePriorityCommand>(CCountryTag::Find(letters), item, -2));
     });
-    record(report);
   };
-  const SRun run = RunTwoMachines(host, client);
+  const SRun run = RunTwoMachines(SQueueScripts::PlayAndRecordQueues, client);
   ASSERT_TRUE(BothRan(run));
-  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
-  for (const SMachineReport* report : {&run.host, &run.client})
+  EXPECT_NE(Note(run.client, "ordered LKL"), "");
+  ExpectOnlyTheClientsOrderQueued(run.host, run.client);
+}
+
+// The client orders a destroyer with its design's fittings for its own country and one for the host's, as the ship
+// designer does: only its own is queued, on both machines under the id the client reserved and at its size.
+TEST_F(TwoMachineTest, AClientsDesignedShipIsQueuedOnBothMachinesAndOneForTheHostNowhere)
+{
+  const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
   {
-    EXPECT_NE(Note(run.client, "ordered LKL"), "");
-    EXPECT_NE(Note(*report, "LKL").find(Note(run.client, "ordered LKL")), std::string::npos) << Note(*report, "LKL");
-    EXPECT_EQ(Note(*report, "WMA").find(Note(run.client, "ordered WMA")), std::string::npos) << Note(*report, "WMA");
-  }
-  EXPECT_EQ(Note(run.host, "LKL"), Note(run.client, "LKL"));
-  EXPECT_EQ(Note(run.host, "WMA"), Note(run.client, "WMA"));
+    SQueueScripts::OrderOnTheFirstDay(game, report, [&game, &report](const char* letters)
+    {
+      const CCountry& country = *CCountryTag::Find(letters).GetCountry();
+      auto ship = std::make_unique<CConstructShipCommand>(
+          country.GetCountryTag(), GetSubUnitDataBase()->GetSubUnit("destroyer"), country.GetCapital(), 2,
+          std::vector<int32_t>{}, CID(), std::vector<CString>{CString("mr_aa_complex"), CString("empty")},
+          std::vector<int32_t>{0, 0});
+      report.notes[std::string("ordered ") + letters] = std::to_string(ship->GetItemId().GetNumber()) + "/2 ";
+      game.GetSession().PostCommand(std::move(ship));
+    });
+  };
+  const SRun run = RunTwoMachines(SQueueScripts::PlayAndRecordQueues, client);
+  ASSERT_TRUE(BothRan(run));
+  ExpectOnlyTheClientsOrderQueued(run.host, run.client);
 }
 
 // The client's early deployment of its half-done division serial puts the same unit under the same id into LKL's

@@ -61,9 +61,14 @@ TEST_F(TwoMachineTest, QueuedItemsCompleteAlikeOnBothMachinesAndOnlyTheOwnersPla
       }
       const std::string suffix = " on day " + std::to_string(day);
       report.notes["done" + suffix] = std::to_string(CountDone());
+      // The test's own items: EGT's computer orders units of its own.
       for (const char* letters : {"WMA", "LKL", "EGT"})
-        report.notes[std::string(letters) + " queue" + suffix] =
-            std::to_string(CCountryTag::Find(letters).GetCountry()->GetConstructions().GetSize());
+      {
+        int32_t queued = 0;
+        for (const CConstruction* item : CCountryTag::Find(letters).GetCountry()->GetConstructions())
+          queued += item->IsMilitary() ? 0 : 1;
+        report.notes[std::string(letters) + " queue" + suffix] = std::to_string(queued);
+      }
       report.notes["deployments" + suffix] =
           std::to_string(CCountryTag::Find("WMA").GetCountry()->GetDeployments().size());
     });

@@ -2,6 +2,7 @@
 // wait and walk runs on as the game that kept running.
 #include "ai/ai.h"
 #include "country/country.h"
+#include "ingame/saving.h"
 #include "map/provincetemplate.h"
 #include "orders/order.h"
 #include "orders/orderdriver.h"
@@ -78,7 +79,11 @@ TEST_F(OrderGameTest, AGameSavedAfterSixHoursOfOrdersAndLoadedRunsItsNextDayAsTh
   ASSERT_TRUE(running.AdvanceHours(6));
   EXPECT_EQ(CountOrders(armies, KEYWORD_MOVE_ORDER), ARMIES / 2) << "the moves wait for their start";
   EXPECT_EQ(CountOrders(armies, KEYWORD_STRATEGIC_REDEPLOYMENT), ARMIES / 2);
-  const std::string save = SaveBody(false);
+  // As the game saves: the computer players' orders of the last hour, posted and not run yet, go with it.
+  MemoryWriter saving(false);
+  WriteSaveGame(saving.Writer(), running.GetGameState(), &running.GetSession());
+  ASSERT_TRUE(saving.Writer().HasNoErrors()) << saving.Writer().GetErrorText();
+  const std::string save = saving.Bytes();
   std::vector<int32_t> homes;
   for (const CUnit* army : armies)
     homes.push_back(army->GetLocation()->GetId());

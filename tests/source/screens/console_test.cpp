@@ -3,16 +3,28 @@
 // the multiplayer rule, the line and history limits, the history file, and "paintres" showing the resource
 // toolbar.
 #include "screens/console/console.h"
+#include "ai/ai.h"
+#include "ai/aiministers.h"
+#include "ai/scriptcalls.h"
 
+#include "ai/consoleswitches.h"
 #include "commands/consolecommand.h"
+#include "config/settings.h"
 #include "country/country.h"
+#include "economy/economybuilding.h"
+#include "economy/economybuildings.h"
 #include "economy/goodspool.h"
+#include "economy/provinceeconomy.h"
 #include "economy/population.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/torgraphics.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
+#include "lua/luainterface.h"
+#include "lua_src/lua_ai.h"
+#include "map/map.h"
+#include "orders/order.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "screens/editing/painttools.h"
@@ -364,4 +376,174 @@ TEST_F(ConsoleTest, ThePaintToolsPaintTheClickedProvinceByCommand)
   ASSERT_NO_FATAL_FAILURE(Frame());
   EXPECT_EQ(State().GetProvince(own)->GetPopulation().GetTotalPopulation(), painted) << "no paint in MP";
   screen.SetMultiplayer(false);
+}
+
+// The words the console answers itself, typed through SDL's queue, and a word on the selected province, which goes by
+// command with the province put in.
+TEST_F(ConsoleTest, TheConsolesOwnWordsAnswerInItsLinesAndTheSelectedProvinceGoesWithItsWord)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  screen.RequestPause(true);
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  CConsole& console = Open(screen);
+  const CCountry& egt = *screen.GetPlayerTag().GetCountry();
+  const std::string name = egt.GetName().GetStdString();
+  const CMap& map = *GetMap();
+  int32_t x = 0;
+  int32_t y = 0;
+  for (; y < map.GetHeight() && map.GetProvinceIdAt(x, y) < 1; ++y)
+    for (x = 0; x < map.GetWidth() && map.GetProvinceIdAt(x, y) < 1; ++x)
+      ;
+  ASSERT_LT(y, map.GetHeight());
+  const CProvince& atPixel = *State().GetProvince(map.GetProvinceIdAt(x, y));
+  const uint32_t layers = GetSettings()->GetMapRenderingOptions().GetLayerMask();
+  struct SCase
+  {
+    std::string line;
+    std::vector<std::string> lines;
+  };
+  const bool accepting = IsAcceptActionOn();
+  const std::vector<SCase> cases = {
+      {"view", {}},
+      {"researchs", {"Unknown command 'researchs'."}},
+      {"researchs EGT", {"Research for " + name, "No tech progress for " + name}},
+      {"productions EGT EGT", {"Unknown command 'productions'."}},
+      {"getprov " + std::to_string(x) + " " + std::to_string(y),
+       {"province: " + std::to_string(atPixel.GetId()) + " " + atPixel.GetName().GetStdString()}},
+      {"getprov 1", {"Unknown command 'getprov'."}},
+      {"acceptaction", {accepting ? "AI now uses normal responses to diplomatic actions." : "AI now always accepts all diplomatic actions"}},
+      {"acceptaction", {accepting ? "AI now always accepts all diplomatic actions" : "AI now uses normal responses to diplomatic actions."}},
+      {"debug yesmen", {"AI now always responds favorably"}},
+      {"debug yesmen", {"AI now uses normal responses."}},
+      {"debug render trees", {}},
+      {"debug tooltip", {}},
+      // Nothing is selected: the word goes nowhere.
+      {"fillpyramid", {}},
+      // The edit line takes about twenty characters: short names.
+      {"unitlist u.txt", {"Unknown command 'unitlist'."}},
+      {"unitlist ../u EGT", {"Invalid file name '../u'."}},
+      {"unitlist n.txt XXX", {}},
+      {"unitlist u.txt EGT", {}},
+  };
+  for (const SCase& c : cases)
+  {
+    console.ClearLines();
+    ASSERT_NO_FATAL_FAILURE(Enter(c.line.c_str()));
+    EXPECT_EQ(Strings(console.GetLines()), c.lines) << c.line;
+  }
+  EXPECT_EQ(GetSettings()->GetMapRenderingOptions().GetLayerMask(), layers ^ 1u) << "the trees switched";
+  // One line a unit: its name, its order, its daily supply and fuel.
+  EXPECT_FALSE(VirtualFileSystem::Exists(CString("n.txt")));
+  std::string written;
+  {
+    VirtualFileHandle file;
+    ASSERT_TRUE(file.Open(VirtualFileHandle::MODE_READ, CString("u.txt")));
+    char chunk[4096];
+    for (int64_t read = 0; (read = file.Read(chunk, 1, sizeof chunk)) > 0;)
+      written.append(chunk, static_cast<size_t>(read));
+  }
+  ASSERT_FALSE(egt.GetUnits().IsEmpty());
+  const CUnit& first = *egt.GetUnits().GetHeadData();
+  EXPECT_EQ(written.substr(0, written.find('\n') + 1),
+            first.GetName().GetStdString() + ";" + (first.GetOrder() != nullptr ? first.GetOrder()->GetName().GetStdString() : "") +
+                ";" + CString(first.GetSupplyConsumption(), 1).GetStdString() + ";" +
+                CString(first.GetFuelConsumption(), 1).GetStdString() + "\n");
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), static_cast<std::ptrdiff_t>(egt.GetUnits().GetSize()));
+  EXPECT_TRUE(CInGameScreen::IsTooltipDebugOn());
+  console.ClearLines();
+  ASSERT_NO_FATAL_FAILURE(Enter("debug render"));
+  const std::vector<std::string> listed = Strings(console.GetLines());
+  // Twelve lines, of which the console keeps the latest ten: from the borders to the closing rule.
+  ASSERT_EQ(listed.size(), static_cast<size_t>(CConsole::LINE_LIMIT));
+  EXPECT_EQ(listed[0], std::string("\t\tBorders:\t") + ((GetSettings()->GetMapRenderingOptions().GetVisibleLayers() & 2u) != 0 ? "yes\n" : "no\n"));
+  EXPECT_EQ(listed[8], std::string("\t\tEffects:\t") + ((GetSettings()->GetMapRenderingOptions().GetVisibleLayers() & 1024u) != 0 ? "yes\n" : "no\n"));
+  EXPECT_EQ(listed[9], "----------------------------------\n");
+  GetSettings()->GetMapRenderingOptions().SetLayerMask(layers);
+  CInGameScreen::SetTooltipDebug(false);
+
+  // With a province selected its id goes after the word, and the command fills that pyramid.
+  CProvince& selected = *State().GetProvince(egt.GetCapitalId());
+  screen.GetSelection().Add(selected);
+  const std::vector<int32_t> bands = selected.GetPopulation().GetBands();
+  ASSERT_NO_FATAL_FAILURE(Enter("fillpyramid"));
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_NE(selected.GetPopulation().GetBands(), bands);
+
+  // A factory at a level where the selected province has none; one it has stays.
+  CProvince* bare = nullptr;
+  for (const int32_t id : egt.GetOwnedProvinces())
+    if (CProvince* owned = State().GetProvince(id); bare == nullptr && owned != nullptr &&
+                                                    owned->GetProvinceEconomy().GetEconomyBuilding() == nullptr)
+      bare = owned;
+  ASSERT_NE(bare, nullptr);
+  screen.GetSelection().Clear();
+  screen.GetSelection().Add(*bare);
+  ASSERT_NO_FATAL_FAILURE(Enter("sebl textile_mill 3"));
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  const CEconomyBuilding* built = bare->GetProvinceEconomy().GetEconomyBuilding();
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->GetTemplate()->GetKey(), "textile_mill");
+  EXPECT_EQ(built->GetCurrent(), std::min(CFixedPoint(3), built->GetMaxLevel())) << "the level, within the template's";
+  EXPECT_GT(built->GetCurrent(), CFixedPoint());
+  ASSERT_NO_FATAL_FAILURE(Enter("sebl furniture_factory 5"));
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_EQ(bare->GetProvinceEconomy().GetEconomyBuilding()->GetTemplate()->GetKey(), "textile_mill");
+
+  // The selected province renamed by command, kept by a save; no name renames nothing.
+  const CString before = bare->GetName();
+  ASSERT_NO_FATAL_FAILURE(Enter("rp"));
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_EQ(bare->GetName(), before);
+  ASSERT_NO_FATAL_FAILURE(Enter("rp Newmarsh"));
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_EQ(bare->GetName(), "Newmarsh");
+  const int32_t renamed = bare->GetId();
+  MemoryWriter saved(false);
+  saved.Writer().WriteGameState(State());
+  ASSERT_NO_FATAL_FAILURE(LoadTheGameAsSaved());
+  State().SetController(Tag("EGT"), 1);
+  EXPECT_EQ(State().GetProvince(renamed)->GetName(), "Newmarsh");
+  MemoryWriter again(false);
+  again.Writer().WriteGameState(State());
+  EXPECT_TRUE(saved.Bytes() == again.Bytes()) << "the loaded game saves the same bytes";
+}
+
+// The computer's scripts write to the console of the game's screen, hidden or shown, a line a call.
+TEST_F(ConsoleTest, AComputerPlayersScriptPrintsItsLinesToTheConsole)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CConsole* console = screen.GetConsole();
+  ASSERT_NE(console, nullptr);
+  CTorAI* ai = nullptr;
+  for (CCountry* country : State().GetCountries())
+    if (ai == nullptr && country != nullptr && State().IsAIControlled(country->GetCountryTag()))
+      ai = country->GetAI();
+  ASSERT_NE(ai, nullptr) << "a computer player";
+  // The tests' AI state has the game's classes only when asked for them; the next test's is plain again.
+  struct SRegistered
+  {
+    SRegistered()
+    {
+      ReleaseLuaAIState();
+      SetLuaRegistration(RegisterLuaInterface);
+    }
+    ~SRegistered()
+    {
+      ReleaseLuaAIState();
+      SetLuaRegistration(nullptr);
+    }
+  } registered;
+  lua_State* lua = GetLuaAIState()->GetState();
+  ASSERT_TRUE(LuaInterface::RunText(lua,
+                                    "function PoliticsMinister_Tick(minister)\n"
+                                    "  local ai = minister:GetOwnerAI()\n"
+                                    "  ai:PrintConsole('politics of ' .. tostring(minister:GetCountryTag()))\n"
+                                    "  ai:PrintConsole('done')\n"
+                                    "end\n",
+                                    "=test"));
+  CAIPoliticsMinister minister(*ai);
+  EXPECT_TRUE(GetScriptCalls().politicsMinisterTick(&minister));
+  const std::string tag = ai->GetCountryTag().GetTag();
+  EXPECT_EQ(Strings(console->GetLines()), (std::vector<std::string>{"politics of " + tag, "done"}));
+  EXPECT_FALSE(console->IsVisible()) << "a line does not show the console";
 }

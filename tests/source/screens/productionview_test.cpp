@@ -24,7 +24,10 @@
 #include "screens/country/theatreneeds.h"
 #include "screens/production/confirmbuild.h"
 #include "screens/production/convoydetails.h"
+#include "screens/production/convoycreationwindow.h"
 #include "screens/production/convoyentry.h"
+#include "screens/production/convoyprovinceentry.h"
+#include "screens/production/convoysettings.h"
 #include "screens/production/deploymentitem.h"
 #include "screens/production/radaraawindow.h"
 #include "technology/technology.h"
@@ -1237,4 +1240,200 @@ TEST_F(ProductionViewGLTest, APlayerDeletesAFinishedDivisionFromThePoolAfterTheQ
   for (int32_t pass = 0; pass < 3 && !Player().GetDeployments().empty(); ++pass)
     ASSERT_TRUE(m_Application->RunPass());
   EXPECT_TRUE(Player().GetDeployments().empty());
+}
+namespace
+{
+// The convoy switch and creation commands due in the session, by their keywords; the others are dropped.
+std::vector<int32_t> DueConvoySettingCommands(CSession& session)
+{
+  std::vector<int32_t> kinds;
+  for (const std::unique_ptr<CCommand>& command : TakeDueCommands(session))
+    for (const int32_t kind :
+         {KEYWORD_AUTO_RESOURCE_CONVOY, KEYWORD_AUTO_SUPPLY_CONVOY, KEYWORD_AUTO_MAINTAIN_CONVOY, KEYWORD_CREATE_CONVOY})
+      if (command->GetType() == kind)
+        kinds.push_back(kind);
+  return kinds;
+}
+
+std::vector<std::string> ListedPorts(const CConvoyCreationWindow& creation)
+{
+  std::vector<std::string> names;
+  for (int32_t index = 0; index < creation.GetList()->GetItemCount(); ++index)
+    names.push_back(
+        dynamic_cast<CConvoyProvinceEntry*>(creation.GetList()->GetItem(index))->GetProvince().GetName().GetString());
+  return names;
+}
+
+class ConvoySettingsTest : public ProductionViewTest
+{
+protected:
+  // The player's home port and two ports of other countries made the player's, each an area of its own; no
+  // convoy automation.
+  void GivePorts()
+  {
+    for (const int32_t automation : {AUTOMATION_MAINTAIN_CONVOYS, AUTOMATION_SUPPLY_CONVOYS, AUTOMATION_RESOURCE_CONVOYS})
+      Player().SetAutomation(automation, false);
+    for (const int32_t id : {1, 5})
+    {
+      CProvince* port = State().GetProvince(id);
+      ASSERT_NE(port, nullptr);
+      ASSERT_TRUE(port->HasPort());
+      port->SetOwner(Player().GetCountryTag());
+      port->SetController(Player().GetCountryTag());
+      ASSERT_NE(port->GetOwnerArea(), Player().GetCapitalArea());
+    }
+  }
+  CConvoySettings& Settings() const { return *View().GetConvoySettings(); }
+  static std::string Localised(const char* key) { return GetLocalised(key).GetString(); }
+  CConvoyCreationWindow& Creation() const { return *Settings().GetCreationWindow(); }
+  void PickRow(const char* name) const
+  {
+    for (int32_t index = 0; index < Creation().GetList()->GetItemCount(); ++index)
+      if (auto* row = dynamic_cast<CConvoyProvinceEntry*>(Creation().GetList()->GetItem(index));
+          row->GetProvince().GetName() == CString(name))
+        SClickAccess::Click(row->GetWindow()->GetButton("select"));
+    Settings().Update();
+  }
+};
+} // namespace
+
+// The switches: each tick or untick posts its toggle once; Show sets the boxes from the country without posting.
+// The create buttons follow the ports that qualify and the switches.
+TEST_F(ConvoySettingsTest, TheSwitchesPostTheirTogglesAndTheCreateButtonsFollowThePortsAndTheSwitches)
+{
+  CInGameScreen& screen = Launch();
+  CSession& session = *screen.GetSession();
+  screen.ShowCountryView(1);
+  Frame();
+  TakeDueCommands(session);
+  Player().SetAutomation(AUTOMATION_MAINTAIN_CONVOYS, true);
+  Player().SetAutomation(AUTOMATION_SUPPLY_CONVOYS, false);
+  Player().SetAutomation(AUTOMATION_RESOURCE_CONVOYS, false);
+  SClickAccess::Click(View().GetMainWindow()->GetButton("convoy_settings_button"));
+  ASSERT_TRUE(Settings().IsOpen());
+  EXPECT_FALSE(Creation().IsOpen());
+  EXPECT_TRUE(Settings().FindCheckBox("auto_maintain")->IsChecked());
+  EXPECT_FALSE(Settings().FindCheckBox("auto_supply")->IsChecked());
+  EXPECT_TRUE(DueConvoySettingCommands(session).empty()) << "opening sets the boxes silently";
+  Settings().FindCheckBox("auto_supply")->Check();
+  EXPECT_EQ(DueConvoySettingCommands(session), std::vector<int32_t>{KEYWORD_AUTO_SUPPLY_CONVOY});
+  Settings().FindCheckBox("auto_supply")->Uncheck();
+  Settings().FindCheckBox("auto_resource")->Check();
+  EXPECT_EQ(DueConvoySettingCommands(session), (std::vector<int32_t>{KEYWORD_AUTO_SUPPLY_CONVOY, KEYWORD_AUTO_RESOURCE_CONVOY}));
+  Player().SetAutomation(AUTOMATION_MAINTAIN_CONVOYS, false);
+
+  CFixedWindow* window = Settings().GetWindow();
+  const auto enabled = [window](const char* name) { return !window->GetButton(name)->IsDisabledState(); };
+  Settings().Update();
+  EXPECT_FALSE(enabled("create_resource")) << "the one port lies at home";
+  EXPECT_TRUE(enabled("create_supply")) << "no convoy at the home port";
+  GivePorts();
+  const struct
+  {
+    int32_t automation;
+    bool resource;
+    bool supply;
+  } cases[] = {{-1, true, true}, {AUTOMATION_RESOURCE_CONVOYS, false, true}, {AUTOMATION_SUPPLY_CONVOYS, true, false}};
+  for (const auto& c : cases)
+  {
+    if (c.automation >= 0)
+      Player().SetAutomation(c.automation, true);
+    Settings().Update();
+    EXPECT_EQ(enabled("create_resource"), c.resource) << c.automation;
+    EXPECT_EQ(enabled("create_supply"), c.supply) << c.automation;
+    if (c.automation >= 0)
+      Player().SetAutomation(c.automation, false);
+  }
+  SClickAccess::Click(window->GetButton("close"));
+  EXPECT_FALSE(Settings().IsOpen());
+}
+
+// Two picks open a convoy: the ports that qualify for each step of either kind, the origin left out of the second
+// list, one command for the second pick; a blockaded port cannot be picked and "cancel" posts nothing.
+TEST_F(ConvoySettingsTest, APickedOriginAndDestinationPostOneConvoyOfTheKindBetweenThePortsThatQualify)
+{
+  CInGameScreen& screen = Launch();
+  CSession& session = *screen.GetSession();
+  GivePorts();
+  screen.ShowCountryView(1);
+  View().ShowConvoySettings();
+  Frame();
+  TakeDueCommands(session);
+  const std::string home = State().GetProvince(6)->GetName().GetString();
+  const std::string west = State().GetProvince(1)->GetName().GetString();
+  const std::string mill = State().GetProvince(5)->GetName().GetString();
+  CFixedWindow* window = Creation().GetWindow();
+
+  SClickAccess::Click(Settings().GetWindow()->GetButton("create_resource"));
+  ASSERT_TRUE(Creation().IsOpen());
+  EXPECT_EQ(Text(window, "title"), Localised("CDW_ORIGIN"));
+  EXPECT_EQ(ListedPorts(Creation()), (std::vector<std::string>{west, mill})) << "ports outside the home area";
+  PickRow(west.c_str());
+  EXPECT_EQ(Text(window, "title"), Localised("CDW_DESTINATION"));
+  EXPECT_EQ(ListedPorts(Creation()), std::vector<std::string>{home});
+  EXPECT_TRUE(DueConvoySettingCommands(session).empty());
+  PickRow(home.c_str());
+  EXPECT_FALSE(Creation().IsOpen());
+  EXPECT_EQ(DueConvoySettingCommands(session), std::vector<int32_t>{KEYWORD_CREATE_CONVOY});
+
+  // A supply convoy starts at home and runs anywhere outside it, but not where a supply convoy already ends.
+  Player().CreateConvoy(950, *State().GetProvince(6), *State().GetProvince(5), true);
+  SClickAccess::Click(Settings().GetWindow()->GetButton("create_supply"));
+  EXPECT_EQ(Text(window, "title"), Localised("CDW_ORIGIN")) << "a new start begins with the origin";
+  EXPECT_EQ(ListedPorts(Creation()), std::vector<std::string>{home});
+  PickRow(home.c_str());
+  EXPECT_EQ(ListedPorts(Creation()), std::vector<std::string>{west});
+
+  // A port blockaded while listed turns red and takes no pick.
+  State().GetProvince(1)->SetBlockaded(true);
+  Settings().Update();
+  auto* row = dynamic_cast<CConvoyProvinceEntry*>(Creation().GetList()->GetItem(0));
+  EXPECT_EQ(Text(row->GetWindow(), "name"), "\xA7R" + west + "\xA7W");
+  EXPECT_TRUE(row->GetWindow()->GetButton("select")->IsDisabled());
+  State().GetProvince(1)->SetBlockaded(false);
+  SClickAccess::Click(window->GetButton("cancel"));
+  EXPECT_FALSE(Creation().IsOpen());
+  Settings().Update();
+  EXPECT_TRUE(DueConvoySettingCommands(session).empty());
+}
+
+namespace
+{
+class ConvoySettingsGLTest : public SdlClickTest<ConvoySettingsTest>
+{
+protected:
+  void Click(const CButton* button)
+  {
+    ASSERT_NE(button, nullptr);
+    ClickAt(CentreOf(*button));
+  }
+};
+} // namespace
+
+TEST_F(ConvoySettingsGLTest, APlayerOpensAResourceConvoyFromTheSettingsWithTwoPicks)
+{
+  CInGameScreen& screen = Launch();
+  GivePorts();
+  const size_t convoys = Player().GetConvoyList().size();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_prod")));
+  ASSERT_NO_FATAL_FAILURE(Click(View().GetMainWindow()->GetButton("convoy_settings_button")));
+  ASSERT_TRUE(Settings().IsOpen());
+  ASSERT_NO_FATAL_FAILURE(Click(Settings().GetWindow()->GetButton("create_resource")));
+  ASSERT_TRUE(Creation().IsOpen());
+  ASSERT_EQ(Creation().GetList()->GetItemCount(), 2);
+  ASSERT_NO_FATAL_FAILURE(Click(Creation().GetList()->GetItem(0)->GetWindow()->GetButton("select")));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_EQ(Creation().GetOrigin(), State().GetProvince(1));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/production_convoy_creation.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(Click(Creation().GetList()->GetItem(0)->GetWindow()->GetButton("select")));
+  for (int32_t pass = 0; pass < 3 && Player().GetConvoyList().size() == convoys; ++pass)
+    ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_EQ(Player().GetConvoyList().size(), convoys + 1);
+  EXPECT_EQ(Player().GetConvoyList().back()->GetStartProvince(), 1);
+  EXPECT_EQ(Player().GetConvoyList().back()->GetEndProvince(), 6);
+  EXPECT_FALSE(Creation().IsOpen());
 }

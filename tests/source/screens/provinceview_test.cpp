@@ -16,7 +16,9 @@
 #include "economy/goodspool.h"
 #include "economy/population.h"
 #include "economy/provinceeconomy.h"
+#include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
+#include "scene/3dobject.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
@@ -26,6 +28,7 @@
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
+#include "map/port.h"
 #include "map/selectable.h"
 #include "core/numberformat.h"
 #include "map/provincetemplate.h"
@@ -506,6 +509,44 @@ TEST_F(ProvinceViewTest, ANavalBasesTooltipNamesItsCapacityAndTheSourceOfItsEffi
   global.AddValue({CFixedPoint::FromRaw(100), CModifierDefinition::Get(MODIFIER_NAVAL_BASE_EFFICIENCY)});
   EXPECT_EQ(tooltip().text.GetString(),
             std::string(global.GetValueText(MODIFIER_NAVAL_BASE_EFFICIENCY, CFixedPoint::One()).GetString()) + "\xA7W");
+}
+
+// A province building picked on the map lights its model while it stays selected; a naval base's tooltip also tells
+// its port.
+TEST_F(ProvinceViewTest, ASelectedBuildingLightsItsModelAndANavalBaseTellsItsPort)
+{
+  Launch();
+  for (int32_t frame = 0; frame < 20; ++frame)
+    Frame();
+  CTorGraphicalMap* map = m_Screen->GetGraphicalMap();
+  ASSERT_NE(map, nullptr);
+  const CBuildingDataBase& buildings = *CBuildingDataBase::GetInstance();
+  CProvinceBuilding* picked = nullptr;
+  C3dObject* model = nullptr;
+  for (const int32_t id : Player().GetOwnedProvinces())
+    for (int32_t index = 1; index < buildings.GetBuildingCount() && model == nullptr; ++index)
+      if (CProvinceGraphics* graphics = map->GetProvinceObject(id))
+        if ((model = graphics->GetBuildingModel(index)) != nullptr)
+          picked = State().GetProvince(id)->GetBuilding(buildings.GetBuildingFromIndex(index));
+  ASSERT_NE(model, nullptr) << "the player's provinces show a building";
+  ASSERT_NE(picked, nullptr);
+  EXPECT_EQ(model->GetHighAmbient(), 0u);
+  m_Screen->GetSelection().Clear();
+  m_Screen->GetSelection().Add(*picked);
+  EXPECT_NE(model->GetHighAmbient(), 0u);
+  m_Screen->GetSelection().Clear();
+  EXPECT_EQ(model->GetHighAmbient(), 0u);
+
+  CProvince& port = *State().GetProvince(EASTGATE);
+  ASSERT_NE(port.GetPort(), nullptr) << "Eastgate has a port";
+  const SToolTipText tip = port.GetBuilding(buildings.GetNavalBaseBuilding())->GetToolTipText();
+  const std::string title = tip.title.GetString();
+  const std::string told = "\n" + std::string(port.GetPort()->GetTooltip().GetString());
+  ASSERT_GE(title.size(), told.size());
+  EXPECT_EQ(title.substr(title.size() - told.size()), told);
+  EXPECT_EQ(std::string(port.GetBuilding(buildings.GetBuildingFromIndex(1))->GetToolTipText().title.GetString()).find(told),
+            std::string::npos)
+      << "another building tells no port";
 }
 
 TEST_F(ProvinceViewTest, ABuildingIconOrdersALevelInEverySelectedProvinceThePlayerMayBuildInAndTellsWhyNot)

@@ -356,6 +356,164 @@ TEST_F(TechnologyViewTest, TheResearchListFollowsTheSetAndBothSortButtonsShareOn
   EXPECT_EQ(rows(), (std::vector<std::string>{"basic_industry", "textile_production", "radar_research", "infantry_weapons"}));
 }
 
+TEST(ResearchCompletionTextTest, TodayIsADashAndAnyOtherDayYearMonthNameAndDay)
+{
+  const CTorDate today = CTorDate::FromText("1936.1.1");
+  const auto month = [](const char* date)
+  { return CTorDate::FromText(date).GetMonthName(false).ToString(GetDisplayGrammar()).GetString(); };
+  const struct
+  {
+    const char* completion;
+    std::string text;
+  } cases[] = {{"1936.1.1", "-"},
+               {"1936.1.2", "1936 " + month("1936.1.2") + " 2"},
+               {"1936.7.20", "1936 " + month("1936.7.20") + " 20"},
+               {"1937.12.31", "1937 " + month("1937.12.31") + " 31"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ResearchCompletionText(CTorDate::FromText(c.completion), today).GetString(), c.text) << c.completion;
+  EXPECT_NE(month("1936.7.20"), month("1937.12.31"));
+}
+
+TEST_F(TechnologyViewTest, AResearchRowShowsMoneyProgressAndSpeedAndItsIndicatorPostsTheNextStep)
+{
+  CInGameScreen& screen = Launch();
+  const CTechnology& radar = Technology("radar_research");
+  const CTechnology& industry = Technology("basic_industry");
+  Player().GetTechnologyStatus().SetLevel(industry.GetIndex(), 1);
+  Player().StartResearch(radar, 2);
+  Player().StartResearch(industry, 2);
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  Frame();
+  CGuiListbox* list = View().GetResearchList();
+  ASSERT_EQ(list->GetItemCount(), 2);
+  auto* row = dynamic_cast<CCurrentResearchEntry*>(list->GetItem(1));
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(&row->GetTechnology(), &radar);
+  CFixedWindow* window = row->GetWindow();
+  EXPECT_EQ(Text(window, "name"), radar.GetName().GetString()) << "one level";
+  EXPECT_EQ(Text(list->GetItem(0)->GetWindow(), "name"), industry.GetName().GetString() + ": 2") << "the level researched";
+  const CTechnologyStatus& status = Player().GetTechnologyStatus();
+  const CFixedPoint daily = status.GetCostBasis(radar.GetIndex());
+  ASSERT_GT(daily, CFixedPoint());
+
+  // Each click posts the step after the row's; the row follows once the command has run.
+  const struct
+  {
+    int32_t speed;
+    double factor;
+  } cycle[] = {{3, 2.0}, {4, 4.0}, {0, 0.0}, {1, 0.5}, {2, 1.0}};
+  for (const auto& c : cycle)
+  {
+    SClickAccess::Click(window->GetButton("speed_indicator"));
+    Frame();
+    EXPECT_EQ(Player().GetResearch().at(radar.GetIndex()), c.speed);
+    EXPECT_EQ(window->GetButton("speed_indicator")->GetFrame(), c.speed + 1) << c.speed;
+    EXPECT_EQ(Text(window, "funding"), "$\xA7W" + CString(daily * CFixedPoint(c.factor), 1).GetString()) << c.speed;
+    EXPECT_EQ(Text(window, "data") == "-", c.speed == 0) << "ends today only when it stands still: " << c.speed;
+    EXPECT_EQ(window->GetButton("bg_current_red")->IsVisible(), c.speed == 0) << c.speed;
+    EXPECT_EQ(window->GetButton("red_cancel")->IsVisible(), c.speed == 0) << c.speed;
+    EXPECT_EQ(window->GetButton("bg_current_green")->IsVisible(), c.speed != 0) << c.speed;
+    EXPECT_EQ(window->GetButton("green_cancel")->IsVisible(), c.speed != 0) << c.speed;
+  }
+  EXPECT_EQ(list->GetItem(1), row) << "the same row all along";
+
+  // The progress in percent of the money the level takes; a level that takes nothing shows none.
+  const CFixedPoint time = status.GetTimeFactor(radar.GetIndex());
+  const int64_t total = int64_t{time.GetRaw()} * daily.GetRaw() / 1000;
+  const struct
+  {
+    int64_t paid;
+    CFixedPoint time;
+    int32_t frame;
+  } progress[] = {{0, time, 0}, {total / 2, time, 50}, {total - 1, time, 99}, {total, time, 100}, {total, CFixedPoint(), 0}};
+  for (const auto& p : progress)
+  {
+    Player().GetTechnologyStatus().SetProgress(radar.GetIndex(), CFixedPoint::FromRaw(static_cast<int32_t>(p.paid)));
+    Player().GetTechnologyStatus().SetTimeFactor(radar.GetIndex(), p.time);
+    row->Update();
+    EXPECT_EQ(window->GetIcon("progress")->GetFrame(), p.frame) << p.paid;
+  }
+  Player().GetTechnologyStatus().SetTimeFactor(radar.GetIndex(), time);
+
+  // The tooltip: the cancel buttons say only what they do; the others name the research and its speed.
+  EXPECT_EQ(row->GetToolTip(window->GetButton("green_cancel")).title.GetString(), Localised("TECH_CANCEL"));
+  LocalisedText header = GetText(TEXT_TAG, "TECH_TREE_INFO1");
+  header.SetArgument("NAME", radar.GetName());
+  const std::string speed = Localised("TECH_SPEEDSTEP") + "\xA7Y" + Localised("TECH_SPEEDSTEP2") + "\xA7W\n";
+  EXPECT_EQ(row->GetToolTip(window->GetButton("speed_indicator")).title.GetString(),
+            header.ToString(GetDisplayGrammar()).GetString() + speed);
+  const std::string timeTip = row->GetToolTip(window->GetInstantTextBox("data")).title.GetString();
+  EXPECT_NE(timeTip.find(Localised("BASE_TIME") + "\xA7Y" + CString(radar.GetTime()).GetString() + "\xA7W " + Localised("DAYS")),
+            std::string::npos)
+      << timeTip;
+  // A category of the research's with a positive modifier is named with its share; none without.
+  ASSERT_FALSE(radar.GetCategories().empty());
+  const CTechnologyCategory& category = *radar.GetCategories().front();
+  CFlexibleModifier& modifier = Player().GetGlobalModifier().GetFlexibleModifier();
+  EXPECT_EQ(row->GetToolTip(window->GetInstantTextBox("data")).text.GetString().find("\xA7Y" + category.GetName().GetString()),
+            std::string::npos);
+  modifier.AddValue(category.GetModifierKey(), CFixedPoint(0.25));
+  EXPECT_NE(row->GetToolTip(window->GetInstantTextBox("data")).text.GetString().find("\xA7G" "25.0%"), std::string::npos);
+  modifier.AddValue(category.GetModifierKey(), CFixedPoint(-0.25));
+
+  // A research that left the set keeps the row as it was; what its indicator asks for is refused.
+  const std::string money = Text(window, "funding");
+  CResearchGoals(Player()).StopResearch(radar);
+  row->Update();
+  EXPECT_EQ(Text(window, "funding"), money);
+  CSession& session = *screen.GetSession();
+  TakeDueCommands(session);
+  SClickAccess::Click(window->GetButton("speed_indicator"));
+  EXPECT_TRUE(TakeDueCommands(session).empty());
+  EXPECT_FALSE(CChangeResearchInvestmentCommand(Player().GetCountryTag(), &radar, 3).IsValid());
+  Frame();
+  EXPECT_EQ(Player().GetResearch().count(radar.GetIndex()), 0u);
+}
+
+TEST_F(TechnologyViewTest, AResearchTheGoalsStartedNamesItsGoalAndCannotBeCancelledFromItsRow)
+{
+  CInGameScreen& screen = Launch();
+  const CTechnology& radar = Technology("radar_research");
+  const CTechnology& industry = Technology("basic_industry");
+  Player().StartResearch(industry, 2);
+  Player().StartResearch(radar, 0);
+  Player().GetTechnologyStatus().AddGoalStart(radar.GetIndex(), industry.GetIndex());
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  Frame();
+  CGuiListbox* list = View().GetResearchList();
+  ASSERT_EQ(list->GetItemCount(), 2);
+  const struct
+  {
+    int32_t row;
+    const CTechnology* parent;
+    const char* shown;
+    bool enabled;
+  } rows[] = {{0, &radar, "green_cancel", false}, {1, nullptr, "red_cancel", true}};
+  for (const auto& r : rows)
+  {
+    auto* row = dynamic_cast<CCurrentResearchEntry*>(list->GetItem(r.row));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetGoalParent(), r.parent) << r.row;
+    CButton* cancel = row->GetWindow()->GetButton(r.shown);
+    EXPECT_TRUE(cancel->IsVisible()) << r.row;
+    EXPECT_EQ(!cancel->IsDisabledState(), r.enabled) << r.row;
+    const std::string tip = row->GetToolTip(row->GetWindow()->GetInstantTextBox("name")).title.GetString();
+    LocalisedText parent = GetText(TEXT_TAG, "GOAL_PARENT");
+    parent.SetArgument("NAME", radar.GetName());
+    EXPECT_EQ(tip.find(parent.ToString(GetDisplayGrammar()).GetString()) != std::string::npos, r.parent != nullptr) << tip;
+  }
+  // The screen hands the row's elements to the row; an enabled cancel button asks before the research stops.
+  EXPECT_EQ(View().GetToolTip(list->GetItem(1)->GetWindow()->GetButton("red_cancel")).title.GetString(),
+            Localised("TECH_CANCEL"));
+  SClickAccess::Click(list->GetItem(1)->GetWindow()->GetButton("red_cancel"));
+  ASSERT_NE(OpenAbortDialog(), nullptr);
+  EXPECT_EQ(&OpenAbortDialog()->GetTechnology(), &radar);
+  // The background shows the research in its folder's tree and the details.
+  SClickAccess::Click(list->GetItem(0)->GetWindow()->GetButton("bg_current_green"));
+  EXPECT_EQ(View().GetSelectedTechnology(), &industry);
+  EXPECT_EQ(View().GetCurrentFolder(), industry.GetFolder());
+}
+
 TEST_F(TechnologyViewTest, ThreeHundredResearchRowsAppearOverThreeRebuildsOfAtMost128)
 {
   CInGameScreen& screen = Launch();
@@ -769,6 +927,32 @@ TEST_F(TechnologyViewGLTest, APlayerOpensTheScreenFromTheTopBarAndStartsAResearc
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/technology_research_started.png",
                     ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(TechnologyViewGLTest, APlayerSortsTheResearchByCostAndSpeedsOneUpWithItsIndicator)
+{
+  CInGameScreen& screen = Launch();
+  const CTechnology& radar = Technology("radar_research");
+  const CTechnology& industry = Technology("basic_industry");
+  Player().GetTechnologyStatus().SetLevel(industry.GetIndex(), 1);
+  Player().StartResearch(radar, 1);
+  Player().StartResearch(industry, 4);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_tech"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CTechnologyView::LIST_INDEX));
+  CFixedWindow* tab = View().GetMainWindow()->GetWindow("current_research_tab");
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*tab->GetButton("sort_cost"))));
+  CGuiListbox* list = View().GetResearchList();
+  ASSERT_EQ(list->GetItemCount(), 2);
+  const auto row = [list](int32_t index) { return dynamic_cast<CCurrentResearchEntry*>(list->GetItem(index)); };
+  ASSERT_EQ(&row(0)->GetTechnology(), &radar) << "the cheaper a day first";
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*row(0)->GetWindow()->GetButton("speed_indicator"))));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(Player().GetResearch().at(radar.GetIndex()), 2);
+  EXPECT_EQ(row(0)->GetWindow()->GetButton("speed_indicator")->GetFrame(), 3);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/technology_research_sorted.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
 
 TEST_F(TechnologyViewGLTest, APlayerAddsAGoalOnTheGoalsTabAndRaisesItsPriority)

@@ -3,6 +3,7 @@
 #include "screens/topbar.h"
 
 #include "country/country.h"
+#include "economy/countrygdp.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
@@ -87,4 +88,63 @@ TEST_F(TopBarTooltipTest, TheBarsElementsAnswerWithTheirTextsAndTheWarsWithTheEn
     EXPECT_EQ(bar.GetTooltip(status).title, "At peace");
   else
     EXPECT_EQ(bar.GetTooltip(status).title.GetStdString().rfind("At war with \xA7R", 0), 0u);
+}
+
+TEST_F(TopBarTooltipTest, TheFiguresTellWhatTheyAreMadeOf)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  const CTopBar& bar = *screen.GetTopBar();
+  const CFixedWindow& window = *bar.GetWindow();
+  CCountry& player = *screen.GetPlayerTag().GetCountry();
+  const auto tip = [&](const char* name)
+  {
+    const CGuiObject* element = Element(window, name);
+    EXPECT_NE(element, nullptr) << name;
+    return element != nullptr ? bar.GetTooltip(element) : SToolTipText();
+  };
+  const std::string G = "\xA7G", R = "\xA7R", W = "\xA7W";
+
+  // The gross product's sectors; a negative factory part in red without a sign, a zero one with "+".
+  CCountryGDP& gdp = player.GetGDP();
+  struct SGdp
+  {
+    int32_t factory;
+    std::string text;
+  };
+  gdp.SetBase(CCountryGDP::SERVICES, CFixedPoint::FromRaw(300));
+  gdp.SetBase(CCountryGDP::CONSUMPTION, CFixedPoint::FromRaw(500));
+  for (const SGdp& c : {SGdp{1200, "Factories: " + G + "+1.20" + W + "\nServices: " + G + "0.30" + W + "\nConsumption: " + G +
+                                       "0.50" + W + "\nGross product: " + G + "+2.00" + W + "\n"},
+                        SGdp{-100, "Factories: " + R + "-0.10" + W + "\nServices: " + G + "0.30" + W + "\nConsumption: " + G +
+                                       "0.50" + W + "\nGross product: " + G + "+0.70" + W + "\n"},
+                        SGdp{-900, "Factories: " + R + "-0.90" + W + "\nServices: " + G + "0.30" + W + "\nConsumption: " + G +
+                                       "0.50" + W + "\nGross product: " + R + "-0.10" + W + "\n"},
+                        SGdp{0, "Factories: " + G + "+0.00" + W + "\nServices: " + G + "0.30" + W + "\nConsumption: " + G +
+                                    "0.50" + W + "\nGross product: " + G + "+0.80" + W + "\n"}})
+  {
+    gdp.SetBase(CCountryGDP::PRODUCTION, CFixedPoint::FromRaw(c.factory));
+    EXPECT_EQ(tip("gdp_number").title.GetStdString(), c.text) << c.factory;
+  }
+
+  // The flag, the prestige and its background tell the same rating; "is" or "is not" whatever the language.
+  const SToolTipText rating = tip("player_flag");
+  EXPECT_EQ(tip("prestige").title, rating.title);
+  const std::string major = player.IsMajor() ? " is a major power" : " is not a major power";
+  EXPECT_NE(rating.title.GetStdString().find(major), std::string::npos) << rating.title.GetStdString();
+  EXPECT_EQ(rating.text.GetStdString().rfind("Prestige: ", 0), 0u) << rating.text.GetStdString();
+
+  player.SetNoElection(true);
+  EXPECT_EQ(tip("pol_election_year").title, "Elections are suspended");
+  player.SetNoElection(false);
+  EXPECT_EQ(tip("pol_election_year").title, "The next election");
+
+  // Fuel's market line: nothing on offer is shown in red; the local factor after it.
+  const std::string fuel = tip("fuel_number").text.GetStdString();
+  EXPECT_EQ(fuel.rfind("On the market: \xA7", 0), 0u) << fuel;
+  EXPECT_NE(fuel.find("\nLocal price factor: " + G), std::string::npos) << fuel;
+  const std::string manpower = tip("manpower_number").title.GetStdString();
+  EXPECT_NE(manpower.find(" to draft, "), std::string::npos) << manpower;
+  EXPECT_EQ(manpower.find('$'), std::string::npos) << "every argument filled: " << manpower;
+  EXPECT_EQ(tip("population_number").title.GetStdString().rfind("Population change \xA7", 0), 0u);
+  EXPECT_NE(tip("prestige_number").title.GetStdString().find(" influence a month"), std::string::npos);
 }

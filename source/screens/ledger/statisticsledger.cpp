@@ -1,0 +1,162 @@
+#include "screens/ledger/statisticsledger.h"
+
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "gui/textbox.h"
+#include "screens/elements.h"
+#include "screens/ingamescreen.h"
+#include "text/localisedtext.h"
+
+#include <string>
+
+const std::array<CStatisticsLedger::SPage, CStatisticsLedger::PAGE_COUNT> CStatisticsLedger::PAGES = {{
+    {"ELEDGER_NATIONAL_STATISTICS", 0},
+    {"ELEDGER_POP_STATISTICS", 0},
+    {"Nation Statistics", 0},
+    {"LEDGER_ALLARMIES_TITLE", 0},
+    {"LEDGER_ALLNAVIES_TITLE", 0},
+    {"LEDGER_ALLAIR_TITLE", 0},
+    {"LEDGER_SPEC_BUILDINGS", 0},
+    {"LEDGER_SUNK_SHIP", 0},
+    {"LEDGER_PIE_FINANCIAL", 1},
+    {"LEDGER_BUILDING_TITLE", 1},
+    {"LEDGER_RESOURCES_TITLE", 1},
+    {"LEDGER_RESOURCES_TITLE", 1},
+    {"LEDGER_FACTORY_TITLE", 1},
+    {"LEDGER_RESOURCES_GOODS", 1},
+    {"LEDGER_LOGISTICS", 1},
+    {"LEDGER_WORLDMARKET", 1},
+    {"LEDGER_CONVOYS_TITLE", 1},
+    {"LEDGER_POLITICIANS_TITLE", 2},
+    {"LEDGER_PIE_VOTINGS", 2},
+    {"LEDGER_BRIGADE_TITLE", 3},
+    {"LEDGER_SHIP_TITLE", 3},
+    {"LEDGER_PLANE_TITLE", 3},
+    {"LEDGER_NUCLEAR_FORCES_TITLE", 3},
+    {"LEDGER_LANDMODELS_TITLE", 3},
+    {"LEDGER_AIRMODELS_TITLE", 3},
+    {"LEDGER_NAVALMODELS_TITLE", 3},
+    {"LEDGER_COMPLEXMODELS_TITLE", 3},
+    {"LEDGER_BRIGADE_STATS", 3},
+    {"LEDGER_SHIP_STATS", 3},
+    {"LEDGER_PLANE_STATS", 3},
+    {"LEDGER_LAND_COMMMANDER", 3},
+    {"LEDGER_SEA_COMMMANDER", 3},
+    {"LEDGER_AIR_COMMMANDER", 3},
+    {"LEDGER_PIE_ALL", 3},
+    {"LEDGER_PIE_LAND", 3},
+    {"LEDGER_PIE_AIR", 3},
+    {"LEDGER_PIE_NAVAL", 3},
+    {"LEDGER_UNIT_MAINTENANCE", 3},
+    {"LEDGER_WAR_LOSSES", 4},
+    {"LEDGER_GREAT_BATTLES", 4},
+    {"LEDGER_COUNTRY_LOSSES", 4},
+    {"LEDGER_LINE_COUNTRY_LOSS", 4},
+    {"LEDGER_LINE_FACTION_LOSS", 4},
+    {"LEDGER_NUCLEAR_LOSSES", 4},
+    {"LEDGER_LINE_MIL_VICTORY", 4},
+    {"LEDGER_LINE_ECO_VICTORY", 4},
+    {"LEDGER_LINE_FACTION_VICTORY", 4},
+    {"LEDGER_LINE_NUCLEAR_WH", 4},
+    {"LEDGER_LINE_NUCLEAR_PL", 4},
+    {"LEDGER_LINE_SPACE_TECH", 4},
+}};
+
+CStatisticsLedger::CStatisticsLedger(CInGameScreen* controller, int32_t page)
+    : m_Controller(controller), m_Page(page), m_Frame(controller, WINDOW_TYPE), m_TopColour(controller, TOP_COLOUR_TYPE)
+{
+  if (m_TopColour.Create() != nullptr)
+    m_TopColour.ShowInFront();
+  CFixedWindow* window = m_Frame.Create();
+  if (window == nullptr)
+    return;
+  CButtonBindings& bindings = m_Frame.GetBindings();
+  const std::pair<const char*, CButtonObserver*> buttons[] = {
+      {"next_button", &m_NextObserver},         {"previous_button", &m_PreviousObserver},
+      {"close_button", &m_CloseObserver},       {"ledger_overview", &m_OverviewObserver},
+      {"ledger_economy", &m_EconomyObserver},   {"ledger_misc", &m_MiscObserver},
+      {"ledger_military", &m_MilitaryObserver}, {"ledger_history", &m_HistoryObserver}};
+  for (const auto& [name, observer] : buttons)
+    bindings.Attach(window, name, *observer);
+  if (CFixedWindow* graph = window->GetWindow("graph_background"))
+  {
+    bindings.Attach(graph, "prev_graph_button", m_PreviousGraphObserver);
+    bindings.Attach(graph, "next_graph_button", m_NextGraphObserver);
+    graph->Hide();
+    HideChild("no_graph_data");
+  }
+  ShowPage(m_Page);
+}
+
+CStatisticsLedger::~CStatisticsLedger()
+{
+  m_TopColour.Hide();
+  m_TopColour.Release();
+  m_Frame.Release();
+}
+
+CString CStatisticsLedger::GetYesNoText(bool flag) { return GetLocalised(flag ? "LEDGER_YES" : "LEDGER_NO"); }
+
+void CStatisticsLedger::HideChild(const char* name) const
+{
+  CFixedWindow* window = GetWindow();
+  if (window == nullptr)
+    return;
+  CGuiObject* element = window->GetWindow(name);
+  if (element == nullptr)
+    element = window->GetCheckBox(name);
+  if (element == nullptr)
+    element = window->GetInstantTextBox(name);
+  if (element == nullptr)
+    element = window->GetTextBox(name);
+  ShowElement(element, false);
+}
+
+void CStatisticsLedger::Open()
+{
+  m_Frame.ShowInFront();
+  for (const char* name : {"graph_background", "linechart_options", "no_graph_data"})
+    HideChild(name);
+  ShowPage(m_Page);
+}
+
+void CStatisticsLedger::Refresh() { ShowPage(m_Page); }
+
+void CStatisticsLedger::ShowPage(int32_t page)
+{
+  m_Page = page;
+  CFixedWindow* window = GetWindow();
+  if (window == nullptr)
+    return;
+  SetElementText(window, "page_number", CString("\xA7" "C") + CString(std::to_string(page + 1)) + "\xA7" "W");
+  HideChild("linechart_options");
+  ShowElement(window->GetIcon("ledger_overlay"), true);
+  HideChild("textbox_autosend");
+  HideChild("checkbox_autosend");
+  if (page < 0 || page >= PAGE_COUNT)
+  {
+    SetElementText(window, "header", CString());
+    return;
+  }
+  SetElementText(window, "header", GetLocalised(PAGES[static_cast<size_t>(page)].title));
+}
+
+void CStatisticsLedger::NextPage() { ShowPage(m_Page + 1 >= PAGE_COUNT ? 0 : m_Page + 1); }
+
+void CStatisticsLedger::PreviousPage() { ShowPage(m_Page <= 0 ? PAGE_COUNT - 1 : m_Page - 1); }
+
+void CStatisticsLedger::RebuildForGraph()
+{
+  ShowPage(m_Page);
+  if (CFixedWindow* window = GetWindow())
+    ShowElement(window->GetIcon("ledger_overlay"), false);
+}
+
+void CStatisticsLedger::Close()
+{
+  m_CloseRequested = true;
+  m_Frame.Hide();
+  m_TopColour.Hide();
+}

@@ -1,0 +1,251 @@
+// The in-game screen's input through SDL's queue: which handler takes each key and click (the screen's own keys
+// before the GUI, the GUI, the console, the map), the map look F12 writes, the province painter Ctrl+P switches,
+// and the mouse tooltip's shortcut line and debug lines.
+#include "screens/ingamescreen.h"
+
+#include "country/country.h"
+#include "files/virtualfilesystem.h"
+#include "graphics/maptools.h"
+#include "graphics/torgraphicalmap.h"
+#include "gfx/bitmap.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "ingame/tordialog.h"
+#include "log/logcategories.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "screens/console/console.h"
+#include "screens/screenshot.h"
+#include "screens/topbar.h"
+#include "source/screens/screenfixture.h"
+#include "support/goldenimage.h"
+#include "support/sdlqueuewindows.h"
+#include "system/keyevent.h"
+#include "system/windowmessages.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+class ControllerKeysTest : public SdlClickTest<InGameScreenTest>
+{
+protected:
+  void Press(SDL_Scancode key)
+  {
+    ASSERT_TRUE(CSdlQueueWindows::PushKey(key)) << SDL_GetError();
+    ASSERT_TRUE(m_Application->RunPass());
+  }
+  void Type(const char* text)
+  {
+    ASSERT_TRUE(CSdlQueueWindows::PushText(text)) << SDL_GetError();
+    ASSERT_TRUE(m_Application->RunPass());
+  }
+  // The file's bytes under the user folder; empty when it is not there.
+  static std::vector<uint8_t> ReadUserFile(const CString& name)
+  {
+    VirtualFileHandle file;
+    std::vector<uint8_t> bytes;
+    if (!file.Open(VirtualFileHandle::MODE_READ, name))
+      return bytes;
+    uint8_t chunk[4096];
+    for (int64_t read = 0; (read = file.Read(chunk, 1, sizeof chunk)) > 0;)
+      bytes.insert(bytes.end(), chunk, chunk + read);
+    return bytes;
+  }
+  int32_t CountLogged(uint32_t category, const std::string& start) const
+  {
+    int32_t count = 0;
+    for (const std::string& line : Logged(category))
+      count += line.rfind(start, 0) == 0 ? 1 : 0;
+    return count;
+  }
+  CTorDialog* PaintedDialog(const CInGameScreen& screen) const
+  {
+    for (const auto& updateable : screen.GetUpdateables())
+      if (auto* dialog = dynamic_cast<CTorDialog*>(updateable.get());
+          dialog != nullptr && dialog->IsOpen() && dialog->GetTitle() == "Painted Provinces")
+        return dialog;
+    return nullptr;
+  }
+};
+} // namespace
+
+TEST_F(ControllerKeysTest, EachEventGoesToTheHandlerThatTakesIt)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  CMapTools& tools = screen.GetGraphicalMap()->GetTools();
+  const CTorDate today = State().GetCurrentDate();
+  const CString mapLook = FindMapLookName(CString(screen.GetPlayerTag().GetTag()), today);
+  const CButton* menuButton = screen.GetTopBar()->GetWindow()->GetButton("topbar_menubutton");
+  ASSERT_NE(menuButton, nullptr);
+  struct SCase
+  {
+    const char* event;
+    std::function<void()> send;
+    // What the handler that takes the event shows afterwards; and what must not have happened.
+    std::function<bool()> taken;
+  };
+  const SCase cases[] = {
+      // The screen's own keys, before the GUI: the exports by their keys alone, a character of the same code none.
+      {"'z' typed (the code of F11)", [&] { Type("z"); },
+       [&] { return CountLogged(LOG_KERNEL_RELEASE, "Screenshot taken: ") + CountLogged(LOG_KERNEL_RELEASE, "Failed taking screenshot: ") == 0; }},
+      {"'{' typed (the code of F12)", [&] { Type("{"); }, [&] { return !VirtualFileSystem::Exists(mapLook); }},
+      {"F11", [&] { Press(SDL_SCANCODE_F11); },
+       [&] { return CountLogged(LOG_KERNEL_RELEASE, "Screenshot taken: Screenshots/Vak_") + CountLogged(LOG_KERNEL_RELEASE, "Failed taking screenshot: ") == 1; }},
+      {"F12", [&] { Press(SDL_SCANCODE_F12); },
+       [&] { return VirtualFileSystem::Exists(mapLook) && CountLogged(LOG_KERNEL_RELEASE, "Map look saved: " + mapLook.GetStdString()) == 1; }},
+      {"P without Ctrl", [&] { Press(SDL_SCANCODE_P); }, [&] { return !tools.IsActive(); }},
+      {"Ctrl+P", [&] {
+         Keyboard().ctrl = true;
+         Press(SDL_SCANCODE_P);
+         Keyboard().ctrl = false;
+       },
+       [&] { return tools.IsActive() && tools.GetClickMode() == CMapTools::CLICK_HIGHLIGHT; }},
+      {"Ctrl+P again, nothing painted", [&] {
+         Keyboard().ctrl = true;
+         Press(SDL_SCANCODE_P);
+         Keyboard().ctrl = false;
+       },
+       [&] { return !tools.IsActive() && PaintedDialog(screen) == nullptr; }},
+      // The console takes its key before the map does.
+      {"'`' typed", [&] { Type("`"); }, [&] { return screen.GetConsole()->IsVisible(); }},
+      {"'`' typed again", [&] { Type("`"); }, [&] { return !screen.GetConsole()->IsVisible(); }},
+      // The GUI takes a click on its button.
+      {"a click on the top bar's menu button", [&] { ClickAt(CentreOf(*menuButton)); },
+       [&] { return screen.IsMainMenuOpen(); }},
+  };
+  for (const SCase& c : cases)
+  {
+    ASSERT_NO_FATAL_FAILURE(c.send()) << c.event;
+    EXPECT_TRUE(c.taken()) << c.event;
+  }
+
+  // Within the cool-down a second F12 writes nothing; after it the next number.
+  const CString second = FindMapLookName(CString(screen.GetPlayerTag().GetTag()), today);
+  ASSERT_NO_FATAL_FAILURE(Press(SDL_SCANCODE_F12));
+  EXPECT_FALSE(VirtualFileSystem::Exists(second)) << "dropped in the cool-down";
+  for (int frame = 0; frame < 10; ++frame)
+    ASSERT_NO_FATAL_FAILURE(Frame());
+  ASSERT_NO_FATAL_FAILURE(Press(SDL_SCANCODE_F12));
+  EXPECT_TRUE(VirtualFileSystem::Exists(second)) << second.GetStdString();
+  EXPECT_NE(second, mapLook);
+}
+
+TEST_F(ControllerKeysTest, TheMapLookIsThePoliticalMapAsABitmapOfTheProvinceMapsSize)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  const CMap& map = *GetMap();
+  const CString name = FindMapLookName(CString(screen.GetPlayerTag().GetTag()), State().GetCurrentDate());
+  EXPECT_EQ(name.GetStdString(), "Screenshots/Vak_MAP_" + std::string(screen.GetPlayerTag().GetTag()) + "_" +
+                                     State().GetCurrentDate().ToText().GetStdString() + "_1.bmp");
+  ASSERT_NO_FATAL_FAILURE(Press(SDL_SCANCODE_F12));
+  CBitmap written;
+  ASSERT_TRUE(written.Load(ReadUserFile(name), true)) << written.GetError();
+  ASSERT_EQ(written.GetWidth(), map.GetWidth());
+  ASSERT_EQ(written.GetHeight(), map.GetHeight());
+  EXPECT_EQ(written.GetBitDepth(), 24);
+
+  // Every pixel of a land province takes its owner's colour; sea and no province white; Shift shows the human
+  // players' land alone.
+  const CBitmap humans = DrawMapLook(map, State(), true);
+  int32_t land = 0;
+  int32_t others = 0;
+  for (int32_t y = 0; y < map.GetHeight(); y += 3)
+    for (int32_t x = 0; x < map.GetWidth(); x += 3)
+    {
+      const CProvince* province = State().GetProvince(map.GetProvinceIdAt(x, y));
+      // The file's first row is the map's last.
+      const uint8_t* pixel = written.GetPixelAddress(x, map.GetHeight() - 1 - y);
+      const uint8_t* human = humans.GetPixelAddress(x, y);
+      const std::string at = std::to_string(x) + "," + std::to_string(y);
+      if (province == nullptr || province->GetId() < 1 || !province->GetTemplate()->IsLand())
+      {
+        ASSERT_EQ((std::vector<int>{pixel[0], pixel[1], pixel[2]}), (std::vector<int>{255, 255, 255})) << at;
+        continue;
+      }
+      const CCountry* owner = province->GetOwner().GetCountry();
+      ASSERT_NE(owner, nullptr) << at;
+      const CColor& colour = owner->GetColor();
+      EXPECT_EQ(pixel[2], static_cast<uint8_t>(colour.GetRed() * 255.0f)) << at;
+      EXPECT_EQ(pixel[1], static_cast<uint8_t>(colour.GetGreen() * 255.0f)) << at;
+      EXPECT_EQ(pixel[0], static_cast<uint8_t>(colour.GetBlue() * 255.0f)) << at;
+      const bool played = !State().IsAIControlled(owner->GetCountryTag());
+      (played ? land : others) += 1;
+      if (!played && !owner->IsPuppet())
+      {
+        ASSERT_EQ(human[0] + human[1] + human[2], 0) << "a computer country's land is black: " << at;
+      }
+      else if (played)
+      {
+        ASSERT_EQ(human[2], pixel[2]) << at;
+      }
+    }
+  EXPECT_GT(land, 0) << "the player's own land is on the map";
+  EXPECT_GT(others, 0);
+}
+
+TEST_F(ControllerKeysTest, CtrlPPaintsClickedProvincesAndNamesThemWhenSwitchedOff)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  int32_t clicked = 0;
+  for (const CProvince* province : State().GetProvinces())
+    if (clicked == 0 && province != nullptr && province->GetId() > 0 && province->GetTemplate()->IsLand() &&
+        LandOf(province->GetId()).x >= 0)
+      clicked = province->GetId();
+  ASSERT_NE(clicked, 0);
+  Keyboard().ctrl = true;
+  ASSERT_NO_FATAL_FAILURE(Press(SDL_SCANCODE_P));
+  Keyboard().ctrl = false;
+  ASSERT_NO_FATAL_FAILURE(ClickAt(LandOf(clicked)));
+  CMapTools& tools = screen.GetGraphicalMap()->GetTools();
+  EXPECT_EQ(tools.GetHighlightList(), std::vector<int32_t>{clicked});
+  Keyboard().ctrl = true;
+  ASSERT_NO_FATAL_FAILURE(Press(SDL_SCANCODE_P));
+  Keyboard().ctrl = false;
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  const CTorDialog* dialog = PaintedDialog(screen);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetDescription(), State().GetProvince(clicked)->GetName());
+  EXPECT_FALSE(tools.IsActive());
+  EXPECT_TRUE(tools.GetHighlightList().empty()) << "the painted list goes with the painter";
+  ExpectGoldenImage("screens/painted_provinces.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(ControllerKeysTest, TheMouseTooltipTellsAButtonsShortcutAndWithTheDebugSwitchWhatLiesUnderTheMouse)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CButton* button = screen.GetTopBar()->GetWindow()->GetButton("button_speedup");
+  ASSERT_NE(button, nullptr);
+  const CPoint<int32_t> at = CentreOf(*button);
+  Mouse().SetPosition(at);
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  ASSERT_EQ(screen.GetGui()->GetHoverObject(), button);
+  SToolTipText tip;
+  screen.GetMouseTooltip(tip);
+  EXPECT_EQ(tip.third, "") << "no shortcut, no line";
+  button->SetShortcutKey(CKeyEvent(VK_F1 + 1, static_cast<int32_t>(WM_KEYDOWN)));
+  screen.GetMouseTooltip(tip);
+  EXPECT_EQ(tip.title, "Faster");
+  EXPECT_EQ(tip.third.GetStdString().rfind("Shortcut", 0), 0u) << tip.third.GetStdString();
+  EXPECT_EQ(tip.third.GetStdString().substr(tip.third.GetLength() - 2), "F2");
+
+  CInGameScreen::SetTooltipDebug(true);
+  screen.GetMouseTooltip(tip);
+  CInGameScreen::SetTooltipDebug(false);
+  const std::string debug = tip.title.GetStdString();
+  EXPECT_EQ(debug.rfind("\nObject: button_speedup\nScope: ", 0), 0u) << debug;
+  EXPECT_NE(debug.find("\nMouseAbsPos: " + CString(static_cast<float>(at.x)).GetStdString() + " " +
+                       CString(static_cast<float>(at.y)).GetStdString() + "\nMouseRelPos: "),
+            std::string::npos)
+      << debug;
+  EXPECT_EQ(debug.substr(debug.size() - std::string("\n\nFaster").size()), "\n\nFaster") << "the tooltip after it";
+}
