@@ -3,6 +3,7 @@
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/licenceaction.h"
+#include "diplomacy/requestdialog.h"
 #include "economy/goodspool.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
@@ -12,7 +13,6 @@
 #include "gui/scrollbar.h"
 #include "gui/textbox.h"
 #include "ingame/ingameidler.h"
-#include "net/session.h"
 #include "screens/diplomacy/diplomacyrequestdialog.h"
 #include "screens/diplomacy/diplomacyview.h"
 #include "state/currentgamestate.h"
@@ -319,9 +319,7 @@ void CLicenceTechnologyDialog::OnAgree()
     return;
   if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
     m_Proposal->SetDate(state->GetCurrentDate());
-  CInGameIdler* idler = GetIdler();
-  if (CSession* session = idler != nullptr ? idler->GetSession() : nullptr)
-    session->PostCommand(m_Proposal->CreateCommand());
+  PostDiplomaticAction(GetIdler(), *m_Proposal);
   if (m_View != nullptr)
     m_View->EnableActionList();
   CTorDialog::OnAgree();
