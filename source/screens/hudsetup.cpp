@@ -209,6 +209,7 @@ void CInGameScreen::BuildHud(bool loaded)
     }
     m_DiplomaticIcons = m_Gui->CreateWindow("diplomessageicons_window");
     ShowElement(m_DiplomaticIcons, true);
+    StartDiploMessages(m_DiplomaticIcons);
     RebuildCountryScreens();
     // After the country screens, hidden until a province is selected.
     m_ProvinceView = std::make_unique<CProvinceView>(*this);

@@ -491,6 +491,7 @@ void CInGameScreen::Update(bool)
   if (m_LastFrameTime > 0.0)
     m_FrameDelta = static_cast<float>(now - m_LastFrameTime);
   m_LastFrameTime = timer->GetTime();
+  SetClockSeconds(now);
   AdvanceAnimations(m_FrameDelta);
   // The commands that are due run first, the game's hours among them, as under the front end.
   if (CApplication* application = ::GetApplication())

@@ -1,4 +1,6 @@
 #include "screens/ingamescreen.h"
+
+#include "diplomacy/diplomessagehandler.h"
 #include "screens/alerts/alertmanager.h"
 #include "screens/chat/ingamechat.h"
 #include "screens/chat/pausenotice.h"
@@ -352,6 +354,8 @@ void CInGameScreen::Stop()
   for (CTextBox*& text : m_PauseTexts)
     Kill(text);
   Kill(m_MinimapOverlay);
+  // The icons leave the row before it goes; their dialogs go unanswered.
+  StartDiploMessages(nullptr);
   Kill(m_DiplomaticIcons);
   for (std::unique_ptr<CCountryView>& view : m_CountryViews)
     view.reset();
@@ -655,6 +659,11 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     result = m_Chat->GetChatPlayerTooltip(element);
     if (!result.title.IsEmpty())
       return;
+  }
+  if (element != nullptr && element->GetScope() == CDiploMessageHandler::SCOPE)
+  {
+    result = GetDiploMessages().GetToolTip(element);
+    return;
   }
   if (element != nullptr && m_AlertManager != nullptr && element->GetScope() == CAlertManager::SCOPE)
   {
