@@ -45,6 +45,7 @@
 #include "screens/sidemenu/sidemenu.h"
 #include "screens/sidemenu/unitbrowsers.h"
 #include "screens/provinceview/provinceview.h"
+#include "screens/ledger/statisticsledger.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/multiunitpanel.h"
 #include "screens/unitpanel/reorgpanel.h"
@@ -88,6 +89,13 @@ CTorMinimap* MakeMinimap(CGui* gui, CMapCamera* camera, CGuiObject* frame)
   return minimap;
 }
 } // namespace
+
+void CInGameScreen::RefreshLedger()
+{
+  if (m_TopBar != nullptr)
+    if (CStatisticsLedger* ledger = m_TopBar->GetLedger(); ledger != nullptr && !ledger->IsCloseRequested())
+      ledger->Refresh();
+}
 
 void CInGameScreen::BuildHud(bool loaded)
 {
