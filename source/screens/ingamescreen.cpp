@@ -82,6 +82,7 @@
 #include "screens/unitpanel/reorgpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/unitview.h"
+#include "screens/victory/triggeredmodifiersview.h"
 #include "screens/victory/victoryview.h"
 #include "state/alliedobjectiveicons.h"
 #include "state/currentgamestate.h"
@@ -697,6 +698,9 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     result = m_VictoryView->GetTooltip(element);
     return;
   }
+  if (const CTriggeredModifiersView* modifiers = m_VictoryView != nullptr ? m_VictoryView->GetTriggeredModifiersView() : nullptr;
+      modifiers != nullptr && modifiers->IsVisible() && modifiers->GetTooltip(element, result))
+    return;
   CCountryView* current = GetCountryView(m_CurrentCountryView);
   if (current != nullptr && current->IsShown())
   {

@@ -204,6 +204,8 @@ public:
 
   // --- The HUD, which the start makes and Stop kills; null before, after, and where the layouts lack them ---
   CTopBar* GetTopBar() const override { return m_TopBar.get(); }
+  // The open statistics ledger builds its page anew.
+  void RefreshLedger() override;
   // Made hidden when the game starts; nothing shows it yet.
   CPainterBar* GetPainterBar() const override { return m_PainterBar.get(); }
   // Made hidden when the game starts; the console's "paintres" shows and hides it.

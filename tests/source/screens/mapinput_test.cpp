@@ -958,9 +958,7 @@ TEST_F(MapClickTest, TheNuclearButtonTogglesItsMapModeAndAButtonOfAScreenNotBuil
   ASSERT_NO_FATAL_FAILURE(Launch());
   CFixedWindow& bar = *m_Screen->GetMenuBar();
   CButton* nuke = bar.GetButton("menubar_nuke");
-  CButton* search = bar.GetButton("menubar_modifiers_button");
   ASSERT_NE(nuke, nullptr);
-  ASSERT_NE(search, nullptr);
   ASSERT_NE(m_Screen->GetMapMode(), 22);
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*nuke)));
   EXPECT_EQ(m_Screen->GetMapMode(), 22);
@@ -969,9 +967,13 @@ TEST_F(MapClickTest, TheNuclearButtonTogglesItsMapModeAndAButtonOfAScreenNotBuil
   EXPECT_EQ(m_Screen->GetMapMode(), 0);
 
   m_Log.Clear();
-  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*search)));
+  m_Screen->ShowMainMenu();
+  CButton* options = m_Screen->GetInGameMenu()->GetWindow("menu_panel")->GetButton("menu_options_button");
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*options)));
   EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "The button"),
-            (std::vector<std::string>{"The button menubar_modifiers_button is not built yet"}));
+            (std::vector<std::string>{"The button menu_options_button is not built yet"}));
 }
 
 TEST_F(MapInputTest, TheTargetPickingModeSetsItsRenderingOptionsWithoutAColouring)
