@@ -275,3 +275,34 @@ TEST_F(ControllerKeysTest, TheMapModeButtonsTooltipsNameTheirModesText)
     EXPECT_EQ(tip.text, "") << c.button;
   }
 }
+
+// An icon named for a battle modifier explains the modifier its scope numbers; one named for a modifier that neither
+// the triggered modifiers nor the player's timed ones hold says nothing. A map-mode button stands in for each,
+// hovered through SDL's queue.
+TEST_F(ControllerKeysTest, BattleModifierAndModifierIconsExplainWhatTheirScopeNames)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CloseTheStartsPopups(screen, [this](CPoint<int32_t> at) { ClickAt(at); });
+  CButton* button = screen.GetMenuBar()->GetButton("mapmode_10");
+  ASSERT_NE(button, nullptr);
+  struct SCase
+  {
+    const char* name;
+    const char* scope;
+    const char* title;
+    const char* text;
+  };
+  for (const SCase& c : {SCase{"combat_mod_icon", "0", "Dissent", "Dissent in the home country weakens the troops."},
+                         SCase{"modifier_icon", "no_such_modifier", "", ""}})
+  {
+    button->SetName(CString(c.name));
+    button->SetScope(CString(c.scope));
+    Mouse().SetPosition(CentreOf(*button));
+    ASSERT_NO_FATAL_FAILURE(Frame());
+    ASSERT_EQ(screen.GetGui()->GetHoverObject(), button) << c.name;
+    SToolTipText tip;
+    screen.GetMouseTooltip(tip);
+    EXPECT_EQ(tip.title, c.title) << c.name;
+    EXPECT_EQ(tip.text, c.text) << c.name;
+  }
+}
