@@ -2,7 +2,13 @@
 // the message categories, traits by their scope, and what is left to the dialogs and the country screen.
 #include "screens/ingamescreen.h"
 
+#include "combat/battlemodifier.h"
+#include "country/country.h"
+#include "country/triggeredmodifier.h"
 #include "gui/guiobject.h"
+#include "modifier/timedflexiblemodifier.h"
+#include "modifier/timedmodifier.h"
+#include "state/currentgamestate.h"
 #include "ingame/tooltiptext.h"
 #include "net/session.h"
 #include "screens/country/countryview.h"
@@ -10,6 +16,7 @@
 #include "unit/traits.h"
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -64,6 +71,35 @@ CString MapModeKey(const std::string& name)
 }
 } // namespace
 
+namespace
+{
+// "modifier_icon", its scope the modifier's name: the triggered modifier of the name, else each of the player's
+// timed modifiers of it with its end date while it lasts.
+CString ModifierIconText(const CString& name, const CCountryTag& player)
+{
+  if (const CTriggeredModifierTable* table = GetTriggeredModifiers())
+    if (const CTriggeredModifier* modifier = table->FindTriggeredModifier(name))
+      return modifier->GetName() + "\n(TODO: trigger explained here)\n" + modifier->BuildFullTooltip();
+  const CCountry* country = player.IsValid() ? player.GetCountry() : nullptr;
+  CString text;
+  if (country == nullptr)
+    return text;
+  const CTorDate now = CCurrentGameState::GetInstance()->GetCurrentDate();
+  for (const std::unique_ptr<CTimedModifier>& timed : country->GetTimedModifiers())
+  {
+    const CStaticModifier* modifier = timed != nullptr ? timed->GetModifier() : nullptr;
+    if (modifier == nullptr || dynamic_cast<const CTimedFlexibleModifier*>(timed.get()) != nullptr ||
+        modifier->GetName() != name)
+      continue;
+    text += "\n" + modifier->GetName();
+    if (now < timed->GetDate())
+      text += "(" + timed->GetDate().ToText() + ")\n";
+    text += modifier->BuildFullTooltip();
+  }
+  return text;
+}
+} // namespace
+
 SToolTipText CInGameScreen::GetCountryViewTooltip(CGuiObject* element)
 {
   CCountryView* current = GetCountryView(m_CurrentCountryView);
@@ -100,6 +136,20 @@ SToolTipText CInGameScreen::GetHudElementTooltip(CGuiObject* element)
   }
   if (!named && name == "on_complete_icon")
     named = true;
+  // These two keep their texts as they are made.
+  if (!named && name == "modifier_icon")
+  {
+    result.title = ModifierIconText(element->GetScope(), GetPlayerTag());
+    return result;
+  }
+  if (!named && name == "combat_mod_icon")
+  {
+    SBattleModifier modifier;
+    modifier.kind = std::atoi(element->GetScope().GetCharPtr());
+    result.title = modifier.GetText();
+    result.text = modifier.GetDescription();
+    return result;
+  }
   if (!named && name == "trait_icon")
   {
     named = true;

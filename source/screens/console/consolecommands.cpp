@@ -82,15 +82,20 @@ void PaintResources(CConsole& console, const std::vector<CString>&)
     bar->Show();
 }
 
+// The console's number of a token: its leading integer, 0 for a missing token or one without a number.
+int32_t IntegerAt(const std::vector<CString>& tokens, size_t at)
+{
+  return at < tokens.size() ? static_cast<int32_t>(std::atoi(tokens[at].GetCharPtr())) : 0;
+}
+
 // "finishvote <organisation> <voting>": the voting closes when its finishing command runs.
 void FinishVote(CConsole& console, const std::vector<CString>& tokens)
 {
   CSession* session = console.GetOwner().GetSession();
   if (session == nullptr)
     return;
-  const auto number = [&tokens](size_t at)
-  { return at < tokens.size() ? static_cast<int32_t>(std::strtol(tokens[at].GetCharPtr(), nullptr, 10)) : 0; };
-  const CString answer = FinishVotingFromConsole(*CCurrentGameState::GetInstance(), *session, number(1), number(2));
+  const CString answer =
+      FinishVotingFromConsole(*CCurrentGameState::GetInstance(), *session, IntegerAt(tokens, 1), IntegerAt(tokens, 2));
   if (!answer.IsEmpty())
     console.AddLine(answer);
 }
@@ -405,12 +410,11 @@ void ComputerSpy(CConsole& console, const std::vector<CString>& tokens)
   const CCountryTag player = console.GetOwner().GetPlayerTag();
   const CCountryTag spying = TagOf(tokens, 1);
   const CCountry* country = spying.IsValid() ? spying.GetCountry() : nullptr;
-  const auto number = [&tokens](size_t at) { return at < tokens.size() ? static_cast<int32_t>(std::atoi(tokens[at].GetCharPtr())) : 0; };
   if (tokens.size() == 5)
   {
-    const CSpyAction* action = CSpyCardDatabase::AccessInstance().FindSpyAction(tokens[3] + CString(number(2)));
-    const CSpyCard* card = country != nullptr ? country->FindSpyCard(number(2)) : nullptr;
-    const int32_t province = number(4);
+    const CSpyAction* action = CSpyCardDatabase::AccessInstance().FindSpyAction(tokens[3] + CString(IntegerAt(tokens, 2)));
+    const CSpyCard* card = country != nullptr ? country->FindSpyCard(IntegerAt(tokens, 2)) : nullptr;
+    const int32_t province = IntegerAt(tokens, 4);
     if (action != nullptr && card != nullptr && province >= 1)
     {
       Post(console, std::make_unique<CChangeSpyMission>(spying, player, CSpyCard::PLACED_MISSION, card->GetID(),
@@ -426,11 +430,13 @@ void ComputerSpy(CConsole& console, const std::vector<CString>& tokens)
     std::mt19937 draw;
     const CSpyCard& card = *country->GetSpyCards()[draw() % country->GetSpyCards().size()];
     const CSpyCardData* definition = card.GetDefinition();
-    const CSpyAction* action = definition != nullptr && !definition->GetSpyActions().empty() ? definition->GetSpyActions().front().get() : nullptr;
+    const CSpyAction* action = definition != nullptr && !definition->GetSpyActions().empty()
+                                   ? definition->GetSpyActions().front().get()
+                                   : nullptr;
     if (action == nullptr)
       return;
     Post(console, std::make_unique<CChangeSpyMission>(spying, player, CSpyCard::PLACED_MISSION, card.GetID(),
-                                                      card.GetSkill(), action->GetKey(), number(2)));
+                                                      card.GetSkill(), action->GetKey(), IntegerAt(tokens, 2)));
     console.AddLine(CString(card.GetID()) + " " + action->GetName());
     return;
   }
@@ -447,10 +453,9 @@ void Armageddon(CConsole& console, const std::vector<CString>& tokens)
   const CCountry* target = targetTag.IsValid() ? targetTag.GetCountry() : nullptr;
   if (attacker == nullptr || target == nullptr)
     return;
-  const auto number = [&tokens](size_t at) { return at < tokens.size() ? static_cast<int32_t>(std::atoi(tokens[at].GetCharPtr())) : 0; };
   CNuclearForces& forces = attacker->GetNuclearForces();
-  const int32_t icbms = number(3) >= 1 ? number(3) : forces.GetNumberOfICBMs();
-  const int32_t slbms = number(4) >= 1 ? number(4) : forces.GetNumberOfSLBMs();
+  const int32_t icbms = IntegerAt(tokens, 3) >= 1 ? IntegerAt(tokens, 3) : forces.GetNumberOfICBMs();
+  const int32_t slbms = IntegerAt(tokens, 4) >= 1 ? IntegerAt(tokens, 4) : forces.GetNumberOfSLBMs();
   console.AddLine("ICBM: " + CString(icbms));
   console.AddLine("SLBM: " + CString(slbms));
   CString line = tokens.front();
@@ -472,7 +477,7 @@ void BuildSilo(CConsole& console, const std::vector<CString>& tokens)
     return;
   const CCountry* own = console.GetOwner().GetPlayerTag().GetCountry();
   if (own != nullptr && console.GetOwner().GetPlayerTag().IsValid())
-    BuildNuclearAgainst(own->GetNuclearForces(), TagOf(tokens, 1), static_cast<int32_t>(std::atoi(tokens[2].GetCharPtr())));
+    BuildNuclearAgainst(own->GetNuclearForces(), TagOf(tokens, 1), IntegerAt(tokens, 2));
 }
 
 // "aimapmode": the map shows the computer players' view of their fronts.
@@ -691,7 +696,7 @@ void ListMissingHulls(CConsole& console, const std::vector<CString>& tokens)
   const CSubUnitDataBase* types = GetSubUnitDataBase();
   if (types == nullptr)
     return;
-  int32_t least = tokens.size() == 2 ? static_cast<int32_t>(std::atoi(tokens[1].GetCharPtr())) : 0;
+  int32_t least = tokens.size() == 2 ? IntegerAt(tokens, 1) : 0;
   if (least == 0)
     least = 20;
   CString text;
@@ -904,7 +909,7 @@ void Tutorial(CConsole& console, const std::vector<CString>& tokens)
     ReloadChangedFile(CString("interface/tutorial.gui"));
     return;
   }
-  console.GetOwner().StartTutorial(tokens.size() >= 2 ? static_cast<int32_t>(std::atoi(tokens[1].GetCharPtr())) : 0, 0);
+  console.GetOwner().StartTutorial(IntegerAt(tokens, 1), 0);
 }
 
 void LogInfo(CConsole& console, const std::vector<CString>&)

@@ -43,6 +43,8 @@
 #include "types/idtypes.h"
 #include "unit/unit.h"
 #include "support/glsampledata.h"
+#include "support/logsettings.h"
+#include "support/recordinglog.h"
 #include "support/goldenimage.h"
 #include "support/sdlqueuewindows.h"
 
@@ -695,6 +697,32 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
   EXPECT_NE(ministers.find("EGT;;noMinisterType\nEGT;;noMinisterType\n"), std::string::npos) << "both posts" << ministers;
   for (int32_t index = 0; index < CInGameScreen::COUNTRY_VIEW_COUNT; ++index)
     EXPECT_NE(screen.GetCountryView(index), nullptr) << "built again: " << index;
+}
+
+// After each day of the game the console shows the counts of units, deployments and military constructions, after
+// each month the log has them with the date, both only with the developers' log on.
+TEST_F(ConsoleTest, WithTheDebugLogTheDayShowsTheForceCountsAndTheMonthLogsThem)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CConsole& console = *screen.GetConsole();
+  int32_t units = 0;
+  for (const CCountry* country : State().GetCountries())
+    units += country != nullptr ? country->GetUnits().GetSize() : 0;
+  console.ClearLines();
+  screen.OnDayPassed();
+  EXPECT_TRUE(console.GetLines().empty()) << "the developers' log is off";
+  ScopedLogSettings debug("debug_log = yes");
+  RecordingLog log({LOG_VAK_DEBUG});
+  screen.OnDayPassed();
+  const std::vector<std::string> lines = Strings(console.GetLines());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Units: " + std::to_string(units));
+  EXPECT_EQ(lines[1].rfind("Pool: ", 0), 0u);
+  EXPECT_EQ(lines[2].rfind("Queue: ", 0), 0u);
+  screen.OnMonthPassed();
+  const std::string date = State().GetCurrentDate().ToFileNameText().GetStdString();
+  const std::vector<std::string> logged = log.TrimmedTexts(LOG_VAK_DEBUG);
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "Unit count " + date + " " + std::to_string(units)), logged.end());
 }
 
 // The computer's scripts write to the console of the game's screen, hidden or shown, a line a call.
