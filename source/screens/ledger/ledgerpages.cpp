@@ -1,7 +1,9 @@
 // The ledger's page builders: the page dispatcher, the table and pie frames the pages share, the national
-// statistics, population and province points tables and the pies of the forces and of the votings. Every page reads the game as it is now.
+// statistics, population, province points and great battles tables, and the pies of the forces and of the
+// votings. Every page reads the game as it is now.
 #include "screens/ledger/statisticsledger.h"
 
+#include "combat/greatbattle.h"
 #include "country/country.h"
 #include "diplomacy/diplomacydialogs.h"
 #include "diplomacy/organisation.h"
@@ -92,6 +94,9 @@ void CStatisticsLedger::BuildPage()
     break;
   case 18:
     BuildVotingsPiePage();
+    break;
+  case 39:
+    BuildGreatBattlesPage();
     break;
   case 33:
     BuildAllForcesPiePage();
@@ -450,4 +455,47 @@ void CStatisticsLedger::BuildProvincePointsPage()
             {{0, 0, 150, 30}, {150, 0, 250, 30}, {250, 0, 350, 30}, {350, 0, 425, 30}, {425, 0, 500, 30},
              {500, 0, 575, 30}, {575, 0, 625, 30}},
             true);
+}
+
+void CStatisticsLedger::BuildGreatBattlesPage()
+{
+  SetHeader("LEDGER_GREAT_BATTLES");
+  std::vector<CString> columns;
+  for (const char* title : {"LEDGER_DATE", "LEDGER_PROVINCE", "LEDGER_POPLOSS", "LEDGER_EQLOSS", "LEDGER_LAND",
+                            "LEDGER_AIR", "LEDGER_NAVAL"})
+    columns.push_back(GetLocalised(title));
+  auto table = std::make_unique<CLedgerTable>(std::vector<CString>(columns));
+  table->SetName("History_Statistics");
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+  {
+    int32_t row = 0;
+    for (const CGreatBattle* battle : state->GetGreatBattles())
+    {
+      if (battle == nullptr)
+        continue;
+      const CString date = battle->GetDate().ToText();
+      const CProvince* province = state->GetProvince(battle->GetProvinceId());
+      CLedgerTable::Row heading;
+      heading.push_back(ledgercell::MakeText(date));
+      heading.push_back(ledgercell::MakeText(province != nullptr ? province->GetName() : CString()));
+      for (int32_t count = 0; count < SLossRecord::COUNTER_COUNT; ++count)
+        heading.push_back(ledgercell::MakeText(CString()));
+      table->AddRow(date, std::move(heading), true);
+      const CCountry* country = nullptr;
+      for (const CCountry* candidate : state->GetCountries())
+        if (candidate != nullptr && candidate->GetCountryTag().GetIndex() == battle->GetCountryIndex())
+          country = candidate;
+      CLedgerTable::Row losses;
+      losses.push_back(ledgercell::MakeText(CString()));
+      losses.push_back(ledgercell::MakeCountry(country != nullptr ? country->GetName() : CString(), battle->GetCountryIndex()));
+      for (const int32_t count : battle->ToLossRecord().counters)
+        losses.push_back(ledgercell::MakeWhole(count));
+      table->AddRow(date + Number(row++), std::move(losses), true);
+    }
+  }
+  table->SortRows();
+  ShowTable(std::move(table), CString(),
+            {{0, 0, 100, 30}, {100, 0, 300, 30}, {300, 0, 400, 30}, {400, 0, 500, 30}, {500, 0, 650, 30},
+             {650, 0, 800, 30}, {800, 0, 900, 30}},
+            false);
 }

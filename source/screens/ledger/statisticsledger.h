@@ -133,6 +133,7 @@ private:
   void BuildNationalStatisticsPage();
   void BuildPopulationPage();
   void BuildProvincePointsPage();
+  void BuildGreatBattlesPage();
   void BuildUnitKindPiePage(const char* title, EForces forces);
   void BuildAllForcesPiePage();
   void BuildVotingsPiePage();

@@ -4,6 +4,7 @@
 // SDL's event queue.
 #include "screens/ledger/statisticsledger.h"
 
+#include "combat/greatbattle.h"
 #include "country/country.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
@@ -263,6 +264,46 @@ TEST_F(StatisticsLedgerTest, ThePopulationAndProvincePointsPagesSumTheirProvince
       shares += row[column].GetNumber();
     EXPECT_EQ(shares, row[1].GetNumber()) << "neutral or one group: " << row[0].GetText().GetString();
   }
+}
+
+TEST_F(StatisticsLedgerTest, TheGreatBattlesPageListsEachBattleWithTheLossesOfItsCountry)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  // No battle yet: the columns and no row.
+  Ledger()->ShowPage(39);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  EXPECT_EQ(Ledger()->GetTable()->GetColumns().size(), 7u);
+  EXPECT_TRUE(Ledger()->GetTable()->GetDisplayRows().empty());
+  EXPECT_NE(Ledger()->GetTablePage(), nullptr);
+
+  const CProvince* place = nullptr;
+  for (const int32_t id : Player().GetControlledProvinces())
+    if (place == nullptr)
+      place = State().GetProvince(id);
+  ASSERT_NE(place, nullptr);
+  auto* battle = new CGreatBattle();
+  battle->SetManpowerLost(1200);
+  battle->SetMoneyLost(35);
+  battle->SetRegimentsDestroyed(2);
+  battle->SetAirWingsDestroyed(1);
+  battle->SetShipsLost(0);
+  battle->SetProvinceId(place->GetId());
+  battle->SetCountryIndex(Player().GetCountryTag().GetIndex());
+  battle->SetDate(State().GetCurrentDate());
+  State().GetGreatBattles().Append(battle);
+  Ledger()->Refresh();
+  const std::vector<CLedgerTable::Row>& rows = Ledger()->GetTable()->GetDisplayRows();
+  ASSERT_EQ(rows.size(), 2u) << "the battle's row, then its country's";
+  EXPECT_EQ(rows[0][0].GetText(), State().GetCurrentDate().ToText());
+  EXPECT_EQ(rows[0][1].GetText(), place->GetName());
+  EXPECT_EQ(rows[1][1].GetText(), Player().GetName());
+  EXPECT_EQ(rows[1][1].GetKey(), Player().GetCountryTag().GetIndex());
+  std::vector<int32_t> counts;
+  for (size_t column = 2; column < rows[1].size(); ++column)
+    counts.push_back(rows[1][column].GetNumber());
+  EXPECT_EQ(counts, (std::vector<int32_t>{1200, 35, 2, 1, 0}));
 }
 
 TEST_F(StatisticsLedgerTest, TheForcesPiesSplitThePlayersUnitsByKindAndByType)
