@@ -161,13 +161,7 @@ bool CTriggeredModifiersView::Reload()
     m_Bindings.Attach(m_Window, "sort_btn_name", m_NameGlue);
     m_Bindings.Attach(m_Window, "sort_btn_goals_left", m_GoalsGlue);
     m_Bindings.Attach(m_Window, "sort_btn_percent_completed", m_PercentGlue);
-    if (shown)
-    {
-      m_Window->Show();
-      m_Window->BringToFront();
-    }
-    else
-      m_Window->Hide();
+    ShowWindowInFront(*m_Window, shown);
   }
   m_LastDay = -1;
   return true;
@@ -179,8 +173,7 @@ void CTriggeredModifiersView::Show()
 {
   if (m_Window == nullptr)
     return;
-  m_Window->Show();
-  m_Window->BringToFront();
+  ShowWindowInFront(*m_Window, true);
   Update();
   m_LastDay = -1;
 }

@@ -279,3 +279,14 @@ CString GetWindowSourceFile(const CGui* gui, const char* windowType)
   const CGuiType* type = gui != nullptr ? gui->GetType(windowType) : nullptr;
   return type != nullptr ? type->GetSourceFile() : CString();
 }
+
+void ShowWindowInFront(CFixedWindow& window, bool shown)
+{
+  if (!shown)
+  {
+    window.Hide();
+    return;
+  }
+  window.Show();
+  window.BringToFront();
+}

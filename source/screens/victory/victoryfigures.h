@@ -17,6 +17,8 @@ class CGuiObject;
 
 // The day of the year of the game's current date (0 to 364), on which the victory views refresh.
 int32_t GameDayOfYear();
+// The window shown and raised to the front, or hidden.
+void ShowWindowInFront(CFixedWindow& window, bool shown);
 // The layout file that defines the window type, whose reload rebuilds a view; empty without the type.
 CString GetWindowSourceFile(const CGui* gui, const char* windowType);
 

@@ -48,13 +48,7 @@ bool CVictoryConditionsView::Reload()
   {
     for (const char* name : {"close_button", "close_button2"})
       m_Bindings.Attach(m_Window, name, m_CloseGlue);
-    if (shown)
-    {
-      m_Window->Show();
-      m_Window->BringToFront();
-    }
-    else
-      m_Window->Hide();
+    ShowWindowInFront(*m_Window, shown);
   }
   m_LastDay = -1;
   return true;
@@ -66,8 +60,7 @@ void CVictoryConditionsView::Show()
 {
   if (m_Window == nullptr)
     return;
-  m_Window->Show();
-  m_Window->BringToFront();
+  ShowWindowInFront(*m_Window, true);
   Update();
 }
 
