@@ -246,21 +246,12 @@ void CGraphicalTableLedger::BuildRows()
   }
 }
 
-void CGraphicalTableLedger::ReleaseControl(CGuiObject* object) const
-{
-  CGui* gui = GetGui();
-  if (object == nullptr || gui == nullptr || !gui->IsKnownObject(object))
-    return;
-  object->Hide();
-  object->Destroy();
-}
-
 void CGraphicalTableLedger::ClearRows()
 {
   for (CTextBox* text : m_RowTexts)
-    ReleaseControl(text);
+    ReleaseLedgerControl(GetGui(), text);
   for (CGuiObject* icon : m_RowIcons)
-    ReleaseControl(icon);
+    ReleaseLedgerControl(GetGui(), icon);
   m_RowTexts.clear();
   m_RowIcons.clear();
   m_RowAreas.clear();
@@ -313,16 +304,16 @@ void CGraphicalTableLedger::Release()
 {
   ClearRows();
   for (CGuiObject* icon : m_HeaderIcons)
-    ReleaseControl(icon);
+    ReleaseLedgerControl(GetGui(), icon);
   m_HeaderIcons.clear();
   if (m_Scrollbar != nullptr)
   {
     m_Scrollbar->RemoveObserver(&m_ScrollObserver);
-    ReleaseControl(m_Scrollbar);
+    ReleaseLedgerControl(GetGui(), m_Scrollbar);
     m_Scrollbar = nullptr;
   }
   for (CTextBox* text : m_HeaderTexts)
-    ReleaseControl(text);
+    ReleaseLedgerControl(GetGui(), text);
   m_HeaderTexts.clear();
   SetVisible(false);
   Destroy();

@@ -61,7 +61,6 @@ private:
   void AddRowIcons(const CTableLedgerItem& cell, const SLedgerRect& rect, int32_t y, int32_t& shift);
   // The scroll bar hears of it and the rows follow on the next frame.
   void Scroll(int32_t wheel);
-  void ReleaseControl(CGuiObject* object) const;
 
   int32_t m_RowsDirty = 0;
   bool m_Active = false;

@@ -1,6 +1,7 @@
 #include "screens/ledger/ledgercells.h"
 
 #include "gui/gui.h"
+#include "gui/guiobject.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -58,6 +59,14 @@ LedgerRects GetLedgerBodyRects(const LedgerRects& headers)
   for (const SLedgerRect& header : headers)
     rects.push_back({header.left, 35, header.right, 65});
   return rects;
+}
+
+void ReleaseLedgerControl(CGui* gui, CGuiObject* object)
+{
+  if (object == nullptr || gui == nullptr || !gui->IsKnownObject(object))
+    return;
+  object->Hide();
+  object->Destroy();
 }
 
 namespace ledgercell

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CGui;
+class CGuiObject;
 
 // Pixels relative to a table's origin.
 struct SLedgerRect
@@ -31,6 +32,8 @@ std::optional<CPoint<int32_t>> FindLedgerPoint(const CGui* gui, const CString& n
 LedgerRects LayoutLedgerColumns(const CGui* gui, const CString& key, int32_t count);
 // One body cell below each header cell, from y = 35 to 65.
 LedgerRects GetLedgerBodyRects(const LedgerRects& headers);
+// A control a page made, hidden and flagged for deletion while the manager still knows it.
+void ReleaseLedgerControl(CGui* gui, CGuiObject* object);
 
 namespace ledgercell
 {

@@ -1,16 +1,22 @@
 // The ledger's page builders: the page dispatcher, the table and pie frames the pages share, the national
-// statistics table and the pies of the forces and of the votings. Every page reads the game as it is now.
+// statistics, population, province points and great battles tables, and the pies of the forces and of the
+// votings. Every page reads the game as it is now.
 #include "screens/ledger/statisticsledger.h"
 
+#include "combat/greatbattle.h"
 #include "country/country.h"
 #include "diplomacy/diplomacydialogs.h"
 #include "diplomacy/organisation.h"
 #include "economy/goodspool.h"
+#include "economy/population.h"
 #include "graphics/torgraphics.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/gui.h"
 #include "gui/ledgertable.h"
+#include "politics/faction.h"
+#include "politics/ideology.h"
+#include "province/province.h"
 #include "scene/graphics.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
@@ -22,6 +28,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -79,8 +86,17 @@ void CStatisticsLedger::BuildPage()
   case 0:
     BuildNationalStatisticsPage();
     break;
+  case 1:
+    BuildPopulationPage();
+    break;
+  case 2:
+    BuildProvincePointsPage();
+    break;
   case 18:
     BuildVotingsPiePage();
+    break;
+  case 39:
+    BuildGreatBattlesPage();
     break;
   case 33:
     BuildAllForcesPiePage();
@@ -100,11 +116,12 @@ void CStatisticsLedger::BuildPage()
 }
 
 void CStatisticsLedger::ShowTable(std::unique_ptr<CLedgerTable> table, const CString& defaultColumn,
-                                  const LedgerRects& headers)
+                                  const LedgerRects& headers, bool savedSort)
 {
   CGui* gui = m_Controller != nullptr ? m_Controller->GetGui() : nullptr;
   CGraphics* graphics = m_Controller != nullptr ? m_Controller->GetGraphics() : nullptr;
-  ApplySavedSort(*table, defaultColumn);
+  if (savedSort)
+    ApplySavedSort(*table, defaultColumn);
   m_Table = std::move(table);
   const CPoint<int32_t> upperLeft = FindLedgerPoint(gui, "ledger_UL").value_or(CPoint<int32_t>());
   const CPoint<int32_t> lowerRight = FindLedgerPoint(gui, "ledger_LR").value_or(CPoint<int32_t>());
@@ -173,7 +190,8 @@ void CStatisticsLedger::BuildNationalStatisticsPage()
       table->AddRow(name, std::move(cells), true);
     }
   CGui* gui = m_Controller != nullptr ? m_Controller->GetGui() : nullptr;
-  ShowTable(std::move(table), columns.front(), LayoutLedgerColumns(gui, "nat_stat", static_cast<int32_t>(columns.size())));
+  ShowTable(std::move(table), columns.front(), LayoutLedgerColumns(gui, "nat_stat", static_cast<int32_t>(columns.size())),
+            true);
 }
 
 void CStatisticsLedger::BuildUnitKindPiePage(const char* title, EForces forces)
@@ -344,4 +362,140 @@ void CStatisticsLedger::BuildVotingsPiePage()
       BuildPieChart(slot++, std::move(pie), organisation->GetLocalisedName() + " " + organisation->GetVoting().name);
     }
   HideGraphElements();
+}
+
+void CStatisticsLedger::BuildPopulationPage()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (CFixedWindow* window = GetWindow())
+    SetElementText(window, "header",
+                   GetLocalised("ELEDGER_POP_STATISTICS") +
+                       CString(state != nullptr ? std::to_string(state->GetCurrentDate().GetYear()) : std::string()));
+  std::vector<CString> columns;
+  for (const char* title : {"LEDGER_POP_GROUP", "LEDGER_POP_SIZE", "LEDGER_POP_PCT"})
+    columns.push_back(GetLocalised(title));
+  auto table = std::make_unique<CLedgerTable>(std::vector<CString>(columns));
+  table->SetName("Population_Statistics");
+  const CPopulationTemplateDataBase* templates = CPopulationTemplateDataBase::GetInstance();
+  const int32_t width = templates != nullptr ? templates->GetGranularity() : 0;
+  const int32_t bands = width > 0 ? templates->GetMaxAge() / width : 0;
+  std::vector<int32_t> sums(static_cast<size_t>(std::max(bands, 0)), 0);
+  int32_t total = 0;
+  int32_t largest = 0;
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  if (country != nullptr && state != nullptr)
+    for (const int32_t id : country->GetControlledProvinces())
+      if (const CProvince* province = state->GetProvince(id))
+      {
+        const std::vector<int32_t>& people = province->GetPopulation().GetBands();
+        for (size_t band = 0; band < sums.size() && band < people.size(); ++band)
+        {
+          sums[band] += people[band];
+          largest = std::max(largest, sums[band]);
+        }
+        total += province->GetPopulation().GetTotalPopulation();
+      }
+  if (country == nullptr || country->GetNumberOfControlledProvinces() == 0 || total == 0)
+  {
+    m_Table = std::move(table);
+    return;
+  }
+  for (int32_t band = 0; band < bands; ++band)
+  {
+    const int32_t people = sums[static_cast<size_t>(band)];
+    // The share in whole percent of the total, and the bar against twice the largest band, both truncated.
+    const int64_t hundredfold = std::llround(static_cast<double>(static_cast<float>(people) * 100.0f) * 32768.0);
+    const int64_t share = hundredfold * 32768 / (int64_t{total} * 32768) >> 15;
+    const int64_t bar = hundredfold * 32768 / (2 * int64_t{largest} * 32768) >> 15;
+    CLedgerTable::Row cells;
+    cells.push_back(ledgercell::MakeText(Number(band * width) + "-" + Number((band + 1) * width - 1)));
+    cells.push_back(ledgercell::MakeWhole(people));
+    cells.push_back(ledgercell::MakeInteger(static_cast<int32_t>(share), static_cast<int32_t>(bar) * 1000, 0));
+    table->AddRow(CString((band < 10 ? "0" : "") + std::to_string(band)), std::move(cells), true);
+  }
+  table->SortRows();
+  ShowTable(std::move(table), CString(), {{0, 0, 150, 30}, {150, 0, 250, 30}, {260, 0, 800, 30}}, false);
+}
+
+void CStatisticsLedger::BuildProvincePointsPage()
+{
+  SetHeader("Nation Statistics");
+  std::vector<CString> columns;
+  for (const char* title : {"LEDGER_PROVINCE", "LEDGER_VALUE", "LEDGER_CONTROLLER", "LEDGER_NEUTRAL"})
+    columns.push_back(GetLocalised(title));
+  std::vector<const CIdeologyGroup*> groups;
+  if (const CIdeologyDataBase* ideologies = CIdeologyDataBase::GetInstance())
+    for (const CIdeologyGroup* group : ideologies->GetIdeologyGroups())
+      if (group != nullptr)
+      {
+        groups.push_back(group);
+        columns.push_back(group->GetKey());
+      }
+  auto table = std::make_unique<CLedgerTable>(std::vector<CString>(columns));
+  table->SetName("Overview_Statistics");
+  if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
+    for (const CProvince* province : state->GetProvinces())
+    {
+      if (province == nullptr || province->GetPoints() < 1)
+        continue;
+      const int32_t points = province->GetPoints();
+      const CCountry* controller = province->GetController().GetCountry();
+      const CFaction* faction = controller != nullptr ? controller->GetFaction() : nullptr;
+      const bool aligned = faction != nullptr && faction->IsValid();
+      CLedgerTable::Row cells;
+      cells.push_back(ledgercell::MakeText(province->GetName()));
+      cells.push_back(ledgercell::MakeWhole(points));
+      cells.push_back(ledgercell::MakeText(province->GetController().GetName()));
+      cells.push_back(ledgercell::MakeWhole(aligned ? 0 : points));
+      for (const CIdeologyGroup* group : groups)
+        cells.push_back(ledgercell::MakeWhole(aligned && group->GetFaction() == faction ? points : 0));
+      table->AddRow(province->GetName(), std::move(cells), true);
+    }
+  ShowTable(std::move(table), columns.front(),
+            {{0, 0, 150, 30}, {150, 0, 250, 30}, {250, 0, 350, 30}, {350, 0, 425, 30}, {425, 0, 500, 30},
+             {500, 0, 575, 30}, {575, 0, 625, 30}},
+            true);
+}
+
+void CStatisticsLedger::BuildGreatBattlesPage()
+{
+  SetHeader("LEDGER_GREAT_BATTLES");
+  std::vector<CString> columns;
+  for (const char* title : {"LEDGER_DATE", "LEDGER_PROVINCE", "LEDGER_POPLOSS", "LEDGER_EQLOSS", "LEDGER_LAND",
+                            "LEDGER_AIR", "LEDGER_NAVAL"})
+    columns.push_back(GetLocalised(title));
+  auto table = std::make_unique<CLedgerTable>(std::vector<CString>(columns));
+  table->SetName("History_Statistics");
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+  {
+    int32_t row = 0;
+    for (const CGreatBattle* battle : state->GetGreatBattles())
+    {
+      if (battle == nullptr)
+        continue;
+      const CString date = battle->GetDate().ToText();
+      const CProvince* province = state->GetProvince(battle->GetProvinceId());
+      CLedgerTable::Row heading;
+      heading.push_back(ledgercell::MakeText(date));
+      heading.push_back(ledgercell::MakeText(province != nullptr ? province->GetName() : CString()));
+      for (int32_t count = 0; count < SLossRecord::COUNTER_COUNT; ++count)
+        heading.push_back(ledgercell::MakeText(CString()));
+      table->AddRow(date, std::move(heading), true);
+      const CCountry* country = nullptr;
+      for (const CCountry* candidate : state->GetCountries())
+        if (candidate != nullptr && candidate->GetCountryTag().GetIndex() == battle->GetCountryIndex())
+          country = candidate;
+      CLedgerTable::Row losses;
+      losses.push_back(ledgercell::MakeText(CString()));
+      losses.push_back(ledgercell::MakeCountry(country != nullptr ? country->GetName() : CString(), battle->GetCountryIndex()));
+      for (const int32_t count : battle->ToLossRecord().counters)
+        losses.push_back(ledgercell::MakeWhole(count));
+      table->AddRow(date + Number(row++), std::move(losses), true);
+    }
+  }
+  table->SortRows();
+  ShowTable(std::move(table), CString(),
+            {{0, 0, 100, 30}, {100, 0, 300, 30}, {300, 0, 400, 30}, {400, 0, 500, 30}, {500, 0, 650, 30},
+             {650, 0, 800, 30}, {800, 0, 900, 30}},
+            false);
 }

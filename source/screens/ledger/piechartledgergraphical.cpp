@@ -137,25 +137,16 @@ void CPieChartLedgerGraphical::Hide()
     legend->Hide();
 }
 
-void CPieChartLedgerGraphical::ReleaseControl(CGuiObject* object) const
-{
-  CGui* gui = GetGui();
-  if (object == nullptr || gui == nullptr || !gui->IsKnownObject(object))
-    return;
-  object->Hide();
-  object->Destroy();
-}
-
 void CPieChartLedgerGraphical::Release()
 {
   SetVisible(false);
   RemoveDrawings();
   for (CTextBox* label : m_Labels)
-    ReleaseControl(label);
+    ReleaseLedgerControl(GetGui(), label);
   m_Labels.clear();
-  ReleaseControl(m_Heading);
+  ReleaseLedgerControl(GetGui(), m_Heading);
   m_Heading = nullptr;
-  ReleaseControl(m_NoData);
+  ReleaseLedgerControl(GetGui(), m_NoData);
   m_NoData = nullptr;
   Destroy();
 }

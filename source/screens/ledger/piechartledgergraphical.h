@@ -55,7 +55,6 @@ public:
   CFixedWindow* GetNoDataWindow() const { return m_NoData; }
 
 private:
-  void ReleaseControl(CGuiObject* object) const;
   void RemoveDrawings();
 
   const SLedgerPieSliceList& m_Slices;

@@ -124,11 +124,16 @@ private:
   void ClearPageContent();
   void ShowTablePage() const;
   void BuildPage();
-  // The table page over the table, in the layouts' "ledger_UL" to "ledger_LR" area, with the column rectangles.
-  void ShowTable(std::unique_ptr<CLedgerTable> table, const CString& defaultColumn, const LedgerRects& headers);
+  // The table page over the table, in the layouts' "ledger_UL" to "ledger_LR" area, with the column rectangles;
+  // with savedSort the page's remembered sort (else the default column) orders the rows first.
+  void ShowTable(std::unique_ptr<CLedgerTable> table, const CString& defaultColumn, const LedgerRects& headers,
+                 bool savedSort);
   void HideGraphElements() const;
   void SetHeader(const char* key) const;
   void BuildNationalStatisticsPage();
+  void BuildPopulationPage();
+  void BuildProvincePointsPage();
+  void BuildGreatBattlesPage();
   void BuildUnitKindPiePage(const char* title, EForces forces);
   void BuildAllForcesPiePage();
   void BuildVotingsPiePage();

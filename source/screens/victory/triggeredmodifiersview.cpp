@@ -10,6 +10,7 @@
 #include "gui/icon.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
+#include "screens/victory/victoryfigures.h"
 #include "screens/victory/victoryview.h"
 #include "state/currentgamestate.h"
 
@@ -17,17 +18,7 @@
 
 namespace
 {
-// Hour 0 of the calendar.
-constexpr int64_t DATE_ORIGIN_HOURS = 43800000;
-
 bool IsLive(const CGuiObject* object) { return object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object); }
-
-CString SourceFile(const CInGameScreen& screen)
-{
-  const CGui* gui = screen.GetGui();
-  const CGuiType* type = gui != nullptr ? gui->GetType(CTriggeredModifiersView::WINDOW) : nullptr;
-  return type != nullptr ? type->GetSourceFile() : CString();
-}
 
 CEventScope PlayerScope(const CCountryTag& player)
 {
@@ -103,7 +94,7 @@ bool CTriggeredModifierItem::GetTooltip(const CEventScope& scope, SToolTipText& 
 }
 
 CTriggeredModifiersView::CTriggeredModifiersView(CInGameScreen& screen)
-    : CReloadableInterface(SourceFile(screen)), m_Screen(screen)
+    : CReloadableInterface(GetWindowSourceFile(screen.GetGui(), WINDOW)), m_Screen(screen)
 {
   Reload();
   Hide();
@@ -170,13 +161,7 @@ bool CTriggeredModifiersView::Reload()
     m_Bindings.Attach(m_Window, "sort_btn_name", m_NameGlue);
     m_Bindings.Attach(m_Window, "sort_btn_goals_left", m_GoalsGlue);
     m_Bindings.Attach(m_Window, "sort_btn_percent_completed", m_PercentGlue);
-    if (shown)
-    {
-      m_Window->Show();
-      m_Window->BringToFront();
-    }
-    else
-      m_Window->Hide();
+    ShowWindowInFront(*m_Window, shown);
   }
   m_LastDay = -1;
   return true;
@@ -188,8 +173,7 @@ void CTriggeredModifiersView::Show()
 {
   if (m_Window == nullptr)
     return;
-  m_Window->Show();
-  m_Window->BringToFront();
+  ShowWindowInFront(*m_Window, true);
   Update();
   m_LastDay = -1;
 }
@@ -204,8 +188,7 @@ void CTriggeredModifiersView::Update()
 {
   if (!IsVisible() || m_Screen.GetPlayerTag().GetIndex() == 0)
     return;
-  const int64_t days = (int64_t{CCurrentGameState::GetInstance()->GetCurrentDate().GetHours()} - DATE_ORIGIN_HOURS) / 24;
-  const auto day = static_cast<int32_t>(days - 365 * (days / 365));
+  const int32_t day = GameDayOfYear();
   if (day == m_LastDay)
     return;
   m_LastDay = day;

@@ -4,11 +4,14 @@
 // SDL's event queue.
 #include "screens/ledger/statisticsledger.h"
 
+#include "combat/greatbattle.h"
 #include "country/country.h"
 #include "economy/goodspool.h"
+#include "economy/population.h"
 #include "gui/button.h"
 #include "gui/icon.h"
 #include "gui/ledgertable.h"
+#include "province/province.h"
 #include "gui/fixedwindow.h"
 #include "gui/textbox.h"
 #include "screens/ledger/graphicaltableledger.h"
@@ -43,7 +46,10 @@ protected:
     ASSERT_NE(Ledger(), nullptr);
     EXPECT_EQ(Ledger()->GetPage(), page);
     EXPECT_EQ(Text(Ledger()->GetWindow(), "page_number"), PageNumber(page)) << page;
-    EXPECT_EQ(Text(Ledger()->GetWindow(), "header"), Localised(CStatisticsLedger::PAGES[static_cast<size_t>(page)].title))
+    // The population page's title names the year.
+    const std::string year = page == 1 ? std::to_string(State().GetCurrentDate().GetYear()) : std::string();
+    EXPECT_EQ(Text(Ledger()->GetWindow(), "header"),
+              Localised(CStatisticsLedger::PAGES[static_cast<size_t>(page)].title) + year)
         << page;
   }
 };
@@ -200,12 +206,104 @@ TEST_F(StatisticsLedgerTest, TheNationalStatisticsListEveryCountryWithLandByName
   EXPECT_EQ(page.GetRowAreas().size(), shown);
   EXPECT_EQ(page.GetHeaderScreenRects().size(), 7u);
 
-  // Every other page change takes the table away; coming back builds it again.
-  Ledger()->NextPage();
+  // A page change takes the table away (the financial pies have none); coming back builds it again.
+  Ledger()->ShowEconomyTab();
   EXPECT_EQ(Ledger()->GetTable(), nullptr);
   EXPECT_EQ(Ledger()->GetTablePage(), nullptr);
   Ledger()->ShowOverviewTab();
   EXPECT_NE(Ledger()->GetTablePage(), nullptr);
+}
+
+TEST_F(StatisticsLedgerTest, ThePopulationAndProvincePointsPagesSumTheirProvinces)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  Ledger()->ShowPage(1);
+  EXPECT_EQ(Text(Ledger()->GetWindow(), "header"), Localised("ELEDGER_POP_STATISTICS") + "1936");
+  const CPopulationTemplateDataBase& templates = *CPopulationTemplateDataBase::GetInstance();
+  const int32_t width = templates.GetGranularity();
+  ASSERT_GT(width, 0);
+  const int32_t bands = templates.GetMaxAge() / width;
+  std::vector<int64_t> sums(static_cast<size_t>(bands), 0);
+  for (const int32_t id : Player().GetControlledProvinces())
+  {
+    const std::vector<int32_t>& people = State().GetProvince(id)->GetPopulation().GetBands();
+    for (size_t band = 0; band < sums.size() && band < people.size(); ++band)
+      sums[band] += people[band];
+  }
+  const CLedgerTable* table = Ledger()->GetTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->GetDisplayRows().size(), static_cast<size_t>(bands)) << "every band, also the empty ones";
+  ASSERT_NE(Ledger()->GetTablePage(), nullptr);
+  const int64_t largest = *std::max_element(sums.begin(), sums.end());
+  int32_t percents = 0;
+  for (int32_t band = 0; band < bands; ++band)
+  {
+    const CLedgerTable::Row& row = table->GetDisplayRows()[static_cast<size_t>(band)];
+    EXPECT_EQ(row[0].GetText().GetString(), std::to_string(band * width) + "-" + std::to_string((band + 1) * width - 1));
+    EXPECT_EQ(row[1].GetNumber(), sums[static_cast<size_t>(band)]) << band;
+    percents += row[2].GetNumber();
+    if (sums[static_cast<size_t>(band)] == largest)
+      EXPECT_EQ(row[2].GetBarValue(), 50 * 1000) << "the largest band's bar is half the bar";
+  }
+  EXPECT_LE(percents, 100);
+  EXPECT_GT(percents, 100 - bands) << "whole percents, each truncated";
+
+  Ledger()->ShowPage(2);
+  table = Ledger()->GetTable();
+  ASSERT_NE(table, nullptr);
+  size_t worth = 0;
+  for (const CProvince* province : State().GetProvinces())
+    worth += province != nullptr && province->GetPoints() >= 1 ? 1 : 0;
+  EXPECT_EQ(table->GetDisplayRows().size(), worth);
+  for (const CLedgerTable::Row& row : table->GetDisplayRows())
+  {
+    int32_t shares = 0;
+    for (size_t column = 3; column < row.size(); ++column)
+      shares += row[column].GetNumber();
+    EXPECT_EQ(shares, row[1].GetNumber()) << "neutral or one group: " << row[0].GetText().GetString();
+  }
+}
+
+TEST_F(StatisticsLedgerTest, TheGreatBattlesPageListsEachBattleWithTheLossesOfItsCountry)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  // No battle yet: the columns and no row.
+  Ledger()->ShowPage(39);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  EXPECT_EQ(Ledger()->GetTable()->GetColumns().size(), 7u);
+  EXPECT_TRUE(Ledger()->GetTable()->GetDisplayRows().empty());
+  EXPECT_NE(Ledger()->GetTablePage(), nullptr);
+
+  const CProvince* place = nullptr;
+  for (const int32_t id : Player().GetControlledProvinces())
+    if (place == nullptr)
+      place = State().GetProvince(id);
+  ASSERT_NE(place, nullptr);
+  auto* battle = new CGreatBattle();
+  battle->SetManpowerLost(1200);
+  battle->SetMoneyLost(35);
+  battle->SetRegimentsDestroyed(2);
+  battle->SetAirWingsDestroyed(1);
+  battle->SetShipsLost(0);
+  battle->SetProvinceId(place->GetId());
+  battle->SetCountryIndex(Player().GetCountryTag().GetIndex());
+  battle->SetDate(State().GetCurrentDate());
+  State().GetGreatBattles().Append(battle);
+  Ledger()->Refresh();
+  const std::vector<CLedgerTable::Row>& rows = Ledger()->GetTable()->GetDisplayRows();
+  ASSERT_EQ(rows.size(), 2u) << "the battle's row, then its country's";
+  EXPECT_EQ(rows[0][0].GetText(), State().GetCurrentDate().ToText());
+  EXPECT_EQ(rows[0][1].GetText(), place->GetName());
+  EXPECT_EQ(rows[1][1].GetText(), Player().GetName());
+  EXPECT_EQ(rows[1][1].GetKey(), Player().GetCountryTag().GetIndex());
+  std::vector<int32_t> counts;
+  for (size_t column = 2; column < rows[1].size(); ++column)
+    counts.push_back(rows[1][column].GetNumber());
+  EXPECT_EQ(counts, (std::vector<int32_t>{1200, 35, 2, 1, 0}));
 }
 
 TEST_F(StatisticsLedgerTest, TheForcesPiesSplitThePlayersUnitsByKindAndByType)
