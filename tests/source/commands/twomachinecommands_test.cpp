@@ -18,7 +18,9 @@
 #include "state/currentgamestate.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/negotiationaction.h"
 #include "economy/construction.h"
+#include "economy/goodspool.h"
 #include "ingame/ingameidler.h"
 #include "map/adjacencyrecord.h"
 #include "map/provincetemplate.h"
@@ -195,10 +197,11 @@ TEST_F(TwoMachineTest, AProposalToAComputerCountryIsAnsweredOnceByTheHost)
       record(game, report, day);
       if (day != 1)
         return;
-      std::unique_ptr<CDiplomaticAction> offer(DiplomaticActionFactory(KEYWORD_NEGOTIATIONS));
-      offer->SetActor(CCountryDataBase::GetInstance()->GetCountryByTag("LKL"));
-      offer->SetRecipient(CCountryDataBase::GetInstance()->GetCountryByTag("EGT"));
-      game.GetSession().PostCommand(offer->CreateCommand());
+      // An offer of nothing is never sent: LKL offers some money.
+      CNegotiationAction offer(CCountryDataBase::GetInstance()->GetCountryByTag("LKL"),
+                               CCountryDataBase::GetInstance()->GetCountryByTag("EGT"));
+      offer.AddItem(std::make_unique<CGoodsNegotiationItem>(CFixedPoint(1), GOODS_MONEY, CString("money"), true));
+      game.GetSession().PostCommand(offer.CreateCommand());
     });
   };
   const SRun run = RunTwoMachines(host, client);
