@@ -7,9 +7,11 @@
 #include "diplomacy/diplomacystatus.h"
 #include "economy/goodspool.h"
 #include "script/keywords.h"
+#include "state/idcounters.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "text/localisedtext.h"
+#include "unit/deployment.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
@@ -113,12 +115,14 @@ CFixedPoint ManpowerFor(const CSubUnit& subUnit, CFixedPoint strength)
 }
 
 // The unit and its children change owner where they stand; what the giver is paid back and the receiver pays
-// accumulate.
+// accumulate. A unit waiting in the pool keeps its strengths: its manpower is charged when it is placed.
 void HandOver(CUnit& unit, CCountry& giver, CCountry& receiver, CFixedPoint& credit, CFixedPoint& debit)
 {
   const int64_t initial = GetDefine(DEFINE_MILITARY_INITIAL_UNIT_MANPOWER_STRENGTH).GetRaw();
   for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
   {
+    if (unit.IsPooled())
+      break;
     credit = credit + ManpowerFor(*subUnit, subUnit->GetManpowerStrength());
     const CFixedPoint fresh =
         CFixedPoint::FromSaturatedRaw(int64_t{subUnit->GetDefinition().GetMaxManpowerStrength().GetRaw()} * initial /
@@ -136,6 +140,30 @@ void HandOver(CUnit& unit, CCountry& giver, CCountry& receiver, CFixedPoint& cre
   receiver.AddUnit(&unit);
   for (CUnit* child : children)
     HandOver(*child, giver, receiver, credit, debit);
+}
+// A unit waiting in the giver's deployment pool waits in the receiver's: the deployment goes, a new one of the
+// receiver's holds the unit, under an id of the game's own counter, the same on every machine.
+void HandOverPooled(CUnit& unit, CCountry& giver, CCountry& receiver, CFixedPoint& credit, CFixedPoint& debit)
+{
+  for (const std::unique_ptr<CDeployment>& deployment : giver.GetDeployments())
+  {
+    auto* pooled = dynamic_cast<CUnitDeployment*>(deployment.get());
+    if (pooled == nullptr || pooled->GetUnit() != &unit)
+      continue;
+    const bool inPool = pooled->IsInPool();
+    const CTorDate date = pooled->GetDate();
+    std::unique_ptr<CUnit> held = pooled->ReleaseUnit();
+    giver.RemoveDeployment(pooled);
+    HandOver(*held, giver, receiver, credit, debit);
+    receiver.RemoveUnit(held.get());
+    auto moved = std::make_unique<CUnitDeployment>(receiver.GetCountryTag());
+    moved->RegisterId(NewUnitId());
+    moved->SetInPool(inPool);
+    moved->SetDate(date);
+    moved->SetUnit(std::move(held));
+    receiver.AddDeployment(std::move(moved));
+    return;
+  }
 }
 } // namespace
 
@@ -251,7 +279,10 @@ void CNegotiationAction::TransferUnit(bool actorGives, const CUnitNegotiationIte
     unit->DetachFromParent(true);
   CFixedPoint credit;
   CFixedPoint debit;
-  HandOver(*unit, *giver, *receiver, credit, debit);
+  if (unit->IsPooled())
+    HandOverPooled(*unit, *giver, *receiver, credit, debit);
+  else
+    HandOver(*unit, *giver, *receiver, credit, debit);
   giver->SetManpower(AtLeastZero(giver->GetManpower() + credit));
   receiver->SetManpower(AtLeastZero(receiver->GetManpower() - debit));
   unit->RebuildMapObject();

@@ -7,6 +7,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "unit/deployment.h"
 #include "unit/model.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
@@ -101,6 +102,10 @@ CUnit* CUnitNegotiationItem::FindUnitOf(const CCountry& owner) const
   for (CUnit* unit : owner.GetUnits())
     if (unit->GetId() == m_Unit && unit->GetOwner() == owner.GetCountryTag())
       return unit;
+  for (const std::unique_ptr<CDeployment>& deployment : owner.GetDeployments())
+    if (const auto* pooled = dynamic_cast<const CUnitDeployment*>(deployment.get()))
+      if (CUnit* unit = pooled->GetUnit(); unit != nullptr && unit->GetId() == m_Unit)
+        return unit;
   return nullptr;
 }
 

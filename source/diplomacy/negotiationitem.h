@@ -109,7 +109,8 @@ public:
   const CID& GetUnitId() const { return m_Unit; }
   // The unit the id names now; null when it is gone or names something else. Never kept across frames.
   CUnit* FindUnit() const;
-  // The unit among the country's own; null when it has none of that id.
+  // The unit among the country's own, on the map or waiting in its deployment pool; null when it has none of
+  // that id.
   CUnit* FindUnitOf(const CCountry& owner) const;
 
   // "actor", "unit" (the id), "name".

@@ -17,6 +17,7 @@
 #include "screens/diplomacy/licencedialog.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
+#include "unit/deployment.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
@@ -570,9 +571,12 @@ void CNegotiationsDiplomacyDialog::BuildUnitsToPick(bool side)
     if (const auto* unit = dynamic_cast<const CUnitNegotiationItem*>(row->GetItem()))
       chosen.push_back(unit->GetUnitId());
   std::vector<std::unique_ptr<CNegotiationsListItem>> rows;
-  for (const CUnit* unit : country->GetUnits())
+  // The units waiting in the pool are its deployments'.
+  for (const std::unique_ptr<CDeployment>& deployment : country->GetDeployments())
   {
-    if (!unit->IsPooled() || unit->GetUnitKind() < CUnit::KIND_DIVISION ||
+    const auto* pooled = dynamic_cast<const CUnitDeployment*>(deployment.get());
+    const CUnit* unit = pooled != nullptr ? pooled->GetUnit() : nullptr;
+    if (unit == nullptr || !unit->IsPooled() || unit->GetUnitKind() < CUnit::KIND_DIVISION ||
         std::find(chosen.begin(), chosen.end(), unit->GetId()) != chosen.end())
       continue;
     rows.push_back(std::make_unique<CNegotiationsListItem>(

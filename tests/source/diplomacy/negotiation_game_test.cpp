@@ -1,6 +1,7 @@
 // Trades between countries of the sample world: what their items are worth, when an offer may be sent, how it is
 // saved, and what an accepted one hands over; and between the players of a network game, where the host's computer
 // countries answer by their script's score.
+#include "commands/unitordercommands.h"
 #include "country/country.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/negotiationaction.h"
@@ -12,6 +13,7 @@
 #include "support/scriptio.h"
 #include "support/staticstrategies.h"
 #include "support/wars.h"
+#include "unit/deployment.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
@@ -317,4 +319,39 @@ TEST_F(TwoMachineTest, AComputerCountryAnswersAnOfferByItsScriptsScoreAndTheTrad
   EXPECT_EQ(Note(run.host, "LKL's division owned by on day 1"), "LKL");
   EXPECT_EQ(Note(run.host, "LKL's division owned by" + last), "EGT") << "EGT took the trade";
   EXPECT_EQ(Note(run.host, "DUN's division owned by" + last), "DUN") << "DUN turned it down";
+}
+
+// A division waiting in LKL's deployment pool, handed to WMA, waits in WMA's pool: it leaves LKL's deployments and
+// none of the two countries' unit lists holds it.
+TEST_F(NegotiationGameTest, AUnitWaitingInThePoolMovesIntoTheOtherSidesPool)
+{
+  CHeadlessGame& game = Start();
+  ASSERT_TRUE(game.AdvanceHours(1));
+  game.GetGameState().SetAIStopped(true);
+  CUnit* division = FirstDivision("LKL");
+  ASSERT_NE(division, nullptr);
+  game.GetSession().PostCommand(std::make_unique<CMoveToPoolCommand>(division, true, Find("LKL")));
+  ASSERT_TRUE(game.AdvanceHours(1));
+  const auto pooledBy = [division](const char* letters)
+  {
+    for (const std::unique_ptr<CDeployment>& deployment : Find(letters).GetCountry()->GetDeployments())
+      if (const auto* pooled = dynamic_cast<const CUnitDeployment*>(deployment.get()); pooled != nullptr &&
+                                                                                        pooled->GetUnit() == division)
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(pooledBy("LKL"));
+  const CFixedPoint manpower = Find("WMA").GetCountry()->GetManpower();
+
+  CNegotiationAction offer(Find("LKL"), Find("WMA"));
+  offer.AddItem(std::make_unique<CUnitNegotiationItem>(division, division->GetName(), true));
+  offer.SetType(CDiplomaticAction::ACCEPT);
+  offer.Execute();
+  EXPECT_FALSE(pooledBy("LKL"));
+  EXPECT_TRUE(pooledBy("WMA"));
+  EXPECT_EQ(division->GetOwner(), Find("WMA"));
+  EXPECT_TRUE(division->IsPooled());
+  EXPECT_FALSE(Find("WMA").GetCountry()->GetUnits().Contains(division));
+  EXPECT_FALSE(Find("LKL").GetCountry()->GetUnits().Contains(division));
+  EXPECT_EQ(Find("WMA").GetCountry()->GetManpower(), manpower) << "charged when it is placed, not now";
 }
