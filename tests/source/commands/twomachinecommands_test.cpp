@@ -19,6 +19,7 @@
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/negotiationaction.h"
+#include "diplomacy/relation.h"
 #include "economy/construction.h"
 #include "economy/goodspool.h"
 #include "ingame/ingameidler.h"
@@ -177,6 +178,10 @@ TEST_F(TwoMachineTest, AProposalToAComputerCountryIsAnsweredOnceByTheHost)
   {
     const CCountryTag egt = CCountryDataBase::GetInstance()->GetCountryByTag("EGT");
     const CCountry& lakeland = *CCountryDataBase::GetInstance()->GetCountryByTag("LKL").GetCountry();
+    // On both machines before the offer: the history's withheld recognition of LKL by EGT would bar it.
+    if (day == 1)
+      if (CRelation* withheld = egt.GetCountry()->GetRelation(lakeland.GetCountryTag()).GetRecognition())
+        game.GetGameState().GetDiplomacy().EndRelation(withheld);
     report.notes["open on day " + std::to_string(day)] =
         std::to_string(game.GetGameState().GetDiplomacy().GetOpenProposals().size());
     report.notes["diplomat on day " + std::to_string(day)] =
