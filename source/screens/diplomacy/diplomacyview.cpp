@@ -6,6 +6,7 @@
 #include "diplomacy/actionstowards.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/licenceaction.h"
+#include "diplomacy/negotiationaction.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/organisationaction.h"
 #include "diplomacy/organisationcommands.h"
@@ -27,6 +28,7 @@
 #include "screens/diplomacy/diplomaticactionitem.h"
 #include "screens/diplomacy/factioncountryitem.h"
 #include "screens/diplomacy/licencedialog.h"
+#include "screens/diplomacy/negotiationsdialog.h"
 #include "screens/diplomacy/organisationactiondialog.h"
 #include "screens/diplomacy/organisationactionitem.h"
 #include "screens/diplomacy/peacedialog.h"
@@ -407,9 +409,17 @@ void CDiplomacyView::OpenRequestDialog(const CDiplomaticAction& action)
       OpenAt(*controller, std::make_unique<CLicenceTechnologyDialog>(controller, *licence, this), at);
     }
     return;
-  case KEYWORD_SEND_EXPEDITION:
   case KEYWORD_NEGOTIATIONS:
-    // Their dialogs of their own are still to come: the proposal is not sent from here until then.
+    if (const auto* negotiation = dynamic_cast<const CNegotiationAction*>(&action))
+    {
+      const CCountryTag our = CCurrentGameState::GetInstance()->GetLocalCountry();
+      OpenAt(*controller,
+             std::make_unique<CNegotiationsDiplomacyDialog>(controller, *negotiation, this, our, action.GetRecipient()),
+             at);
+    }
+    return;
+  case KEYWORD_SEND_EXPEDITION:
+    // Its dialog of its own is still to come: the proposal is not sent from here until then.
     KLOG(LOG_GAME) << "No request dialog yet for the diplomatic action " << action.GetShortName().GetCharPtr() << " ("
                    << kind << ")" << std::endl;
     return;

@@ -190,29 +190,38 @@ CFixedPoint CLicenceTechnologyDialog::GetOfferedMoney() const
 
 const CSubUnitDefinition* CLicenceTechnologyDialog::GetSelectedType() const { return m_Selected; }
 
+std::vector<const CSubUnitDefinition*> CLicenceTechnologyDialog::LicensableTypes(const CCountry& seller,
+                                                                               const CCountry& buyer)
+{
+  std::vector<const CSubUnitDefinition*> licensable;
+  const CSubUnitDataBase* types = GetSubUnitDataBase();
+  if (types == nullptr)
+    return licensable;
+  for (const CSubUnitDefinition* type : types->GetSubUnitList())
+  {
+    if (type == nullptr || !type->IsValid() || !type->IsBuildable() ||
+        !seller.GetTechnologyStatus().IsUnitAvailable(*type))
+      continue;
+    if (buyer.GetTechnologyStatus().IsUnitAvailable(*type) &&
+        VersionRating(buyer, *type) > VersionRating(seller, *type))
+      continue;
+    if (!type->IsCapital())
+      licensable.push_back(type);
+  }
+  return licensable;
+}
+
 void CLicenceTechnologyDialog::BuildTechList()
 {
   const CCountry* seller = m_Proposal->GetRecipient().GetCountry();
   const CCountry* buyer = m_Proposal->GetActor().GetCountry();
   CGuiListbox* list = GetListBox(CString(LIST));
-  const CSubUnitDataBase* types = GetSubUnitDataBase();
-  if (seller == nullptr || buyer == nullptr || types == nullptr)
+  if (seller == nullptr || buyer == nullptr || list == nullptr)
     return;
-  for (const CSubUnitDefinition* type : types->GetSubUnitList())
-  {
-    if (type == nullptr || !type->IsValid() || !type->IsBuildable() ||
-        !seller->GetTechnologyStatus().IsUnitAvailable(*type))
-      continue;
-    if (buyer->GetTechnologyStatus().IsUnitAvailable(*type) &&
-        VersionRating(*buyer, *type) > VersionRating(*seller, *type))
-      continue;
-    if (type->IsCapital())
-      continue;
-    if (list != nullptr)
-      list->AddItem(std::make_unique<CTechMember>(m_Proposal->GetRecipient(), m_Proposal->GetActor(), GetIdler(),
-                                                  this, *type),
-                    true);
-  }
+  for (const CSubUnitDefinition* type : LicensableTypes(*seller, *buyer))
+    list->AddItem(std::make_unique<CTechMember>(m_Proposal->GetRecipient(), m_Proposal->GetActor(), GetIdler(), this,
+                                                *type),
+                  true);
 }
 
 void CLicenceTechnologyDialog::Refresh()

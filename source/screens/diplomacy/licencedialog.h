@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CCheckBox;
 class CCountry;
@@ -87,6 +88,9 @@ public:
   // Null while none is picked.
   const CSubUnitDefinition* GetSelectedType() const;
   const CLicenceTechnologyAction& GetProposal() const { return *m_Proposal; }
+  // The seller's types the buyer may license, in the database's order: valid and buildable, the seller's, no
+  // capital ship, and none whose version the buyer builds rates higher (an equal one is listed).
+  static std::vector<const CSubUnitDefinition*> LicensableTypes(const CCountry& seller, const CCountry& buyer);
   // The manpower that the runs of the type cost the buyer.
   static CFixedPoint GetTotalManpowerCost(int32_t runs, const CCountry& buyer, const CSubUnitDefinition& type);
 

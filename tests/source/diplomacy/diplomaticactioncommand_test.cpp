@@ -7,8 +7,10 @@
 #include "core/random.h"
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/diplomessagehandler.h"
+#include "diplomacy/negotiationaction.h"
 #include "diplomacy/proposalanswers.h"
 #include "diplomacy/war.h"
+#include "economy/goodspool.h"
 #include "diplomacyworld.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
@@ -111,12 +113,15 @@ protected:
     return action;
   }
 
+  // A negotiation offers BBB some of AAA's money: an offer of nothing is never sent.
   static std::unique_ptr<CDiplomaticAction> Proposal(int32_t keyword, CDiplomaticAction::EType type = CDiplomaticAction::PROPOSE)
   {
     std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(keyword));
     action->SetActor(Tag("AAA"));
     action->SetRecipient(Tag("BBB"));
     action->SetType(type);
+    if (auto* negotiation = dynamic_cast<CNegotiationAction*>(action.get()))
+      negotiation->AddItem(std::make_unique<CGoodsNegotiationItem>(CFixedPoint(10), GOODS_MONEY, CString("money"), true));
     return action;
   }
 
@@ -283,7 +288,7 @@ TEST_F(DiplomaticActionCommandTest, OnlyTheLevelThreeRuns)
   {
     m_Level = level;
     Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate());
-    auto command = Command(Proposal(KEYWORD_NEGOTIATIONS));
+    auto command = Command(Terms(0));
     EXPECT_EQ(command->IsValid(), level > 0) << level;
     command->Execute();
     EXPECT_EQ(Tag("AAA").GetCountry()->HasDiplomatEnroute(Tag("BBB")), level == 3) << level;

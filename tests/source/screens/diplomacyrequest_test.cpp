@@ -308,9 +308,10 @@ TEST_F(DiplomacyRequestTest, EachKindOpensItsDialogAtTheRequestPositionOrNothing
       {KEYWORD_DECLAREWAR, true, true, false},       {KEYWORD_ALLIANCEACTION, true, true, true},
       {KEYWORD_NAP, true, true, true},               {KEYWORD_EMBARGO_ACTION, true, true, false},
       {KEYWORD_SHARE_TECHNOLOGY, false, true, false},
-      // Their own dialogs are still to come; a vassal's step has none. The peace opens its own over the map
-      // (peacedialog_test), the sharing of a technology its own (below), the licence its own (licencedialog_test).
-      {KEYWORD_NEGOTIATIONS, true, false, false}, {KEYWORD_SEND_EXPEDITION, true, false, false},
+      // Its own dialog is still to come; a vassal's step has none. The peace opens its own over the map
+      // (peacedialog_test), the sharing of a technology its own (below), the licence and the negotiations theirs
+      // (licencedialog_test, negotiationsdialog_test).
+      {KEYWORD_SEND_EXPEDITION, true, false, false},
       {KEYWORD_VASSALACTION, true, false, false},
   };
   const CPoint<int32_t> screen = m_Screen->GetScreenSize();
