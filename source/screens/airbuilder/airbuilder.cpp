@@ -143,7 +143,6 @@ bool CAirBuilder::Reload()
   Hide();
   m_Frame.Release({"queue", "ai_need_queue"});
   CreateAndBind();
-  m_Reported = false;
   return true;
 }
 
@@ -180,14 +179,8 @@ void CAirBuilder::SetPanelText(const char* name, const CString& text) const
 
 void CAirBuilder::Show()
 {
-  if (const char* missing = FindMissingElement())
-  {
-    if (!m_Reported)
-      KLOG(LOG_ERROR) << "The window " << m_Frame.GetType() << " lacks its element " << missing
-                      << ": the air wing builder does not open" << std::endl;
-    m_Reported = true;
+  if (!m_Frame.CanOpen(FindMissingElement(), "air wing builder"))
     return;
-  }
   CFixedWindow* window = GetWindow();
   const CCountry* country = GetPlayerCountry(m_Controller);
   CCountryView::SetHeadlineFont(window->GetTextBox("headline"), country);

@@ -1,5 +1,7 @@
 #include "screens/divisiondesigner/designerwindow.h"
 
+#include "core/log.h"
+
 #include "country/country.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
@@ -38,7 +40,19 @@ CFixedWindow* CDesignerWindow::Create()
   m_Window = gui != nullptr && gui->GetType(m_Type) != nullptr ? gui->CreateWindow(m_Type) : nullptr;
   if (m_Window != nullptr)
     m_Window->Hide();
+  m_Reported = false;
   return m_Window;
+}
+
+bool CDesignerWindow::CanOpen(const char* missing, const char* designer)
+{
+  if (missing == nullptr)
+    return true;
+  if (!m_Reported)
+    KLOG(LOG_ERROR) << "The window " << m_Type << " lacks its element " << missing << ": the " << designer
+                    << " does not open" << std::endl;
+  m_Reported = true;
+  return false;
 }
 
 void CDesignerWindow::ClearList(const char* list) const
@@ -47,6 +61,15 @@ void CDesignerWindow::ClearList(const char* list) const
     return;
   if (CGuiListbox* box = m_Window->GetListbox(list))
     box->DeleteAllItems();
+}
+
+void CDesignerWindow::ClearList(const char* window, const char* list) const
+{
+  if (!IsKnown())
+    return;
+  if (CFixedWindow* child = m_Window->GetWindow(window))
+    if (CGuiListbox* box = child->GetListbox(list))
+      box->DeleteAllItems();
 }
 
 void CDesignerWindow::Release(std::initializer_list<const char*> lists)

@@ -247,12 +247,6 @@ namespace
 {
 class AirBuilderGLTest : public SdlClickTest<AirBuilderTest>
 {
-protected:
-  void Click(const CButton* button)
-  {
-    ASSERT_NE(button, nullptr);
-    ClickAt(CentreOf(*button));
-  }
 };
 } // namespace
 
