@@ -492,6 +492,25 @@ bool WriteShipDesignerPictures(const std::filesystem::path& folder, const SPictu
       bar(side, 120, 16, 180, 28, 0xFF707C88);
     saved = Save(folder, std::string("models/") + hull + "_hull_generic.dds", dds(side)) && saved;
   }
+  // The possible-ship list's stand-in photo, 48 x 24: a small grey hull.
+  SPicture navy(48, 24, 0x00000000);
+  for (uint32_t y = 12; y < 20; ++y)
+    for (uint32_t x = 2 + (y - 12) / 2; x < 46 - (y - 12); ++x)
+      navy.At(x, y) = 0xFF8090A0;
+  bar(navy, 18, 8, 28, 12, 0xFF707C88);
+  saved = Save(folder, "models/small/no_navy_image.dds", dds(navy)) && saved;
+  // The designers' prompts while no type is chosen, 32 x 32 in a frame: a hull, and a plane's cross.
+  SPicture selectNaval = framed(32, 0xFF202830, 0xFF909090);
+  for (uint32_t y = 16; y < 24; ++y)
+    for (uint32_t x = 4 + (y - 16) / 2; x < 28 - (y - 16); ++x)
+      selectNaval.At(x, y) = 0xFF8090A0;
+  bar(selectNaval, 13, 11, 19, 16, 0xFF707C88);
+  SPicture selectAir = framed(32, 0xFF202830, 0xFF909090);
+  bar(selectAir, 14, 5, 18, 27, 0xFF8090A0);
+  bar(selectAir, 5, 12, 27, 16, 0xFF8090A0);
+  bar(selectAir, 10, 23, 22, 26, 0xFF8090A0);
+  saved = Save(folder, "models/select_naval_unit.dds", dds(selectNaval)) && saved;
+  saved = Save(folder, "models/select_air_unit.dds", dds(selectAir)) && saved;
   for (const char* component : {"mr_aa_complex", "sr_gun_complex"})
     for (uint32_t model = 0; model < 3; ++model)
     {

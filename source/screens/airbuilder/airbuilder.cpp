@@ -8,8 +8,10 @@
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
+#include "gui/picturesprite.h"
 #include "gui/textbox.h"
 #include "net/session.h"
+#include "scene/graphics.h"
 #include "screens/airbuilder/possibleairentry.h"
 #include "screens/country/aineedentry.h"
 #include "screens/country/countryview.h"
@@ -190,7 +192,13 @@ void CAirBuilder::Show()
   if (CGuiListbox* needs = window->GetListbox("ai_need_queue"); m_Production != nullptr)
     m_Production->FillNeedsList(*needs, true);
   if (m_Selected == nullptr)
+  {
+    CFixedWindow* panel = window->GetWindow("selected_air_window");
+    CIcon* photo = panel != nullptr ? panel->GetIcon("selected_plane_photo") : nullptr;
+    ShowIconPicture(photo, "gfx/models/select_air_unit.dds", "GFX_model_photo", g_Graphics);
+    ShowElement(photo, true);
     SetPanelText("select_unit_text", CString("\xA7" "H") + GetLocalised("PROD_SELECT_UNIT"));
+  }
 }
 
 void CAirBuilder::Hide() { m_Frame.Hide(); }

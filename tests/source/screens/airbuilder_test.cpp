@@ -10,6 +10,8 @@
 #include "economy/construction.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "gui/picturesprite.h"
 #include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "screens/airbuilder/possibleairentry.h"
@@ -128,6 +130,10 @@ TEST_F(AirBuilderTest, TheAirButtonListsTheBuildableAirTypesByPriorityAndAsksFor
   // equal priorities keep the database's order.
   EXPECT_EQ(Listed(), (std::vector<std::string>{"cag_fighter", "fighter"}));
   EXPECT_EQ(Panel("select_unit_text"), "\xA7" "H" + Localised("PROD_SELECT_UNIT"));
+  const CIcon* photo = Builder().GetWindow()->GetWindow("selected_air_window")->GetIcon("selected_plane_photo");
+  const auto* picture = dynamic_cast<const CPictureSprite*>(photo->GetDrawnObject());
+  ASSERT_NE(picture, nullptr) << "the prompt's picture";
+  EXPECT_EQ(std::string(picture->GetFileName().GetString()), "gfx/models/select_air_unit.dds");
   EXPECT_TRUE(Button("accept")->IsDisabledState());
   EXPECT_TRUE(Button("nuke_payload")->IsDisabledState());
   for (const char* total : {"unit_money_cost", "ic_cost_value", "mp_cost_value", "build_time_value"})

@@ -295,6 +295,9 @@ TEST_F(ShipBuilderTest, ThePossibleShipListSortsTheNavalTypesAndItsFiltersPassTh
   const std::string model = TextOf(destroyer.GetWindow(), "modelname");
   EXPECT_EQ(model.rfind("\xA7" "Y" + std::string(destroyer.GetModel()->GetDisplayName().GetString()), 0), 0u) << model;
   EXPECT_EQ(TextOf(destroyer.GetWindow(), "money").rfind("\xA7" "I", 0), 0u);
+  EXPECT_EQ(destroyer.GetPhoto().GetString(), std::string("gfx/models/small/no_navy_image.dds"))
+      << "no small photo of the country's or its culture's";
+  EXPECT_EQ(PictureOf(destroyer.GetWindow()->GetIcon("ship_photo")), "gfx/models/small/no_navy_image.dds");
   // Stepping: to the next model the country has researched, and back; never below the first.
   const int32_t first = destroyer.GetModel()->GetIndex();
   destroyer.PreviousModel();
