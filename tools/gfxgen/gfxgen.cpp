@@ -499,6 +499,12 @@ bool WriteShipDesignerPictures(const std::filesystem::path& folder, const SPictu
       navy.At(x, y) = 0xFF8090A0;
   bar(navy, 18, 8, 28, 12, 0xFF707C88);
   saved = Save(folder, "models/small/no_navy_image.dds", dds(navy)) && saved;
+  // The possible-air list's, 48 x 24: a small grey plane.
+  SPicture air(48, 24, 0x00000000);
+  bar(air, 6, 10, 42, 14, 0xFF8090A0);
+  bar(air, 20, 3, 26, 21, 0xFF8090A0);
+  bar(air, 38, 6, 42, 18, 0xFF8090A0);
+  saved = Save(folder, "models/small/no_air_image.dds", dds(air)) && saved;
   // The designers' prompts while no type is chosen, 32 x 32 in a frame: a hull, and a plane's cross.
   SPicture selectNaval = framed(32, 0xFF202830, 0xFF909090);
   for (uint32_t y = 16; y < 24; ++y)

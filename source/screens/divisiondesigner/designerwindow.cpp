@@ -3,6 +3,7 @@
 #include "core/log.h"
 
 #include "country/country.h"
+#include "files/virtualfilesystem.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
@@ -12,8 +13,11 @@
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "text/localisedtext.h"
+#include "types/graphicalculturetype.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unittypetexts.h"
+
+#include <string>
 
 CDesignerWindow::CDesignerWindow(CInGameScreen* controller, const CString& type) : m_Controller(controller), m_Type(type)
 {
@@ -128,4 +132,15 @@ void ShowBrigadeNameAndCounter(CFixedWindow* window, const CSubUnitDefinition& t
     size->SetFrame(1);
     size->Show();
   }
+}
+
+CString FindSmallPhoto(const CCountry* country, const CSubUnitDefinition& type, int32_t model, const char* fallback)
+{
+  const CString tail = "_" + type.GetKey() + "_" + CString(std::to_string(model)) + ".dds";
+  const CGraphicalCultureType* culture = country != nullptr ? country->GetGraphicalCulture() : nullptr;
+  for (const CString& owner : {country != nullptr ? CString(country->GetCountryTag().GetTag()) : CString(),
+                               culture != nullptr ? culture->GetName() : CString()})
+    if (const CString photo = "gfx/models/small/" + owner + tail; VirtualFileSystem::Exists(photo))
+      return photo;
+  return CString("gfx/models/small/") + fallback;
 }

@@ -55,6 +55,10 @@ private:
 CCountry* GetPlayerCountry(const CInGameScreen* controller);
 CString GetLocalised(const CString& key);
 
+// The small photo of the type's model: "gfx/models/small/" + the country's tag, else its graphical culture's name,
+// + "_" + key + "_" + model number + ".dds", the first that exists; else "gfx/models/small/" + fallback.
+CString FindSmallPhoto(const CCountry* country, const CSubUnitDefinition& type, int32_t model, const char* fallback);
+
 // An entry's "name": "§F" and the type's name cut to the box's width in its font; its "counter_type" drawn with
 // the type's counter sprite and shown when one exists; its "counter_size" at frame 1, shown.
 void ShowBrigadeNameAndCounter(CFixedWindow* window, const CSubUnitDefinition& type);

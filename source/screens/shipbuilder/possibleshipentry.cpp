@@ -4,7 +4,6 @@
 #include "country/country.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
-#include "files/virtualfilesystem.h"
 #include "gui/icon.h"
 #include "gui/picturesprite.h"
 #include "scene/graphics.h"
@@ -17,7 +16,6 @@
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
-#include "types/graphicalculturetype.h"
 #include "unit/model.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
@@ -107,17 +105,7 @@ CPossibleShipEntry::CPossibleShipEntry(CInGameScreen* controller, const CSubUnit
                                                                                        preview.levelSum)));
   }
   FillWeaponList();
-  // The country's own small photo of the model, else its culture's, else the navy's stand-in.
-  const CString key = type.GetKey();
-  const CString number = Number(m_Model != nullptr ? m_Model->GetIndex() : 0);
-  const CGraphicalCultureType* culture = country != nullptr ? country->GetGraphicalCulture() : nullptr;
-  m_Photo = "gfx/models/small/" + CString(country != nullptr ? country->GetCountryTag().GetTag() : "") + "_" + key + "_" +
-            number + ".dds";
-  if (!VirtualFileSystem::Exists(m_Photo))
-    m_Photo = "gfx/models/small/" + (culture != nullptr ? culture->GetName() : CString()) + "_" + key + "_" + number +
-              ".dds";
-  if (!VirtualFileSystem::Exists(m_Photo))
-    m_Photo = "gfx/models/small/no_navy_image.dds";
+  m_Photo = FindSmallPhoto(country, type, m_Model != nullptr ? m_Model->GetIndex() : 0, "no_navy_image.dds");
   if (CIcon* photo = window != nullptr ? window->GetIcon("ship_photo") : nullptr)
   {
     ShowIconPicture(photo, m_Photo, "GFX_model_small", g_Graphics);

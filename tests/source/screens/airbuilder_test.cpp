@@ -145,6 +145,8 @@ TEST_F(AirBuilderTest, TheAirButtonListsTheBuildableAirTypesByPriorityAndAsksFor
   EXPECT_EQ(TextOf(fighter->GetWindow(), "air_a"), "\xA7" "Y" "7");
   EXPECT_EQ(TextOf(fighter->GetWindow(), "range"), "\xA7" "F" "700");
   EXPECT_EQ(TextOf(fighter->GetWindow(), "money_cost"), "\xA7" "I" "3.0");
+  EXPECT_EQ(fighter->GetPhoto().GetString(), std::string("gfx/models/small/no_air_image.dds"))
+      << "no small photo of the country's or its culture's";
   // A tooltip of the builder's is answered while it is shown; the same name in a row and in the dialog alike.
   const SToolTipText tip = Production().GetToolTip(fighter->GetWindow()->GetInstantTextBox("range"));
   EXPECT_EQ(std::string(tip.title.GetCharPtr()), Localised("BUILD_RANGE_IRO"));
