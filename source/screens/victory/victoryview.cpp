@@ -4,6 +4,7 @@
 #include "gui/gui.h"
 #include "gui/guitype.h"
 #include "screens/ingamescreen.h"
+#include "screens/victory/triggeredmodifiersview.h"
 #include "screens/victory/victoryfigures.h"
 #include "state/currentgamestate.h"
 
@@ -24,12 +25,18 @@ CString SourceFile(const CInGameScreen& screen)
 }
 } // namespace
 
-CVictoryConditionsView::CVictoryConditionsView(CInGameScreen& screen) : CReloadableInterface(SourceFile(screen)), m_Screen(screen)
+CVictoryConditionsView::CVictoryConditionsView(CInGameScreen& screen)
+    : CReloadableInterface(SourceFile(screen)), m_Screen(screen),
+      m_Modifiers(std::make_unique<CTriggeredModifiersView>(screen))
 {
   Reload();
 }
 
-CVictoryConditionsView::~CVictoryConditionsView() { Release(); }
+CVictoryConditionsView::~CVictoryConditionsView()
+{
+  m_Modifiers.reset();
+  Release();
+}
 
 void CVictoryConditionsView::Release()
 {

@@ -500,8 +500,8 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   // emitter and its strike's mark, each with two particle types, the battle plans' three arrow types and three
   // map-info types, its four capital and building models, the provinces' fourteen icons and base models, the
   // units' thirteen arrow types, their three projection types and their generic figure, and the sample
-  // interface's six widgets of the 3D kinds.
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 69);
+  // interface's six widgets of the 3D kinds, and the ledger's pie chart.
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 70);
   EXPECT_NE(dynamic_cast<CProjectionType*>(graphics->FindObjectType("selection_projection")), nullptr);
   EXPECT_NE(graphics->FindObjectType("Generic_Infantry_0"), nullptr);
   EXPECT_NE(dynamic_cast<CArrowType*>(graphics->FindObjectType("SupplyWarningArrow")), nullptr);

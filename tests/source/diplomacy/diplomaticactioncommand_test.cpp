@@ -6,6 +6,7 @@
 #include "commands/commandprototypes.h"
 #include "core/random.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/diplomessagehandler.h"
 #include "diplomacy/proposalanswers.h"
 #include "diplomacy/war.h"
 #include "diplomacyworld.h"
@@ -470,15 +471,15 @@ TEST_F(DiplomaticActionCommandTest, TheScreenAsksTheLocalPlayerEveryFrameUnlessT
     ASSERT_EQ(country.GetPendingActions().GetSize(), 1) << automated;
     idler.UpdateFrame(0.0f);
     EXPECT_EQ(country.GetPendingActions().GetSize(), automated) << automated;
-    ASSERT_EQ(idler.GetRequestDialogs().size(), 1u) << automated;
-    EXPECT_EQ(idler.GetRequestDialogs()[0].code, 9);
-    EXPECT_EQ(idler.GetRequestDialogs()[0].actor, Tag("CCC"));
+    ASSERT_EQ(idler.GetDiploMessages().GetIcons().size(), 1u) << automated;
+    EXPECT_EQ(idler.GetDiploMessages().GetIcons()[0]->GetKind(), 9u);
+    EXPECT_EQ(idler.GetDiploMessages().GetIcons()[0]->GetSender(), Tag("CCC"));
     country.ClearPendingActions();
   }
-  // A closed request is deleted with the next frame.
-  const_cast<CTorDialog&>(*idler.GetRequestDialogs()[0].dialog).OnDecline();
+  // A dismissed request goes with the next frame.
+  idler.GetDiploMessages().GetIcons()[0]->OnDismiss(nullptr);
   idler.UpdateFrame(0.0f);
-  EXPECT_TRUE(idler.GetRequestDialogs().empty());
+  EXPECT_TRUE(idler.GetDiploMessages().GetIcons().empty());
   State().SetInGameIdler(nullptr);
 }
 

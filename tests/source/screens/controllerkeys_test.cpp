@@ -249,3 +249,29 @@ TEST_F(ControllerKeysTest, TheMouseTooltipTellsAButtonsShortcutAndWithTheDebugSw
       << debug;
   EXPECT_EQ(debug.substr(debug.size() - std::string("\n\nFaster").size()), "\n\nFaster") << "the tooltip after it";
 }
+
+// The HUD's buttons that no window explains name their text by the element: the map modes (the seventh's key with
+// a "G"), hovered through SDL's queue.
+TEST_F(ControllerKeysTest, TheMapModeButtonsTooltipsNameTheirModesText)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CloseTheStartsPopups(screen, [this](CPoint<int32_t> at) { ClickAt(at); });
+  struct SCase
+  {
+    const char* button;
+    const char* title;
+  };
+  // From the right: each tooltip opens to the right of the mouse, over the buttons there.
+  for (const SCase& c : {SCase{"mapmode_10", "MAPMODE_10"}, SCase{"mapmode_7", "MAPMODE_7G"}, SCase{"mapmode_1", "MAPMODE_1"}})
+  {
+    CButton* button = screen.GetMenuBar()->GetButton(c.button);
+    ASSERT_NE(button, nullptr) << c.button;
+    Mouse().SetPosition(CentreOf(*button));
+    ASSERT_NO_FATAL_FAILURE(Frame());
+    ASSERT_EQ(screen.GetGui()->GetHoverObject(), button) << c.button;
+    SToolTipText tip;
+    screen.GetMouseTooltip(tip);
+    EXPECT_EQ(tip.title, c.title) << c.button;
+    EXPECT_EQ(tip.text, "") << c.button;
+  }
+}
