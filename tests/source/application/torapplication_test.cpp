@@ -130,9 +130,9 @@ TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheFrontEndAsked)
   EXPECT_EQ(CConvoyShipCount::GetInstance()->GetCount(),
             GetDefines()->GetEconomy(DEFINE_ECONOMY_GLOBAL_TRANSPORT_CAPACITY).GetTruncated());
   // The sample world's unit types with the null type (the militia's too, and the missile submarine, its missile
-  // and the strategic bomber), the anti-air complex on destroyers, its upgrades.
+  // and the strategic bomber, the destroyer's gun), the anti-air complex on destroyers, its upgrades.
   const CSubUnitDataBase& types = *GetSubUnitDataBase();
-  EXPECT_EQ(types.GetCount(), 16);
+  EXPECT_EQ(types.GetCount(), 17);
   EXPECT_NE(types.GetNamedSubUnit(NAMED_BALLISTIC_MISSILE_SUBMARINE), nullptr);
   EXPECT_NE(types.GetNamedSubUnit(NAMED_SLBM_COMPLEX), nullptr);
   EXPECT_EQ(types.GetNamedSubUnit(NAMED_MR_AA_COMPLEX)->GetInstallTo(),

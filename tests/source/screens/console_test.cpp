@@ -687,7 +687,9 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
       << "the country's three models, none with technologies";
   EXPECT_NE(UserFile("unittechs.txt"), "(none)");
   EXPECT_NE(UserFile("techmodels.csv"), "(none)");
-  EXPECT_NE(UserFile("missing hulls.csv").find("generic;destroyer;0;"), std::string::npos) << "no hull picture in the data";
+  const std::string hulls = UserFile("missing hulls.csv");
+  EXPECT_EQ(hulls.find("generic;destroyer;0;"), std::string::npos) << "the data has its hull picture: " << hulls;
+  EXPECT_NE(hulls.find("generic;transport_ship;0;"), std::string::npos) << "no hull picture in the data: " << hulls;
   EXPECT_EQ(UserFile("supplystat.txt").rfind("ID;Name;Supply production;Supply Need;Fuel production;Fuel need\r\n", 0), 0u);
   const std::string goods = UserFile("allgoodsstat.txt");
   EXPECT_EQ(goods.rfind("ID;Name;", 0), 0u) << goods;
