@@ -186,13 +186,8 @@ void CTriggeredModifiersView::Hide()
 
 void CTriggeredModifiersView::Update()
 {
-  if (!IsVisible() || m_Screen.GetPlayerTag().GetIndex() == 0)
-    return;
-  const int32_t day = GameDayOfYear();
-  if (day == m_LastDay)
-    return;
-  m_LastDay = day;
-  Rebuild();
+  if (IsVisible() && m_Screen.GetPlayerTag().GetIndex() != 0 && TakeNewGameDay(m_LastDay))
+    Rebuild();
 }
 
 void CTriggeredModifiersView::SortBy(int32_t column, bool firstFlag)

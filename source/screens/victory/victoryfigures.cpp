@@ -274,6 +274,15 @@ int32_t GameDayOfYear()
   return static_cast<int32_t>(days - 365 * (days / 365));
 }
 
+bool TakeNewGameDay(int32_t& lastDay)
+{
+  const int32_t day = GameDayOfYear();
+  if (day == lastDay)
+    return false;
+  lastDay = day;
+  return true;
+}
+
 CString GetWindowSourceFile(const CGui* gui, const char* windowType)
 {
   const CGuiType* type = gui != nullptr ? gui->GetType(windowType) : nullptr;

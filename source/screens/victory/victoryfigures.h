@@ -17,6 +17,8 @@ class CGuiObject;
 
 // The day of the year of the game's current date (0 to 364), on which the victory views refresh.
 int32_t GameDayOfYear();
+// True once a game day: the first ask on a day other than the last one kept, which becomes that day.
+bool TakeNewGameDay(int32_t& lastDay);
 // The window shown and raised to the front, or hidden.
 void ShowWindowInFront(CFixedWindow& window, bool shown);
 // The layout file that defines the window type, whose reload rebuilds a view; empty without the type.

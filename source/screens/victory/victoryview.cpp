@@ -72,13 +72,8 @@ void CVictoryConditionsView::Hide()
 
 void CVictoryConditionsView::Update()
 {
-  if (!IsVisible() || m_Screen.GetPlayerTag().GetIndex() == 0)
-    return;
-  const int32_t day = GameDayOfYear();
-  if (day == m_LastDay)
-    return;
-  m_LastDay = day;
-  Refresh();
+  if (IsVisible() && m_Screen.GetPlayerTag().GetIndex() != 0 && TakeNewGameDay(m_LastDay))
+    Refresh();
 }
 
 void CVictoryConditionsView::Refresh()
