@@ -34,20 +34,6 @@ bool Inside(const SLedgerRect& rect, const CPoint<int32_t>& at)
 {
   return rect.left < at.x && at.x < rect.right && rect.top < at.y && at.y < rect.bottom;
 }
-
-// A header's icon: "type[:frame]", or "type,sprite" and "type,sprite,..." naming the sprite shown.
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start))
-  {
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
 } // namespace
 
 CGraphicalTableLedger::CGraphicalTableLedger(CLedgerTable& table, CGui* gui, CGraphics* graphics, LedgerRects headers,
@@ -118,16 +104,16 @@ void CGraphicalTableLedger::AddHeader(size_t column)
   int32_t iconWidth = 0;
   if (info.hasTooltip && !info.tooltip.IsEmpty() && gui != nullptr)
   {
-    const std::string spec = info.tooltip.GetString();
-    const std::vector<std::string> byColon = Split(spec, ':');
-    const std::vector<std::string> byComma = Split(spec, ',');
-    if (CIcon* icon = gui->CreateIcon(CString(byColon.front()), nullptr))
+    // "type[:frame]", or "type,sprite" and "type,sprite,..." naming the sprite shown.
+    const std::vector<CString> byColon = info.tooltip.Split(':');
+    const std::vector<CString> byComma = info.tooltip.Split(',');
+    if (CIcon* icon = gui->CreateIcon(byColon.front(), nullptr))
     {
       if (byColon.size() >= 2)
-        if (const int32_t frame = std::atoi(byColon[1].c_str()); frame >= 0)
+        if (const int32_t frame = std::atoi(byColon[1].GetBuffer()); frame >= 0)
           icon->SetFrame(frame);
       if (byComma.size() >= 2)
-        icon->SetSpriteType(CString(byComma[1]));
+        icon->SetSpriteType(byComma[1]);
       icon->Show();
       icon->SetPosition(PackPosition(m_X0 + rect.left, m_Y0 + rect.top));
       CString name = m_Table.GetName() + info.tooltip;
