@@ -269,5 +269,4 @@ void CAIUnit::RecalcAirBases() { Step("CAIUnit::RecalcAirBases"); }
 void CAIUnit::ProcessAirUnits(bool full) { Step("CAIUnit::ProcessAirUnits"); }
 void CAIUnit::RecalcForceNeeds() { Step("CAIUnit::RecalcForceNeeds"); }
 void CAIUnit::ProcessAirborneMovement() { Step("CAIUnit::ProcessAirborneMovement"); }
-void CAIUnit::ProcessTransportation(bool atHomeHourSix) { Step("CAIUnit::ProcessTransportation"); }
 void CAIUnit::ProcessNavalUnits(bool full) { Step("CAIUnit::ProcessNavalUnits"); }

@@ -387,11 +387,40 @@ public:
   CProvince* ChooseSubHQLocation(const CUnit& headquarters) const;
   // Land units of unfriendly countries in the unfriendly provinces of the list.
   virtual int32_t CountHostileArmies(const CList<CProvince*>& provinces) const;
-  // The naval transport and the embarkation.
-  virtual void ProcessTransportation(bool atHomeHourSix);
-  virtual bool IsCommittedToTransport(const CUnit* unit) const { return false; }
-  virtual float GetInvasionSuitability(const CUnit* unit) const { return 0.0f; }
-  virtual float GetGarrisonSuitability(const CUnit* unit) const { return 0.0f; }
+  // The naval transport (ai/aiunittransport.cpp): the divisions each area of the theatre (or of the plan's
+  // objectives) needs against those heading there; idle land units given a port to go to as their transport
+  // target, stale or surplus targets cleared, and the plan's embark and debark provinces chosen; then the
+  // embarkation. Runs when the unit orders changed, when forced (once a day) or for a player's country. True when
+  // it ordered the plan's transport or an embarkation.
+  virtual bool ProcessTransportation(bool forced);
+  // Its transport target when useTarget and it has one; else where the country AI sees it heading, else where it
+  // stands.
+  CProvince* GetUnitHeading(const CUnit* unit, bool useTarget) const;
+  // The agent's divisions (any land unit with allKinds) heading into the area or into allied ground joined to it
+  // overland; their combat strength is added to the total.
+  int32_t CountUnitsHeadingToArea(const COwnerArea* area, int32_t* total, bool allKinds) const;
+  // The unit needs and can take a ship into the area: not overland, free to leave, of a kind fit for it, and a
+  // port of its area reaches one of the target's.
+  bool CanShipUnitTo(const CUnit* unit, const COwnerArea* area) const;
+  // The area's port nearest the reference by sea for its level, or with none the highest level; null without one.
+  CProvince* FindBestNavalBase(const COwnerArea* area, const CProvince* reference) const;
+  // The area's port nearest by sea on average to the plan's objectives, else its area of operations, else the
+  // unit.
+  CProvince* FindPlanPort(const COwnerArea* area) const;
+  // The area's port nearest on average to the waiting units bound for the debark province that stand in it, with a
+  // sea route to the debark province's coast.
+  CProvince* FindEmbarkPort(const COwnerArea* area, const CProvince* debark, const CList<CArmy*>& waiting) const;
+  // Where to land in the area: a port or a province beside friendly ground, few enemies, near the target by sea,
+  // else near the plan's objectives there.
+  CProvince* FindLandingProvince(const COwnerArea* area, const CProvince* target) const;
+  // The unit's transport target is the debark province of its theatre agent's plan, and it is on its way there
+  // or to the embark province's area.
+  virtual bool IsCommittedToTransport(const CUnit* unit) const;
+  // By the brigades' types and strength: 0 to 100, and 1 to 100.
+  virtual float GetInvasionSuitability(const CUnit* unit) const;
+  virtual float GetGarrisonSuitability(const CUnit* unit) const;
+  int32_t GetTransportWeightNeeded() const { return m_TransportWeightNeeded; }
+  CProvince* GetHomePort() const { return m_HomePort; }
   virtual void OnArmyLoaded(CUnit* army) {}
   virtual void OnArmyArrived(CUnit* army) {}
   virtual void OnFleetArrived(CUnit* fleet) {}
@@ -461,6 +490,10 @@ private:
   void MarkReserve(const CUnit& division, bool reserve);
   // Through the owning country AI; dropped without one.
   void Post(std::unique_ptr<CCommand> command) const;
+  // The army's transport target, at once and by command.
+  void SetTransportTarget(CArmy& army, int32_t target, int32_t staging);
+  // The embarkation and transport fleets for the waiting units; true when it ordered something.
+  bool ProcessEmbarkation(const CList<CArmy*>& waiting, CProvince* embark, CProvince* debark);
 
   CProvince* m_HQTarget = nullptr;
   CProvince* m_HomePort = nullptr;

@@ -8,6 +8,7 @@
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
+#include "country/country.h"
 #include "province/province.h"
 #include "unit/unit.h"
 
@@ -60,6 +61,16 @@ inline bool BordersAny(const CProvince* province, const CList<CProvince*>& provi
 {
   return AnyLandNeighbour(province, [&provinces](CProvince* n) { return provinces.Contains(n); });
 }
+
+// The unit's country may not stay where it stands.
+inline bool MustLeaveProvince(const CUnit& unit)
+{
+  const CCountry* country = unit.GetOwner().GetCountry();
+  return country != nullptr && unit.GetLocation() != nullptr && !country->CanEnterProvince(*unit.GetLocation());
+}
+
+// A land unit's strength in battle, as the force planning will weigh it; none counted until it does.
+inline int64_t CombatStrengthOf(const CUnit&) { return 0; }
 
 // The topmost agent along the unit's chain of command.
 inline const CAIAgent* TopAgent(const CUnit& unit)
