@@ -150,8 +150,15 @@ void CAIUnit::AttachCreated(CUnit* unit)
 
 void CAIUnit::OnUnitArrived(CUnit* unit)
 {
-  if (unit != nullptr && unit->IsArmy())
+  if (unit == nullptr)
+    return;
+  if (unit->IsArmy())
+  {
     OnArmyMoved(unit, unit->GetLocation());
+    OnArmyArrived(unit);
+  }
+  else if (unit->IsNavy())
+    OnFleetArrived(unit);
 }
 
 void CAIUnit::OnArmyMoved(CUnit* army, CProvince* province)

@@ -129,6 +129,7 @@ public:
   // garrison marks of the army are cleared.
   virtual void OnArmyMoved(CUnit* army, CProvince* province);
   void OnUnitArrived(CUnit* unit) override;
+  void OnUnitLoaded(CUnit* army) override { OnArmyLoaded(army); }
   void OnUnitUnloaded(CUnit* army, CProvince* province) override { OnArmyMoved(army, province); }
 
   // Flags of the pass.
@@ -421,9 +422,26 @@ public:
   virtual float GetGarrisonSuitability(const CUnit* unit) const;
   int32_t GetTransportWeightNeeded() const { return m_TransportWeightNeeded; }
   CProvince* GetHomePort() const { return m_HomePort; }
-  virtual void OnArmyLoaded(CUnit* army) {}
-  virtual void OnArmyArrived(CUnit* army) {}
-  virtual void OnFleetArrived(CUnit* fleet) {}
+  // The embarkation (ai/aiunitembark.cpp). A load into a fleet of the agent's at the embark port, by command;
+  // true when ordered.
+  bool EmbarkUnit(CUnit* unit);
+  // The agent's transport fleets at the embark port merge by command, after unloading armies bound elsewhere;
+  // true when a merge was ordered.
+  bool MergeTransportFleets();
+  // The loaded fleet sails for the debark province once nobody near is left to wait for: a transport where it
+  // may enter, else an invasion (with escorts called against a strong enemy fleet); an overcrowded friendly
+  // debark area beside the enemy turns it to the weakest enemy coast. True when it was sent.
+  bool SailTransportFleet(CUnit* fleet);
+  // Divisions the area can hold before the stacking penalty bites.
+  int32_t GetAreaDivisionCapacity(const COwnerArea* area) const;
+  // The coastal province of an enemy area next to the province's area nearest by sea, counting enemy brigades
+  // there against it; null when none.
+  CProvince* FindWeakEnemyCoast(const CProvince* province) const;
+  // The army's marks cleared and its fleet asked to sail; a landed army or one that reached its target area
+  // has the planner run again, one at the embark port boards; a fleet of the agent's reaching port merges.
+  virtual void OnArmyLoaded(CUnit* army);
+  virtual void OnArmyArrived(CUnit* army);
+  virtual void OnFleetArrived(CUnit* fleet);
   // The naval units.
   virtual void ProcessNavalUnits(bool full);
   // The attack planning (ai/aiunitattack.cpp): the enemy provinces along the front scored, and for each, best

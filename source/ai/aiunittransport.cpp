@@ -938,9 +938,3 @@ bool CAIUnit::ProcessTransportation(bool forced)
     result = ProcessEmbarkation(waiting, embark, debark) || result;
   return result;
 }
-
-bool CAIUnit::ProcessEmbarkation(const CList<CArmy*>&, CProvince*, CProvince*)
-{
-  Step("CAIUnit::ProcessEmbarkation");
-  return false;
-}

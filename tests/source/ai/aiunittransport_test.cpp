@@ -1,14 +1,19 @@
-// The theatre agent's sea transport on the sample world: Westmark (1, 2; port 1) at war with Dunmere (9, a port
-// beyond the sea). A Westmark agent working from its plan, whose objective lies in Dunmere, gives its divisions
-// Dunmere as their transport target and sets the plan's embark and debark provinces; the brigades' fitness for
-// landings and garrisons; the ports it picks.
+// The theatre agent's sea transport and embarkation on the sample world: Westmark (1, 2; port 1) at war with
+// Dunmere (9, a port beyond the sea). A Westmark agent working from its plan, whose objective lies in Dunmere,
+// gives its divisions Dunmere as their transport target and sets the plan's embark and debark provinces; the
+// divisions walk to the port and board, the fleet sails once all are aboard, and fleets in the port merge; the
+// brigades' fitness for landings and garrisons; the ports it picks.
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
 #include "commands/hqcommands.h"
 #include "commands/plancommands.h"
+#include "commands/structurecommands.h"
+#include "commands/unitcommands.h"
+#include "commands/unitordercommands.h"
 #include "country/country.h"
 #include "map/areas.h"
+#include "script/keywords.h"
 #include "source/ai/egtaifixture.h"
 #include "support/wars.h"
 #include "unit/subunit.h"
@@ -82,15 +87,10 @@ protected:
     fleet->SetBase(&Province(province)->GetNavalBase());
     return fleet;
   }
-  // The phase after a sort; what it posted as "target <province>" per army and "transport <embark> <debark>",
-  // the plan's transport state executed.
-  std::vector<std::string> Transport(CAIUnit& agent, bool forced, bool* result = nullptr)
+  // What was posted since, in order: "target <province>" per army, "transport <embark> <debark>" (executed),
+  // "move <province>", "load", "merge" and "order <type keyword> <province>".
+  std::vector<std::string> Asked()
   {
-    agent.SortUnits();
-    Posted();
-    const bool ordered = agent.ProcessTransportation(forced);
-    if (result != nullptr)
-      *result = ordered;
     std::vector<std::string> asked;
     for (const std::unique_ptr<CCommand>& command : Posted())
       if (const auto* param = dynamic_cast<const CSetAIParamCommand*>(command.get()))
@@ -104,7 +104,32 @@ protected:
         asked.push_back("transport " + std::to_string(m_Headquarters->GetPlan().GetEmbark()) + " " +
                         std::to_string(m_Headquarters->GetPlan().GetDebark()));
       }
+      else if (const auto* move = dynamic_cast<const CMoveCommand*>(command.get()))
+        asked.push_back("move " + std::to_string(move->GetProvince()));
+      else if (const auto* order = dynamic_cast<const CSetOrderCommand*>(command.get()))
+        asked.push_back("order " + std::to_string(order->GetWhich()) + " " + std::to_string(order->GetProvince()));
+      else if (dynamic_cast<const CLoadArmyCommand*>(command.get()) != nullptr)
+      {
+        command->Execute();
+        asked.push_back("load");
+      }
+      else if (dynamic_cast<const CMergeCommand*>(command.get()) != nullptr)
+        asked.push_back("merge");
     return asked;
+  }
+  static std::string Order(int32_t type, int32_t province)
+  {
+    return "order " + std::to_string(type) + " " + std::to_string(province);
+  }
+  // The phase after a sort, and what it posted.
+  std::vector<std::string> Transport(CAIUnit& agent, bool forced, bool* result = nullptr)
+  {
+    agent.SortUnits();
+    Posted();
+    const bool ordered = agent.ProcessTransportation(forced);
+    if (result != nullptr)
+      *result = ordered;
+    return Asked();
   }
 
   CTorAI* m_Westmark = nullptr;
@@ -127,9 +152,9 @@ TEST_F(AIUnitTransportTest, DivisionsForAnObjectiveBeyondTheSeaWaitForShipsFromT
   EXPECT_FALSE(ordered);
 
   Transports(1);
-  // The headquarters follows its divisions.
+  // The headquarters follows its divisions, which set out for the port.
   EXPECT_EQ(Transport(agent, true, &ordered),
-            (std::vector<std::string>{"target 9", "target 9", "target 9", "transport 1 9"}));
+            (std::vector<std::string>{"target 9", "target 9", "target 9", "transport 1 9", "move 1", "move 1"}));
   EXPECT_TRUE(ordered);
   EXPECT_GT(agent.GetTransportWeightNeeded(), 0);
   EXPECT_EQ(agent.GetHomePort(), Province(1));
@@ -152,7 +177,7 @@ TEST_F(AIUnitTransportTest, TargetsInAnAreaNoLongerConsideredAreClearedAndThePla
   CAIUnit& agent = Agent();
   Division(2);
   Transports(1);
-  ASSERT_EQ(Transport(agent, true), (std::vector<std::string>{"target 9", "target 9", "transport 1 9"}));
+  ASSERT_EQ(Transport(agent, true), (std::vector<std::string>{"target 9", "target 9", "transport 1 9", "move 1"}));
   m_Headquarters->GetPlan().ClearObjectives();
   m_Headquarters->GetPlan().AddObjective(CObjective(2, 1, false, 0));
   EXPECT_EQ(Transport(agent, true), (std::vector<std::string>{"target 0", "target 0", "transport 0 0"}));
@@ -207,4 +232,45 @@ TEST_F(AIUnitTransportTest, PortsAndLandingsAreChosenWithinTheirAreas)
   CUnit* division = Division(2);
   EXPECT_TRUE(agent.CanShipUnitTo(division, dunmere));
   EXPECT_FALSE(agent.CanShipUnitTo(division, home));
+}
+
+// Once the plan names Westmark's port, the divisions walk there; standing in it, each boards the fleet there. The
+// fleet waits for the second, then sails for Dunmere's port, which it may enter.
+TEST_F(AIUnitTransportTest, TheDivisionsBoardAtTheEmbarkPortAndTheFleetSailsOnceAllAreAboard)
+{
+  CAIUnit& agent = Agent();
+  const std::vector<CUnit*> divisions = {Division(2), Division(2)};
+  CUnit* fleet = Transports(1);
+  EXPECT_EQ(Transport(agent, true),
+            (std::vector<std::string>{"target 9", "target 9", "target 9", "transport 1 9", "move 1", "move 1"}));
+  // The headquarters cannot land on enemy ground and lets its target go; the divisions are on their way.
+  EXPECT_EQ(Transport(agent, true), (std::vector<std::string>{"target 0"}));
+
+  for (CUnit* division : divisions)
+    division->SetLocation(Province(1));
+  EXPECT_TRUE(agent.EmbarkUnit(divisions[0]));
+  EXPECT_EQ(Asked(), std::vector<std::string>{"load"});
+  EXPECT_EQ(divisions[0]->GetTransportingUnit(), fleet);
+  EXPECT_TRUE(agent.EmbarkUnit(divisions[1]));
+  EXPECT_EQ(Asked(), std::vector<std::string>{"load"});
+  // The load told the agent, which sent the fleet.
+  EXPECT_EQ(Asked(), std::vector<std::string>{Order(KEYWORD_TRANSPORT, 9)});
+  // Aboard: no further load.
+  EXPECT_FALSE(agent.EmbarkUnit(divisions[0]));
+}
+
+// Two of the agent's transport fleets in the embark port merge, once the plan has both ends of its transport.
+TEST_F(AIUnitTransportTest, TransportFleetsInTheEmbarkPortMergeOnlyForAPlannedTransport)
+{
+  CAIUnit& agent = Agent();
+  Transports(1);
+  Transports(1);
+  agent.SortUnits();
+  Posted();
+  EXPECT_FALSE(agent.MergeTransportFleets());
+  m_Headquarters->GetPlan().SetEmbark(1);
+  EXPECT_FALSE(agent.MergeTransportFleets());
+  m_Headquarters->GetPlan().SetDebark(9);
+  EXPECT_TRUE(agent.MergeTransportFleets());
+  EXPECT_EQ(Asked(), std::vector<std::string>{"merge"});
 }
