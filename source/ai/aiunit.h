@@ -388,6 +388,13 @@ public:
   CProvince* ChooseSubHQLocation(const CUnit& headquarters) const;
   // Land units of unfriendly countries in the unfriendly provinces of the list.
   virtual int32_t CountHostileArmies(const CList<CProvince*>& provinces) const;
+  // The unit transfer (ai/aiunittransfer.cpp): up to count of the agent's divisions that its areas can spare
+  // (they keep the keep factor of what they need), nearest the receiving theatre's front first, only fast ones
+  // with fastOnly; whole headquarters in place of all their divisions, two levels up at most.
+  CList<CUnit*> SelectTransferUnits(int32_t count, bool fastOnly, const CTheatre& receiving, float keep);
+  // Each headquarters of the list (then each of their parents noted) whose children are all selected, and which
+  // is neither fighting, retreating nor a theatre's, replaces them in the selection.
+  void MergeUnitsUpwards(CList<CUnit*>& selected, const CList<CUnit*>& parents) const;
   // The naval transport (ai/aiunittransport.cpp): the divisions each area of the theatre (or of the plan's
   // objectives) needs against those heading there; idle land units given a port to go to as their transport
   // target, stale or surplus targets cleared, and the plan's embark and debark provinces chosen; then the
