@@ -263,14 +263,6 @@ void CAIUnit::Update()
 
 // --- The phases still to be built: each only tells the step trace that it ran ---
 
-float CAIUnit::CalcFrontCoverage()
-{
-  Step("CAIUnit::CalcFrontCoverage");
-  return 0.0f;
-}
-void CAIUnit::UpdateThreatenedProvinces() { Step("CAIUnit::UpdateThreatenedProvinces"); }
-void CAIUnit::UpdateTargets() { Step("CAIUnit::UpdateTargets"); }
-void CAIUnit::UpdatePlanPower() { Step("CAIUnit::UpdatePlanPower"); }
 void CAIUnit::ProcessExpeditionaryForces() { Step("CAIUnit::ProcessExpeditionaryForces"); }
 void CAIUnit::RecalcAirBases() { Step("CAIUnit::RecalcAirBases"); }
 void CAIUnit::ProcessAirUnits(bool full) { Step("CAIUnit::ProcessAirUnits"); }

@@ -88,7 +88,9 @@ public:
   void OnArmyRemoved(CUnit* army) override { ForgetSortedUnit(army); }
   void OnNavyRemoved(CUnit* navy) override { ForgetSortedUnit(navy); }
   void OnAirRemoved(CUnit* air) override { ForgetSortedUnit(air); }
-  void OnProvinceControllerChanged(CCountry* country, CProvince* province) override {}
+  // The country took a small area's province next to the theatre: divisions are sent until they bring twice the
+  // enemy's brigades there (ai/aiunitupkeep.cpp).
+  void OnProvinceControllerChanged(CCountry* country, CProvince* province) override;
 
   // Its unit, unless it has one: the unit names it as its agent, its area of operations is worked out (or taken
   // from a plan already active), the unit's plan becomes active by command, and its units are sorted. False when it
@@ -279,11 +281,26 @@ public:
   virtual void CalcProtectAreas();
   // The stance posted to its plan and to the agents below; the front weighed again and the reserve released.
   virtual void SetStance(int32_t stance);
-  // The agent's upkeep: coverage, threats, targets and plan power.
+  // The agent's upkeep (ai/aiunitupkeep.cpp). The share of the contested front provinces that hold a friendly
+  // division, over no more than the line divisions; 1 without a contested one.
   virtual float CalcFrontCoverage();
+  // Provinces of the country that enemy landings head for from the sea next to them, kept while they still do.
   virtual void UpdateThreatenedProvinces();
+  // The garrison values afresh: the plan's objectives held by the country's side, the allies' objectives, and for
+  // a theatre agent its puppets' unheld provinces and its theatre's provinces of some value, trimmed to what its
+  // divisions can hold.
   virtual void UpdateTargets();
+  // The divisions' strength and the theatre's need into the plan's power values, by command when they changed
+  // by a thousand or more.
   virtual void UpdatePlanPower();
+  // The divisions (any land unit with allKinds) counted, their combat strength added to the total.
+  int32_t CountDivisionStrength(int32_t& total, bool allKinds, bool ignoreThreshold) const;
+  // The divisions the theatre's areas need together; their enemies' strength added to the total.
+  int32_t CalcNeededTheatreDivs(int32_t& strength);
+  // The transport weight of the armies bound for the plan's debark province while an enemy holds it.
+  float GetDebarkStrength() const;
+  // The armoured and motorised divisions, whole headquarters in place of all their divisions.
+  CList<CUnit*> GetMobileUnits() const;
   // The unit sorting (ai/aiunitsort.cpp): the agent's land, naval and air lists rebuilt from the country's units,
   // the invasion fleets' targets, and the divisions split into the line and a reserve sized by the stance and the
   // balance of power; idle support attacks are stopped by command.
