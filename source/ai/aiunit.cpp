@@ -263,7 +263,6 @@ void CAIUnit::Update()
 
 // --- The phases still to be built: each only tells the step trace that it ran ---
 
-void CAIUnit::ProcessExpeditionaryForces() { Step("CAIUnit::ProcessExpeditionaryForces"); }
 void CAIUnit::RecalcAirBases() { Step("CAIUnit::RecalcAirBases"); }
 void CAIUnit::ProcessAirUnits(bool full) { Step("CAIUnit::ProcessAirUnits"); }
 void CAIUnit::RecalcForceNeeds() { Step("CAIUnit::RecalcForceNeeds"); }

@@ -337,8 +337,12 @@ public:
   const CList<CProvince*>& GetInvasionTargets() const { return m_InvasionTargets; }
   int32_t GetDivisionsAbroad() const { return m_DivisionsAbroad; }
   bool IsResortPending() const { return m_ResortUnits; }
-  // The expeditionary forces.
+  // The expeditionary forces (ai/aiunitexpedition.cpp), only where the AI plays alone: lent units go home when
+  // their lender does not protect where they stand; own units on a partner's ground that the theatre does not
+  // claim are lent to it.
   virtual void ProcessExpeditionaryForces();
+  // The area is a partner's: a country on the agent's country's side.
+  bool IsFriendlyArea(const COwnerArea* area) const;
   // The air units.
   virtual void RecalcAirBases();
   virtual void ProcessAirUnits(bool full);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ai/aiprovinces.h"
+#include "ai/aistrategy.h"
 #include "ai/aiunit.h"
 #include "core/fixedpoint.h"
 #include "map/adjacencyrecord.h"
@@ -67,6 +68,18 @@ inline bool MustLeaveProvince(const CUnit& unit)
 {
   const CCountry* country = unit.GetOwner().GetCountry();
   return country != nullptr && unit.GetLocation() != nullptr && !country->CanEnterProvince(*unit.GetLocation());
+}
+
+// The country AI counts the area as one the country protects: a valid area of another country that is on its
+// side or on the strategy's protect list.
+inline bool IsAreaToProtect(const CCountry& country, const COwnerArea* area)
+{
+  if (area == nullptr || !area->IsValid())
+    return false;
+  const CCountryTag owner = area->GetOwnerTag();
+  if (!owner.IsValid() || SameCountry(owner, country.GetCountryTag()))
+    return false;
+  return country.IsAlliedOrCobelligerent(owner) || country.GetAIStrategy().GetProtectList().Find(owner) != nullptr;
 }
 
 // A land unit's strength in battle, as the force planning will weigh it; none counted until it does.

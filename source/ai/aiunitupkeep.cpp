@@ -12,6 +12,7 @@
 #include "map/theatre.h"
 #include "province/province.h"
 #include "script/id.h"
+#include "state/currentgamestate.h"
 #include "types/countrytag.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -204,6 +206,18 @@ float CAIUnit::CalcFrontCoverage()
     return 0.0f;
   int32_t contested = 0;
   int32_t covered = 0;
+  // Whether the country fights each controller met, by country index, asked once a pass: every hour walks the
+  // whole front.
+  std::vector<int8_t> atWar(static_cast<size_t>(CCurrentGameState::GetInstance()->GetCountryCount()), -1);
+  const auto fights = [&](const CCountryTag& tag)
+  {
+    const auto index = static_cast<size_t>(tag.GetIndex());
+    if (index >= atWar.size())
+      return IsAtWarOrRebel(*country, tag);
+    if (atWar[index] < 0)
+      atWar[index] = IsAtWarOrRebel(*country, tag) ? 1 : 0;
+    return atWar[index] == 1;
+  };
   for (const std::unique_ptr<CFrontRecord>& record : records)
   {
     const CProvince* province = record->province;
@@ -215,11 +229,14 @@ float CAIUnit::CalcFrontCoverage()
       if (adjacency.kind == ADJACENCY_IMPASSABLE)
         continue;
       const CProvince* neighbour = ProvinceById(adjacency.neighbour);
-      if (!IsLand(neighbour) || !IsAtWarOrRebel(*country, neighbour->GetController()))
+      if (!IsLand(neighbour))
         continue;
       const COwnerArea* area = AreaOf(neighbour);
-      isContested = area != nullptr && area->GetProvinceCount() > 5;
-      break;
+      if (area != nullptr && area->GetProvinceCount() > 5 && fights(neighbour->GetController()))
+      {
+        isContested = true;
+        break;
+      }
     }
     if (!isContested)
       continue;
