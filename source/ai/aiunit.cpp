@@ -187,6 +187,8 @@ void CAIUnit::Run()
 {
   m_PlanAdopted = false;
   m_CreatedUnitIds.RemoveAll();
+  // The commands of the last pass have run since.
+  m_PendingTargets.clear();
   Update();
   SetTickCountdown(1);
   // Its set-up is done once a pass ran with its unit: the country AI's repair of the chain of command waits for it.
@@ -221,7 +223,10 @@ void CAIUnit::Update()
   if (hour == home.h9)
     CalcProtectAreas();
   const bool full = hour == home.h6 || m_FullPass;
-  m_PlanState.frontFactor = CalcFrontCoverage();
+  // The plan tasks weigh the coverage by the power ratio; until the units' combat strength is counted both powers
+  // are 0, which reads as a ratio of 10 and would send every front to the attack.
+  const float coverage = CalcFrontCoverage();
+  m_PlanState.frontFactor = m_OurPower > 0 || m_TheirPower > 0 ? coverage : 0.0f;
   if (m_ResortUnits || hour == home.h9 || full)
     SortUnits();
   UpdateThreatenedProvinces();

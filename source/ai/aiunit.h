@@ -448,6 +448,8 @@ public:
   // By the brigades' types and strength: 0 to 100, and 1 to 100.
   virtual float GetInvasionSuitability(const CUnit* unit) const;
   virtual float GetGarrisonSuitability(const CUnit* unit) const;
+  // The army's transport target as this pass set it, else the army's own; 0 for other units.
+  int32_t GetTransportTarget(const CUnit& unit) const;
   int32_t GetTransportWeightNeeded() const { return m_TransportWeightNeeded; }
   CProvince* GetHomePort() const { return m_HomePort; }
   // The embarkation (ai/aiunitembark.cpp). A load into a fleet of the agent's at the embark port, by command;
@@ -536,11 +538,13 @@ private:
   void MarkReserve(const CUnit& division, bool reserve);
   // Through the owning country AI; dropped without one.
   void Post(std::unique_ptr<CCommand> command) const;
-  // The army's transport target, at once and by command.
+  // The army's transport target by command; this pass reads it at once.
   void SetTransportTarget(CArmy& army, int32_t target, int32_t staging);
   // The embarkation and transport fleets for the waiting units; true when it ordered something.
   bool ProcessEmbarkation(const CList<CArmy*>& waiting, CProvince* embark, CProvince* debark);
 
+  // The transport targets this pass posted, by unit id number, until their commands run.
+  std::map<uint32_t, int32_t> m_PendingTargets;
   CProvince* m_HQTarget = nullptr;
   CProvince* m_HomePort = nullptr;
   bool m_UnitOrdersChanged = true;

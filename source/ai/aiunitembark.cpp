@@ -102,7 +102,7 @@ bool CAIUnit::ProcessEmbarkation(const CList<CArmy*>& waiting, CProvince* embark
   float needed = 0.0f;
   for (CArmy* army : waiting)
   {
-    if (army->GetTargetProvince() != debark->GetId())
+    if (GetTransportTarget(*army) != debark->GetId())
       continue;
     const CProvince* destination = m_AI->GetUnitDestination(army);
     const CProvince* heading = destination != nullptr ? destination : army->GetLocation();
@@ -208,7 +208,7 @@ bool CAIUnit::MergeTransportFleets()
       continue;
     fleets.Append(fleet);
     for (const CUnit* carried : fleet->GetTransportedUnits())
-      if (const CArmy* army = carried->AsArmy(); army != nullptr && army->GetTargetProvince() != plan.GetDebark())
+      if (const CArmy* army = carried->AsArmy(); army != nullptr && GetTransportTarget(*army) != plan.GetDebark())
         Post(std::make_unique<CUnloadArmyCommand>(army));
   }
   if (fleets.GetSize() < 2 || !country->CanMergeUnits(fleets))
@@ -246,7 +246,7 @@ bool CAIUnit::SailTransportFleet(CUnit* unit)
   float earliest = 100000000.0f;
   for (const CArmy* army : m_Armies)
   {
-    if (army->GetTargetProvince() != debark->GetId())
+    if (GetTransportTarget(*army) != debark->GetId())
       continue;
     const CProvince* destination = m_AI->GetUnitDestination(army);
     if (AreaOf(destination != nullptr ? destination : army->GetLocation()) != embarkArea)
@@ -423,9 +423,9 @@ void CAIUnit::OnArmyArrived(CUnit* unit)
     m_UnitOrdersChanged = true;
     return;
   }
-  if (army->GetTargetProvince() <= 0)
+  if (GetTransportTarget(*army) <= 0)
     return;
-  if (AreaOf(ProvinceById(army->GetTargetProvince())) == AreaOf(army->GetLocation()))
+  if (AreaOf(ProvinceById(GetTransportTarget(*army))) == AreaOf(army->GetLocation()))
   {
     m_UnitOrdersChanged = true;
     return;

@@ -139,8 +139,8 @@ CProvince* CAIUnit::GetUnitHeading(const CUnit* unit, bool useTarget) const
   if (unit == nullptr)
     return nullptr;
   if (useTarget && unit->IsArmy())
-    if (const CArmy* army = unit->AsArmy(); army != nullptr && army->GetTargetProvince() > 0)
-      if (CProvince* target = ProvinceById(army->GetTargetProvince()))
+    if (const CArmy* army = unit->AsArmy(); army != nullptr && GetTransportTarget(*army) > 0)
+      if (CProvince* target = ProvinceById(GetTransportTarget(*army)))
         return target;
   CProvince* destination = m_AI != nullptr ? m_AI->GetUnitDestination(unit) : nullptr;
   return destination != nullptr ? destination : unit->GetLocation();
@@ -286,7 +286,7 @@ CProvince* CAIUnit::FindEmbarkPort(const COwnerArea* area, const CProvince* deba
     return nullptr;
   std::vector<const CProvince*> starts;
   for (const CArmy* army : waiting)
-    if (army->GetTargetProvince() == debark->GetId() && AreaOf(army->GetLocation()) == area)
+    if (GetTransportTarget(*army) == debark->GetId() && AreaOf(army->GetLocation()) == area)
       starts.push_back(army->GetLocation());
   if (starts.empty())
     return nullptr;
@@ -379,15 +379,16 @@ CProvince* CAIUnit::FindLandingProvince(const COwnerArea* area, const CProvince*
 bool CAIUnit::IsCommittedToTransport(const CUnit* unit) const
 {
   const CArmy* army = unit != nullptr ? unit->AsArmy() : nullptr;
-  if (army == nullptr || army->GetTargetProvince() <= 0)
+  if (army == nullptr)
     return false;
   const CAIAgent* top = ai::TopAgent(*unit);
   const CAIUnit* agent = top != nullptr && top->HasTheatre() ? static_cast<const CAIUnit*>(top) : nullptr;
   const CUnit* commanded = agent != nullptr ? agent->GetUnit() : nullptr;
-  if (commanded == nullptr)
+  const int32_t target = agent != nullptr ? agent->GetTransportTarget(*army) : army->GetTargetProvince();
+  if (target <= 0 || commanded == nullptr)
     return false;
   const CUnitPlan& plan = commanded->GetPlan();
-  if (plan.GetDebark() != army->GetTargetProvince())
+  if (plan.GetDebark() != target)
     return false;
   const COwnerArea* debarkArea = AreaOf(ProvinceById(plan.GetDebark()));
   const CProvince* destination = agent->m_AI != nullptr ? agent->m_AI->GetUnitDestination(unit) : nullptr;
@@ -451,9 +452,18 @@ float CAIUnit::GetGarrisonSuitability(const CUnit* unit) const
 
 void CAIUnit::SetTransportTarget(CArmy& army, int32_t target, int32_t staging)
 {
-  // Later steps of the same pass read the new target before the command runs.
-  army.SetTargetProvince(target);
+  // Later steps of the same pass read the new target before the command runs; the army's own changes only by it.
+  m_PendingTargets[army.GetId().GetNumber()] = target;
   Post(std::make_unique<CSetAIParamCommand>(&army, target, staging));
+}
+
+int32_t CAIUnit::GetTransportTarget(const CUnit& unit) const
+{
+  const CArmy* army = unit.AsArmy();
+  if (army == nullptr)
+    return 0;
+  const auto pending = m_PendingTargets.find(army->GetId().GetNumber());
+  return pending != m_PendingTargets.end() ? pending->second : army->GetTargetProvince();
 }
 
 bool CAIUnit::ProcessTransportation(bool forced)
@@ -574,9 +584,9 @@ bool CAIUnit::ProcessTransportation(bool forced)
   // Targets in areas no longer considered.
   for (CArmy* army : m_Armies)
   {
-    if (army->GetTargetProvince() <= 0)
+    if (GetTransportTarget(*army) <= 0)
       continue;
-    const COwnerArea* area = AreaOf(ProvinceById(army->GetTargetProvince()));
+    const COwnerArea* area = AreaOf(ProvinceById(GetTransportTarget(*army)));
     if (area == nullptr || listed.Contains(area))
       continue;
     SetTransportTarget(*army, 0, army->GetStagingProvince());
@@ -600,9 +610,9 @@ bool CAIUnit::ProcessTransportation(bool forced)
       float bestScore = -10.0f;
       for (CArmy* army : m_Armies)
       {
-        if (army->GetTargetProvince() <= 0 || army->GetUnitKind() <= CUnit::KIND_ARMY || army->IsTransported())
+        if (GetTransportTarget(*army) <= 0 || army->GetUnitKind() <= CUnit::KIND_ARMY || army->IsTransported())
           continue;
-        const CProvince* target = ProvinceById(army->GetTargetProvince());
+        const CProvince* target = ProvinceById(GetTransportTarget(*army));
         if (AreaOf(target) != area)
           continue;
         const CProvince* destination = m_AI->GetUnitDestination(army);
@@ -645,13 +655,13 @@ bool CAIUnit::ProcessTransportation(bool forced)
     const COwnerArea* heading = AreaOf(GetUnitHeading(army, false));
     const bool isOutside =
         heading != nullptr && !listed.Contains(heading) && (ownedByUs(heading) || ai::MustLeaveProvince(*army));
-    if (army->GetTargetProvince() <= 0)
+    if (GetTransportTarget(*army) <= 0)
     {
       if (isOutside)
         outside.Append(army);
       continue;
     }
-    const CProvince* target = ProvinceById(army->GetTargetProvince());
+    const CProvince* target = ProvinceById(GetTransportTarget(*army));
     const COwnerArea* targetArea = AreaOf(target);
     if (!CanShipUnitTo(army, targetArea))
     {
@@ -721,7 +731,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
       float bestScore = 0.0f;
       for (CArmy* army : m_Armies)
       {
-        if (army->GetTargetProvince() > 0)
+        if (GetTransportTarget(*army) > 0)
           continue;
         const CProvince* heading = GetUnitHeading(army, false);
         const COwnerArea* from = AreaOf(heading);
@@ -817,7 +827,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
   // A subordinate headquarters follows most of its divisions.
   for (CArmy* hq : m_SubHQs)
   {
-    if (hq->GetTargetProvince() > 0 || hq->GetUnitKind() == CUnit::KIND_THEATRE)
+    if (GetTransportTarget(*hq) > 0 || hq->GetUnitKind() == CUnit::KIND_THEATRE)
       continue;
     const COwnerArea* ownArea = AreaOf(GetUnitHeading(hq, true));
     std::vector<std::pair<const COwnerArea*, int32_t>> counts;
@@ -876,10 +886,10 @@ bool CAIUnit::ProcessTransportation(bool forced)
         weight = 4;
       if (heading != nullptr && objectives.Get(heading) > 0)
         weight += 3;
-      if (const CProvince* target = ProvinceById(army->GetTargetProvince());
+      if (const CProvince* target = ProvinceById(GetTransportTarget(*army));
           target != nullptr && !SameCountry(target->GetController(), own))
         weight += 10;
-      weights[army->GetTargetProvince()] += weight;
+      weights[GetTransportTarget(*army)] += weight;
     }
     int32_t chosen = 0;
     int32_t heaviest = 0;
@@ -896,7 +906,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
     const COwnerArea* debarkArea = AreaOf(debark);
     for (const CArmy* army : waiting)
     {
-      if (army->GetTargetProvince() != debark->GetId())
+      if (GetTransportTarget(*army) != debark->GetId())
         continue;
       const CProvince* destination = m_AI->GetUnitDestination(army);
       const CProvince* start = destination != nullptr && SameCountry(destination->GetController(), own)

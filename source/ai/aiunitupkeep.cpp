@@ -342,8 +342,9 @@ void CAIUnit::UpdatePlanPower()
   const CUnitPlan& plan = unit->GetPlan();
   if (plan.GetOurPower().GetRaw() / 1000 == m_OurPower / 1000 && plan.GetTheirPower().GetRaw() / 1000 == m_TheirPower / 1000)
     return;
+  // The agent runs the plan: it stays active, whatever this machine has seen of the command that made it so.
   Post(std::make_unique<CSetPlanAttributesCommand>(
-      unit, plan.IsActive(), CSetPlanAttributesCommand::KEEP_STANCE, CSetPlanAttributesCommand::KEEP_AIR_OR_NAVAL_STANCE,
+      unit, true, CSetPlanAttributesCommand::KEEP_STANCE, CSetPlanAttributesCommand::KEEP_AIR_OR_NAVAL_STANCE,
       CSetPlanAttributesCommand::KEEP_AIR_OR_NAVAL_STANCE, CFixedPoint::FromRaw(m_OurPower),
       CFixedPoint::FromRaw(m_TheirPower)));
 }
@@ -390,7 +391,7 @@ float CAIUnit::GetDebarkStrength() const
     return 0.0f;
   float weight = 0.0f;
   for (const CArmy* army : m_Armies)
-    if (army->GetTargetProvince() == debark->GetId())
+    if (GetTransportTarget(*army) == debark->GetId())
       weight += Value(army->GetAggregateType().GetTransportWeight());
   return weight;
 }

@@ -87,7 +87,7 @@ protected:
     fleet->SetBase(&Province(province)->GetNavalBase());
     return fleet;
   }
-  // What was posted since, in order: "target <province>" per army, "transport <embark> <debark>" (executed),
+  // What was posted since, in order: "target <province>" per army (executed), "transport <embark> <debark>" (executed),
   // "move <province>", "load", "merge" and "order <type keyword> <province>".
   std::vector<std::string> Asked()
   {
@@ -95,6 +95,7 @@ protected:
     for (const std::unique_ptr<CCommand>& command : Posted())
       if (const auto* param = dynamic_cast<const CSetAIParamCommand*>(command.get()))
       {
+        command->Execute();
         const CUnit* army = param->GetUnitRef().Resolve();
         asked.push_back("target " + std::to_string(army != nullptr ? army->AsArmy()->GetTargetProvince() : -1));
       }
@@ -175,9 +176,15 @@ TEST_F(AIUnitTransportTest, DivisionsForAnObjectiveBeyondTheSeaWaitForShipsFromT
 TEST_F(AIUnitTransportTest, TargetsInAnAreaNoLongerConsideredAreClearedAndThePlanForgetsItsTransport)
 {
   CAIUnit& agent = Agent();
-  Division(2);
+  CUnit* division = Division(2);
   Transports(1);
-  ASSERT_EQ(Transport(agent, true), (std::vector<std::string>{"target 9", "target 9", "transport 1 9", "move 1"}));
+  // The army changes only by the command, which every machine runs; this machine's pass reads what it posted.
+  agent.SortUnits();
+  Posted();
+  ASSERT_TRUE(agent.ProcessTransportation(true));
+  EXPECT_EQ(division->AsArmy()->GetTargetProvince(), 0);
+  EXPECT_EQ(agent.GetTransportTarget(*division), 9);
+  ASSERT_EQ(Asked(), (std::vector<std::string>{"target 9", "target 9", "transport 1 9", "move 1"}));
   m_Headquarters->GetPlan().ClearObjectives();
   m_Headquarters->GetPlan().AddObjective(CObjective(2, 1, false, 0));
   EXPECT_EQ(Transport(agent, true), (std::vector<std::string>{"target 0", "target 0", "transport 0 0"}));
