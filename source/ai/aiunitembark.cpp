@@ -33,17 +33,13 @@
 
 namespace
 {
+using ai::AreaOf;
 using ai::ProvinceById;
 using ai::SameCountry;
 using ai::Value;
 
 constexpr float NO_SCORE = 1000000.0f;
 
-const COwnerArea* AreaOf(const CProvince* province)
-{
-  const COwnerArea* area = province != nullptr ? province->GetOwnerArea() : nullptr;
-  return area != nullptr && area->IsValid() ? area : nullptr;
-}
 
 bool IsUnderWay(const CUnit& unit)
 {

@@ -30,6 +30,13 @@ inline bool HasValidArea(const CProvince* province)
   return province != nullptr && province->GetOwnerArea() != nullptr && province->GetOwnerArea()->IsValid();
 }
 
+// The province's owner area; null for none or the null area.
+inline COwnerArea* AreaOf(const CProvince* province)
+{
+  COwnerArea* area = province != nullptr ? province->GetOwnerArea() : nullptr;
+  return area != nullptr && area->IsValid() ? area : nullptr;
+}
+
 inline bool IsSupplySource(const CProvince* province)
 {
   return province != nullptr && province->GetSupplierProvince() == province->GetId();

@@ -22,11 +22,7 @@
 
 namespace
 {
-const COwnerArea* AreaOf(const CProvince* province)
-{
-  const COwnerArea* area = province != nullptr ? province->GetOwnerArea() : nullptr;
-  return area != nullptr && area->IsValid() ? area : nullptr;
-}
+using ai::AreaOf;
 
 bool IsMountain(const CProvince* province)
 {

@@ -34,17 +34,13 @@
 
 namespace
 {
+using ai::AreaOf;
 using ai::ProvinceById;
 using ai::SameCountry;
 using ai::Value;
 
 constexpr float NO_SCORE = 1000000.0f;
 
-COwnerArea* AreaOf(const CProvince* province)
-{
-  COwnerArea* area = province != nullptr ? province->GetOwnerArea() : nullptr;
-  return area != nullptr && area->IsValid() ? area : nullptr;
-}
 
 CString AreaName(const COwnerArea* area)
 {
@@ -106,16 +102,21 @@ bool HasNeighbourArea(const COwnerArea* area)
   return false;
 }
 
-// The sub-units' mean strength ratio and the mean of their types' scores, each over the count.
-template <typename TypeScore> void SumSubUnits(const CUnit& unit, TypeScore score, float& strength, float& types)
+// 0 without sub-units; else the result of the mean of the brigades' type scores, their mean strength ratio and
+// their count.
+template <typename TypeScore, typename Result> float Suitability(const CUnit* unit, TypeScore score, Result result)
 {
-  strength = 0.0f;
-  types = 0.0f;
-  for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+  if (unit == nullptr || unit->GetSubUnits().empty())
+    return 0.0f;
+  float strength = 0.0f;
+  float types = 0.0f;
+  for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
   {
     strength += Value(subUnit->GetStrengthRatio());
     types += score(subUnit->GetDefinition());
   }
+  const float n = static_cast<float>(unit->GetSubUnits().size());
+  return result(types / n, strength / n, n);
 }
 
 // Counts per area, read as 0 when never set; looked up only, so the pointers' order never matters.
@@ -400,12 +401,8 @@ bool CAIUnit::IsCommittedToTransport(const CUnit* unit) const
 
 float CAIUnit::GetInvasionSuitability(const CUnit* unit) const
 {
-  if (unit == nullptr || unit->GetSubUnits().empty())
-    return 0.0f;
-  float strength = 0.0f;
-  float types = 0.0f;
-  SumSubUnits(
-      *unit,
+  return Suitability(
+      unit,
       [](const CSubUnitDefinition& type)
       {
         const CString& key = type.GetKey();
@@ -417,19 +414,13 @@ float CAIUnit::GetInvasionSuitability(const CUnit* unit) const
           return 1.0f;
         return (22.0f - Value(type.GetTransportWeight())) * (Value(type.GetAmphibious().GetAttack()) + 1.0f);
       },
-      strength, types);
-  const float n = static_cast<float>(unit->GetSubUnits().size());
-  return std::min((types / n) * (strength / n) * (0.25f * n), 100.0f);
+      [](float types, float strength, float n) { return std::min(types * strength * (0.25f * n), 100.0f); });
 }
 
 float CAIUnit::GetGarrisonSuitability(const CUnit* unit) const
 {
-  if (unit == nullptr || unit->GetSubUnits().empty())
-    return 0.0f;
-  float strength = 0.0f;
-  float types = 0.0f;
-  SumSubUnits(
-      *unit,
+  return Suitability(
+      unit,
       [](const CSubUnitDefinition& type)
       {
         const CString& key = type.GetKey();
@@ -445,9 +436,8 @@ float CAIUnit::GetGarrisonSuitability(const CUnit* unit) const
           return 10.0f;
         return 1.0f;
       },
-      strength, types);
-  const float n = static_cast<float>(unit->GetSubUnits().size());
-  return std::clamp(((40.0f - 20.0f * n) + types / n) * (2.0f - strength / n), 1.0f, 100.0f);
+      [](float types, float strength, float n)
+      { return std::clamp(((40.0f - 20.0f * n) + types) * (2.0f - strength), 1.0f, 100.0f); });
 }
 
 void CAIUnit::SetTransportTarget(CArmy& army, int32_t target, int32_t staging)

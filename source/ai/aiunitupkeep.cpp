@@ -28,16 +28,12 @@
 
 namespace
 {
+using ai::AreaOf;
 using ai::IsLand;
 using ai::ProvinceById;
 using ai::SameCountry;
 using ai::Value;
 
-const COwnerArea* AreaOf(const CProvince* province)
-{
-  const COwnerArea* area = province != nullptr ? province->GetOwnerArea() : nullptr;
-  return area != nullptr && area->IsValid() ? area : nullptr;
-}
 
 // At war with the country, or rebels on either side.
 bool IsAtWarOrRebel(const CCountry& country, const CCountryTag& other)
