@@ -80,7 +80,8 @@ void DeclareValueClasses(CLuaDeclarations& declarations)
                        .def(luabind::constructor<float>())
                        .def("Get", &CFixedPoint::Get)
                        .def("GetTruncated", &CFixedPoint::GetTruncated));
-  declarations.Add(class_<CFixedPoint64>("CFixedPoint64"));
+  // A trade's worth, for the scoring function to weigh.
+  declarations.Add(class_<CFixedPoint64>("CFixedPoint64").def("Get", &CFixedPoint64::Get));
   using luabind::const_self;
   using luabind::self;
   // Keys and names reach scripts as the game's text objects, compared and printed as their text.

@@ -121,6 +121,15 @@ function DiploScore_LicenceTechnology(ai, actor, recipient, third, action)
 	return Goodwill(ai, actor)
 end
 
+-- A trade is taken when what the proposer gives is worth at least what it asks for; the worth of both sides
+-- comes from the game.
+function DiploScore_Negotiations(offered, asked, actor, recipient)
+	if asked:Get() <= offered:Get() then
+		return 100
+	end
+	return 0
+end
+
 -- Credit is given to a friend.
 function DiploScore_Debt(ai, actor, recipient, third)
 	return Goodwill(ai, actor)

@@ -54,3 +54,11 @@ void CLedgerTable::SortByColumn(const CString& name, bool ascending)
     return ascending ? a[column].Less(b[column]) : a[column].Greater(b[column]);
   });
 }
+
+CString CLedgerTable::GetColumnTitle(int32_t column) const
+{
+  if (column < 0 || static_cast<size_t>(column) >= m_Columns.size())
+    return CString();
+  const SColumn& info = m_Columns[static_cast<size_t>(column)];
+  return info.header.IsEmpty() ? info.tooltip : info.header;
+}

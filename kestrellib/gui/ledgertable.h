@@ -6,6 +6,7 @@
 #include "gui/ledgercell.h"
 #include "gui/tableledgeritem.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
   void SortByColumn(const CString& name, bool ascending);
 
   const std::vector<SColumn>& GetColumns() const { return m_Columns; }
+  // Empty past the last column; else its header, or its second text when the header is empty.
+  CString GetColumnTitle(int32_t column) const;
   const std::vector<Row>& GetDisplayRows() const { return m_Display; }
   const CString& GetSortColumn() const { return m_SortColumn; }
   bool IsAscending() const { return m_Ascending; }

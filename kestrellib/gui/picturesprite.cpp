@@ -2,6 +2,8 @@
 
 #include "gfx/device.h"
 #include "gfx/texturehandler.h"
+#include "gui/icon.h"
+#include "gui/packedposition.h"
 #include "scene/graphics.h"
 #include "scene/spritetype.h"
 
@@ -69,4 +71,15 @@ void CPictureSprite::ReleasePicture()
   if (m_Texture != nullptr)
     m_Texture->Release();
   m_Texture = nullptr;
+}
+
+bool ShowIconPicture(CIcon* icon, const CString& file, const CString& spriteType, CGraphics* graphics)
+{
+  auto* type = graphics != nullptr ? dynamic_cast<CSpriteType*>(graphics->FindSpriteType(spriteType)) : nullptr;
+  if (icon == nullptr || type == nullptr)
+    return false;
+  CPoint<int32_t> screen;
+  graphics->GetScreenSize(screen);
+  icon->ReplaceSprite(new CPictureSprite(PackPosition(screen.x, screen.y), file, type, graphics));
+  return true;
 }

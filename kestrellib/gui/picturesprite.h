@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CGraphics;
+class CIcon;
 class IDirect3DTexture9;
 
 class CPictureSprite : public CSprite, public CLostDeviceInterface
@@ -40,3 +41,7 @@ private:
   CString m_FileName;
   IDirect3DTexture9* m_Texture = nullptr;
 };
+
+// The icon draws the file's picture through the sprite type of that name, in the old sprite's place; false, and the
+// icon as it was, without the icon, the graphics object or the type. A file that cannot be read draws nothing.
+bool ShowIconPicture(CIcon* icon, const CString& file, const CString& spriteType, CGraphics* graphics);

@@ -5,6 +5,7 @@
 #include "core/string.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CTableLedgerItem
@@ -38,6 +39,17 @@ public:
   virtual bool HasBar() const { return m_BarValue > 0; }
   virtual int32_t GetBarValue() const { return m_BarValue; }
 
+  // The text shown, whatever the item sorts by.
+  void SetText(const CString& text) { m_Text = text; }
+  // Thousandths; 0 draws no bar.
+  void SetBarValue(int32_t value) { m_BarValue = value; }
+  // The cell shows one flag per country index instead of its text.
+  void SetFlagList(std::vector<int32_t> keys)
+  {
+    m_FlagList = std::move(keys);
+    m_HasFlagList = true;
+  }
+  const std::vector<int32_t>& GetFlagList() const { return m_FlagList; }
   float GetValue() const { return m_Value; }
   int32_t GetNumber() const { return m_Number; }
   int32_t GetStyle() const { return m_Style; }

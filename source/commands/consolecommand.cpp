@@ -4,7 +4,15 @@
 #include "commands/provincecommands.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
 #include "diplomacy/organisation.h"
+#include "diplomacy/war.h"
+#include "economy/building.h"
+#include "espionage/spycard.h"
+#include "espionage/spycarddatabase.h"
+#include "files/safename.h"
+#include "nuclear/nuclearforces.h"
+#include "unit/model.h"
 #include "ai/aiagent.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
@@ -25,6 +33,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "state/developerswitches.h"
+#include "state/player.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "types/idtypes.h"
@@ -521,6 +530,164 @@ void VictoryYear(SContext&)
       country->SumYearlyHistory();
 }
 
+// "setcomp TYPE MODEL TECH LEVEL": the components of the technology in the country's model of the type take the
+// level.
+void SetComponent(SContext& c)
+{
+  const CSubUnitDataBase* database = GetSubUnitDataBase();
+  const CSubUnitDefinition* type = database != nullptr ? database->GetSubUnit(CString(Token(c.tokens, 1))) : nullptr;
+  const CHistoricalModelList* models = type != nullptr ? c.country.GetUnitTypeModels(type->GetIndex()) : nullptr;
+  const int32_t index = Integer(c.tokens, 2);
+  const CHistoricalModel* model = models != nullptr && index >= 0 ? models->GetModel(index) : nullptr;
+  const CTechnology* technology = CTechnologyDataBase::GetInstance()->GetTechnology(CString(Token(c.tokens, 3)));
+  if (model == nullptr || technology == nullptr)
+  {
+    c.output.emplace_back("Invalid unit");
+    return;
+  }
+  const int32_t level = Integer(c.tokens, 4);
+  for (const STechnologyLevel& entry : model->GetTechnologyLevels())
+    if (entry.technology == technology)
+      c.output.push_back("Setting component " + technology->GetName() + " to level " + CString(level));
+  CDeveloperSwitches::Get().SetComponentLevel({c.country.GetCountryTag(), type->GetKey(), index, technology->GetKey(), level});
+}
+
+// "spycard ID": a new card of the definition, its spy drawn as a card the country is given. An id of no definition
+// gives no card: a card without a definition has no actions to take.
+void GiveSpyCard(SContext& c)
+{
+  if (c.Count() != 2)
+    return;
+  const int32_t id = Integer(c.tokens, 1);
+  if (CSpyCardDatabase::AccessInstance().GetCard(id) == nullptr)
+    return;
+  auto card = std::make_unique<CSpyCard>(id);
+  card->Randomise(c.country.GetCountryTag());
+  c.country.AddSpyCard(std::move(card));
+}
+
+// "armageddon A B ...": both countries on the brink, B knowing A as the launcher and every war A fights against B a
+// nuclear one. The console's machine plans and posts the strike itself, as the nuclear AI does.
+void Armageddon(SContext& c)
+{
+  CCountry* attacker = TagAt(c.tokens, 1).GetCountry();
+  CCountry* target = TagAt(c.tokens, 2).GetCountry();
+  if (attacker == nullptr || target == nullptr || !TagAt(c.tokens, 1).IsValid() || !TagAt(c.tokens, 2).IsValid())
+    return;
+  attacker->SetDefconLevel(1);
+  target->SetDefconLevel(1);
+  target->GetNuclearForces().SetLastNuclearAttacker(attacker->GetCountryTag());
+  for (const std::unique_ptr<CDiplomacyStatus>& status : attacker->GetDiplomacyList())
+    if (status != nullptr && status->HasWar() && status->GetWar()->IsDefender(target->GetCountryTag()))
+      status->GetWar()->SetNuclear(true);
+}
+
+// "view_ai": set for good.
+void ViewAI(SContext&) { CDeveloperSwitches::Get().SetAIViewOn(); }
+
+// "setinfra PROV A B" (the console puts in the selected province): the infrastructure building's records give the
+// province A / 10 as its maximum infrastructure, their usable level lowered by B / 10 (never above the built level).
+// The maximum is held as the built level, from which a loaded game derives it again.
+void SetInfrastructure(SContext& c)
+{
+  CProvince* province = CCurrentGameState::GetInstance()->GetProvince(Integer(c.tokens, 1));
+  const CBuilding* infra = CBuildingDataBase::GetInstance()->GetBuilding(CString("infra"));
+  if (province == nullptr || province->GetId() < 1 || infra == nullptr || !infra->IsValid())
+    return;
+  const CFixedPoint maximum = Amount(Real(c.tokens, 2) / 10.0f);
+  const CFixedPoint lowered = Amount(Real(c.tokens, 3) / 10.0f);
+  for (const std::unique_ptr<CProvinceBuilding>& record : province->GetBuildings())
+  {
+    const CBuilding* type = record != nullptr ? record->GetBuilding() : nullptr;
+    if (type == nullptr || type->GetModifierDefinition()->GetIndex() != MODIFIER_INFRASTRUCTURE)
+      continue;
+    const CFixedPoint perLevel = type->GetModifierValue();
+    const CFixedPoint built = perLevel > CFixedPoint() ? maximum / perLevel : record->GetMax();
+    record->SetLevels(built, std::clamp(record->GetCurrent() - lowered, CFixedPoint(), built));
+    province->SetInfrastructure(perLevel > CFixedPoint() ? built * perLevel : maximum);
+  }
+}
+
+// "loadoob TAG FILE": the order of battle of "units/" read for the country, its new units placed by hand rather
+// than by the history. The path is typed: one that would leave the folder loads nothing.
+void LoadOrderOfBattle(SContext& c)
+{
+  const CCountryTag tag = TagAt(c.tokens, 1);
+  CCountry* country = tag.IsValid() ? tag.GetCountry() : nullptr;
+  if (country == nullptr)
+    return;
+  const CString file(Token(c.tokens, 2));
+  if (!IsSafeRelativePath(file))
+  {
+    c.output.push_back("Invalid file name '" + file + "'.");
+    return;
+  }
+  const int32_t before = country->GetUnits().GetSize();
+  country->SetOob(file);
+  country->LoadUnitsFile();
+  for (CUnit* unit : country->GetUnits())
+    unit->UpdateCounterStyle();
+  const int32_t added = country->GetUnits().GetSize() - before;
+  if (added < 1)
+    c.output.emplace_back("No unit loaded!");
+  else
+    c.output.push_back(CString(added) + " units(s) loaded");
+}
+
+// "victoryhistory YEAR MONTHS": every country's missing months of progress from January of the year on, made up
+// from its ratings and the game's generator, each month above the one before. At most a hundred years at once.
+void VictoryHistory(SContext& c)
+{
+  constexpr int32_t MOST_MONTHS = 1200;
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.UpdateMajorRating();
+  const int32_t year = Integer(c.tokens, 1);
+  const int32_t months = std::min(Integer(c.tokens, 2), MOST_MONTHS);
+  const auto fraction = [] { return CFixedPoint::RandomFraction(NextRandom(RandomLocation("consolecommand", __LINE__))); };
+  for (CCountry* country : state.GetCountries())
+  {
+    if (country == nullptr || !country->GetCountryTag().IsValid() || !country->Exists())
+      continue;
+    const std::array<CFixedPoint, 3> ratings{country->GetEconomyRating(), country->GetMilitaryRating(),
+                                             country->GetDiplomacyRating()};
+    // What each month adds at least: a thousandth of a thousand, of five hundred and of ten.
+    constexpr std::array<int32_t, 3> STEPS{1000, 500, 10};
+    std::array<CFixedPoint, 3> values = ratings;
+    int32_t technologies = country->GetNumOfTechnologiesDoneByFolder(CString("space_tech1_folder"));
+    for (int32_t month = 0; month < months; ++month)
+    {
+      const int32_t key = (year + month / 12) * 100 + month % 12 + 1;
+      if (country->GetProgressHistory().count(key) != 0)
+        continue;
+      CCountry::SProgressRecord record;
+      for (size_t at = 0; at < values.size(); ++at)
+      {
+        values[at] = values[at] + fraction() * std::max(CFixedPoint::One(), ratings[at]) + CFixedPoint::FromRaw(STEPS[at]);
+        record.values[at] = values[at];
+      }
+      technologies += NextRandom(RandomLocation("consolecommand", __LINE__)) % 3;
+      record.count = technologies;
+      country->GetProgressHistory()[key] = record;
+    }
+  }
+}
+
+// "morehumans N": dummy human players without a country, machines 10 and up. At most a hundred at once: a typed
+// count in the billions would stall the game.
+void MoreHumans(SContext& c)
+{
+  constexpr int32_t MOST = 100;
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const int32_t count = std::min(Integer(c.tokens, 1), MOST);
+  for (int32_t i = 0; i < count; ++i)
+  {
+    CPlayer player(CString(i), 10 + i);
+    player.SetCountry(NULL_COUNTRY_TAG);
+    player.SetLastPing(state.GetCurrentDate());
+    state.AddPlayer(player);
+  }
+}
+
 struct SWord
 {
   const char* word;
@@ -529,7 +696,7 @@ struct SWord
   int32_t tokens;
 };
 
-constexpr std::array<SWord, 46> WORDS{{
+constexpr auto WORDS = std::to_array<SWord>({
     {"orgelection", ElectOrganisationLeaders, -1},
     {"money", Money, -1},
     {"supplies", AddGoods<GOODS_SUPPLIES, 1000>, -1},
@@ -576,7 +743,16 @@ constexpr std::array<SWord, 46> WORDS{{
     {"sebl", SetEconomyBuildingLevel, 4},
     {"victoryyear", VictoryYear, -1},
     {"rp", RenameProvince, -1},
-}};
+    {"setcomp", SetComponent, -1},
+    {"spycard", GiveSpyCard, -1},
+    {"armageddon", Armageddon, -1},
+    {"view_ai", ViewAI, -1},
+    {"setinfra", SetInfrastructure, 4},
+    {"si", SetInfrastructure, 4},
+    {"loadoob", LoadOrderOfBattle, 3},
+    {"morehumans", MoreHumans, -1},
+    {"victoryhistory", VictoryHistory, 3},
+});
 
 const SWord* FindWord(const CString& word)
 {

@@ -986,6 +986,8 @@ public:
   CUnitNames& GetUnitNames() { return m_UnitNames; }
   const CUnitNames& GetUnitNames() const { return m_UnitNames; }
   CFixedPoint GetMajorRating() const { return m_MajorRating[0] + m_MajorRating[1] + m_MajorRating[2]; }
+  // The economy, military and diplomacy ratings relative to the other powers, in that order.
+  const std::array<CFixedPoint, 3>& GetMajorRatingParts() const { return m_MajorRating; }
   // The sum of the rating's parts, each cut to one decimal, as players are shown it.
   CFixedPoint GetMajorRatingRounded() const;
   CFixedPoint GetMilitaryRating() const { return m_MilitaryRating; }

@@ -1,12 +1,15 @@
 #include "diplomacy/actionresult.h"
 
 #include "audio/sound.h"
+#include "commands/productioncommands.h"
 #include "country/country.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomacydialogs.h"
 #include "ingame/ingameidler.h"
 #include "diplomacy/diplomaticaction.h"
 #include "messages/messagehandler.h"
+#include "net/session.h"
+#include "unit/subunitdefinition.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
@@ -78,4 +81,19 @@ void AskThroughRequestDialog(CInGameIdler* idler, const CDiplomaticAction& actio
     const int32_t code = dialog->GetCode();
     idler->QueueRequestDialog(std::move(dialog), code, action.GetActor());
   }
+}
+
+void PostLicensedConstruction(const CCountryTag& builder, const CCountryTag& designer,
+                              const CSubUnitDefinition& type, int32_t serial, int32_t parallel)
+{
+  const CCountry* country = builder.GetCountry();
+  CInGameIdler* idler = CCurrentGameState::GetInstance()->GetInGameIdler();
+  CSession* session = idler != nullptr ? idler->GetSession() : nullptr;
+  if (country == nullptr || session == nullptr ||
+      (session->GetKind() != SESSION_KIND_LOCAL && !session->IsServer()))
+    return;
+  const std::vector<const CSubUnitDefinition*> types = {&type};
+  for (int32_t order = 0; order < parallel; ++order)
+    session->PostCommand(std::make_unique<CConstructUnitCommand>(builder, types, country->GetCapital(), serial,
+                                                                 type.IsLand(), designer, CID(), -1));
 }

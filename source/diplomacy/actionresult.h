@@ -43,6 +43,14 @@ class CInGameIdler;
 // A proposal of the action's kind that waits for an answer asks the local player through its request dialog.
 void AskThroughRequestDialog(CInGameIdler* idler, const CDiplomaticAction& action);
 
+class CSubUnitDefinition;
+class CCountryTag;
+// The parallel construction orders of serial units of the licensed type that the builder receives at its acting
+// capital, to the designer's design. An execution that runs on every machine makes them once: the machine that
+// issues the clock's ticks posts them, and they reach the others as commands.
+void PostLicensedConstruction(const CCountryTag& builder, const CCountryTag& designer,
+                              const CSubUnitDefinition& type, int32_t serial, int32_t parallel);
+
 // The localised text of the key, in the display grammar.
 CString LocaliseKey(const char* key);
 // The localised text whose key is the country's name: how request texts name a country.

@@ -12,6 +12,7 @@
 #include "diplomacy/licenceaction.h"
 #include "diplomacy/militaryaccessaction.h"
 #include "diplomacy/napaction.h"
+#include "diplomacy/negotiationaction.h"
 #include "diplomacy/recognitionaction.h"
 #include "diplomacy/sharetechnologyaction.h"
 #include "ingame/ingameidler.h"
@@ -84,6 +85,7 @@ CDiplomaticAction* DiplomaticActionFactory(int32_t keyword)
   case KEYWORD_INFLUENCE_LEADERS: return new CInfluenceAllianceLeader();
   case KEYWORD_SHARE_TECHNOLOGY: return new CShareTechnologyAction();
   case KEYWORD_LICENCE_TECHNOLOGY: return new CLicenceTechnologyAction();
+  case KEYWORD_NEGOTIATIONS: return new CNegotiationAction();
   default:
     if (IsDiplomaticActionKeyword(keyword))
       return new CPlaceholderDiplomaticAction(keyword);

@@ -1,6 +1,5 @@
 #include "diplomacy/licenceaction.h"
 
-#include "commands/productioncommands.h"
 #include "config/defines.h"
 #include "country/country.h"
 #include "diplomacy/actionresult.h"
@@ -8,7 +7,6 @@
 #include "diplomacy/diplomacystatus.h"
 #include "economy/goodspool.h"
 #include "ingame/ingameidler.h"
-#include "net/session.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
@@ -18,15 +16,6 @@
 
 #include <cstdint>
 #include <vector>
-
-namespace
-{
-// In a game of one machine, or the host of a network game: the machine whose clock the others follow.
-bool IsTickIssuer(const CSession* session)
-{
-  return session != nullptr && (session->GetKind() == SESSION_KIND_LOCAL || session->IsServer());
-}
-} // namespace
 
 CFixedPoint CLicenceTechnologyAction::GetPrice() const
 {
@@ -77,17 +66,9 @@ void CLicenceTechnologyAction::Execute()
     buyer->ChangeDiplomaticInfluence(-GetDefine(DEFINE_DIPLOMACY_LICENCE_DIPLO_COST));
   if (GetType() == ACCEPT && GetValue())
   {
-    CInGameIdler* idler = CCurrentGameState::GetInstance()->GetInGameIdler();
-    CSession* session = idler != nullptr ? idler->GetSession() : nullptr;
     // A type no longer known is paid for but cannot be built.
-    if (IsTickIssuer(session) && m_Definition != nullptr)
-    {
-      const std::vector<const CSubUnitDefinition*> types = {m_Definition};
-      for (int32_t order = 0; order < m_Parallel; ++order)
-        session->PostCommand(std::make_unique<CConstructUnitCommand>(GetActor(), types, buyer->GetCapital(), m_Serial,
-                                                                     m_Definition->IsLand(), GetRecipient(), CID(),
-                                                                     -1));
-    }
+    if (m_Definition != nullptr)
+      PostLicensedConstruction(GetActor(), GetRecipient(), *m_Definition, m_Serial, m_Parallel);
     if (debt)
       status.AddDebt(price);
     else

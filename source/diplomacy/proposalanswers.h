@@ -6,5 +6,6 @@
 class CInGameIdler;
 
 // Unless the AI conducts the local player's foreign policy, each entry of the player's country asks the
-// player through its kind's request dialog.
+// player through its kind's request dialog. A row of icons new to the idler (a loaded game's, one the game
+// screen made again) first asks about the proposals still open to the country.
 void AskLocalPlayerAboutProposals(CInGameIdler& idler);

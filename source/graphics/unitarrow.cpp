@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 
 namespace
 {
@@ -316,4 +317,9 @@ void CUnitArrow::Render(CGraphics* graphics, IDirect3DDevice9*, const Matrix4*, 
     }
   }
   effect->End();
+}
+
+void WriteVector3(std::ostream& stream, const Vector3& point)
+{
+  stream << "<" << point.x << ", " << point.y << ", " << point.z << ">";
 }

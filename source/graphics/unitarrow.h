@@ -11,6 +11,7 @@
 #include "scene/objecttype.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <vector>
 
@@ -136,3 +137,6 @@ private:
   std::vector<uint16_t> m_Indices;
   bool m_Bold = false;
 };
+
+// "<x, y, z>" with the stream's own number format and no line end, as the map's mesh diagnostics write points.
+void WriteVector3(std::ostream& stream, const Vector3& point);

@@ -1,5 +1,7 @@
 #include "graphics/unitarrowmaker.h"
 
+#include "economy/convoy.h"
+#include "economy/goodspool.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
 #include "graphics/provinceobjects.h"
@@ -70,11 +72,12 @@ CArrowType* FindArrowType(CTorGraphicalMap& map, const CString& type)
 
 // Offset by the first province's position, in the arrow layer (which owns it unless a list does), hung under that
 // province and registered there.
-CUnitArrow* Place(CTorGraphicalMap& map, CUnitArrow* arrow, int32_t province, bool listOwned = false)
+CUnitArrow* Place(CTorGraphicalMap& map, CUnitArrow* arrow, int32_t province, bool listOwned = false,
+                  float drop = ORIGIN_DROP)
 {
   const CProvinceTemplate* origin = TemplateOf(map, province);
   const Vector3 centre = Centre(*origin);
-  arrow->SetTranslation(Vector3{-centre.x, -ORIGIN_DROP, -centre.z});
+  arrow->SetTranslation(Vector3{-centre.x, -drop, -centre.z});
   arrow->UpdateWorldMatrix();
   if (listOwned)
   {
@@ -200,4 +203,84 @@ CUnitArrow* CreateUnitSupplyArrow(CTorGraphicalMap& map, const CUnit& unit, cons
   auto* arrow =
       new CUnitArrow(arrowType, map.GetGraphics(), &map.GetLayer(UNIT_ARROW_LAYER), &map, points, false, true);
   return Place(map, arrow, supplier->GetId());
+}
+
+namespace
+{
+constexpr int32_t SUPPLY_CONVOY_OFFSET = 3;
+
+CString ConvoyArrowType(const CConvoy& convoy, const CProvince* destination)
+{
+  if (!convoy.IsSupplyConvoy() || destination == nullptr)
+    return CString("moveArrow");
+  const auto amount = [](CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; };
+  const float supplies = amount(convoy.GetDaily().Get(GOODS_SUPPLIES));
+  const float fuel = amount(convoy.GetDaily().Get(GOODS_FUEL));
+  const float wantedSupplies = amount(destination->GetPool().Get(GOODS_SUPPLIES));
+  const float wantedFuel = amount(destination->GetPool().Get(GOODS_FUEL));
+  if (supplies >= wantedSupplies && fuel >= wantedFuel)
+    return CString("moveArrow");
+  if (supplies >= wantedSupplies / 50.0f && fuel >= wantedFuel / 50.0f)
+    return CString("SupplyWarningArrow");
+  return CString("attackArrow");
+}
+} // namespace
+
+std::vector<CUnitArrow*> CreateConvoyArrows(CTorGraphicalMap& map, const CConvoy& convoy, float drop)
+{
+  std::vector<CUnitArrow*> arrows;
+  const CProvinceTemplate* end = TemplateOf(map, convoy.GetEndProvince());
+  CArrowType* arrowType = FindArrowType(map, ConvoyArrowType(convoy, end != nullptr ? end->GetProvince() : nullptr));
+  if (arrowType == nullptr || convoy.GetPath().empty())
+    return arrows;
+  const int32_t offset = convoy.IsSupplyConvoy() ? SUPPLY_CONVOY_OFFSET : 0;
+  const int32_t width = map.GetMapWidth();
+  const auto close = [&](std::vector<Vector3>& points, int32_t anchor)
+  {
+    const CProvinceTemplate* origin = TemplateOf(map, anchor);
+    if (origin == nullptr || points.size() < 2)
+      return;
+    auto* arrow = new CUnitArrow(arrowType, map.GetGraphics(), &map.GetLayer(UNIT_ARROW_LAYER), &map, points, true);
+    // The layer holds it; deleting it takes it out of the province's objects as well.
+    arrow->SetRegistry(&map.GetProvinceManager());
+    arrows.push_back(Place(map, arrow, anchor, false, drop));
+  };
+  int32_t current = convoy.GetStartProvince();
+  std::vector<Vector3> points;
+  const std::vector<int32_t>& path = convoy.GetPath();
+  for (size_t step = 0; step < path.size(); ++step)
+  {
+    const int32_t next = path[step];
+    const CProvinceTemplate* here = TemplateOf(map, current);
+    const CProvinceTemplate* there = TemplateOf(map, next);
+    if (here == nullptr || there == nullptr)
+      break;
+    CPoint<int32_t> from{here->GetCenterX() + offset, here->GetCenterY() + offset};
+    CPoint<int32_t> to{there->GetCenterX() + offset, there->GetCenterY() + offset};
+    // Leaving land or reaching it, the route runs through the port.
+    if (here->IsLand() && !there->IsLand())
+      from = here->GetNavalBasePosition().ToIntPoint();
+    else if (!here->IsLand() && there->IsLand())
+      to = there->GetNavalBasePosition().ToIntPoint();
+    points.push_back(Ground(map, static_cast<float>(from.x), static_cast<float>(from.y)));
+    if (width > 0 && std::abs(from.x - to.x) > width / 2)
+    {
+      const CPoint<int32_t> across{from.x < to.x ? to.x - width : to.x + width, to.y};
+      const CPoint<int32_t> d{across.x - from.x, across.y - from.y};
+      points.push_back(Ground(map, static_cast<float>(across.x), static_cast<float>(across.y)));
+      const CPoint<int32_t> beyond{to.x + d.x / 4, to.y + d.y / 4};
+      points.push_back({static_cast<float>(across.x + d.x / 4), map.GetGroundHeight(static_cast<float>(beyond.x), static_cast<float>(beyond.y)),
+                        static_cast<float>(beyond.y)});
+      close(points, current);
+      points = {Ground(map, static_cast<float>(beyond.x), static_cast<float>(beyond.y))};
+    }
+    if (step + 1 == path.size())
+    {
+      points.push_back(Ground(map, static_cast<float>(to.x), static_cast<float>(to.y)));
+      points.push_back(Ground(map, static_cast<float>(to.x + (to.x - from.x) / 4), static_cast<float>(to.y + (to.y - from.y) / 4)));
+      close(points, current);
+    }
+    current = next;
+  }
+  return arrows;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+class CConvoy;
 class CProvince;
 class CTorGraphicalMap;
 class CUnit;
@@ -31,3 +32,9 @@ CUnitArrow* CreateProvincePathArrow(CTorGraphicalMap& map, const std::vector<int
 // apart, in ten equal whole steps to the centre of the unit's province: "moveArrow" while supplied in full,
 // "attackArrow" without supplies, "SupplyWarningArrow" between. Bold, placed at the supplier.
 CUnitArrow* CreateUnitSupplyArrow(CTorGraphicalMap& map, const CUnit& unit, const CProvince* supplier, int32_t index);
+// A convoy's sea path from its start: one arrow, and one more after each step across the map's seam, each placed
+// at the province it leaves from, `drop` under the ground and owned by the caller; a supply convoy's lie 3 apart
+// from the others. "moveArrow" for a convoy that is no supply convoy or whose daily deliveries reach what its
+// destination holds, "SupplyWarningArrow" for one that reaches a fiftieth of it, else "attackArrow". None for a
+// convoy without a path.
+std::vector<CUnitArrow*> CreateConvoyArrows(CTorGraphicalMap& map, const CConvoy& convoy, float drop);

@@ -5,6 +5,7 @@
 #include "commands/controlcommands.h"
 #include "core/random.h"
 #include "diplomacy/diplomacydialogs.h"
+#include "diplomacy/diplomessagehandler.h"
 #include "diplomacy/proposalanswers.h"
 #include "gfx/graphicssettings.h"
 #include "gui/button.h"
@@ -62,6 +63,7 @@ CInGameIdler::CInGameIdler(CSession* session, CTorApplication* application, CTor
 {
   CDoomsdayClock::SetDisplayHook(ShowDoomsdayClock);
   SetSession(session);
+  m_DiploMessages = std::make_unique<CDiploMessageHandler>(this, nullptr, GetClockSeconds());
 }
 
 CInGameIdler::~CInGameIdler()
@@ -73,8 +75,15 @@ CInGameIdler::~CInGameIdler()
 void CInGameIdler::Stop()
 {
   CTorIdler::Stop();
-  m_RequestDialogs.clear();
+  m_DiploMessages->Clear();
 }
+
+void CInGameIdler::StartDiploMessages(CFixedWindow* container)
+{
+  m_DiploMessages->Clear();
+  m_DiploMessages = std::make_unique<CDiploMessageHandler>(this, container, GetClockSeconds());
+}
+
 
 void CInGameIdler::RemoveOpenEventWindow(const CEvent* event)
 {
@@ -99,7 +108,7 @@ void CInGameIdler::GetDialogTooltip(SToolTipText& result, CGuiObject* object)
 void CInGameIdler::UpdateDialogs()
 {
   UpdateUpdateables();
-  std::erase_if(m_RequestDialogs, [](const SRequestDialog& request) { return !request.dialog->Update(); });
+  m_DiploMessages->Update(GetClockSeconds());
 }
 
 CGui* CInGameIdler::GetGui() const { return g_Gui; }
@@ -141,6 +150,7 @@ void CInGameIdler::RestartFrameClock()
   m_FrameClock.reset(GetSystem()->CreateClock());
   m_FrameClock->Start();
   m_LastFrameTime = m_FrameClock->GetTime();
+  m_ClockSeconds = m_LastFrameTime;
 }
 
 float CInGameIdler::MeasureFrameSeconds()
@@ -150,6 +160,7 @@ float CInGameIdler::MeasureFrameSeconds()
   const double now = m_FrameClock->GetTime();
   const float seconds = static_cast<float>(now - m_LastFrameTime);
   m_LastFrameTime = now;
+  m_ClockSeconds = now;
   return seconds;
 }
 
@@ -309,9 +320,7 @@ void CInGameIdler::QueueRequestDialog(std::unique_ptr<CTorDialog> dialog, int32_
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (dialog == nullptr || state == nullptr || !state->FindPlayerByMachine(GetMachineId()).IsFirst())
     return;
-  if (auto* request = dynamic_cast<CDiplomacyDialog*>(dialog.get()))
-    request->PlayArrivalSound();
-  m_RequestDialogs.push_back({std::move(dialog), code, actor});
+  m_DiploMessages->AddIcon(std::move(dialog), static_cast<uint32_t>(code), actor);
 }
 
 void CInGameIdler::Select(CUnit* unit)

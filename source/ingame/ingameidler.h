@@ -18,6 +18,7 @@
 
 class CClock;
 class CCommand;
+class CDiploMessageHandler;
 class CEvent;
 class CFixedWindow;
 class CGui;
@@ -101,18 +102,17 @@ public:
   // What a manual save does to the in-game menu once written; nothing where no menu is shown.
   virtual void ToggleMenuAfterSave() {}
 
-  // A dialog that asks the local player to answer another country, with its kind's code and the asking
-  // country; updated every frame like the updateables, and deleted once closed.
-  struct SRequestDialog
-  {
-    std::unique_ptr<CTorDialog> dialog;
-    int32_t code = 0;
-    CCountryTag actor;
-  };
-  // Queued only when this machine's player entry lets popups show (the flag that lets event windows open);
-  // any other dialog is deleted at once.
+  // A dialog that asks the local player to answer another country, with its icon kind and the asking country:
+  // it waits behind an icon of the message row, and only when this machine's player entry lets popups show
+  // (the flag that lets event windows open); any other dialog is deleted at once.
   void QueueRequestDialog(std::unique_ptr<CTorDialog> dialog, int32_t code, const CCountryTag& actor) override;
-  const std::vector<SRequestDialog>& GetRequestDialogs() const { return m_RequestDialogs; }
+  // The row of the requests' icons; updated every frame with the dialogs.
+  CDiploMessageHandler& GetDiploMessages() const { return *m_DiploMessages; }
+  // A row shown in the container (null: a row without windows) in place of the one there, whose icons go with
+  // their dialogs.
+  void StartDiploMessages(CFixedWindow* container);
+  // The frame clock's seconds at the start of this frame (0 before the first frame).
+  double GetClockSeconds() const { return m_ClockSeconds; }
   // The top bar's doomsday clock: the frame of its picture, 18 - the value; 0 until the clock is first shown.
   void UpdateDoomsdayClock(int32_t value) { m_DoomsdayClockFrame = 18 - value; }
   int32_t GetDoomsdayClockFrame() const { return m_DoomsdayClockFrame; }
@@ -233,6 +233,8 @@ protected:
   float MeasureFrameSeconds();
   // A new frame clock, started now, in place of the one there.
   void RestartFrameClock();
+  // A controller that reads the frame clock itself tells the seconds it read at the frame's start.
+  void SetClockSeconds(double seconds) { m_ClockSeconds = seconds; }
   // The parts of a frame, which UpdateFrame runs in this order: the animations on real time, paused or not;
   // the updateables and the dialogs, then the local player's proposals; the game clock unless paused; the AIs.
   void AdvanceAnimations(float seconds);
@@ -242,7 +244,7 @@ protected:
 
 private:
   void PostSpeedStep(std::unique_ptr<CCommand> step);
-  // The updateables, then the request dialogs; those that answer false go after the pass.
+  // The updateables, then the requests' icons; those that answer false go after the pass.
   void UpdateDialogs();
   // The busy cursor (1) or the normal one (0), where the controller has a mouse.
   void SetCursor(int32_t index);
@@ -262,7 +264,7 @@ private:
   float m_PauseCountdown = 0.0f;
   bool m_AutosaveRequested = false;
   bool m_AutosaveNotice = false;
-  std::vector<SRequestDialog> m_RequestDialogs;
+  std::unique_ptr<CDiploMessageHandler> m_DiploMessages;
   std::vector<const CEvent*> m_OpenEventWindows;
   int32_t m_DoomsdayClockFrame = 0;
   CPoint<int32_t> m_Cursor;
@@ -275,4 +277,5 @@ private:
   // Made on the first frame; the time of the previous frame.
   std::unique_ptr<CClock> m_FrameClock;
   double m_LastFrameTime = 0.0;
+  double m_ClockSeconds = 0.0;
 };

@@ -71,8 +71,12 @@ CSelectCountryPlayDialogDialogue::CSelectCountryPlayDialogDialogue(CInGameIdler*
     if (CInstantTextBox* headline = window->GetInstantTextBox(CString("Headline")))
       headline->SetText(Localised("YOU_LOST"));
   SetDescription(Localised("CONTINUE_PLAY"));
+  // Nothing to go on as until a row is picked.
   if (CButton* agree = GetAgreeButton())
+  {
     agree->SetText(Localised("CONTINUE"));
+    agree->DisableState();
+  }
   if (CButton* decline = GetDeclineButton())
     decline->SetText(Localised("SCORES"));
   if (CFixedWindow* window = GetWindow())
@@ -95,6 +99,8 @@ void CSelectCountryPlayDialogDialogue::Pick(const CCountryTag& country)
   if (!m_Offered.Contains(country))
     return;
   m_Picked = country;
+  if (CButton* agree = GetAgreeButton())
+    agree->EnableState();
   OnCountryPicked(country);
 }
 
@@ -108,6 +114,8 @@ void CSelectCountryPlayDialogDialogue::OnCountryPicked(const CCountryTag& countr
 
 void CSelectCountryPlayDialogDialogue::OnAgree()
 {
+  if (!m_Picked.IsValid())
+    return;
   SetContinuedElsewhere(true);
   CInGameIdler* idler = GetIdler();
   CSession* session = idler != nullptr ? idler->GetSession() : nullptr;

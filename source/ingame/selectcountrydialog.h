@@ -49,8 +49,8 @@ public:
   void OnCountryPicked(const CCountryTag& country);
   const CCountryTag& GetPicked() const { return m_Picked; }
   const CString& GetInfo() const { return m_Info; }
-  // The lost country goes on elsewhere: with a country picked, it becomes the local player's on every machine
-  // through the controller command.
+  // The lost country goes on elsewhere: the picked country becomes the local player's on every machine through
+  // the controller command. "CONTINUE" stays disabled, and this does nothing, until a row is picked.
   void OnAgree() override;
   // The player lets the game end: the lost country does not go on elsewhere; nothing is sent.
   void OnDecline() override;

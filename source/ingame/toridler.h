@@ -32,6 +32,7 @@ class CMessage;
 class COOBBrowser;
 class CPainterBar;
 class CProvince;
+class CProvinceTester;
 class CProvinceView;
 class CRenderView;
 class CResourceBar;
@@ -269,6 +270,8 @@ public:
   virtual bool IsEditingTheatre() const { return false; }
   virtual void SetTheatreEditing(bool editing) {}
   virtual CFrontLineRenderer* GetFrontLineRenderer() const { return nullptr; }
+  // The testers a click on the map must pass to deploy there; null where the screen picks no targets.
+  virtual const std::vector<std::unique_ptr<CProvinceTester>>* GetTargetTesters() const { return nullptr; }
 
 protected:
   // One frame on the graphics object, when there is one and its device is ready: the scene begun, cleared

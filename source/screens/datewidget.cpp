@@ -1,6 +1,8 @@
 #include "screens/datewidget.h"
 
 #include "config/defines.h"
+#include "core/log.h"
+#include "log/logcategories.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
@@ -27,6 +29,19 @@ constexpr std::array<Handler, 8> HANDLERS = {&CDateWidget::OnYearUp,  &CDateWidg
                                              &CDateWidget::OnMonthDown, &CDateWidget::OnDayUp, &CDateWidget::OnDayDown,
                                              &CDateWidget::OnHourUp,  &CDateWidget::OnHourDown};
 } // namespace
+
+std::unique_ptr<CDateWidget> CDateWidget::Create(CFixedWindow* window)
+{
+  if (window == nullptr)
+    return nullptr;
+  for (const char* text : {"date_month", "date_day", "date_hour"})
+    if (window->GetInstantTextBox(text) == nullptr && window->GetTextBox(text) == nullptr)
+    {
+      KLOG(LOG_ERROR) << "The window " << window->GetName() << " has no " << text << ": it shows no date" << std::endl;
+      return nullptr;
+    }
+  return std::make_unique<CDateWidget>(window);
+}
 
 CDateWidget::CDateWidget(CFixedWindow* window)
     : m_Observers{{{this, HANDLERS[0]}, {this, HANDLERS[1]}, {this, HANDLERS[2]}, {this, HANDLERS[3]},

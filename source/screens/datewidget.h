@@ -6,6 +6,7 @@
 #include "gui/observers.h"
 
 #include <array>
+#include <memory>
 
 class CButton;
 class CFixedWindow;
@@ -19,6 +20,9 @@ public:
 
   // The current game date; the texts stay empty until SetDate or a button. The window is not owned.
   explicit CDateWidget(CFixedWindow* window);
+  // The widget of a window that has the texts "date_month", "date_day" and "date_hour"; null for none, and for a
+  // window without one of them also an Error line naming the window.
+  static std::unique_ptr<CDateWidget> Create(CFixedWindow* window);
   CDateWidget(const CDateWidget&) = delete;
   CDateWidget& operator=(const CDateWidget&) = delete;
   ~CDateWidget();

@@ -45,6 +45,7 @@
 #include "screens/sidemenu/sidemenu.h"
 #include "screens/sidemenu/unitbrowsers.h"
 #include "screens/provinceview/provinceview.h"
+#include "screens/ledger/statisticsledger.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/multiunitpanel.h"
 #include "screens/unitpanel/reorgpanel.h"
@@ -67,8 +68,6 @@ constexpr float FAR_PLANE = 250.0f;
 // Hour 0 of the calendar.
 constexpr int32_t DATE_ORIGIN_HOURS = 43800000;
 
-// The menu bar's buttons whose handlers come with their screens, in the order they are bound.
-constexpr const char* MENU_BAR_BUTTONS[] = {"menubar_modifiers_button"};
 
 uint32_t Packed(int32_t x, int32_t y) { return (static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16); }
 
@@ -88,6 +87,13 @@ CTorMinimap* MakeMinimap(CGui* gui, CMapCamera* camera, CGuiObject* frame)
   return minimap;
 }
 } // namespace
+
+void CInGameScreen::RefreshLedger()
+{
+  if (m_TopBar != nullptr)
+    if (CStatisticsLedger* ledger = m_TopBar->GetLedger(); ledger != nullptr && !ledger->IsCloseRequested())
+      ledger->Refresh();
+}
 
 void CInGameScreen::BuildHud(bool loaded)
 {
@@ -209,6 +215,7 @@ void CInGameScreen::BuildHud(bool loaded)
     }
     m_DiplomaticIcons = m_Gui->CreateWindow("diplomessageicons_window");
     ShowElement(m_DiplomaticIcons, true);
+    StartDiploMessages(m_DiplomaticIcons);
     RebuildCountryScreens();
     // After the country screens, hidden until a province is selected.
     m_ProvinceView = std::make_unique<CProvinceView>(*this);
@@ -286,8 +293,7 @@ void CInGameScreen::AttachButtons()
     return button;
   };
   const auto unbuilt = [this] { return MakeUnbuiltButtonGlue(); };
-  for (const char* name : MENU_BAR_BUTTONS)
-    bind(m_MenuBar, name, unbuilt());
+  // "menubar_modifiers_button" is the triggered modifiers view's own (CTriggeredModifiersView::FollowMenuButton).
   bind(m_MenuBar, "button_goto", std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnGotoButton));
   bind(m_MenuBar, "menubar_goals_button",
        std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleVictoryConditionsView));

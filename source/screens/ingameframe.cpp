@@ -491,6 +491,7 @@ void CInGameScreen::Update(bool)
   if (m_LastFrameTime > 0.0)
     m_FrameDelta = static_cast<float>(now - m_LastFrameTime);
   m_LastFrameTime = timer->GetTime();
+  SetClockSeconds(now);
   AdvanceAnimations(m_FrameDelta);
   // The commands that are due run first, the game's hours among them, as under the front end.
   if (CApplication* application = ::GetApplication())
@@ -572,9 +573,14 @@ void CInGameScreen::Update(bool)
   if (m_GotoBox != nullptr)
     m_GotoBox->Update();
   UpdateDialogsAndProposals();
-  // No convoy arrows are made yet; a mode without them leaves none on the map.
+  // The logistics and naval mission modes show the convoys; a mode without them leaves none on the map. The
+  // arrows are made again when the player's convoys are more or fewer than when they were made, or when asked.
   if (m_MapMode != 4 && m_MapMode != 19)
     ClearTemporaryMapObjects();
+  else if (const CCountry* player = GetPlayerTag().IsValid() ? GetPlayerTag().GetCountry() : nullptr;
+           player != nullptr &&
+           (m_ConvoyArrowsPending || m_ConvoyArrowsMadeFor != static_cast<int32_t>(player->GetConvoyList().size())))
+    CreateConvoyArrows();
 
   bool holdOff = s_InputHoldOff > 0 || !m_RenderingActive;
   if (g_Graphics != nullptr && g_Graphics->WasDeviceReset())

@@ -1,4 +1,6 @@
 #include "screens/ingamescreen.h"
+
+#include "diplomacy/diplomessagehandler.h"
 #include "screens/alerts/alertmanager.h"
 #include "screens/chat/ingamechat.h"
 #include "screens/chat/pausenotice.h"
@@ -80,6 +82,7 @@
 #include "screens/unitpanel/reorgpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/unitview.h"
+#include "screens/victory/triggeredmodifiersview.h"
 #include "screens/victory/victoryview.h"
 #include "state/alliedobjectiveicons.h"
 #include "state/currentgamestate.h"
@@ -352,6 +355,8 @@ void CInGameScreen::Stop()
   for (CTextBox*& text : m_PauseTexts)
     Kill(text);
   Kill(m_MinimapOverlay);
+  // The icons leave the row before it goes; their dialogs go unanswered.
+  StartDiploMessages(nullptr);
   Kill(m_DiplomaticIcons);
   for (std::unique_ptr<CCountryView>& view : m_CountryViews)
     view.reset();
@@ -481,7 +486,10 @@ void CInGameScreen::ClearTemporaryMapObjects()
   for (C3dObject* object : m_TemporaryMapObjects)
     if (g_Graphics != nullptr)
       g_Graphics->DeleteObject(object, nullptr);
+    else
+      delete object;
   m_TemporaryMapObjects.clear();
+  m_ConvoyArrowsMadeFor = -1;
 }
 
 // --- Country screens and side menus ---
@@ -653,6 +661,11 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     if (!result.title.IsEmpty())
       return;
   }
+  if (element != nullptr && element->GetScope() == CDiploMessageHandler::SCOPE)
+  {
+    result = GetDiploMessages().GetToolTip(element);
+    return;
+  }
   if (element != nullptr && m_AlertManager != nullptr && element->GetScope() == CAlertManager::SCOPE)
   {
     result = m_AlertManager->GetTooltip(element);
@@ -685,6 +698,9 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     result = m_VictoryView->GetTooltip(element);
     return;
   }
+  if (const CTriggeredModifiersView* modifiers = m_VictoryView != nullptr ? m_VictoryView->GetTriggeredModifiersView() : nullptr;
+      modifiers != nullptr && modifiers->IsVisible() && modifiers->GetTooltip(element, result))
+    return;
   CCountryView* current = GetCountryView(m_CurrentCountryView);
   if (current != nullptr && current->IsShown())
   {
@@ -715,7 +731,7 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     if (!result.title.IsEmpty())
       return;
   }
-  CInGameIdler::GetElementTooltip(result, element);
+  result = GetHudElementTooltip(element);
 }
 
 void CInGameScreen::ShowMinimap(bool show)

@@ -29,6 +29,7 @@ class C3dObject;
 class CButton;
 class CFrontLineRenderer;
 class CHierarchyLines;
+class CHistoricalModel;
 class CCheckBox;
 class CConstruction;
 class CCountryView;
@@ -36,6 +37,7 @@ class CEditBox;
 class CFixedWindow;
 class CGuiListbox;
 class CGuiObject;
+class CIcon;
 class CSideMenu;
 class CMultiUnitPanel;
 class CCombat;
@@ -56,6 +58,7 @@ class CNuclearMapModeWindow;
 class COOBBrowserView;
 class CSpyCardUI;
 class CTorGraphicalMap;
+class CSubUnit;
 class CUnit;
 class CVictoryConditionsView;
 class CBattlePlanWindow;
@@ -201,6 +204,8 @@ public:
 
   // --- The HUD, which the start makes and Stop kills; null before, after, and where the layouts lack them ---
   CTopBar* GetTopBar() const override { return m_TopBar.get(); }
+  // The open statistics ledger builds its page anew.
+  void RefreshLedger() override;
   // Made hidden when the game starts; nothing shows it yet.
   CPainterBar* GetPainterBar() const override { return m_PainterBar.get(); }
   // Made hidden when the game starts; the console's "paintres" shows and hides it.
@@ -418,7 +423,7 @@ public:
   int32_t GetControlGroupOf(const CUnit* unit) const override;
 
   // --- Target picking: a click on a province that every tester accepts deploys each tester's unit there ---
-  const std::vector<std::unique_ptr<CProvinceTester>>& GetTargetTesters() const { return m_TargetTesters; }
+  const std::vector<std::unique_ptr<CProvinceTester>>* GetTargetTesters() const override { return &m_TargetTesters; }
   // The testers replace those held, in their order.
   void SetTargetTesters(std::vector<std::unique_ptr<CProvinceTester>> testers);
   void ClearTargetTesters();
@@ -473,9 +478,36 @@ public:
   // The first selected unit's chain of command, drawn over the map while the hierarchy display is on.
   CHierarchyLines* GetHierarchyLines() const { return m_HierarchyLines.get(); }
 
-  // The objects the screen put on the map for a while; none are put there yet.
+  // The objects the screen put on the map for a while: the convoy arrows of the logistics and naval map modes.
   const std::vector<C3dObject*>& GetTemporaryMapObjects() const { return m_TemporaryMapObjects; }
   void ClearTemporaryMapObjects() override;
+  // One arrow piece per convoy of the player's country along its sea path (more where it crosses the map's seam),
+  // by how well its deliveries cover its destination, in place of the temporary objects; a convoy without a path
+  // gets none and the convoys after it still do.
+  void CreateConvoyArrows();
+  // The convoy arrows made again at the next frame of a map mode that shows them.
+  void RequestConvoyArrows() { m_ConvoyArrowsPending = true; }
+
+  // After the game's day: the current map mode's objects refreshed, the debug counts shown, the autosave checked.
+  void OnDayPassed() override;
+  // After the game's month: the debug counts logged.
+  void OnMonthPassed() override;
+
+  // The HUD's own elements by name (message categories, speed buttons, traits, the menu bar's buttons, map modes,
+  // zoom and the unit counters' parts); the dialogs' tooltip for "message_dialog" and the country screen's for the
+  // rest. The texts are trimmed.
+  SToolTipText GetHudElementTooltip(CGuiObject* element);
+  // The statistics ledger's while it is open, else the shown country screen's; empty for none.
+  SToolTipText GetCountryViewTooltip(CGuiObject* element);
+
+  // The picture file of a sub-unit's model: the prefix's, the country's culture's, then the type's own; the
+  // prefix's model 0 without a model; else the ship or the general empty picture.
+  static CString GetModelPhotoPath(const CString& prefix, int32_t country, const CSubUnit& subUnit,
+                                   const CHistoricalModel* model);
+  void ShowModelPhoto(CIcon* element, const CString& prefix, int32_t country, CSubUnit* subUnit,
+                      CHistoricalModel* model) override;
+  // The country's best model of the sub-unit's type.
+  void ShowSubUnitPhoto(CIcon* element, const CString& prefix, int32_t country, CSubUnit* subUnit) override;
 
 private:
   // label + the seconds since the previous line + ">", on "Timing" as the controller's own lines.
@@ -588,6 +620,9 @@ private:
   bool m_CountryViewRefreshPending = false;
   std::vector<std::unique_ptr<CSideMenu>> m_SideMenus;
   std::vector<C3dObject*> m_TemporaryMapObjects;
+  bool m_ConvoyArrowsPending = false;
+  // The number of the player's convoys when their arrows were made; -1 while none are shown.
+  int32_t m_ConvoyArrowsMadeFor = -1;
   std::unique_ptr<CFrontLineRenderer> m_FrontLines;
   std::unique_ptr<CHierarchyLines> m_HierarchyLines;
   std::vector<std::unique_ptr<CUnitArrow>> m_AutomationArrows;

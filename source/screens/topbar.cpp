@@ -510,7 +510,7 @@ void CTopBar::ToggleLedger()
     m_Ledger->Close();
     return;
   }
-  m_Ledger = std::make_unique<CStatisticsLedger>(&m_Screen, m_LedgerPage);
+  m_Ledger = std::make_unique<CStatisticsLedger>(&m_Screen, m_LedgerPage, m_LedgerSorts);
   m_Ledger->Open();
   m_LedgerPaused = !m_Screen.IsPaused() && !m_Screen.IsMultiplayer();
   if (m_LedgerPaused)

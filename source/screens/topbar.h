@@ -10,6 +10,7 @@
 #include "core/string.h"
 #include "gui/observers.h"
 #include "ingame/tooltiptext.h"
+#include "screens/ledger/ledgersort.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
@@ -109,6 +110,7 @@ private:
   std::unique_ptr<CStatisticsLedger> m_Ledger;
   // The ledger's page at its last closing.
   int32_t m_LedgerPage = 0;
+  LedgerSorts m_LedgerSorts;
   // The ledger paused a running single-player game and resumes it when it closes.
   bool m_LedgerPaused = false;
   // Hidden while a country screen is shown.

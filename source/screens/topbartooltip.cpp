@@ -142,13 +142,28 @@ void RatingTexts(const CCountry& country, SToolTipText& tip)
   first.SetArgument(CString("PRESTIGE"), CString(country.GetPrestige(), 2));
   first.SetArgument(CString("MAJOR"), CString(country.IsMajor() ? "is" : "is not"));
   first.SetArgument(CString("MAX"), CString(10));
+  first.SetArgument(CString("ECONOMY"), CString(country.GetEconomyRating(), 1));
   first.SetArgument(CString("MILITARY"), CString(country.GetMilitaryRating(), 1));
+  first.SetArgument(CString("DIPLOMACY"), CString(country.GetDiplomacyRating(), 1));
   first.SetArgument(CString("RANK"), CString(country.GetMajorRank()));
   first.SetArgument(CString("PRESTIGEGAIN"), CString(country.GetPrestigeGain(), 2));
   tip.title = first.ToString(GetDisplayGrammar());
   LocalisedText second = GetText(TEXT_TAG, CString("MAJOR_RATING_DRO"));
   second.SetArgument(CString("PRESTIGEMOD"), country.GetGlobalModifier().GetValueText(MODIFIER_PRESTIGE, CFixedPoint::One()));
   tip.text = second.ToString(GetDisplayGrammar());
+}
+
+// What the clock does to every country: the static doomsday modifier scaled by the minutes it has run down, as each
+// country adds it to its modifiers.
+CString DoomsdayModifierText()
+{
+  const CStaticModifierTable* table = GetStaticModifiers();
+  const CStaticModifier* source = table != nullptr ? table->GetNamed(STATIC_DOOMSDAY_CLOCK) : nullptr;
+  if (source == nullptr)
+    return CString();
+  CStaticModifier scaled;
+  scaled.AssignScaled(*source, CFixedPoint(17) - CFixedPoint(CDoomsdayClock::Get()));
+  return scaled.BuildFullTooltip();
 }
 
 // The war text: "TOPBAR_WAR", a blank and the enemies in red; "TOPBAR_PEACE" without one.
@@ -222,7 +237,7 @@ SToolTipText CTopBar::GetTooltip(const CGuiObject* element) const
     LocalisedText first = GetText(TEXT_TAG, CString("DOOMSDAY_CLOCK_IRO"));
     first.SetArgument(CString("MIN"), CString(CDoomsdayClock::Get()));
     tip.title = first.ToString(GetDisplayGrammar());
-    tip.text = Localised("DOOMSDAY_CLOCK_DRO");
+    tip.text = Localised("DOOMSDAY_CLOCK_DRO") + "\n\n" + DoomsdayModifierText();
   }
   else if (name == "pol_election_year")
     tip.title = Localised(country->HasNoElection() ? "TOPBAR_SUSPEND" : "TOPBAR_ELECTION");

@@ -19,6 +19,7 @@
 #include "state/logswitches.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
+#include "unit/sharedsubunitdefinitions.h"
 #include "unit/subunitdatabase.h"
 
 #include <algorithm>
@@ -106,7 +107,8 @@ CTechnology::CTechnology(const CString& key, int32_t index)
 {
 }
 
-CTechnology::~CTechnology() = default;
+// The definitions made with its changes go with it.
+CTechnology::~CTechnology() { ForgetSharedSubUnitDefinitions(); }
 
 CString CTechnology::GetShortName() const { return Localised(m_Key + "_short"); }
 
@@ -218,6 +220,7 @@ void CTechnology::ReadModifiers(ScriptReader& reader, std::vector<CFixedPoint>& 
 
 std::unique_ptr<CSubUnitDefinition> CTechnology::ReadUnitChange(ScriptReader& reader)
 {
+  ForgetSharedSubUnitDefinitions();
   CSubUnitDefinition* type = UnitTypeOf(reader);
   if (type == nullptr || !IsBlock(reader))
     return nullptr;

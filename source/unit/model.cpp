@@ -156,6 +156,18 @@ void CHistoricalModel::CopyValues(const CHistoricalModel& other)
   m_CarrierSize = other.m_CarrierSize;
 }
 
+int32_t CHistoricalModel::SetTechnologyLevel(const CTechnology& technology, int32_t level)
+{
+  int32_t changed = 0;
+  for (STechnologyLevel& entry : m_Levels)
+    if (entry.technology == &technology)
+    {
+      entry.level = level;
+      ++changed;
+    }
+  return changed;
+}
+
 void CHistoricalModel::TakeLevelsOf(const CHistoricalModel& other)
 {
   for (STechnologyLevel& entry : m_Levels)

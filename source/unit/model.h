@@ -95,6 +95,9 @@ public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
   void AddTechnologyLevel(const CTechnology& technology, int32_t level) { m_Levels.push_back({&technology, level}); }
+  // Every entry of the technology takes the level; the number of entries changed.
+  int32_t SetTechnologyLevel(const CTechnology& technology, int32_t level);
+  void SetTechnologyLevels(const TechnologyLevels& levels) { m_Levels = levels; }
   // No entries, no slots.
   void Clear();
   // The other's entries, unit type, sizes, ammunition stores 1 and 2, carrier size and page, and copies of its

@@ -13,6 +13,7 @@
 #include "state/idcounters.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
+#include "unit/sharedsubunitdefinitions.h"
 #include "unit/model.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
@@ -119,11 +120,41 @@ public:
 private:
   int32_t m_Position = 0;
 };
+
+// The own type as a sub-unit that never took one holds it.
+const std::shared_ptr<const CSubUnitDefinition>& EmptyType()
+{
+  static const auto* empty = new std::shared_ptr<const CSubUnitDefinition>(std::make_shared<CSubUnitDefinition>());
+  return *empty;
+}
+
+// The technologies' changes of the type's key at the entries' levels, added to the type.
+void ApplyTechnologyChanges(CSubUnitDefinition& type, const std::vector<CSubUnit::STechnologyEntry>& entries)
+{
+  const CString key = type.GetKey();
+  for (const CSubUnit::STechnologyEntry& entry : entries)
+  {
+    if (entry.technology == nullptr)
+      continue;
+    for (const CSubUnitDefinition* change : entry.technology->GetUnitChanges())
+      if (change->GetKey() == key)
+      {
+        CSubUnitDefinition scaled;
+        scaled.CopyFrom(*change);
+        scaled.ScaleStats(CFixedPoint(entry.level));
+        type.AddStats(scaled);
+      }
+    for (int32_t level = 1; level <= entry.level; ++level)
+      for (const std::unique_ptr<CSubUnitDefinition>& change : entry.technology->GetLevelUnitChanges(level))
+        if (change->GetKey() == key)
+          type.AddStats(*change);
+  }
+}
 } // namespace
 
 // --- Construction and the own type ---
 
-CSubUnit::CSubUnit() : m_Type(std::make_unique<CSubUnitDefinition>()) {}
+CSubUnit::CSubUnit() : m_Type(EmptyType()) {}
 
 CSubUnit::~CSubUnit()
 {
@@ -134,7 +165,7 @@ CSubUnit::~CSubUnit()
 
 void CSubUnit::SetDefinition(const CSubUnitDefinition& type)
 {
-  m_Type->CopyFrom(type);
+  m_Type = GetSharedSubUnitCopy(type);
   for (const CTechnology* technology : type.GetTechnologies())
     m_Technologies.push_back({technology, 0, CFixedPoint()});
   m_CurrentMorale = m_Type->GetDefaultMorale();
@@ -146,24 +177,14 @@ void CSubUnit::SetDefinition(const CSubUnitDefinition& type)
 void CSubUnit::UpdateDefinition(bool keepStrength)
 {
   if (const CSubUnitDefinition* base = GetSubUnitDataBase()->GetSubUnit(m_Type->GetKey()))
-    m_Type->CopyFrom(*base);
-  const CString key = m_Type->GetKey();
-  for (const STechnologyEntry& entry : m_Technologies)
+    m_Type = GetSharedSubUnitUpdate(*base, GetTechnologyLevels(), [this](CSubUnitDefinition& type)
+                                    { ApplyTechnologyChanges(type, m_Technologies); });
+  else
   {
-    if (entry.technology == nullptr)
-      continue;
-    for (const CSubUnitDefinition* change : entry.technology->GetUnitChanges())
-      if (change->GetKey() == key)
-      {
-        CSubUnitDefinition scaled;
-        scaled.CopyFrom(*change);
-        scaled.ScaleStats(CFixedPoint(entry.level));
-        m_Type->AddStats(scaled);
-      }
-    for (int32_t level = 1; level <= entry.level; ++level)
-      for (const std::unique_ptr<CSubUnitDefinition>& change : entry.technology->GetLevelUnitChanges(level))
-        if (change->GetKey() == key)
-          m_Type->AddStats(*change);
+    // A type the database does not know adds the changes to what it holds, as its own copy.
+    auto own = std::make_shared<CSubUnitDefinition>(*m_Type);
+    ApplyTechnologyChanges(*own, m_Technologies);
+    m_Type = std::move(own);
   }
   if (m_Unit != nullptr)
     CUnitRoster::NoteUnitChanged(*m_Unit);

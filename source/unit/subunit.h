@@ -1,5 +1,6 @@
 // CSubUnit: a brigade (CRegiment), ship (CShip) or air wing (CWing) of a unit, or a building's stored missile. It
-// owns its own copy of its unit type with the technology effects applied, its technology levels, strengths,
+// holds its own type with the technology effects applied (shared by the sub-units of that type and set of levels,
+// never changed in place), its technology levels, strengths,
 // organisation, morale and experience, its name (registered with its country) and, for ships, the slot
 // components of its model and the carrier base of the air units it carries. Its strength, organisation and
 // combat rules are in subunitvalues.cpp.
@@ -80,7 +81,7 @@ public:
 
   // --- The own type and its technologies ---
   const CSubUnitDefinition& GetDefinition() const { return *m_Type; }
-  // Copies the type, appends an entry per technology of its list and takes its default morale.
+  // Takes the type as copied, appends an entry per technology of its list and takes its default morale.
   void SetDefinition(const CSubUnitDefinition& type);
   // Rebuilds the own type from the database type and the entries' levels; without keepStrength the strengths and
   // organisation are cut to the new maxima.
@@ -263,7 +264,7 @@ private:
   CCountryTag m_Builder;
   CFixedPoint m_Experience;
   CCombatModifiers m_CombatModifiers;
-  std::unique_ptr<CSubUnitDefinition> m_Type;
+  std::shared_ptr<const CSubUnitDefinition> m_Type;
   CFixedPoint m_Organisation = CFixedPoint(100);
   CFixedPoint m_CurrentMorale;
   CProvince* m_Home = nullptr;

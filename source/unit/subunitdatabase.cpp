@@ -11,6 +11,7 @@
 #include "script/scripttoken.h"
 #include "state/logswitches.h"
 #include "unit/model.h"
+#include "unit/sharedsubunitdefinitions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,6 +51,7 @@ CSubUnitDataBase::CSubUnitDataBase() : m_Types(GetNullSubUnitDefinition()) { Cle
 
 void CSubUnitDataBase::Clear()
 {
+  ForgetSharedSubUnitDefinitions();
   std::fill(std::begin(m_Named), std::end(m_Named), m_Types.GetNull());
   m_Types.Clear();
   m_Upgrades.clear();
@@ -225,6 +227,7 @@ CSubUnitDataBase* GetSubUnitDataBase()
 
 void DestroySubUnitDataBase()
 {
+  ForgetSharedSubUnitDefinitions();
   delete g_Database;
   g_Database = nullptr;
 }

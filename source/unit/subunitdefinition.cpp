@@ -86,6 +86,8 @@ CUnitAdjuster CSubUnitDefinition::* const CSubUnitDefinition::SITUATIONS[] = {
     &CSubUnitDefinition::m_Amphibious,
 };
 
+uint64_t CSubUnitDefinition::s_LastStamp = 0;
+
 CSubUnitDefinition::CSubUnitDefinition() = default;
 
 CSubUnitDefinition::CSubUnitDefinition(const CString& key, int32_t index)
@@ -97,6 +99,7 @@ CSubUnitDefinition::CSubUnitDefinition(const CString& key, int32_t index)
 
 void CSubUnitDefinition::ReadMember(ScriptReader& reader, int32_t key)
 {
+  Restamp();
   if (ReadNumber(reader, key) || ReadFlag(reader, key))
     return;
   switch (key)
@@ -280,6 +283,7 @@ bool CSubUnitDefinition::ReadTerrain(ScriptReader& reader)
 
 void CSubUnitDefinition::ReadInstallTo(ScriptReader& reader)
 {
+  Restamp();
   const CSubUnitDataBase& types = *GetSubUnitDataBase();
   ReadBlockMembers(reader, [this, &types](ScriptReader& in, const ScriptToken& key)
   {
@@ -302,16 +306,19 @@ void CSubUnitDefinition::CopyFrom(const CSubUnitDefinition& other)
   m_IndirectFire = indirectFire;
   m_Inactive = inactive;
   m_ModelSize = modelSize;
+  Restamp();
 }
 
 void CSubUnitDefinition::AddTechnology(const CTechnology* technology)
 {
+  Restamp();
   if (std::find(m_Technologies.begin(), m_Technologies.end(), technology) == m_Technologies.end())
     m_Technologies.push_back(technology);
 }
 
 void CSubUnitDefinition::AddStats(const CSubUnitDefinition& other)
 {
+  Restamp();
   for (CFixedPoint CSubUnitDefinition::* stat : SUMMED_STATS)
     this->*stat += other.*stat;
   m_ActivationTime += other.m_ActivationTime;
@@ -334,6 +341,7 @@ void CSubUnitDefinition::AddStats(const CSubUnitDefinition& other)
 
 void CSubUnitDefinition::DivideStats(CFixedPoint divisor)
 {
+  Restamp();
   for (CFixedPoint CSubUnitDefinition::* stat : AVERAGED_STATS)
     this->*stat /= divisor;
   for (CUnitAdjuster CSubUnitDefinition::* situation : SITUATIONS)
@@ -344,12 +352,14 @@ void CSubUnitDefinition::DivideStats(CFixedPoint divisor)
 
 void CSubUnitDefinition::ApplyStatMinimums()
 {
+  Restamp();
   m_BuildCostManpower = std::max(m_BuildCostManpower, CFixedPoint::FromRaw(100));
   m_BuildTime = std::max(m_BuildTime, CFixedPoint::One());
 }
 
 void CSubUnitDefinition::ScaleStats(CFixedPoint factor)
 {
+  Restamp();
   for (CFixedPoint CSubUnitDefinition::* stat : SUMMED_STATS)
     this->*stat *= factor;
   for (CUnitAdjuster CSubUnitDefinition::* situation : SITUATIONS)

@@ -1,7 +1,7 @@
 // CSubUnitDefinition: one kind of brigade, ship or air wing ("infantry_brigade", "destroyer", ...) as a unit
 // file defines it: its class flags, its stats, its adjusters per situation and per terrain, the goods it uses.
-// Sub-units and units hold copies of their types (a unit's copy sums its sub-units' types), which is why a
-// type can be copied, summed, averaged and scaled. The null type "---" stands for no type.
+// Sub-units share copies of their types and units hold their own (a unit's copy sums its sub-units' types), which
+// is why a type can be copied, summed, averaged and scaled. The null type "---" stands for no type.
 #pragma once
 
 #include "core/fixedpoint.h"
@@ -118,8 +118,16 @@ public:
   CFixedPoint GetBuildTime() const { return m_BuildTime; }
   CFixedPoint GetMaximumSpeed() const { return m_MaximumSpeed; }
   // A unit's sum keeps the slowest of its sub-units' speeds and the shortest range.
-  void SetMaximumSpeed(CFixedPoint speed) { m_MaximumSpeed = speed; }
-  void SetRange(CFixedPoint range) { m_Range = range; }
+  void SetMaximumSpeed(CFixedPoint speed)
+  {
+    m_MaximumSpeed = speed;
+    Restamp();
+  }
+  void SetRange(CFixedPoint range)
+  {
+    m_Range = range;
+    Restamp();
+  }
   CFixedPoint GetTransportWeight() const { return m_TransportWeight; }
   CFixedPoint GetSupplyConsumption() const { return m_SupplyConsumption; }
   CFixedPoint GetFuelConsumption() const { return m_FuelConsumption; }
@@ -174,12 +182,27 @@ public:
   // --- Availability and replacement (a country leaving exile retypes what it can no longer field) ---
   // How many sources make the type available; 1 until the technologies count them.
   int32_t GetAvailability() const { return m_Availability; }
-  void SetAvailability(int32_t count) { m_Availability = count; }
+  void SetAvailability(int32_t count)
+  {
+    m_Availability = count;
+    Restamp();
+  }
   // The type that takes the place of this one when it is not available; null for none.
   const CSubUnitDefinition* GetReplacement() const { return m_Replacement; }
-  void SetReplacement(const CSubUnitDefinition* replacement) { m_Replacement = replacement; }
+  void SetReplacement(const CSubUnitDefinition* replacement)
+  {
+    m_Replacement = replacement;
+    Restamp();
+  }
+
+  // Taken anew by every change (and by a new type), from one count for all types: what was made of a type is
+  // current while its stamp holds, and a type made where another was does not pass for it.
+  uint64_t GetStamp() const { return m_Stamp; }
 
 private:
+  void Restamp() { m_Stamp = ++s_LastStamp; }
+  static uint64_t s_LastStamp;
+
   // The stats that a unit's sum adds and a sub-unit's update scales.
   static CFixedPoint CSubUnitDefinition::* const SUMMED_STATS[];
   // The averaged ones.
@@ -280,6 +303,7 @@ private:
   bool m_ModelNames = false;
   int32_t m_Availability = 1;
   const CSubUnitDefinition* m_Replacement = nullptr;
+  uint64_t m_Stamp = ++s_LastStamp;
 };
 
 // "---", index 0: the type of anything that has none.

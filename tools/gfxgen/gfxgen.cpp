@@ -434,6 +434,105 @@ int WriteArrows(const std::filesystem::path& data)
   return saved ? 0 : 1;
 }
 
+// The ship designer's pictures: the component icons of the slot editor's option row (a frame and its mark, 32 x 32)
+// and of the hull display (the same marks on paper, 16 x 16), the resting slot icons, the hulls' generic side views
+// and the pictures of the sample components' models (n + 1 marks for model n).
+bool WriteShipDesignerPictures(const std::filesystem::path& folder, const SPicture& emptySlot)
+{
+  const auto dds = [](const SPicture& picture) { return WriteDDS(Single(D3DFMT_A8R8G8B8, picture)); };
+  const auto disc = [](SPicture& picture, float cx, float cy, float radius, uint32_t colour) {
+    for (uint32_t y = 0; y < picture.height; ++y)
+      for (uint32_t x = 0; x < picture.width; ++x)
+      {
+        const float dx = static_cast<float>(x) + 0.5f - cx;
+        const float dy = static_cast<float>(y) + 0.5f - cy;
+        if (dx * dx + dy * dy < radius * radius)
+          picture.At(x, y) = colour;
+      }
+  };
+  const auto bar = [](SPicture& picture, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint32_t colour) {
+    for (uint32_t y = y0; y < y1 && y < picture.height; ++y)
+      for (uint32_t x = x0; x < x1 && x < picture.width; ++x)
+        picture.At(x, y) = colour;
+  };
+  const auto framed = [](uint32_t size, uint32_t fill, uint32_t border) {
+    SPicture picture(size, size, fill);
+    for (uint32_t y = 0; y < size; ++y)
+      for (uint32_t x = 0; x < size; ++x)
+        if (x == 0 || y == 0 || x + 1 == size || y + 1 == size)
+          picture.At(x, y) = border;
+    return picture;
+  };
+  constexpr uint32_t RED = 0xFFD03020;
+  constexpr uint32_t BLUE = 0xFF2050D0;
+  bool saved = true;
+  SPicture gun = emptySlot;
+  bar(gun, 6, 13, 26, 19, BLUE);
+  saved = Save(folder, "editor/sr_gun_complex_small.dds", dds(gun)) && saved;
+  saved = Save(folder, "editor/null_slot_small.dds", dds(framed(32, 0x00000000, 0xFF707070))) && saved;
+  saved = Save(folder, "editor/null_complex.dds", dds(framed(16, 0x00000000, 0xFF505050))) && saved;
+  const SPicture paper = framed(16, 0xFFE8E0C8, 0xFF403828);
+  SPicture paperAntiAir = paper;
+  disc(paperAntiAir, 8.0f, 8.0f, 5.0f, RED);
+  SPicture paperGun = paper;
+  bar(paperGun, 3, 6, 13, 10, BLUE);
+  saved = Save(folder, "editor/paper/empty_slot_small.dds", dds(paper)) && saved;
+  saved = Save(folder, "editor/paper/mr_aa_complex_small.dds", dds(paperAntiAir)) && saved;
+  saved = Save(folder, "editor/paper/sr_gun_complex_small.dds", dds(paperGun)) && saved;
+  // Side views, 320 x 64: a grey hull narrowing to the bow, a carrier's with its flat deck.
+  for (const char* hull : {"destroyer", "carrier"})
+  {
+    SPicture side(320, 64, 0x00000000);
+    for (uint32_t y = 28; y < 52; ++y)
+      for (uint32_t x = 8 + (y - 28) / 2; x < 312 - (y - 28) * 2; ++x)
+        side.At(x, y) = 0xFF8090A0;
+    if (std::string(hull) == "carrier")
+      bar(side, 4, 22, 316, 28, 0xFF606870);
+    else
+      bar(side, 120, 16, 180, 28, 0xFF707C88);
+    saved = Save(folder, std::string("models/") + hull + "_hull_generic.dds", dds(side)) && saved;
+  }
+  // The possible-ship list's stand-in photo, 48 x 24: a small grey hull.
+  SPicture navy(48, 24, 0x00000000);
+  for (uint32_t y = 12; y < 20; ++y)
+    for (uint32_t x = 2 + (y - 12) / 2; x < 46 - (y - 12); ++x)
+      navy.At(x, y) = 0xFF8090A0;
+  bar(navy, 18, 8, 28, 12, 0xFF707C88);
+  saved = Save(folder, "models/small/no_navy_image.dds", dds(navy)) && saved;
+  // The possible-air list's, 48 x 24: a small grey plane.
+  SPicture air(48, 24, 0x00000000);
+  bar(air, 6, 10, 42, 14, 0xFF8090A0);
+  bar(air, 20, 3, 26, 21, 0xFF8090A0);
+  bar(air, 38, 6, 42, 18, 0xFF8090A0);
+  saved = Save(folder, "models/small/no_air_image.dds", dds(air)) && saved;
+  // The designers' prompts while no type is chosen, 32 x 32 in a frame: a hull, and a plane's cross.
+  SPicture selectNaval = framed(32, 0xFF202830, 0xFF909090);
+  for (uint32_t y = 16; y < 24; ++y)
+    for (uint32_t x = 4 + (y - 16) / 2; x < 28 - (y - 16); ++x)
+      selectNaval.At(x, y) = 0xFF8090A0;
+  bar(selectNaval, 13, 11, 19, 16, 0xFF707C88);
+  SPicture selectAir = framed(32, 0xFF202830, 0xFF909090);
+  bar(selectAir, 14, 5, 18, 27, 0xFF8090A0);
+  bar(selectAir, 5, 12, 27, 16, 0xFF8090A0);
+  bar(selectAir, 10, 23, 22, 26, 0xFF8090A0);
+  saved = Save(folder, "models/select_naval_unit.dds", dds(selectNaval)) && saved;
+  saved = Save(folder, "models/select_air_unit.dds", dds(selectAir)) && saved;
+  for (const char* component : {"mr_aa_complex", "sr_gun_complex"})
+    for (uint32_t model = 0; model < 3; ++model)
+    {
+      SPicture picture = framed(32, 0xFF202830, 0xFF909090);
+      for (uint32_t mark = 0; mark <= model; ++mark)
+        if (std::string(component) == "mr_aa_complex")
+          disc(picture, 8.0f + 8.0f * static_cast<float>(mark), 16.0f, 3.5f, RED);
+        else
+          bar(picture, 4, 6 + mark * 8, 28, 10 + mark * 8, BLUE);
+      saved = Save(folder, std::string("models/EGT_") + component + "_" + std::to_string(model) + ".tga",
+                   WriteTGA(picture, {32, false, false})) &&
+              saved;
+    }
+  return saved;
+}
+
 int WriteCounters(const std::filesystem::path& data)
 {
   const std::filesystem::path folder = data;
@@ -502,6 +601,7 @@ int WriteCounters(const std::filesystem::path& data)
     }
   saved = Save(folder, "editor/empty_slot_small.dds", WriteDDS(Single(D3DFMT_A8R8G8B8, emptySlot))) && saved;
   saved = Save(folder, "editor/mr_aa_complex_small.dds", WriteDDS(Single(D3DFMT_A8R8G8B8, antiAir))) && saved;
+  saved = WriteShipDesignerPictures(folder, emptySlot) && saved;
   std::string gfx = "# The unit counters, one type per unit kind and the avatars' two; written by kestrel_gfxgen --counters.\r\n"
                     "spriteTypes = {\r\n"
                     "\tspriteType = { name = \"GFX_map_counter_\" textureFile = \"gfx/interface/map_counter.tga\" }\r\n"
@@ -868,7 +968,19 @@ bool WriteInGameGui(const std::filesystem::path& data)
             "\ticonType = { name = \"bg_main_menus\" spriteType = \"GFX_main_menus_bg\" position = { x = 0 y = 0 } }\r\n"
             "\ticonType = { name = \"minimap_bg\" spriteType = \"GFX_minimap_bg\" position = { x = 952 y = 656 } }\r\n"
             "\ticonType = { name = \"minimap_overlay\" spriteType = \"GFX_minimap_overlay\" position = { x = 952 y = 656 } }\r\n"
-            "\twindowType = { name = \"diplomessageicons_window\" position = { x = 8 y = 8 } size = { x = 200 y = 32 } }\r\n"
+            "\t# The row of the requests that wait for the player: where it sits, the gap between two icons, and one icon\r\n"
+            "\t# (the button shows the kind of the request, the text the flag of the country that sends it).\r\n"
+            "\twindowType = { name = \"diplomessageicons_window\" position = { x = 8 y = 8 } size = { x = 200 y = 48 } }\r\n"
+            "\tpositionType = { name = \"diplomessageicon_start\" position = { x = 8 y = 72 } }\r\n"
+            "\tpositionType = { name = \"diplomessageicon_offset\" position = { x = 4 y = 0 } }\r\n"
+            "\twindowType = {\r\n"
+            "\t\tname = \"diplomessageicon_entry_window\"\r\n"
+            "\t\tposition = { x = 0 y = 0 }\r\n"
+            "\t\tsize = { x = 28 y = 48 }\r\n"
+            "\t\ticonType = { name = \"messageicon_bg_overlay\" spriteType = \"GFX_alert_banner\" position = { x = 0 y = 29 } }\r\n"
+            "\t\tguiButtonType = { name = \"diplomessageicon_button\" quadTextureSprite = \"GFX_alert_icons\" position = { x = 0 y = 0 } }\r\n"
+            "\t\tinstantTextBoxType = { name = \"flag\" font = \"ui_font\" position = { x = 3 y = 31 } maxWidth = 24 maxHeight = 16 }\r\n"
+            "\t}\r\n"
             "\t# The in-game lobby of a network game: the players awaited and here, the chat, the host's start.\r\n"
             "\twindowType = {\r\n"
             "\t\tname = \"ingame_lobby_window\"\r\n"

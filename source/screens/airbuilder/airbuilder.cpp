@@ -8,8 +8,10 @@
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
+#include "gui/picturesprite.h"
 #include "gui/textbox.h"
 #include "net/session.h"
+#include "scene/graphics.h"
 #include "screens/airbuilder/possibleairentry.h"
 #include "screens/country/aineedentry.h"
 #include "screens/country/countryview.h"
@@ -143,7 +145,6 @@ bool CAirBuilder::Reload()
   Hide();
   m_Frame.Release({"queue", "ai_need_queue"});
   CreateAndBind();
-  m_Reported = false;
   return true;
 }
 
@@ -180,14 +181,8 @@ void CAirBuilder::SetPanelText(const char* name, const CString& text) const
 
 void CAirBuilder::Show()
 {
-  if (const char* missing = FindMissingElement())
-  {
-    if (!m_Reported)
-      KLOG(LOG_ERROR) << "The window " << m_Frame.GetType() << " lacks its element " << missing
-                      << ": the air wing builder does not open" << std::endl;
-    m_Reported = true;
+  if (!m_Frame.CanOpen(FindMissingElement(), "air wing builder"))
     return;
-  }
   CFixedWindow* window = GetWindow();
   const CCountry* country = GetPlayerCountry(m_Controller);
   CCountryView::SetHeadlineFont(window->GetTextBox("headline"), country);
@@ -197,7 +192,13 @@ void CAirBuilder::Show()
   if (CGuiListbox* needs = window->GetListbox("ai_need_queue"); m_Production != nullptr)
     m_Production->FillNeedsList(*needs, true);
   if (m_Selected == nullptr)
+  {
+    CFixedWindow* panel = window->GetWindow("selected_air_window");
+    CIcon* photo = panel != nullptr ? panel->GetIcon("selected_plane_photo") : nullptr;
+    ShowIconPicture(photo, "gfx/models/select_air_unit.dds", "GFX_model_photo", g_Graphics);
+    ShowElement(photo, true);
     SetPanelText("select_unit_text", CString("\xA7" "H") + GetLocalised("PROD_SELECT_UNIT"));
+  }
 }
 
 void CAirBuilder::Hide() { m_Frame.Hide(); }

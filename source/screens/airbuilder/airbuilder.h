@@ -83,6 +83,4 @@ private:
   CFixedPoint m_Manpower;
   // The payload switch, which the button's frame shows: without payload until the first click.
   int32_t m_PayloadFrame = 0;
-  // The missing element was reported once.
-  bool m_Reported = false;
 };

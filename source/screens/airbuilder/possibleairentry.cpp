@@ -3,11 +3,15 @@
 #include "country/country.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
+#include "gui/picturesprite.h"
 #include "scene/graphics.h"
 #include "screens/airbuilder/airbuilder.h"
 #include "screens/brigadebuilder/brigadesort.h"
+#include "screens/divisiondesigner/designerwindow.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
+#include "unit/model.h"
+#include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unittypetexts.h"
 
@@ -30,6 +34,14 @@ CPossibleAirEntry::CPossibleAirEntry(CInGameScreen* controller, const CSubUnitDe
     return;
   const CEffectiveUnitType built(*country, type);
   const CSubUnitDefinition& effective = built.Get();
+  const CHistoricalModelList* models = country->GetUnitTypeModels(type.GetIndex());
+  const CHistoricalModel* best = models != nullptr ? models->FindBestModel(built.GetRegiment().GetTechnologyLevels()) : nullptr;
+  m_Photo = FindSmallPhoto(country, type, best != nullptr ? best->GetIndex() : 0, "no_air_image.dds");
+  if (CIcon* photo = window != nullptr ? window->GetIcon("plane_photo") : nullptr)
+  {
+    ShowIconPicture(photo, m_Photo, "GFX_model_small", g_Graphics);
+    photo->Show();
+  }
   struct SValue
   {
     const char* box;

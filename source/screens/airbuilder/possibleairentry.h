@@ -20,11 +20,14 @@ public:
 
   void Choose();
   const CSubUnitDefinition& GetType() const { return m_Type; }
+  // The small photo's file.
+  const CString& GetPhoto() const { return m_Photo; }
 
 private:
   CButtonObserverGlue<CPossibleAirEntry> m_SelectObserver{this, &CPossibleAirEntry::Choose};
   CInGameScreen* m_Controller;
   const CSubUnitDefinition& m_Type;
   CAirBuilder* m_Builder;
+  CString m_Photo;
   CButtonBindings m_Bindings;
 };

@@ -86,7 +86,6 @@ bool CBrigadeBuilder::Reload()
   DetachReserveBox();
   m_Frame.Release({"queue"});
   CreateAndBind();
-  m_Reported = false;
   return true;
 }
 
@@ -126,14 +125,8 @@ void CBrigadeBuilder::SetPanelText(const char* name, const CString& text) const
 
 void CBrigadeBuilder::Show()
 {
-  if (const char* missing = FindMissingElement())
-  {
-    if (!m_Reported)
-      KLOG(LOG_ERROR) << "The window " << m_Frame.GetType() << " lacks its element " << missing
-                      << ": the brigade builder does not open" << std::endl;
-    m_Reported = true;
+  if (!m_Frame.CanOpen(FindMissingElement(), "brigade builder"))
     return;
-  }
   m_PhotoType = nullptr;
   m_Frame.ShowInFront();
   RebuildPossibleBrigadeList();

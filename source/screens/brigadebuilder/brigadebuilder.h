@@ -80,5 +80,4 @@ private:
   const CSubUnitDefinition* m_Selected = nullptr;
   const CSubUnitDefinition* m_PhotoType = nullptr;
   CFixedPoint m_Manpower;
-  bool m_Reported = false;
 };

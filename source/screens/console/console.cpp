@@ -68,10 +68,30 @@ bool CConsole::IsKnown(const void* object) const
   return object != nullptr && m_Gui != nullptr && m_Gui->IsKnownObject(static_cast<const CGuiObject*>(object));
 }
 
+bool CConsole::OpenTestWindow(const CString& type)
+{
+  CloseTestWindow();
+  m_TestWindow = m_Gui != nullptr ? m_Gui->CreateWindow(type) : nullptr;
+  if (m_TestWindow != nullptr)
+    m_TestWindow->Show();
+  return m_TestWindow != nullptr;
+}
+
+void CConsole::CloseTestWindow()
+{
+  if (IsKnown(m_TestWindow))
+  {
+    m_TestWindow->Hide();
+    m_TestWindow->Destroy();
+  }
+  m_TestWindow = nullptr;
+}
+
 void CConsole::Destroy()
 {
   if (g_OutputConsole == this)
     g_OutputConsole = nullptr;
+  CloseTestWindow();
   if (IsKnown(m_Window))
   {
     if (m_List != nullptr)
@@ -94,6 +114,7 @@ void CConsole::ForgetGui()
 {
   m_Gui = nullptr;
   m_Window = nullptr;
+  m_TestWindow = nullptr;
   m_List = nullptr;
   m_Edit = nullptr;
 }

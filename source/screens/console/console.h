@@ -89,6 +89,10 @@ public:
   // The most recent first.
   const std::deque<CString>& GetHistory() const { return m_History; }
   int32_t GetHistoryPosition() const { return m_HistoryPosition; }
+  // A window of the layout's type shown for a look at it, the one before closed; false for no such type.
+  bool OpenTestWindow(const CString& type);
+  void CloseTestWindow();
+  CFixedWindow* GetTestWindow() const { return m_TestWindow; }
   const CString& GetLastReloadedFile() const { return m_LastReloadedFile; }
   void SetLastReloadedFile(const CString& file) { m_LastReloadedFile = file; }
   // The typed line's tokens: split at every blank, empty ones kept.
@@ -107,6 +111,7 @@ private:
   CGui* m_Gui;
   CTorIdler& m_Owner;
   CFixedWindow* m_Window = nullptr;
+  CFixedWindow* m_TestWindow = nullptr;
   CGuiListbox* m_List = nullptr;
   CTextBufferObserverGlue<CConsole> m_EditGlue;
   CEditBox* m_Edit = nullptr;

@@ -2,10 +2,39 @@
 
 #include "ai/consoleswitches.h"
 #include "commands/consolecommand.h"
+#include "commands/espionagecommands.h"
+#include "espionage/spycard.h"
+#include "espionage/spycarddatabase.h"
+#include "graphics/torgraphicalmap.h"
+#include "graphics/torgraphics.h"
+#include "nuclear/nuclearforces.h"
+#include "province/nuclearbuild.h"
 #include "config/settings.h"
 #include "commands/provincecommands.h"
 #include "commands/setupcommands.h"
+#include "app/reloadregistry.h"
+#include "gfx/effecthandler.h"
+#include "graphics/frontlinerenderer.h"
+#include "graphics/provincemanager.h"
+#include "economy/economygoods.h"
+#include "economy/goodspool.h"
+#include "economy/worldmarket.h"
+#include "politics/governmentposition.h"
+#include "politics/minister.h"
+#include "politics/ministertype.h"
+#include "log/logcategories.h"
+#include "core/log.h"
+#include "text/localisedtext.h"
 #include "country/country.h"
+#include "files/virtualfilesystem.h"
+#include "ingame/mapcamera.h"
+#include "map/provincetemplate.h"
+#include "map/region.h"
+#include "province/intellevels.h"
+#include "state/player.h"
+#include "unit/model.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "diplomacy/declarewaraction.h"
 #include "diplomacy/organisation.h"
 #include "economy/construction.h"
@@ -28,6 +57,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 namespace
 {
@@ -52,15 +82,20 @@ void PaintResources(CConsole& console, const std::vector<CString>&)
     bar->Show();
 }
 
+// The console's number of a token: its leading integer, 0 for a missing token or one without a number.
+int32_t IntegerAt(const std::vector<CString>& tokens, size_t at)
+{
+  return at < tokens.size() ? static_cast<int32_t>(std::atoi(tokens[at].GetCharPtr())) : 0;
+}
+
 // "finishvote <organisation> <voting>": the voting closes when its finishing command runs.
 void FinishVote(CConsole& console, const std::vector<CString>& tokens)
 {
   CSession* session = console.GetOwner().GetSession();
   if (session == nullptr)
     return;
-  const auto number = [&tokens](size_t at)
-  { return at < tokens.size() ? static_cast<int32_t>(std::strtol(tokens[at].GetCharPtr(), nullptr, 10)) : 0; };
-  const CString answer = FinishVotingFromConsole(*CCurrentGameState::GetInstance(), *session, number(1), number(2));
+  const CString answer =
+      FinishVotingFromConsole(*CCurrentGameState::GetInstance(), *session, IntegerAt(tokens, 1), IntegerAt(tokens, 2));
   if (!answer.IsEmpty())
     console.AddLine(answer);
 }
@@ -251,6 +286,11 @@ void ShowClock(CConsole& console, const std::vector<CString>& tokens)
 
 void Nothing(CConsole&, const std::vector<CString>&) {}
 
+constexpr int32_t AI_MAP_MODE = 23;
+constexpr int32_t ECONOMY_AUTOMATION = 6;
+// The layer of the map's buildings and their models.
+constexpr int32_t ACTOR_LAYER = 15;
+
 // This machine's AI answers every proposal with yes, or as usual again.
 void AcceptAction(CConsole& console, const std::vector<CString>&)
 {
@@ -332,38 +372,608 @@ void Debug(CConsole& console, const std::vector<CString>& tokens)
   }
   else if (sub == "render")
     DebugRender(console, tokens);
+  else if (sub == "fow")
+  {
+    console.AddLine(SwitchFogOfWar(*CCurrentGameState::GetInstance()));
+    console.GetOwner().RequestUpdate(~0u, -1);
+  }
+  else if (sub == "wireframe")
+  {
+    if (CTorGraphics* graphics = console.GetOwner().GetGraphics())
+      graphics->SetWireframe(!graphics->IsWireframe());
+  }
+  else if (sub == "minzoom")
+  {
+    if (tokens.size() < 3)
+      console.AddLine("To few arguments. Add zoomlevel to.");
+    else if (CMapCamera* camera = console.GetOwner().GetMapCamera())
+      camera->SetMinimumZoom(static_cast<float>(std::atoi(tokens[2].GetCharPtr())));
+  }
+  else if (sub == "textures")
+  {
+    if (CTorGraphics* graphics = console.GetOwner().GetGraphics())
+    {
+      graphics->GetTextureHandler().WriteReport();
+      KLOG(LOG_VAK_DEBUG) << graphics->WriteResourceReport() << std::endl;
+    }
+    console.AddLine("Texture info has been written to the debug log.");
+  }
   else if (sub == "tooltip")
     CInGameScreen::SetTooltipDebug(!CInGameScreen::IsTooltipDebugOn());
 }
 
+// "aispy TAG CARD ACTION PROV": the country's card of the id sent on the action (its name and the card's id) in
+// the province of this machine's player's country. "aispy TAG PROV": one of the country's cards, picked here, on
+// its first action.
+void ComputerSpy(CConsole& console, const std::vector<CString>& tokens)
+{
+  const CCountryTag player = console.GetOwner().GetPlayerTag();
+  const CCountryTag spying = TagOf(tokens, 1);
+  const CCountry* country = spying.IsValid() ? spying.GetCountry() : nullptr;
+  if (tokens.size() == 5)
+  {
+    const CSpyAction* action = CSpyCardDatabase::AccessInstance().FindSpyAction(tokens[3] + CString(IntegerAt(tokens, 2)));
+    const CSpyCard* card = country != nullptr ? country->FindSpyCard(IntegerAt(tokens, 2)) : nullptr;
+    const int32_t province = IntegerAt(tokens, 4);
+    if (action != nullptr && card != nullptr && province >= 1)
+    {
+      Post(console, std::make_unique<CChangeSpyMission>(spying, player, CSpyCard::PLACED_MISSION, card->GetID(),
+                                                        card->GetSkill(), action->GetKey(), province));
+      return;
+    }
+  }
+  else if (tokens.size() == 3)
+  {
+    if (country == nullptr || country->GetSpyCards().empty())
+      return;
+    // A fresh generator of this machine: the pick travels in the command, never drawn on the other machines.
+    std::mt19937 draw;
+    const CSpyCard& card = *country->GetSpyCards()[draw() % country->GetSpyCards().size()];
+    const CSpyCardData* definition = card.GetDefinition();
+    const CSpyAction* action = definition != nullptr && !definition->GetSpyActions().empty()
+                                   ? definition->GetSpyActions().front().get()
+                                   : nullptr;
+    if (action == nullptr)
+      return;
+    Post(console, std::make_unique<CChangeSpyMission>(spying, player, CSpyCard::PLACED_MISSION, card.GetID(),
+                                                      card.GetSkill(), action->GetKey(), IntegerAt(tokens, 2)));
+    console.AddLine(CString(card.GetID()) + " " + action->GetName());
+    return;
+  }
+  console.AddLine("Usage: aispy tag cardid actionstring provnumber or aispy tag (random)");
+}
+
+// "armageddon A B [ICBM] [SLBM]": A's strike on B planned and sent from here, as the nuclear AI sends one, after
+// the command that puts both countries on the brink.
+void Armageddon(CConsole& console, const std::vector<CString>& tokens)
+{
+  const CCountryTag attackerTag = TagOf(tokens, 1);
+  const CCountryTag targetTag = TagOf(tokens, 2);
+  CCountry* attacker = attackerTag.IsValid() ? attackerTag.GetCountry() : nullptr;
+  const CCountry* target = targetTag.IsValid() ? targetTag.GetCountry() : nullptr;
+  if (attacker == nullptr || target == nullptr)
+    return;
+  CNuclearForces& forces = attacker->GetNuclearForces();
+  const int32_t icbms = IntegerAt(tokens, 3) >= 1 ? IntegerAt(tokens, 3) : forces.GetNumberOfICBMs();
+  const int32_t slbms = IntegerAt(tokens, 4) >= 1 ? IntegerAt(tokens, 4) : forces.GetNumberOfSLBMs();
+  console.AddLine("ICBM: " + CString(icbms));
+  console.AddLine("SLBM: " + CString(slbms));
+  CString line = tokens.front();
+  for (size_t at = 1; at < tokens.size(); ++at)
+    line = line + " " + tokens[at];
+  Post(console, std::make_unique<CConsoleCommand>(console.GetOwner().GetPlayerTag(), line));
+  std::vector<int32_t> provinces;
+  for (const int32_t province : target->GetOwnedProvinces())
+    provinces.push_back(province);
+  forces.AllocateStrikes(icbms, slbms, 0, provinces);
+  console.AddLine("Targets attacked: " + CString(static_cast<int32_t>(forces.GetPlannedTargetProvinces().size())));
+  forces.ExecuteLaunchPlan();
+}
+
+// "buildsilo TAG PROV": the nuclear AI of this machine's player's country asked to build against the country.
+void BuildSilo(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (!HasTokenCount(console, tokens, 3))
+    return;
+  const CCountry* own = console.GetOwner().GetPlayerTag().GetCountry();
+  if (own != nullptr && console.GetOwner().GetPlayerTag().IsValid())
+    BuildNuclearAgainst(own->GetNuclearForces(), TagOf(tokens, 1), IntegerAt(tokens, 2));
+}
+
+// "aimapmode": the map shows the computer players' view of their fronts.
+void AIMapMode(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (!HasTokenCount(console, tokens, 1))
+    return;
+  if (auto* screen = dynamic_cast<CInGameScreen*>(&console.GetOwner()))
+    screen->SelectMapMode(AI_MAP_MODE);
+}
+
+// "economyai": this machine's player hands the economy to the computer.
+void EconomyAI(CConsole& console, const std::vector<CString>&)
+{
+  Post(console, std::make_unique<CSetAutomationCommand>(console.GetOwner().GetLocalMachineId(), ECONOMY_AUTOMATION, 1));
+}
+
+// "spawnactor TYPE PROV ...": an object of the graphics type shown at the province; the map's layer owns it.
+void SpawnActor(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() < 3)
+  {
+    console.AddLine("Syntax is spawnactor <actorname> <provinceid> [animation] [gun] [hat]");
+    return;
+  }
+  CTorGraphics* graphics = console.GetOwner().GetGraphics();
+  CTorGraphicalMap* map = console.GetOwner().GetGraphicalMap();
+  if (graphics == nullptr || map == nullptr || graphics->GetObjectTypes().Find(tokens[1]) == nullptr)
+  {
+    console.AddLine("No such actor type");
+    return;
+  }
+  const CProvince* province = CCurrentGameState::GetInstance()->GetProvince(std::atoi(tokens[2].GetCharPtr()));
+  if (province == nullptr || province->GetId() < 1)
+    return;
+  C3dObject* object = graphics->CreateObject(tokens[1], &map->GetLayer(ACTOR_LAYER));
+  if (object == nullptr)
+  {
+    console.AddLine("No such actor type");
+    return;
+  }
+  map->PlaceObjectAtProvince(province->GetId(), object, true);
+  object->Show();
+}
+
+// A dump file's text into the user folder, a console line when it cannot be written.
+void WriteDump(CConsole& console, const CString& name, const CString& text)
+{
+  VirtualFileHandle file;
+  if (!file.Open(VirtualFileHandle::MODE_WRITE, name) ||
+      (text.GetLength() > 0 && file.Write(text.GetCharPtr(), static_cast<uint32_t>(text.GetLength())) != 1))
+    console.AddLine("Cannot write '" + name + "'.");
+}
+
+// The countries a dump lists: those of the game that exist.
+std::vector<const CCountry*> ExistingCountries()
+{
+  std::vector<const CCountry*> countries;
+  for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    if (country != nullptr && country->GetCountryTag().IsValid() && country->Exists())
+      countries.push_back(country);
+  return countries;
+}
+
+// "provlist": every province with its owner, first region and centre. The map objects hold no counted terrain
+// here: 0 and an empty name.
+void ListProvinces(CConsole& console, const std::vector<CString>&)
+{
+  CString text("ID;Name;Owner;Region;Count;Terrain;CenterX;CenterY\r\n");
+  for (const CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
+  {
+    if (province == nullptr)
+      continue;
+    const CCountryTag& owner = province->GetOwner();
+    const CProvinceTemplate* shape = province->GetTemplate();
+    text += CString(province->GetId()) + ";" + province->GetName() + ";" + (owner.IsValid() ? owner.GetName() : CString()) +
+            ";" + (province->GetRegions().empty() ? CString() : province->GetRegions().front()->GetName()) + ";0;;" +
+            CString(shape != nullptr ? shape->GetCenterX() : 0) + ";" + CString(shape != nullptr ? shape->GetCenterY() : 0) +
+            "\r\n";
+  }
+  WriteDump(console, CString("provlist.txt"), text);
+}
+
+// One model's block: its components with their levels.
+CString ModelBlock(const CString& type, int32_t index, const CHistoricalModel& model)
+{
+  CString text = type + "_" + CString(index) + " = {\n";
+  for (const STechnologyLevel& entry : model.GetTechnologyLevels())
+    if (entry.technology != nullptr)
+      text += "\t" + entry.technology->GetKey() + " = " + CString(entry.level) + "\n";
+  return text + "}";
+}
+
+// "dumpmodel TYPE [MODEL]": the player's models of the type, or the one.
+void DumpModel(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() != 2 && tokens.size() != 3)
+  {
+    console.AddLine("Unknown command '" + tokens.front() + "'.");
+    return;
+  }
+  const CCountryTag player = console.GetOwner().GetPlayerTag();
+  const CCountry* country = player.IsValid() ? player.GetCountry() : nullptr;
+  const CSubUnitDataBase* types = GetSubUnitDataBase();
+  const CSubUnitDefinition* type = types != nullptr ? types->GetSubUnit(tokens[1]) : nullptr;
+  const CHistoricalModelList* models = country != nullptr && type != nullptr ? country->GetUnitTypeModels(type->GetIndex()) : nullptr;
+  CString text;
+  if (models != nullptr && tokens.size() == 3)
+  {
+    const int32_t index = std::atoi(tokens[2].GetCharPtr());
+    if (const CHistoricalModel* model = index >= 0 ? models->GetModel(index) : nullptr)
+      text = ModelBlock(tokens[1], index, *model);
+  }
+  else if (models != nullptr)
+    for (int32_t index = 0; index < models->GetCount(); ++index)
+      if (const CHistoricalModel* model = models->GetModel(index))
+        text += ModelBlock(tokens[1], index, *model) + "\n";
+  if (!IsSafeFileName(CString(player.GetTag()) + " - " + tokens[1] + ".txt"))
+  {
+    console.AddLine("Invalid file name '" + tokens[1] + "'.");
+    return;
+  }
+  WriteDump(console, CString(player.GetTag()) + " - " + tokens[1] + ".txt", text);
+}
+
+// A type's technologies: its own list, then those of the technology table that name the type and are not in it.
+CString TechnologyBlock(const CSubUnitDefinition& type)
+{
+  CString text = type.GetKey() + ".0 = {\n";
+  const std::vector<const CTechnology*> own = type.GetTechnologies();
+  for (const CTechnology* technology : own)
+    if (technology != nullptr)
+      text += "\t" + technology->GetKey() + " = \n";
+  for (const CTechnology* technology : CTechnologyDataBase::GetInstance()->GetTechnologies())
+  {
+    const std::vector<CSubUnitDefinition*>& types = technology->GetEnabledUnitTypes();
+    if (std::find(own.begin(), own.end(), technology) == own.end() &&
+        std::find(types.begin(), types.end(), &type) != types.end())
+      text += "\t" + technology->GetKey() + " = \n";
+  }
+  return text + "}\n";
+}
+
+// "dumptechs [TYPE]": the technologies of every type and of the ships, or of the one type.
+void DumpTechnologies(CConsole& console, const std::vector<CString>& tokens)
+{
+  const CSubUnitDataBase* types = GetSubUnitDataBase();
+  if (types == nullptr)
+    return;
+  if (tokens.size() == 2)
+  {
+    if (!IsSafeFileName(tokens[1] + ".txt"))
+    {
+      console.AddLine("Invalid file name '" + tokens[1] + "'.");
+      return;
+    }
+    const CSubUnitDefinition* type = types->GetSubUnit(tokens[1]);
+    WriteDump(console, tokens[1] + ".txt", type != nullptr ? TechnologyBlock(*type) : CString());
+    return;
+  }
+  CString units;
+  CString ships;
+  for (int32_t index = 0; index < types->GetCount(); ++index)
+    if (const CSubUnitDefinition* type = types->GetSubUnitByIndex(index))
+    {
+      units += TechnologyBlock(*type);
+      if (type->IsNaval())
+        ships += TechnologyBlock(*type);
+    }
+  WriteDump(console, CString("unittechs.txt"), units);
+  WriteDump(console, CString("shiptechs.txt"), ships);
+}
+
+// "techmodel": per country and type, the model components the type's list lacks ("extra") and the listed
+// technologies no model of the country uses ("missing").
+void DumpTechnologyModels(CConsole& console, const std::vector<CString>&)
+{
+  const CSubUnitDataBase* types = GetSubUnitDataBase();
+  if (types == nullptr)
+    return;
+  CString text;
+  for (int32_t index = 0; index < types->GetCount(); ++index)
+  {
+    const CSubUnitDefinition* type = types->GetSubUnitByIndex(index);
+    if (type == nullptr)
+      continue;
+    const std::vector<const CTechnology*>& listed = type->GetTechnologies();
+    for (const CCountry* country : ExistingCountries())
+    {
+      const CHistoricalModelList* models = country->GetUnitTypeModels(type->GetIndex());
+      if (models == nullptr || models->GetCount() == 0)
+        continue;
+      const CString prefix = CString(country->GetCountryTag().GetTag()) + ";" + type->GetKey() + ";";
+      std::vector<const CTechnology*> used;
+      for (int32_t at = 0; at < models->GetCount(); ++at)
+        if (const CHistoricalModel* model = models->GetModel(at))
+          for (const STechnologyLevel& entry : model->GetTechnologyLevels())
+            if (entry.technology != nullptr)
+            {
+              used.push_back(entry.technology);
+              if (std::find(listed.begin(), listed.end(), entry.technology) == listed.end())
+                text += prefix + entry.technology->GetKey() + ";extra\n";
+            }
+      for (const CTechnology* technology : listed)
+        if (technology != nullptr && std::find(used.begin(), used.end(), technology) == used.end())
+          text += prefix + technology->GetKey() + ";missing\n";
+    }
+  }
+  WriteDump(console, CString("techmodels.csv"), text);
+}
+
+// "missinghulls [N]": the ship types without a generic hull picture, and the named models of countries with N or
+// more units (20 without N) without one of their own.
+void ListMissingHulls(CConsole& console, const std::vector<CString>& tokens)
+{
+  const CSubUnitDataBase* types = GetSubUnitDataBase();
+  if (types == nullptr)
+    return;
+  int32_t least = tokens.size() == 2 ? IntegerAt(tokens, 1) : 0;
+  if (least == 0)
+    least = 20;
+  CString text;
+  for (int32_t index = 0; index < types->GetCount(); ++index)
+  {
+    const CSubUnitDefinition* type = types->GetSubUnitByIndex(index);
+    if (type == nullptr || !type->IsNaval())
+      continue;
+    if (!VirtualFileSystem::Exists("gfx/models/" + type->GetKey() + "_hull_generic.dds"))
+      text += "generic;" + type->GetKey() + ";0;" + type->GetName() + "\n";
+    for (const CCountry* country : ExistingCountries())
+    {
+      if (country->GetUnits().GetSize() < least)
+        continue;
+      const CHistoricalModelList* models = country->GetUnitTypeModels(type->GetIndex());
+      const CString tag(country->GetCountryTag().GetTag());
+      for (int32_t at = 0; models != nullptr && at < models->GetCount(); ++at)
+      {
+        const CString key = tag + "_" + type->GetKey() + "_" + CString(at);
+        const CString name = GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
+        if (name != key && !VirtualFileSystem::Exists("gfx/models/" + tag + "_" + type->GetKey() + "_hull_" + CString(at) + ".dds"))
+          text += tag + ";" + type->GetKey() + ";" + CString(at) + ";" + name + "\n";
+      }
+    }
+  }
+  WriteDump(console, CString("missing hulls.csv"), text);
+}
+
+// "supplystat": what the world market has each country produce of supplies and fuel, and what the country needs.
+void ListSupplyStatistics(CConsole& console, const std::vector<CString>&)
+{
+  const CEconomyGoodsTemplateDataBase* templates = CEconomyGoodsTemplateDataBase::GetInstance();
+  const CWorldMarket& market = *CWorldMarket::GetInstance();
+  const int32_t supplies = std::max(templates->GetTemplateIndexForGood(GOODS_SUPPLIES), 0);
+  const int32_t fuel = std::max(templates->GetTemplateIndexForGood(GOODS_FUEL), 0);
+  CString text("ID;Name;Supply production;Supply Need;Fuel production;Fuel need\r\n");
+  for (const CCountry* country : ExistingCountries())
+  {
+    const int32_t index = country->GetCountryTag().GetIndex();
+    text += CString(country->GetCountryTag().GetTag()) + ";" + country->GetName() + ";" +
+            CString(market.GetCountrySupply(index, supplies), 2) + ";" + CString(market.GetCountryDemand(index, supplies), 2) +
+            ";" + CString(market.GetCountrySupply(index, fuel), 2) + ";" + CString(market.GetCountryDemand(index, fuel), 2) +
+            "\r\n";
+  }
+  WriteDump(console, CString("supplystat.txt"), text);
+}
+
+// "allgoods": each country's production and demand of every good the market trades.
+void ListAllGoods(CConsole& console, const std::vector<CString>&)
+{
+  const CEconomyGoodsTemplateDataBase* templates = CEconomyGoodsTemplateDataBase::GetInstance();
+  const CWorldMarket& market = *CWorldMarket::GetInstance();
+  CString text("ID;Name");
+  for (int32_t goods = 1; goods < templates->GetTemplateCount(); ++goods)
+    if (const CEconomyGoodsTemplate* entry = templates->GetTemplate(goods))
+      text += ";" + entry->GetName() + ";";
+  text += "\r\n";
+  for (const CCountry* country : ExistingCountries())
+  {
+    const int32_t index = country->GetCountryTag().GetIndex();
+    text += CString(country->GetCountryTag().GetTag()) + ";" + country->GetName();
+    for (int32_t goods = 1; goods < templates->GetTemplateCount(); ++goods)
+      text += ";" + CString(market.GetCountrySupply(index, goods), 2) + ";" + CString(market.GetCountryDemand(index, goods), 2);
+    text += "\r\n";
+  }
+  WriteDump(console, CString("allgoodsstat.txt"), text);
+}
+
+// "ministerlist": every country's head of state and of government, with the picture each shows and the
+// personality it holds the post with.
+void ListMinisterPortraits(CConsole& console, const std::vector<CString>&)
+{
+  const auto portrait = [](const CString& picture)
+  {
+    for (const char* extension : {".dds", ".tga"})
+      if (const CString path = "gfx/pictures/portraits/" + picture + extension; VirtualFileSystem::Exists(path))
+        return path;
+    return CString();
+  };
+  CString text;
+  for (const CCountry* country : ExistingCountries())
+    for (const char* key : {"head_of_state", "head_of_government"})
+    {
+      const CGovernmentPosition* position = CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(CString(key));
+      if (position == nullptr)
+        continue;
+      const CMinister& minister = country->GetMinister(position->GetIndex());
+      const CMinisterType* personality = minister.GetPersonality(position->GetIndex());
+      text += CString(country->GetCountryTag().GetTag()) + ";" +
+              (minister.GetPictureName().IsEmpty() ? CString() : portrait(minister.GetPictureName())) + ";" +
+              (personality != nullptr ? personality->GetName() : CString()) + "\n";
+    }
+  WriteDump(console, CString("minister_portraits.csv"), text);
+}
+
+// "reloadinterface": the country screens built again from their layouts.
+void ReloadInterface(CConsole& console, const std::vector<CString>&)
+{
+  if (auto* screen = dynamic_cast<CInGameScreen*>(&console.GetOwner()))
+    screen->RebuildCountryScreens();
+}
+
+// The console's test window: the one it opened last, closed before another opens.
+void TestWindow(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() == 1)
+  {
+    console.AddLine("Valid commands are: open  close");
+    return;
+  }
+  if (tokens[1] == "open" && tokens.size() >= 3)
+  {
+    if (!console.OpenTestWindow(tokens[2]))
+      console.AddLine("Couldn't find that window.");
+  }
+  else if (tokens[1] == "close")
+    console.CloseTestWindow();
+  else
+    console.AddLine("Valid commands are: open <windowName> close");
+}
+
+// "reload FILE": the file read again and everything built from it told; a script does not become the last file.
+void Reload(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() < 2)
+  {
+    console.AddLine("Valid arguments are: file");
+    return;
+  }
+  const CString& file = tokens[1];
+  const bool script = file.GetStdString().find(".lua") != std::string::npos;
+  if (!IsSafeRelativePath(file) || (script && !VirtualFileSystem::Exists(file) && !VirtualFileSystem::Exists("script/" + file)) ||
+      !ReloadChangedFile(file))
+  {
+    console.AddLine("Failure reload file");
+    return;
+  }
+  console.AddLine(file + " reloaded!");
+  if (!script)
+    console.SetLastReloadedFile(file);
+}
+
+void ReloadLast(CConsole& console, const std::vector<CString>& tokens)
+{
+  const CString file = console.GetLastReloadedFile();
+  if (file.IsEmpty())
+  {
+    console.AddLine("Unknown command '" + tokens.front() + "'.");
+    return;
+  }
+  ReloadChangedFile(file);
+  console.AddLine(file + " reloaded!");
+}
+
+// "reloadtexture NAME".
+void ReloadTexture(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() < 2)
+  {
+    console.AddLine("Valid arguments are: texture_name");
+    return;
+  }
+  CTorGraphics* graphics = console.GetOwner().GetGraphics();
+  console.AddLine(graphics != nullptr && graphics->GetTextureHandler().ReloadByName(tokens[1]) ? tokens[1] + " reloaded!"
+                                                                                                : CString("Reload failed"));
+}
+
+// "reloadfx NAME": the map's shaders ("map"), the front lines' ("Front"), or the effect of the name, also as a
+// file of the effects folder.
+void ReloadEffect(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() < 2)
+  {
+    console.AddLine("Valid arguments are: effect_name");
+    return;
+  }
+  const CString& name = tokens[1];
+  CTorGraphics* graphics = console.GetOwner().GetGraphics();
+  CTorGraphicalMap* map = console.GetOwner().GetGraphicalMap();
+  if (name == "map")
+  {
+    if (map != nullptr)
+      map->GetProvinceManager().LoadShaders();
+    console.AddLine("Map reloaded!");
+    return;
+  }
+  if (name == "Front")
+  {
+    CFrontLineRenderer* front = console.GetOwner().GetFrontLineRenderer();
+    if (front == nullptr)
+    {
+      console.AddLine("No FrontManager!");
+      return;
+    }
+    front->Init(graphics);
+    console.AddLine("Front reloaded!");
+    return;
+  }
+  IDirect3DDevice9* device = graphics != nullptr ? graphics->GetDevice() : nullptr;
+  const bool reloaded = device != nullptr && (graphics->GetEffectHandler().Reload(name, device) ||
+                                              graphics->GetEffectHandler().Reload("gfx//FX//" + name, device));
+  console.AddLine(reloaded ? name + " reloaded!" : CString("Reload failed"));
+}
+
+// "tutorial [N]": the tutorial again from the chapter (0 without one).
+void Tutorial(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() >= 2 && tokens[1] == "reload")
+  {
+    ReloadChangedFile(CString("interface/tutorial.gui"));
+    return;
+  }
+  console.GetOwner().StartTutorial(IntegerAt(tokens, 1), 0);
+}
+
+void LogInfo(CConsole& console, const std::vector<CString>&)
+{
+  const auto state = [](bool on) { return CString(on ? "enabled" : "disabled"); };
+  console.AddLine("Debug LOG: " + state(GetSettings()->IsDebugLog()));
+  console.AddLine("Combat LOG: " + state(GetSettings()->IsCombatLog()));
+  console.AddLine("Important ASSERT: " + state(GetSettings()->IsImportantAssert()));
+}
+
 // The words that act on the selected province: the console puts its id after the word, for the command.
-constexpr std::array<const char*, 4> SELECTED_PROVINCE_WORDS{{"fillpyramid", "setecobuildinglevel", "sebl", "rp"}};
+constexpr auto SELECTED_PROVINCE_WORDS =
+    std::to_array<const char*>({"fillpyramid", "setecobuildinglevel", "sebl", "rp", "setinfra", "si"});
+// Game words whose console side does more than post the line.
+constexpr std::array<SCommand, 1> POSTED_BY_HANDLER{{{"armageddon", Armageddon}}};
 
 constexpr std::array<SCommand, 1> BEFORE_MULTIPLAYER_RULE{{{"nextsong", NextSong}}};
-constexpr std::array<SCommand, 24> COMMANDS{{{"help", Help},
-                                            {"unitlist", ListUnits},
-                                            {"researchs", ListResearch},
-                                            {"productions", ListProduction},
-                                            {"getprov", GetProvince},
-                                            {"clock", ShowClock},
-                                            {"view", Nothing},
-                                            {"acceptaction", AcceptAction},
-                                            {"debug", Debug},
-                                            {"paintbuilding", PaintBuilding},
-                                            {"pb", PaintBuilding},
-                                            {"paintpop", PaintToggle<&CPaintTools::TogglePopulation>},
-                                            {"pp", PaintToggle<&CPaintTools::TogglePopulation>},
-                                            {"paintcontroller", PaintToggle<&CPaintTools::ToggleController>},
-                                            {"pc", PaintToggle<&CPaintTools::ToggleController>},
-                                            {"paintcore", PaintToggle<&CPaintTools::ToggleCore>},
-                                            {"pcr", PaintToggle<&CPaintTools::ToggleCore>},
-                                            {"paintowner", PaintToggle<&CPaintTools::ToggleOwner>},
-                                            {"po", PaintToggle<&CPaintTools::ToggleOwner>},
-                                            {"paintres", PaintResources},
-                                            {"finishvote", FinishVote},
-                                            {"declarewar", DeclareWar},
-                                            {"changeowner", ChangeOwner},
-                                            {"tag", PlayCountry}}};
+constexpr auto COMMANDS = std::to_array<SCommand>({
+    {"help", Help},
+    {"supplystat", ListSupplyStatistics},
+    {"allgoods", ListAllGoods},
+    {"ministerlist", ListMinisterPortraits},
+    {"reloadinterface", ReloadInterface},
+    {"provlist", ListProvinces},
+    {"dumpmodel", DumpModel},
+    {"dumptechs", DumpTechnologies},
+    {"techmodel", DumpTechnologyModels},
+    {"missinghulls", ListMissingHulls},
+    {"window", TestWindow},
+    {"reload", Reload},
+    {"rll", ReloadLast},
+    {"reloadtexture", ReloadTexture},
+    {"reloadfx", ReloadEffect},
+    {"tutorial", Tutorial},
+    {"loginfo", LogInfo},
+    {"aispy", ComputerSpy},
+    {"buildsilo", BuildSilo},
+    {"aimapmode", AIMapMode},
+    {"economyai", EconomyAI},
+    {"spawnactor", SpawnActor},
+    {"unitlist", ListUnits},
+    {"researchs", ListResearch},
+    {"productions", ListProduction},
+    {"getprov", GetProvince},
+    {"clock", ShowClock},
+    {"view", Nothing},
+    {"acceptaction", AcceptAction},
+    {"debug", Debug},
+    {"paintbuilding", PaintBuilding},
+    {"pb", PaintBuilding},
+    {"paintpop", PaintToggle<&CPaintTools::TogglePopulation>},
+    {"pp", PaintToggle<&CPaintTools::TogglePopulation>},
+    {"paintcontroller", PaintToggle<&CPaintTools::ToggleController>},
+    {"pc", PaintToggle<&CPaintTools::ToggleController>},
+    {"paintcore", PaintToggle<&CPaintTools::ToggleCore>},
+    {"pcr", PaintToggle<&CPaintTools::ToggleCore>},
+    {"paintowner", PaintToggle<&CPaintTools::ToggleOwner>},
+    {"po", PaintToggle<&CPaintTools::ToggleOwner>},
+    {"paintres", PaintResources},
+    {"finishvote", FinishVote},
+    {"declarewar", DeclareWar},
+    {"changeowner", ChangeOwner},
+    {"tag", PlayCountry},
+});
 
 template <size_t N>
 bool Run(const std::array<SCommand, N>& table, CConsole& console, const std::vector<CString>& tokens)
@@ -387,6 +997,8 @@ bool RunConsoleCommand(CConsole& console, const std::vector<CString>& tokens)
 {
   if (tokens.empty())
     return false;
+  if (Run(POSTED_BY_HANDLER, console, tokens))
+    return true;
   // What changes the game goes into the command stream, for the country of this machine's player.
   if (CConsoleCommand::IsGameWord(tokens.front()))
   {

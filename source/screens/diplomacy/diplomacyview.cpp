@@ -5,14 +5,17 @@
 #include "country/country.h"
 #include "diplomacy/actionstowards.h"
 #include "diplomacy/diplomaticaction.h"
+#include "diplomacy/licenceaction.h"
+#include "diplomacy/negotiationaction.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/organisationaction.h"
 #include "diplomacy/organisationcommands.h"
+#include "diplomacy/sharetechnologyaction.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
-#include "gui/icon.h"
 #include "gui/guitype.h"
+#include "gui/icon.h"
 #include "gui/listbox.h"
 #include "log/logcategories.h"
 #include "map/selectable.h"
@@ -24,13 +27,16 @@
 #include "screens/diplomacy/diplomacyrequestdialog.h"
 #include "screens/diplomacy/diplomaticactionitem.h"
 #include "screens/diplomacy/factioncountryitem.h"
+#include "screens/diplomacy/licencedialog.h"
+#include "screens/diplomacy/negotiationsdialog.h"
 #include "screens/diplomacy/organisationactiondialog.h"
 #include "screens/diplomacy/organisationactionitem.h"
 #include "screens/diplomacy/peacedialog.h"
+#include "screens/diplomacy/sharetechnologydialog.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
-#include "state/currentgamestate.h"
 #include "script/keywords.h"
+#include "state/currentgamestate.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -63,6 +69,14 @@ constexpr const char* ALL_SORTS[] = {"bg_sort_diplo",
                                      "sortby_bias_button",
                                      "sortby_biases_button"};
 
+// A proposal dialog at the request position, over the screen that opened it, updated by the controller from now on.
+void OpenAt(CInGameScreen& controller, std::unique_ptr<CTorDialog> dialog, const CPoint<int32_t>& at)
+{
+  dialog->SetPosition(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y));
+  dialog->Show();
+  dialog->BringToFront();
+  controller.AddUpdateable(std::move(dialog));
+}
 } // namespace
 
 CDiplomacyView::CDiplomacyView(CInGameScreen* controller)
@@ -381,14 +395,31 @@ void CDiplomacyView::OpenRequestDialog(const CDiplomaticAction& action)
   case KEYWORD_SHARE_TECHNOLOGY:
     if (!action.GetValue())
       break;
-    [[fallthrough]];
+    if (const auto* share = dynamic_cast<const CShareTechnologyAction*>(&action))
+    {
+      OpenAt(*controller, std::make_unique<CShareTechnologyDialog>(controller, *share, this), at);
+    }
+    return;
   case KEYWORD_PEACE_ACTION:
     OpenPeaceDialog(action);
     return;
   case KEYWORD_LICENCE_TECHNOLOGY:
-  case KEYWORD_SEND_EXPEDITION:
+    if (const auto* licence = dynamic_cast<const CLicenceTechnologyAction*>(&action))
+    {
+      OpenAt(*controller, std::make_unique<CLicenceTechnologyDialog>(controller, *licence, this), at);
+    }
+    return;
   case KEYWORD_NEGOTIATIONS:
-    // Their dialogs of their own are still to come: the proposal is not sent from here until then.
+    if (const auto* negotiation = dynamic_cast<const CNegotiationAction*>(&action))
+    {
+      const CCountryTag our = CCurrentGameState::GetInstance()->GetLocalCountry();
+      OpenAt(*controller,
+             std::make_unique<CNegotiationsDiplomacyDialog>(controller, *negotiation, this, our, action.GetRecipient()),
+             at);
+    }
+    return;
+  case KEYWORD_SEND_EXPEDITION:
+    // Its dialog of its own is still to come: the proposal is not sent from here until then.
     KLOG(LOG_GAME) << "No request dialog yet for the diplomatic action " << action.GetShortName().GetCharPtr() << " ("
                    << kind << ")" << std::endl;
     return;
@@ -408,12 +439,7 @@ void CDiplomacyView::OpenRequestDialog(const CDiplomaticAction& action)
   case KEYWORD_RECOGNITION: break;
   default: return;
   }
-  auto dialog = std::make_unique<CStandadDiplomacyDialogue>(controller, action, this);
-  dialog->SetPosition(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y));
-  dialog->Show();
-  // Over the screen that opened it.
-  dialog->BringToFront();
-  controller->AddUpdateable(std::move(dialog));
+  OpenAt(*controller, std::make_unique<CStandadDiplomacyDialogue>(controller, action, this), at);
 }
 
 void CDiplomacyView::OpenPeaceDialog(const CDiplomaticAction& action)

@@ -1,6 +1,9 @@
 #include "screens/divisiondesigner/designerwindow.h"
 
+#include "core/log.h"
+
 #include "country/country.h"
+#include "files/virtualfilesystem.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
@@ -10,8 +13,11 @@
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "text/localisedtext.h"
+#include "types/graphicalculturetype.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unittypetexts.h"
+
+#include <string>
 
 CDesignerWindow::CDesignerWindow(CInGameScreen* controller, const CString& type) : m_Controller(controller), m_Type(type)
 {
@@ -38,7 +44,19 @@ CFixedWindow* CDesignerWindow::Create()
   m_Window = gui != nullptr && gui->GetType(m_Type) != nullptr ? gui->CreateWindow(m_Type) : nullptr;
   if (m_Window != nullptr)
     m_Window->Hide();
+  m_Reported = false;
   return m_Window;
+}
+
+bool CDesignerWindow::CanOpen(const char* missing, const char* designer)
+{
+  if (missing == nullptr)
+    return true;
+  if (!m_Reported)
+    KLOG(LOG_ERROR) << "The window " << m_Type << " lacks its element " << missing << ": the " << designer
+                    << " does not open" << std::endl;
+  m_Reported = true;
+  return false;
 }
 
 void CDesignerWindow::ClearList(const char* list) const
@@ -47,6 +65,15 @@ void CDesignerWindow::ClearList(const char* list) const
     return;
   if (CGuiListbox* box = m_Window->GetListbox(list))
     box->DeleteAllItems();
+}
+
+void CDesignerWindow::ClearList(const char* window, const char* list) const
+{
+  if (!IsKnown())
+    return;
+  if (CFixedWindow* child = m_Window->GetWindow(window))
+    if (CGuiListbox* box = child->GetListbox(list))
+      box->DeleteAllItems();
 }
 
 void CDesignerWindow::Release(std::initializer_list<const char*> lists)
@@ -105,4 +132,15 @@ void ShowBrigadeNameAndCounter(CFixedWindow* window, const CSubUnitDefinition& t
     size->SetFrame(1);
     size->Show();
   }
+}
+
+CString FindSmallPhoto(const CCountry* country, const CSubUnitDefinition& type, int32_t model, const char* fallback)
+{
+  const CString tail = "_" + type.GetKey() + "_" + CString(std::to_string(model)) + ".dds";
+  const CGraphicalCultureType* culture = country != nullptr ? country->GetGraphicalCulture() : nullptr;
+  for (const CString& owner : {country != nullptr ? CString(country->GetCountryTag().GetTag()) : CString(),
+                               culture != nullptr ? culture->GetName() : CString()})
+    if (const CString photo = "gfx/models/small/" + owner + tail; VirtualFileSystem::Exists(photo))
+      return photo;
+  return CString("gfx/models/small/") + fallback;
 }

@@ -21,12 +21,17 @@ public:
   CDesignerWindow(const CDesignerWindow&) = delete;
   CDesignerWindow& operator=(const CDesignerWindow&) = delete;
 
-  // Made anew from the type, hidden; null when the layouts lack the type.
+  // Made anew from the type, hidden; null when the layouts lack the type. A missing element is reported again.
   CFixedWindow* Create();
+  // False while the window lacks an element its designer needs (missing names it; null when none is missing): the
+  // first time one error line names the window, the element and the designer that does not open.
+  bool CanOpen(const char* missing, const char* designer);
   // The bindings taken back, the rows of the named list boxes deleted and the window removed.
   void Release(std::initializer_list<const char*> lists = {});
   // The rows of the list box deleted, while the manager knows the window.
   void ClearList(const char* list) const;
+  // The same for a list box of the named sub-window.
+  void ClearList(const char* window, const char* list) const;
   void ShowInFront() const;
   void Hide() const;
   bool IsOpen() const;
@@ -43,11 +48,16 @@ private:
   CString m_Type;
   CFixedWindow* m_Window = nullptr;
   CButtonBindings m_Bindings;
+  bool m_Reported = false;
 };
 
 // The player's country; null without one.
 CCountry* GetPlayerCountry(const CInGameScreen* controller);
 CString GetLocalised(const CString& key);
+
+// The small photo of the type's model: "gfx/models/small/" + the country's tag, else its graphical culture's name,
+// + "_" + key + "_" + model number + ".dds", the first that exists; else "gfx/models/small/" + fallback.
+CString FindSmallPhoto(const CCountry* country, const CSubUnitDefinition& type, int32_t model, const char* fallback);
 
 // An entry's "name": "§F" and the type's name cut to the box's width in its font; its "counter_type" drawn with
 // the type's counter sprite and shown when one exists; its "counter_size" at frame 1, shown.

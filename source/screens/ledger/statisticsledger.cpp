@@ -1,12 +1,19 @@
 #include "screens/ledger/statisticsledger.h"
 
+#include "country/country.h"
+#include "files/virtualfilesystem.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
+#include "gui/ledgertable.h"
+#include "gui/scrollbar.h"
 #include "gui/textbox.h"
+#include "scene/2dobject.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
+#include "screens/ledger/graphicaltableledger.h"
+#include "screens/ledger/piechartledgergraphical.h"
 #include "text/localisedtext.h"
 
 #include <string>
@@ -64,8 +71,28 @@ const std::array<CStatisticsLedger::SPage, CStatisticsLedger::PAGE_COUNT> CStati
     {"LEDGER_LINE_SPACE_TECH", 4},
 }};
 
-CStatisticsLedger::CStatisticsLedger(CInGameScreen* controller, int32_t page)
-    : m_Controller(controller), m_Page(page), m_Frame(controller, WINDOW_TYPE), m_TopColour(controller, TOP_COLOUR_TYPE)
+const std::array<CColor, 16> CStatisticsLedger::PALETTE = {{
+    {1.0f, 1.0f, 1.0f, 1.0f},
+    {1.0f, 0.0f, 0.0f, 1.0f},
+    {1.0f, 1.0f, 0.0f, 1.0f},
+    {0.0f, 1.0f, 1.0f, 1.0f},
+    {1.0f, 0.6f, 0.0f, 1.0f},
+    {1.0f, 0.0f, 1.0f, 1.0f},
+    {1.0f, 1.0f, 0.5f, 1.0f},
+    {0.0f, 1.0f, 0.5f, 1.0f},
+    {0.5f, 0.5f, 1.0f, 1.0f},
+    {1.0f, 0.0f, 0.5f, 1.0f},
+    {0.2f, 0.2f, 1.0f, 1.0f},
+    {1.0f, 0.0f, 0.2f, 1.0f},
+    {1.0f, 0.2f, 0.2f, 1.0f},
+    {0.6f, 0.0f, 0.2f, 1.0f},
+    {0.0f, 0.5f, 0.5f, 1.0f},
+    {1.0f, 0.0f, 0.2f, 1.0f},
+}};
+
+CStatisticsLedger::CStatisticsLedger(CInGameScreen* controller, int32_t page, LedgerSorts& sorts)
+    : m_Controller(controller), m_Page(page), m_Sorts(sorts), m_Frame(controller, WINDOW_TYPE),
+      m_TopColour(controller, TOP_COLOUR_TYPE)
 {
   if (m_TopColour.Create() != nullptr)
     m_TopColour.ShowInFront();
@@ -87,14 +114,70 @@ CStatisticsLedger::CStatisticsLedger(CInGameScreen* controller, int32_t page)
     graph->Hide();
     HideChild("no_graph_data");
   }
+  SetSkinBackground();
   ShowPage(m_Page);
+  ShowTablePage();
 }
 
 CStatisticsLedger::~CStatisticsLedger()
 {
   m_TopColour.Hide();
   m_TopColour.Release();
+  ClearPageContent();
   m_Frame.Release();
+}
+
+void CStatisticsLedger::SetSkinBackground() const
+{
+  CFixedWindow* window = GetWindow();
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  CIcon* skin = window != nullptr ? window->GetIcon("bg_countryskin") : nullptr;
+  if (skin == nullptr || country == nullptr)
+    return;
+  const CString path = CString("gfx/interface/skins/country_bg_") + country->GetCountryTag().GetTag() + ".dds";
+  if (!VirtualFileSystem::Exists(path))
+    return;
+  skin->SetSpriteType(COUNTRY_SKIN_TYPE);
+  if (C2dObject* sprite = skin->GetSprite())
+    sprite->SetTextureName(path);
+  if (window->IsVisible())
+    skin->Show();
+}
+
+void CStatisticsLedger::OnSortChosen(const CString& column, bool ascending)
+{
+  if (m_Page >= 0 && m_Page < PAGE_COUNT)
+    m_Sorts[static_cast<size_t>(m_Page)] = {column, ascending};
+}
+
+void CStatisticsLedger::ApplySavedSort(CLedgerTable& table, const CString& defaultColumn) const
+{
+  const SLedgerSort* saved = m_Page >= 0 && m_Page < PAGE_COUNT ? &m_Sorts[static_cast<size_t>(m_Page)] : nullptr;
+  if (saved == nullptr || saved->column.IsEmpty())
+    table.SortByColumn(defaultColumn, true);
+  else
+    table.SortByColumn(saved->column, saved->ascending);
+}
+
+void CStatisticsLedger::ClearPageContent()
+{
+  CGui* gui = m_Controller != nullptr ? m_Controller->GetGui() : nullptr;
+  const auto known = [gui](const CGuiObject* object) { return object != nullptr && gui != nullptr && gui->IsKnownObject(object); };
+  if (known(m_TablePage))
+    m_TablePage->Release();
+  m_TablePage = nullptr;
+  for (CPieChartLedgerGraphical*& pie : m_Pies)
+  {
+    if (known(pie))
+      pie->Release();
+    pie = nullptr;
+  }
+}
+
+void CStatisticsLedger::ShowTablePage() const
+{
+  if (m_TablePage != nullptr)
+    m_TablePage->Show();
 }
 
 CString CStatisticsLedger::GetYesNoText(bool flag) { return GetLocalised(flag ? "LEDGER_YES" : "LEDGER_NO"); }
@@ -120,9 +203,32 @@ void CStatisticsLedger::Open()
   for (const char* name : {"graph_background", "linechart_options", "no_graph_data"})
     HideChild(name);
   ShowPage(m_Page);
+  ShowTablePage();
 }
 
-void CStatisticsLedger::Refresh() { ShowPage(m_Page); }
+void CStatisticsLedger::Refresh()
+{
+  float scroll = 0.0f;
+  if (m_TablePage != nullptr)
+    scroll = m_TablePage->GetScrollbar() != nullptr ? m_TablePage->GetScrollbar()->GetValue() : -1.0f;
+  const bool sorted = m_Table != nullptr;
+  const CString column = sorted ? m_Table->GetSortColumn() : CString();
+  const bool ascending = sorted && m_Table->IsAscending();
+  ShowPage(m_Page);
+  ShowTablePage();
+  if (m_TablePage != nullptr && m_TablePage->GetScrollbar() != nullptr)
+    m_TablePage->GetScrollbar()->SetValue(scroll, true, true);
+  if (m_Table != nullptr && sorted)
+  {
+    m_Table->SortByColumn(column, ascending);
+    if (m_TablePage != nullptr)
+    {
+      m_TablePage->ClearRows();
+      m_TablePage->BuildRows();
+      m_TablePage->Show();
+    }
+  }
+}
 
 void CStatisticsLedger::ShowPage(int32_t page)
 {
@@ -131,7 +237,11 @@ void CStatisticsLedger::ShowPage(int32_t page)
   if (window == nullptr)
     return;
   SetElementText(window, "page_number", CString("\xA7" "C") + CString(std::to_string(page + 1)) + "\xA7" "W");
+  ClearPageContent();
   HideChild("linechart_options");
+  m_Table.reset();
+  for (std::unique_ptr<SLedgerPieSliceList>& slices : m_Slices)
+    slices.reset();
   ShowElement(window->GetIcon("ledger_overlay"), true);
   HideChild("textbox_autosend");
   HideChild("checkbox_autosend");
@@ -140,22 +250,39 @@ void CStatisticsLedger::ShowPage(int32_t page)
     SetElementText(window, "header", CString());
     return;
   }
-  SetElementText(window, "header", GetLocalised(PAGES[static_cast<size_t>(page)].title));
+  SetHeader(PAGES[static_cast<size_t>(page)].title);
+  BuildPage();
 }
 
-void CStatisticsLedger::NextPage() { ShowPage(m_Page + 1 >= PAGE_COUNT ? 0 : m_Page + 1); }
+void CStatisticsLedger::ShowTab(size_t tab)
+{
+  ShowPage(TAB_PAGES[tab]);
+  ShowTablePage();
+}
 
-void CStatisticsLedger::PreviousPage() { ShowPage(m_Page <= 0 ? PAGE_COUNT - 1 : m_Page - 1); }
+void CStatisticsLedger::NextPage()
+{
+  ShowPage(m_Page + 1 >= PAGE_COUNT ? 0 : m_Page + 1);
+  ShowTablePage();
+}
+
+void CStatisticsLedger::PreviousPage()
+{
+  ShowPage(m_Page <= 0 ? PAGE_COUNT - 1 : m_Page - 1);
+  ShowTablePage();
+}
 
 void CStatisticsLedger::RebuildForGraph()
 {
   ShowPage(m_Page);
+  ShowTablePage();
   if (CFixedWindow* window = GetWindow())
     ShowElement(window->GetIcon("ledger_overlay"), false);
 }
 
 void CStatisticsLedger::Close()
 {
+  ClearPageContent();
   m_CloseRequested = true;
   m_Frame.Hide();
   m_TopColour.Hide();

@@ -142,12 +142,14 @@ CAirOrdersView::CAirOrdersView(CInGameIdler& owner, CUnit* unit, CProvince* prov
   UpdatePriorityText();
   m_StartWindow = MakeDateWindow(START_POSITION, "start_widget");
   m_EndWindow = MakeDateWindow(STOP_POSITION, "end_widget");
-  m_StartPicker = std::make_unique<CDateWidget>(m_StartWindow);
-  m_EndPicker = std::make_unique<CDateWidget>(m_EndWindow);
-  m_StartPicker->SetDate(Now());
+  m_StartPicker = CDateWidget::Create(m_StartWindow);
+  m_EndPicker = CDateWidget::Create(m_EndWindow);
+  if (m_StartPicker != nullptr)
+    m_StartPicker->SetDate(Now());
   CTorDate month = Now();
   month.AddMonths(1);
-  m_EndPicker->SetDate(month);
+  if (m_EndPicker != nullptr)
+    m_EndPicker->SetDate(month);
   Show();
   // The date windows stand where the layout's placeholders are.
   for (const char* placeholder : {"start_widget", "end_widget"})
@@ -690,8 +692,11 @@ void CAirOrdersView::AcceptOrders()
         }
         else
         {
-          command->SetActivationDate(m_StartPicker->GetDate());
-          command->SetEndDate(m_EndPicker->GetDate());
+          // A window without its date texts shows no widget: today to a month on.
+          CTorDate end = Now();
+          end.AddMonths(1);
+          command->SetActivationDate(m_StartPicker != nullptr ? m_StartPicker->GetDate() : Now());
+          command->SetEndDate(m_EndPicker != nullptr ? m_EndPicker->GetDate() : end);
         }
         PostCommand(std::move(command));
       }

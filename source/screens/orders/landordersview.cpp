@@ -54,8 +54,9 @@ CLandOrdersView::CLandOrdersView(CInGameIdler& owner, CUnit* unit, CProvince* pr
   CFixedWindow* window = GetWindow();
   CGui* gui = owner.GetGui();
   m_DateWindow = gui != nullptr && window != nullptr ? gui->CreateWindow(DATE_TEMPLATE) : nullptr;
-  m_DateWidget = std::make_unique<CDateWidget>(m_DateWindow);
-  m_DateWidget->SetDate(Now());
+  m_DateWidget = CDateWidget::Create(m_DateWindow);
+  if (m_DateWidget != nullptr)
+    m_DateWidget->SetDate(Now());
   if (m_DateWindow != nullptr)
   {
     const auto* place = dynamic_cast<const CPositionType*>(gui->GetType(DATE_POSITION));
@@ -112,7 +113,7 @@ bool CLandOrdersView::Update()
   if (move && s_Synchronised)
   {
     const CTorDate latest = GetLatestArrival();
-    if (m_DateWidget->GetDate() < latest)
+    if (m_DateWidget != nullptr && m_DateWidget->GetDate() < latest)
       m_DateWidget->SetDate(latest);
   }
   return IsOpen();
@@ -157,7 +158,7 @@ void CLandOrdersView::AcceptOrders()
   if (!key.IsEmpty() && GetUnit() != nullptr && GetTargetProvince() != nullptr)
   {
     const SOrderKey order = ParseOrderKey(key);
-    CTorDate start = m_DateWidget->GetDate();
+    CTorDate start = m_DateWidget != nullptr ? m_DateWidget->GetDate() : Now();
     CTorDate death;
     if (IsMoveOrderSelected() && s_Synchronised)
     {

@@ -5,6 +5,8 @@
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
+#include "gui/picturesprite.h"
+#include "scene/graphics.h"
 #include "log/logcategories.h"
 #include "screens/divisiondesigner/designerwindow.h"
 #include "screens/elements.h"
@@ -103,6 +105,12 @@ CPossibleShipEntry::CPossibleShipEntry(CInGameScreen* controller, const CSubUnit
                                                                                        preview.levelSum)));
   }
   FillWeaponList();
+  m_Photo = FindSmallPhoto(country, type, m_Model != nullptr ? m_Model->GetIndex() : 0, "no_navy_image.dds");
+  if (CIcon* photo = window != nullptr ? window->GetIcon("ship_photo") : nullptr)
+  {
+    ShowIconPicture(photo, m_Photo, "GFX_model_small", g_Graphics);
+    photo->Show();
+  }
   if (CButton* select = window != nullptr ? window->GetButton("select") : nullptr)
   {
     select->Show();

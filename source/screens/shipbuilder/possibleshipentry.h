@@ -57,6 +57,8 @@ public:
   const CSubUnitDefinition& GetType() const { return m_Type; }
   const CHistoricalModel* GetModel() const { return m_Model; }
   bool IsAvailable() const { return m_Available; }
+  // The small photo's file.
+  const CString& GetPhoto() const { return m_Photo; }
 
 private:
   void StepToModel(const CHistoricalModel& model);
@@ -71,5 +73,6 @@ private:
   CShipBuilder* m_Builder;
   const CHistoricalModel* m_Model = nullptr;
   bool m_Available;
+  CString m_Photo;
   CButtonBindings m_Bindings;
 };

@@ -9,7 +9,13 @@
 #include "gui/checkbox.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/guitype.h"
 #include "gui/icon.h"
+#include "gui/packedposition.h"
+#include "gui/picturesprite.h"
+#include "scene/graphics.h"
+#include "screens/shipbuilder/complexmodelentry.h"
 #include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "screens/country/countryview.h"
@@ -35,6 +41,7 @@
 #include "unit/subunitdefinition.h"
 
 #include <algorithm>
+#include <optional>
 #include <list>
 #include <string>
 
@@ -115,7 +122,15 @@ CShipBuilder::CShipBuilder(CInGameScreen* controller, const CString& windowType,
   Update();
 }
 
-CShipBuilder::~CShipBuilder() { m_Frame.Release({"queue", "ai_need_queue"}); }
+CShipBuilder::~CShipBuilder() { ReleaseWindow(); }
+
+void CShipBuilder::ReleaseWindow()
+{
+  // The model entries' bindings go while their window is there.
+  m_Frame.ClearList("editor_popup", "model_list");
+  m_Frame.ClearList("editor_popup", "modelstat_list");
+  m_Frame.Release({"queue", "ai_need_queue", "shipstat_list", "shipstat_sensor_list"});
+}
 
 CFixedWindow* CShipBuilder::GetPanel() const
 {
@@ -136,7 +151,7 @@ void CShipBuilder::CreateAndBind()
   if (CFixedWindow* panel = GetPanel())
     if (CFixedWindow* hover = panel->GetWindow("tooltip_window"))
     {
-      if (auto* image = dynamic_cast<CIcon*>(hover->GetButton("tooltipimage")))
+      if (CIcon* image = hover->GetIcon("tooltipimage"))
         image->Scale(0.5f);
       hover->Hide();
     }
@@ -144,8 +159,14 @@ void CShipBuilder::CreateAndBind()
   {
     bindings.Attach(editor, "back_button", m_EditorBackObserver);
     bindings.Attach(editor, "ok_button", m_EditorOkObserver);
+    for (int32_t option = 0; option < OPTION_COUNT; ++option)
+      if (CIcon* icon = GetOptionIcon(option))
+        bindings.Attach(icon, m_OptionObserver);
     editor->Hide();
   }
+  for (int32_t slot = 0; slot < SLOT_ICONS; ++slot)
+    if (CIcon* icon = GetSlotIcon(slot))
+      bindings.Attach(icon, m_SlotObserver);
   if (CFixedWindow* panel = GetPanel())
     ShowElement(panel->GetWindow("shipbuild_model_selection"), false);
   bindings.Attach(window, "accept", m_AcceptObserver);
@@ -165,9 +186,8 @@ void CShipBuilder::CreateAndBind()
 bool CShipBuilder::Reload()
 {
   Hide();
-  m_Frame.Release({"queue", "ai_need_queue"});
+  ReleaseWindow();
   CreateAndBind();
-  m_Reported = false;
   return true;
 }
 
@@ -196,14 +216,8 @@ void CShipBuilder::SetText(const char* name, const CString& text) const { SetEle
 
 void CShipBuilder::Show()
 {
-  if (const char* missing = FindMissingElement())
-  {
-    if (!m_Reported)
-      KLOG(LOG_ERROR) << "The window " << m_Frame.GetType() << " lacks its element " << missing
-                      << ": the ship designer does not open" << std::endl;
-    m_Reported = true;
+  if (!m_Frame.CanOpen(FindMissingElement(), "ship designer"))
     return;
-  }
   CFixedWindow* window = GetWindow();
   const CCountry* country = GetPlayerCountry(m_Controller);
   CCountryView::SetHeadlineFont(window->GetTextBox("headline"), country);
@@ -220,9 +234,17 @@ void CShipBuilder::Show()
     m_Design->CopyFrom(*m_ChosenModel);
   }
   if (m_Hull == nullptr)
+  {
+    CIcon* photo = window->GetIcon("selected_ship_photo");
+    ShowIconPicture(photo, "gfx/models/select_naval_unit.dds", "GFX_model_photo", g_Graphics);
+    ShowElement(photo, true);
     SetText("select_unit_text", CString("\xA7" "Y") + GetLocalised("PROD_SELECT_UNIT"));
+  }
   m_Filter = FILTER_ALL;
   RebuildPossibleShipList();
+  ResetSlotIcons();
+  if (m_Hull != nullptr)
+    RefreshHull();
   RebuildPortList();
   ChooseBestPort();
 }
@@ -251,6 +273,10 @@ void CShipBuilder::SetHull(const CSubUnitDefinition* hull, const CHistoricalMode
     CString name = model->GetDisplayName() + " " + GetLocalised(hull->GetKey()) + (exact != model ? "+*" : "");
     name.ToUpper();
     SetShipName(name);
+    if (CIcon* photo = GetWindow()->GetIcon("selected_ship_photo"))
+      m_Controller->ShowModelPhoto(photo, CString(), m_Controller->GetPlayerTag().GetIndex(), preview.ship.get(),
+                                   m_Design.get());
+    ShowElement(GetWindow()->GetIcon("selected_ship_stamp_clip"), true);
   }
   RefreshHull();
 }
@@ -270,17 +296,26 @@ void CShipBuilder::ApplyDefaultSlots()
   {
     slots[index]->SetComponent(m_DefaultSlots[index].first);
     slots[index]->SetLevel(m_DefaultSlots[index].second);
+    RefreshSlotIcon(static_cast<int32_t>(index));
   }
   m_SelectedSlot = slots.empty() ? -1 : 0;
+  SelectSlot(m_SelectedSlot, true);
+  FillModelList(0);
+  RefreshShipStats();
 }
 
 void CShipBuilder::ClearSlots()
 {
-  for (const std::unique_ptr<CSlotData>& slot : m_Design->GetSlots())
+  const auto& slots = m_Design->GetSlots();
+  for (size_t index = 0; index < slots.size(); ++index)
   {
-    slot->SetComponent(nullptr);
-    slot->SetLevel(0);
+    slots[index]->SetComponent(nullptr);
+    slots[index]->SetLevel(0);
+    RefreshSlotIcon(static_cast<int32_t>(index));
   }
+  FillComponentStats(nullptr, 0);
+  FillModelList(m_SelectedSlot);
+  RefreshShipStats();
 }
 
 void CShipBuilder::RefreshHull()
@@ -289,6 +324,16 @@ void CShipBuilder::RefreshHull()
   if (country == nullptr || m_Hull == nullptr)
     return;
   SaveDefaultSlots();
+  const CString tag(m_Controller->GetPlayerTag().GetTag());
+  m_HullPicture = "gfx/models/" + tag + "_" + m_Hull->GetKey() + "_hull_" +
+                  Number(m_ChosenModel != nullptr ? m_ChosenModel->GetIndex() : 0) + ".dds";
+  if (!VirtualFileSystem::Exists(m_HullPicture))
+    m_HullPicture = "gfx/models/" + m_Hull->GetKey() + "_hull_generic.dds";
+  if (CIcon* hull = GetPanel() != nullptr ? GetPanel()->GetIcon("hull") : nullptr)
+  {
+    ShowIconPicture(hull, m_HullPicture, "GFX_emptyhull", g_Graphics);
+    hull->Show();
+  }
   int32_t filled = 0;
   int32_t weight = 0;
   for (const std::unique_ptr<CSlotData>& slot : m_Design->GetSlots())
@@ -306,9 +351,41 @@ void CShipBuilder::RefreshHull()
   SetText("caginfo", m_Hull->GetCarrierSize().GetRaw() > 0
                          ? Number(m_Design->CountWingSlots()) + "/" + Number(m_Design->GetCarrierSize())
                          : CString());
-  if (m_ChosenModel != nullptr && !m_Design->GetSlots().empty())
+  for (int32_t slot = 0; slot < SLOT_ICONS; ++slot)
+    if (CIcon* icon = GetSlotIcon(slot))
+    {
+      ShowIconPicture(icon, "gfx/editor/null_complex.dds", "GFX_null_slot", g_Graphics);
+      icon->Show();
+    }
+  const CPoint<int32_t> origin = GetSlotOrigin();
+  const auto& slots = m_Design->GetSlots();
+  if (m_ChosenModel != nullptr && !slots.empty())
+  {
+    const int32_t shown = std::min({m_ChosenModel->GetHullMaxSlots(), static_cast<int32_t>(slots.size()), SLOT_ICONS});
+    for (int32_t slot = 0; slot < shown; ++slot)
+      if (CIcon* icon = GetSlotIcon(slot))
+      {
+        RefreshSlotIcon(slot);
+        const CSlotData& data = *slots[static_cast<size_t>(slot)];
+        icon->SetPosition(PackPosition(origin.x + data.GetX(), origin.y + data.GetY()));
+        icon->SetFrame(1);
+      }
     UpdateLoadButton(GetSlotFile());
+  }
+  RefreshShipStats();
   m_Filter = FILTER_ALL;
+}
+
+CPoint<int32_t> CShipBuilder::GetSlotOrigin() const
+{
+  // The slot icons stand on the hull's picture at the model's places for them.
+  const CIcon* hull = GetPanel() != nullptr ? GetPanel()->GetIcon("hull") : nullptr;
+  const uint32_t hullAt = hull != nullptr ? hull->GetPosition() : 0;
+  const auto* offset = m_Controller != nullptr && m_Controller->GetGui() != nullptr
+                           ? dynamic_cast<const CPositionType*>(m_Controller->GetGui()->GetType("hull_slot_offset"))
+                           : nullptr;
+  return {PackedX(hullAt) + (offset != nullptr ? offset->GetPosition().x : 0),
+          PackedY(hullAt) + (offset != nullptr ? offset->GetPosition().y : 0)};
 }
 
 void CShipBuilder::RebuildPossibleShipList()
@@ -506,12 +583,16 @@ void CShipBuilder::LoadSlotFile()
   CString name;
   ReadSlotFile(GetSlotFile(), *country, *m_Design, name);
   SetShipName(name);
+  for (int32_t slot = 0; slot < static_cast<int32_t>(m_Design->GetSlots().size()) && slot < SLOT_ICONS; ++slot)
+    RefreshSlotIcon(slot);
+  RefreshShipStats();
 }
 
 void CShipBuilder::SetFilter(int32_t filter)
 {
   m_Filter = filter;
   RebuildPossibleShipList();
+  ResetSlotIcons();
 }
 
 void CShipBuilder::Update()
@@ -587,6 +668,12 @@ void CShipBuilder::Update()
   EnableButton(window->GetButton("parallell_plus"), m_Parallel < MAX_COUNT);
   EnableButton(window->GetButton("serial_minus"), m_Serial > 1);
   EnableButton(window->GetButton("serial_plus"), m_Serial < MAX_COUNT);
+  if (CFixedWindow* editor = GetEditor(); editor != nullptr && editor->IsVisible())
+    EnableButton(editor->GetButton("ok_button"), m_ModelPick != -1);
+  if (m_Hull != nullptr)
+    MoveSlotIcons();
+  if (m_Hull != nullptr && m_ChosenModel != nullptr && !m_Design->GetSlots().empty())
+    UpdateHoverWindow();
   if (CGuiListbox* ships = GetList("queue"))
     for (int32_t index = 0; index < ships->GetItemCount(); ++index)
       ships->GetItem(index)->Refresh();
@@ -664,6 +751,12 @@ SToolTipText CShipBuilder::GetToolTip(CGuiObject* element) const
       }
   if (text.rfind("slotset", 0) == 0 && text.size() > 7 && text[7] >= '0' && text[7] <= '9')
     return GetOptionToolTip(text[7] - '0');
+  if (name == "theatre_label")
+  {
+    if (const auto* label = dynamic_cast<const CInstantTextBox*>(element); label != nullptr && label->IsShortened())
+      tip.title = label->GetText();
+    return tip;
+  }
   if (name == "accept")
   {
     const CCountry* country = GetPlayerCountry(m_Controller);
@@ -671,5 +764,51 @@ SToolTipText CShipBuilder::GetToolTip(CGuiObject* element) const
       tip.title = GetLocalised("SHIPBUILDER_PORT_MISSING");
     return tip;
   }
-  return tip;
+  return GetListItemToolTip(element);
+}
+
+SToolTipText CShipBuilder::GetListItemToolTip(const CGuiObject* element) const
+{
+  // The lists in the order they are asked; the first item that holds the element answers.
+  const auto find = [element](const CGuiListbox* list, auto answer) -> std::optional<SToolTipText> {
+    for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
+      if (const auto* item = dynamic_cast<const CStandardlistboxItem*>(list->GetItem(index));
+          item != nullptr && item->Contains(element))
+        if (std::optional<SToolTipText> tip = answer(item))
+          return tip;
+    return std::nullopt;
+  };
+  const auto ship = [element](const CStandardlistboxItem* item) -> std::optional<SToolTipText> {
+    if (const auto* entry = dynamic_cast<const CPossibleShipEntry*>(item))
+      return entry->GetToolTip(element);
+    return std::nullopt;
+  };
+  const auto stat = [](const CStandardlistboxItem* item) -> std::optional<SToolTipText> {
+    if (const auto* entry = dynamic_cast<const CComplexModelStatEntry*>(item))
+      return entry->GetToolTip();
+    return std::nullopt;
+  };
+  const auto model = [](const CStandardlistboxItem* item) -> std::optional<SToolTipText> {
+    if (const auto* entry = dynamic_cast<const CComplexModelEntry*>(item))
+      return entry->GetToolTip();
+    return std::nullopt;
+  };
+  const auto port = [element](const CStandardlistboxItem* item) -> std::optional<SToolTipText> {
+    if (const auto* entry = dynamic_cast<const CNavalTheatreEntry*>(item))
+      return entry->GetToolTip(element);
+    return std::nullopt;
+  };
+  const CFixedWindow* editor = GetEditor();
+  std::optional<SToolTipText> tip = find(GetList("queue"), ship);
+  if (!tip)
+    tip = find(GetList("shipstat_list"), stat);
+  if (!tip)
+    tip = find(GetList("shipstat_sensor_list"), stat);
+  if (!tip)
+    tip = find(editor != nullptr ? editor->GetListbox("modelstat_list") : nullptr, stat);
+  if (!tip)
+    tip = find(editor != nullptr ? editor->GetListbox("model_list") : nullptr, model);
+  if (!tip)
+    tip = find(GetList("ai_need_queue"), port);
+  return tip.value_or(SToolTipText());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/reloadregistry.h"
+#include "core/point.h"
 #include "core/string.h"
 #include "gui/observers.h"
 #include "ingame/tooltiptext.h"
@@ -21,10 +22,13 @@ class CFixedWindow;
 class CGuiListbox;
 class CGuiObject;
 class CHistoricalModel;
+class CIcon;
 class CInGameScreen;
 class CProductionView;
 class CSubUnit;
+class CSlotData;
 class CSubUnitDefinition;
+class CButton;
 
 // A ship of the type at the country's research levels: the level of each of its technologies and their sum. A
 // type that limits its models counts its first model size + 1 technologies only.
@@ -107,6 +111,57 @@ public:
   // A ship's cost per day: the hull at the preview's levels, and the components of the model's slots.
   static CFixedPoint GetShipCost(const CCountry& country, const SShipPreview& preview, const CHistoricalModel* model);
 
+  // The hull display's twelve slot icons at rest, shown.
+  void ResetSlotIcons();
+  // The slot's icon drawn from the design's slot (its component's picture, or the empty one) and shown; nothing for
+  // a slot the design lacks or one beyond the twelfth.
+  void RefreshSlotIcon(int32_t slot);
+  void RefreshSelectedSlotIcon() { RefreshSlotIcon(m_SelectedSlot); }
+  // The slot's icon redrawn; with its stats, the component stat list filled for it.
+  void SelectSlot(int32_t slot, bool withStats);
+  // The slot editor opened on the slot: its models, the components that fit it; the slot's component and level
+  // kept for a cancel. Nothing without a chosen model or for a slot the design lacks.
+  void OpenSlot(int32_t slot);
+  // The models of the slot's component the country has a picture of; none on a carrier for an ordinary weapon.
+  void FillModelList(int32_t slot);
+  // The slot editor's option icons: up to ten component types that the hull takes in the open slot, by kind.
+  void FillOptionRow();
+  // The option's component into the open slot, its model still to choose; refused while the component's ammunition
+  // store is another type's of the design and the slot holds a component.
+  void ChooseOption(int32_t option);
+  // The open slot takes the component at that model.
+  void ChooseComponentModel(const CSubUnitDefinition& component, int32_t level);
+  // The slot editor closes; a slot left without a model gets back what it held.
+  void ApplySlotEditor();
+  // The slot editor closes and the slot gets back what it held.
+  void CancelSlotEditor();
+  // "modelstat_list": the stats of the component at that model (none without a component).
+  void FillComponentStats(const CSubUnitDefinition* component, int32_t level);
+  // "shipstat_list" and "shipstat_sensor_list": the stats of the hull at the chosen model with the design's slots.
+  void RefreshShipStats();
+  // The hover window over the slot: its model's picture, name and stats, beside the mouse.
+  void ShowHoverWindow(int32_t slot);
+  // The slot icons moved by the held arrow keys (all of them, or the open slot's); End writes their places into
+  // the design and a layout file, Home lays them out in a row over the hull.
+  void MoveSlotIcons();
+  // What the design's filled slots weigh.
+  int32_t GetDesignWeight() const;
+  // The point of the hull's picture that the slots' places count from.
+  CPoint<int32_t> GetSlotOrigin() const;
+
+  int32_t GetSelectedSlot() const { return m_SelectedSlot; }
+  // The open slot's component when it was opened.
+  const CSubUnitDefinition* GetSelectedSlotComponent() const { return m_SelectedComponent; }
+  const CSubUnitDefinition* GetOption(int32_t option) const
+  {
+    return option >= 0 && option < OPTION_COUNT ? m_Options[static_cast<size_t>(option)] : nullptr;
+  }
+  int32_t GetModelPick() const { return m_ModelPick; }
+  const CString& GetHullPicture() const { return m_HullPicture; }
+  // "slot" + index of the hull display, or "slotset" + index of the slot editor; null when the layout lacks it.
+  CIcon* GetSlotIcon(int32_t slot) const;
+  CIcon* GetOptionIcon(int32_t option) const;
+
   CFixedWindow* GetWindow() const { return m_Frame.Get(); }
   const CSubUnitDefinition* GetHull() const { return m_Hull; }
   const CHistoricalModel* GetChosenModel() const { return m_ChosenModel; }
@@ -119,9 +174,19 @@ private:
   void OnFilterSurface() { SetFilter(FILTER_SURFACE); }
   void OnFilterSubmarines() { SetFilter(FILTER_SUBMARINES); }
   void OnFilterAll() { SetFilter(FILTER_ALL); }
-  // The slot editor's and the later steps' buttons: nothing yet but their binding.
-  void OnUnbuilt() {}
+  // The encyclopedia page of the chosen model: the game has no encyclopedia to open.
+  void OnInfo() {}
+  void OnSlotClicked(CButton* icon);
+  void OnOptionClicked(CButton* icon);
+  // The design changed: the open slot shown with its stats and models, the ship's stats again.
+  void OnDesignChanged();
+  // The hover window over the filled slot under the mouse, else hidden.
+  void UpdateHoverWindow();
+  // The slot's component at its level.
+  const CHistoricalModel* GetSlotModel(const CSlotData& slot) const;
   void CreateAndBind();
+  // The window's rows and bindings taken back, the window removed.
+  void ReleaseWindow();
   // The first element of the layout the designer needs and lacks; null when none is missing.
   const char* FindMissingElement() const;
   CFixedWindow* GetPanel() const;
@@ -132,13 +197,19 @@ private:
   int32_t CountNavalTheatres() const;
   // The tooltip of an option icon of the slot editor.
   SToolTipText GetOptionToolTip(int32_t option) const;
+  // The tooltip of the item of the designer's lists that holds the element; empty when none does.
+  SToolTipText GetListItemToolTip(const CGuiObject* element) const;
 
   CDesignerWindow m_Frame;
   CInGameScreen* m_Controller;
   CProductionView* m_Production;
-  CButtonObserverGlue<CShipBuilder> m_EditorBackObserver{this, &CShipBuilder::OnUnbuilt};
-  CButtonObserverGlue<CShipBuilder> m_EditorOkObserver{this, &CShipBuilder::OnUnbuilt};
-  CButtonObserverGlue<CShipBuilder> m_InfoObserver{this, &CShipBuilder::OnUnbuilt};
+  CButtonObserverGlue<CShipBuilder> m_EditorBackObserver{this, &CShipBuilder::CancelSlotEditor};
+  CButtonObserverGlue<CShipBuilder> m_EditorOkObserver{this, &CShipBuilder::ApplySlotEditor};
+  CButtonObserverGlue<CShipBuilder> m_InfoObserver{this, &CShipBuilder::OnInfo};
+  CButtonObserverGlue<CShipBuilder> m_SlotObserver{this,    nullptr, nullptr, nullptr, nullptr,
+                                                   nullptr, nullptr, &CShipBuilder::OnSlotClicked};
+  CButtonObserverGlue<CShipBuilder> m_OptionObserver{this,    nullptr, nullptr, nullptr, nullptr,
+                                                     nullptr, nullptr, &CShipBuilder::OnOptionClicked};
   CButtonObserverGlue<CShipBuilder> m_FilterCarriers{this, &CShipBuilder::OnFilterCarriers};
   CButtonObserverGlue<CShipBuilder> m_FilterSurface{this, &CShipBuilder::OnFilterSurface};
   CButtonObserverGlue<CShipBuilder> m_FilterSubmarines{this, &CShipBuilder::OnFilterSubmarines};
@@ -157,11 +228,18 @@ private:
   // The component and level of each slot when the hull display was last rebuilt.
   std::vector<std::pair<const CSubUnitDefinition*, int32_t>> m_DefaultSlots;
   int32_t m_SelectedSlot = -1;
+  // The open slot's component and level when it was opened, for a cancel.
+  const CSubUnitDefinition* m_SelectedComponent = nullptr;
+  int32_t m_SelectedLevel = 0;
+  // -1 while the open slot's new component waits for its model; else the model last chosen, or the slot whose hover
+  // window was built last.
+  int32_t m_ModelPick = 0;
+  CString m_HullPicture;
+  // The slot the hover window was last built for; -1 while it is hidden.
+  int32_t m_HoverSlot = -1;
   int32_t m_Filter = FILTER_ALL;
   // The port province the ships are built in (0: the acting capital) and its theatre.
   int32_t m_Destination = 0;
   CID m_DestinationTheatre;
   bool m_SlotEditorOpen = false;
-  // The missing element was reported once.
-  bool m_Reported = false;
 };

@@ -1,8 +1,10 @@
 #include "screens/shipbuilder/slotfile.h"
 
+#include "core/byteblob.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "files/memoryfile.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "script/keywords.h"
@@ -113,5 +115,32 @@ bool ReadSlotFile(const CString& path, const CCountry& country, CHistoricalModel
     return false;
   }
   name = read.GetName();
+  return true;
+}
+
+bool WriteSlotLayoutFile(const CString& path, CHistoricalModel& design, const std::vector<CPoint<int32_t>>& positions)
+{
+  try
+  {
+    VirtualFile file(path, FileStream::TYPE_BINARY, true);
+    for (size_t index = 0; index < positions.size() && index < design.GetSlots().size(); ++index)
+    {
+      CSlotData& slot = *design.GetSlots()[index];
+      // The slot reads its new place as it reads a slot file's.
+      const std::string text =
+          "x = " + std::to_string(positions[index].x) + " y = " + std::to_string(positions[index].y) + "\n";
+      auto* memory = new MemoryFile(new CByteBlob(text.data(), static_cast<uint32_t>(text.size())), false,
+                                    FileStream::TYPE_TEXT, true);
+      memory->SetName(ScriptReader::FALLBACK_FILE_NAME);
+      ScriptReader reader(new TextLexer(memory, true), ScriptReader::FALLBACK_FILE_NAME, true);
+      slot.ReadFile(reader);
+      file.WriteString(slot.ToText());
+    }
+  }
+  catch (const CException& error)
+  {
+    KLOG(LOG_ERROR) << "The slot layout could not be saved to " << path << ": " << error.GetText() << std::endl;
+    return false;
+  }
   return true;
 }

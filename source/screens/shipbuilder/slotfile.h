@@ -2,7 +2,10 @@
 // name, then one "slotdata" line per slot (CR LF lines).
 #pragma once
 
+#include "core/point.h"
 #include "core/string.h"
+
+#include <vector>
 
 class CCountry;
 class CCountryTag;
@@ -18,3 +21,7 @@ bool WriteSlotFile(const CString& path, const CString& name, const CHistoricalMo
 // a component the country cannot build leaves its slot empty at level 0, a level beyond the country's current model
 // of the component becomes that model's. The name read, empty without a name line or a file; false without a file.
 bool ReadSlotFile(const CString& path, const CCountry& country, CHistoricalModel& design, CString& name);
+// The design's first slots (as many as positions are given) take the positions, and their lines are written to
+// the file: the layout a hull's slot icons were moved to. False, with one error line naming the path, when the
+// file cannot be written.
+bool WriteSlotLayoutFile(const CString& path, CHistoricalModel& design, const std::vector<CPoint<int32_t>>& positions);

@@ -289,8 +289,8 @@ void CSideMenuDeploy::StartDeploymentMode(CInGameScreen& screen, const std::vect
 
 void CSideMenuDeploy::EndDeploymentMode(CInGameScreen& screen)
 {
-  if (!screen.GetTargetTesters().empty())
+  if (!screen.GetTargetTesters()->empty())
     screen.ShowHighlightMapMode({});
 }
 
-size_t CSideMenuDeploy::GetPendingDeployments(const CInGameScreen& screen) { return screen.GetTargetTesters().size(); }
+size_t CSideMenuDeploy::GetPendingDeployments(const CInGameScreen& screen) { return screen.GetTargetTesters()->size(); }

@@ -4,6 +4,7 @@
 #include "gui/fixedwindow.h"
 #include "screens/ingamescreen.h"
 #include "screens/victory/confirmvictory.h"
+#include "screens/victory/triggeredmodifiersview.h"
 #include "screens/victory/victoryview.h"
 #include "state/currentgamestate.h"
 
@@ -29,6 +30,11 @@ void CInGameScreen::UpdateVictoryConditionsView()
     m_VictoryView->Update();
   if (CButton* button = m_MenuBar != nullptr ? m_MenuBar->GetButton("menubar_goals_button") : nullptr)
     button->SetFrame(shown ? 2 : 1);
+  if (CTriggeredModifiersView* modifiers = m_VictoryView->GetTriggeredModifiersView())
+  {
+    modifiers->Update();
+    modifiers->FollowMenuButton(m_MenuBar != nullptr ? m_MenuBar->GetButton("menubar_modifiers_button") : nullptr);
+  }
 }
 
 void CInGameScreen::ConfirmResign()

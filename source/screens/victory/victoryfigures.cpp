@@ -3,6 +3,7 @@
 #include "country/countryoperations.h"
 #include "country/country.h"
 #include "gui/fixedwindow.h"
+#include "gui/guitype.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/textbox.h"
@@ -263,4 +264,38 @@ SToolTipText GetVictoryTooltip(const CFixedWindow& window, const CCountryTag& pl
           (name == std::string(category.prefix) + "_value" || name == std::string(category.prefix) + "_rank"))
         result.title = Localised(category.tooltip);
   return result;
+}
+
+int32_t GameDayOfYear()
+{
+  // Hour 0 of the calendar.
+  constexpr int64_t DATE_ORIGIN_HOURS = 43800000;
+  const int64_t days = (int64_t{CCurrentGameState::GetInstance()->GetCurrentDate().GetHours()} - DATE_ORIGIN_HOURS) / 24;
+  return static_cast<int32_t>(days - 365 * (days / 365));
+}
+
+bool TakeNewGameDay(int32_t& lastDay)
+{
+  const int32_t day = GameDayOfYear();
+  if (day == lastDay)
+    return false;
+  lastDay = day;
+  return true;
+}
+
+CString GetWindowSourceFile(const CGui* gui, const char* windowType)
+{
+  const CGuiType* type = gui != nullptr ? gui->GetType(windowType) : nullptr;
+  return type != nullptr ? type->GetSourceFile() : CString();
+}
+
+void ShowWindowInFront(CFixedWindow& window, bool shown)
+{
+  if (!shown)
+  {
+    window.Hide();
+    return;
+  }
+  window.Show();
+  window.BringToFront();
 }

@@ -12,7 +12,17 @@
 class CCountry;
 class CCountryTag;
 class CFixedWindow;
+class CGui;
 class CGuiObject;
+
+// The day of the year of the game's current date (0 to 364), on which the victory views refresh.
+int32_t GameDayOfYear();
+// True once a game day: the first ask on a day other than the last one kept, which becomes that day.
+bool TakeNewGameDay(int32_t& lastDay);
+// The window shown and raised to the front, or hidden.
+void ShowWindowInFront(CFixedWindow& window, bool shown);
+// The layout file that defines the window type, whose reload rebuilds a view; empty without the type.
+CString GetWindowSourceFile(const CGui* gui, const char* windowType);
 
 // A share (1.000 = all) as the whole percentage shown, rounded: 0.499 gives 50.
 int32_t VictorySharePercent(CFixedPoint share);

@@ -4,32 +4,30 @@
 #include "gui/gui.h"
 #include "gui/guitype.h"
 #include "screens/ingamescreen.h"
+#include "screens/victory/triggeredmodifiersview.h"
 #include "screens/victory/victoryfigures.h"
 #include "state/currentgamestate.h"
 
 namespace
 {
-// Hour 0 of the calendar.
-constexpr int64_t DATE_ORIGIN_HOURS = 43800000;
 constexpr const char* FACTION_KEYS[] = {"allies", "comintern"};
 
 bool IsLive(const CGuiObject* object) { return object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object); }
 
-// The layout file that defines the window, whose reload rebuilds the view.
-CString SourceFile(const CInGameScreen& screen)
-{
-  const CGui* gui = screen.GetGui();
-  const CGuiType* type = gui != nullptr ? gui->GetType(CVictoryConditionsView::WINDOW) : nullptr;
-  return type != nullptr ? type->GetSourceFile() : CString();
-}
 } // namespace
 
-CVictoryConditionsView::CVictoryConditionsView(CInGameScreen& screen) : CReloadableInterface(SourceFile(screen)), m_Screen(screen)
+CVictoryConditionsView::CVictoryConditionsView(CInGameScreen& screen)
+    : CReloadableInterface(GetWindowSourceFile(screen.GetGui(), WINDOW)), m_Screen(screen),
+      m_Modifiers(std::make_unique<CTriggeredModifiersView>(screen))
 {
   Reload();
 }
 
-CVictoryConditionsView::~CVictoryConditionsView() { Release(); }
+CVictoryConditionsView::~CVictoryConditionsView()
+{
+  m_Modifiers.reset();
+  Release();
+}
 
 void CVictoryConditionsView::Release()
 {
@@ -50,13 +48,7 @@ bool CVictoryConditionsView::Reload()
   {
     for (const char* name : {"close_button", "close_button2"})
       m_Bindings.Attach(m_Window, name, m_CloseGlue);
-    if (shown)
-    {
-      m_Window->Show();
-      m_Window->BringToFront();
-    }
-    else
-      m_Window->Hide();
+    ShowWindowInFront(*m_Window, shown);
   }
   m_LastDay = -1;
   return true;
@@ -68,8 +60,7 @@ void CVictoryConditionsView::Show()
 {
   if (m_Window == nullptr)
     return;
-  m_Window->Show();
-  m_Window->BringToFront();
+  ShowWindowInFront(*m_Window, true);
   Update();
 }
 
@@ -81,14 +72,8 @@ void CVictoryConditionsView::Hide()
 
 void CVictoryConditionsView::Update()
 {
-  if (!IsVisible() || m_Screen.GetPlayerTag().GetIndex() == 0)
-    return;
-  const int64_t days = (int64_t{CCurrentGameState::GetInstance()->GetCurrentDate().GetHours()} - DATE_ORIGIN_HOURS) / 24;
-  const auto day = static_cast<int32_t>(days - 365 * (days / 365));
-  if (day == m_LastDay)
-    return;
-  m_LastDay = day;
-  Refresh();
+  if (IsVisible() && m_Screen.GetPlayerTag().GetIndex() != 0 && TakeNewGameDay(m_LastDay))
+    Refresh();
 }
 
 void CVictoryConditionsView::Refresh()

@@ -13,12 +13,14 @@
 #include "screens/country/buttonbindings.h"
 
 #include <cstdint>
+#include <memory>
 
 class CButton;
 class CCountry;
 class CFixedWindow;
 class CGuiObject;
 class CInGameScreen;
+class CTriggeredModifiersView;
 
 class CVictoryConditionsView : public CReloadableInterface
 {
@@ -42,6 +44,8 @@ public:
   SToolTipText GetTooltip(const CGuiObject* element) const;
 
   CFixedWindow* GetWindow() const { return m_Window; }
+  // The triggered modifiers view, shown beside this one; made with it.
+  CTriggeredModifiersView* GetTriggeredModifiersView() const { return m_Modifiers.get(); }
 
   // A share (1.000 = all) as the whole percentage the view shows, rounded: 0.499 gives 50.
   static int32_t SharePercent(CFixedPoint share);
@@ -60,4 +64,5 @@ private:
   int32_t m_LastDay = -1;
   CButtonObserverGlue<CVictoryConditionsView> m_CloseGlue{this, &CVictoryConditionsView::Hide};
   CButtonBindings m_Bindings;
+  std::unique_ptr<CTriggeredModifiersView> m_Modifiers;
 };

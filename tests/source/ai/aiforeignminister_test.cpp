@@ -190,11 +190,11 @@ protected:
     Minister().OnTick();
   }
 
-  // A proposal from EGT to DUN whose allowed level the availability gives: of a kind that still takes it from
-  // there.
+  // A proposal from EGT to DUN whose allowed level the availability gives: of a kind not built yet, which
+  // takes it from there.
   static std::unique_ptr<CDiplomaticAction> Alliance()
   {
-    std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(KEYWORD_NEGOTIATIONS));
+    std::unique_ptr<CDiplomaticAction> action = std::make_unique<CPlaceholderDiplomaticAction>(KEYWORD_NEGOTIATIONS);
     action->SetActor(Tag(EGT));
     action->SetRecipient(Tag(4));
     return action;

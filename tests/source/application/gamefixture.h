@@ -30,6 +30,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ public:
   bool IsShiftDown() override { return shift; }
   bool IsCtrlDown() override { return ctrl; }
   bool IsAltDown() override { return alt; }
+  bool IsKeyDown(int32_t key) override { return held.count(key) != 0; }
+  // The virtual keys held.
+  std::set<int32_t> held;
   bool shift = false;
   bool ctrl = false;
   bool alt = false;

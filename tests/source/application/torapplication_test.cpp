@@ -130,9 +130,9 @@ TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheFrontEndAsked)
   EXPECT_EQ(CConvoyShipCount::GetInstance()->GetCount(),
             GetDefines()->GetEconomy(DEFINE_ECONOMY_GLOBAL_TRANSPORT_CAPACITY).GetTruncated());
   // The sample world's unit types with the null type (the militia's too, and the missile submarine, its missile
-  // and the strategic bomber), the anti-air complex on destroyers, its upgrades.
+  // and the strategic bomber, the destroyer's gun), the anti-air complex on destroyers, its upgrades.
   const CSubUnitDataBase& types = *GetSubUnitDataBase();
-  EXPECT_EQ(types.GetCount(), 16);
+  EXPECT_EQ(types.GetCount(), 17);
   EXPECT_NE(types.GetNamedSubUnit(NAMED_BALLISTIC_MISSILE_SUBMARINE), nullptr);
   EXPECT_NE(types.GetNamedSubUnit(NAMED_SLBM_COMPLEX), nullptr);
   EXPECT_EQ(types.GetNamedSubUnit(NAMED_MR_AA_COMPLEX)->GetInstallTo(),
@@ -500,8 +500,8 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   // emitter and its strike's mark, each with two particle types, the battle plans' three arrow types and three
   // map-info types, its four capital and building models, the provinces' fourteen icons and base models, the
   // units' thirteen arrow types, their three projection types and their generic figure, and the sample
-  // interface's six widgets of the 3D kinds.
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 69);
+  // interface's six widgets of the 3D kinds, and the ledger's pie chart.
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 70);
   EXPECT_NE(dynamic_cast<CProjectionType*>(graphics->FindObjectType("selection_projection")), nullptr);
   EXPECT_NE(graphics->FindObjectType("Generic_Infantry_0"), nullptr);
   EXPECT_NE(dynamic_cast<CArrowType*>(graphics->FindObjectType("SupplyWarningArrow")), nullptr);

@@ -4,12 +4,17 @@
 #include "commands/consolecommand.h"
 
 #include "country/country.h"
+#include "economy/building.h"
+#include "espionage/spycard.h"
+#include "nuclear/nuclearforces.h"
+#include "unit/model.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
 #include "espionage/spyswitches.h"
 #include "province/province.h"
 #include "source/state/headlessfixture.h"
 #include "state/developerswitches.h"
+#include "state/player.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "unit/subunitdatabase.h"
@@ -295,4 +300,135 @@ TEST_F(ConsoleCommandTest, SetModelCompletesOnceEachTechnologyTheTypeNeedsBelowT
   EXPECT_EQ(Run("EGT", "setmodel infantry_brigade 99"), std::vector<std::string>(levels.size(), researched));
   for (size_t at = 0; at < levels.size(); ++at)
     EXPECT_EQ(status.GetLevel(type->GetTechnologies()[at]->GetIndex()), levels[at] + 1) << "one level each, not up to 99";
+}
+
+// Words whose changes outlive the day: a model's component level, a new spy card, the AI view, the infrastructure
+// of a province and a country's order of battle read again; each kept by a save, the component level put back on
+// the models the load reads from the data.
+TEST_F(ConsoleCommandTest, ComponentLevelsCardsInfrastructureAndOrdersOfBattleAreSetByWordAndSaved)
+{
+  Start();
+  CCountry& wma = Country("WMA");
+  // Looked up each time: a loaded game reads the data anew.
+  const auto model = []
+  {
+    const CSubUnitDefinition& type = *GetSubUnitDataBase()->GetSubUnit(CString("infantry_brigade"));
+    return Country("WMA").GetUnitTypeModels(type.GetIndex())->GetModel(1);
+  };
+  ASSERT_NE(model(), nullptr);
+  ASSERT_FALSE(model()->GetTechnologyLevels().empty());
+  const CTechnology& technology = *model()->GetTechnologyLevels().front().technology;
+  const std::string key = technology.GetKey().GetStdString();
+  const auto level = [&] { return model()->GetTechnologyLevels().front().level; };
+  const int32_t dataLevel = level();
+  ASSERT_NE(dataLevel, 7);
+  const int32_t capital = wma.GetCapitalId();
+  ASSERT_NE(CBuildingDataBase::GetInstance()->GetBuilding(CString("infra")), nullptr);
+  const auto record = [capital]
+  {
+    const CBuilding* infra = CBuildingDataBase::GetInstance()->GetBuilding(CString("infra"));
+    return CCurrentGameState::GetInstance()->GetProvince(capital)->GetBuilding(infra);
+  };
+  ASSERT_NE(record(), nullptr);
+  record()->SetLevels(CFixedPoint(5), CFixedPoint(5));
+  const int32_t units = wma.GetUnits().GetSize();
+  const size_t cards = wma.GetSpyCards().size();
+  const int32_t players = CCurrentGameState::GetInstance()->GetPlayers().GetSize();
+  // A month the country has is kept; the twenty-four from January 1950 are made up, each above the one before.
+  CCountry::SProgressRecord kept;
+  kept.values = {CFixedPoint(7), CFixedPoint(7), CFixedPoint(7)};
+  kept.count = 9;
+  wma.GetProgressHistory().clear();
+  wma.GetProgressHistory()[195003] = kept;
+  const auto history = []
+  {
+    std::vector<int32_t> keys;
+    for (const auto& [key, record] : Country("WMA").GetProgressHistory())
+      keys.push_back(key);
+    return keys;
+  };
+  std::vector<int32_t> months;
+  for (const int32_t year : {1950, 1951})
+    for (int32_t month = 1; month <= 12; ++month)
+      months.push_back(year * 100 + month);
+  // The dummy players, named and seated on machines from 10 as they were added.
+  const auto humans = [players]
+  {
+    std::vector<std::string> added;
+    int32_t at = 0;
+    for (const CPlayer& player : CCurrentGameState::GetInstance()->GetPlayers())
+      if (at++ >= players)
+        added.push_back(player.GetName().GetStdString() + "@" + std::to_string(player.GetMachineId()) + ":" +
+                        (player.GetCountry().IsValid() ? "country" : "none"));
+    return added;
+  };
+  struct SCase
+  {
+    std::string line;
+    std::vector<std::string> output;
+    std::function<bool()> holds;
+  };
+  const SCase cases[] = {
+      {"setcomp infantry_brigade 9 " + key + " 7", {"1:Invalid unit"}, nullptr},
+      {"setcomp nosuch 1 " + key + " 7", {"1:Invalid unit"}, nullptr},
+      {"setcomp infantry_brigade 1 nosuch 7", {"1:Invalid unit"}, nullptr},
+      {"setcomp infantry_brigade", {"1:Invalid unit"}, nullptr},
+      {"setcomp infantry_brigade 1 " + key + " 7",
+       {"1:Setting component " + technology.GetName().GetStdString() + " to level 7"}, [&] { return level() == 7; }},
+      {"spycard", {}, [&] { return wma.GetSpyCards().size() == cards; }},
+      {"spycard 999", {}, [&] { return wma.GetSpyCards().size() == cards; }},
+      {"spycard 2", {}, [&] { return wma.GetSpyCards().size() == cards + 1 && wma.FindSpyCard(2) != nullptr; }},
+      {"view_ai", {}, [] { return CDeveloperSwitches::Get().IsAIViewOn(); }},
+      // As typed: the console puts the selected province after the word.
+      {"setinfra 3 25", {"1:Unknown command 'setinfra'."}, nullptr},
+      {"si 0 3 25", {}, [&] { return record()->GetMax() == CFixedPoint(5); }},
+      {"si " + std::to_string(capital) + " 3 25", {},
+       [&]
+       {
+         return CCurrentGameState::GetInstance()->GetProvince(capital)->GetMaxInfrastructure() == CFixedPoint::FromRaw(300) &&
+                record()->GetMax() == CFixedPoint(3) && record()->GetCurrent() == CFixedPoint::FromRaw(2500);
+       }},
+      {"loadoob WMA", {"1:Unknown command 'loadoob'."}, nullptr},
+      {"loadoob WMA ../x.txt", {"1:Invalid file name '../x.txt'."}, nullptr},
+      {"loadoob WMA oob/nosuch.txt", {"1:No unit loaded!"}, [&] { return wma.GetUnits().GetSize() == units; }},
+      {"loadoob --- oob/WMA.txt", {}, nullptr},
+      {"loadoob WMA oob/WMA.txt", {"1:" + std::to_string(units) + " units(s) loaded"},
+       [&] { return wma.GetUnits().GetSize() == 2 * units; }},
+      {"victoryhistory 1950", {"1:Unknown command 'victoryhistory'."}, [&] { return history().size() == 1; }},
+      {"victoryhistory 1950 24", {},
+       [&]
+       {
+         const auto& made = Country("WMA").GetProgressHistory();
+         return history() == months && made.at(195003) == kept && made.at(195002).values[1] > made.at(195001).values[1] &&
+                made.at(195104).values[0] > made.at(195102).values[0] && made.at(195112).count >= made.at(195001).count;
+       }},
+      {"morehumans", {}, [&] { return humans().empty(); }},
+      {"morehumans 3", {}, [&] { return humans() == std::vector<std::string>{"0@10:none", "1@11:none", "2@12:none"}; }},
+      {"armageddon WMA", {}, [&] { return Country("EGT").GetDefcon() != 4 || wma.GetDefcon() != 4; }},
+      {"armageddon WMA EGT", {},
+       [&]
+       {
+         return wma.GetDefcon() == 4 && Country("EGT").GetDefcon() == 4 &&
+                Country("EGT").GetNuclearForces().GetLastNuclearAttacker().GetIndex() == wma.GetCountryTag().GetIndex();
+       }},
+  };
+  for (const SCase& c : cases)
+  {
+    EXPECT_EQ(Run("WMA", c.line.c_str()), c.output) << c.line;
+    if (c.holds)
+      EXPECT_TRUE(c.holds()) << c.line;
+  }
+  ExpectLoadedGamesSaveTheSame(
+      [&]
+      {
+        EXPECT_EQ(level(), 7) << "put back on the data's model";
+        EXPECT_NE(Country("WMA").FindSpyCard(2), nullptr);
+        EXPECT_TRUE(CDeveloperSwitches::Get().IsAIViewOn());
+        EXPECT_EQ(CCurrentGameState::GetInstance()->GetProvince(capital)->GetMaxInfrastructure(), CFixedPoint::FromRaw(300));
+        EXPECT_EQ(Country("WMA").GetUnits().GetSize(), 2 * units);
+        EXPECT_EQ(history(), months);
+      });
+  Start();
+  EXPECT_FALSE(CDeveloperSwitches::Get().IsAIViewOn()) << "reset with the game";
+  EXPECT_EQ(level(), dataLevel) << "a new game's models are the data's";
 }

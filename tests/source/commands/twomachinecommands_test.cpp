@@ -18,7 +18,10 @@
 #include "state/currentgamestate.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/negotiationaction.h"
+#include "diplomacy/relation.h"
 #include "economy/construction.h"
+#include "economy/goodspool.h"
 #include "ingame/ingameidler.h"
 #include "map/adjacencyrecord.h"
 #include "map/provincetemplate.h"
@@ -175,6 +178,10 @@ TEST_F(TwoMachineTest, AProposalToAComputerCountryIsAnsweredOnceByTheHost)
   {
     const CCountryTag egt = CCountryDataBase::GetInstance()->GetCountryByTag("EGT");
     const CCountry& lakeland = *CCountryDataBase::GetInstance()->GetCountryByTag("LKL").GetCountry();
+    // On both machines before the offer: the history's withheld recognition of LKL by EGT would bar it.
+    if (day == 1)
+      if (CRelation* withheld = egt.GetCountry()->GetRelation(lakeland.GetCountryTag()).GetRecognition())
+        game.GetGameState().GetDiplomacy().EndRelation(withheld);
     report.notes["open on day " + std::to_string(day)] =
         std::to_string(game.GetGameState().GetDiplomacy().GetOpenProposals().size());
     report.notes["diplomat on day " + std::to_string(day)] =
@@ -195,10 +202,11 @@ TEST_F(TwoMachineTest, AProposalToAComputerCountryIsAnsweredOnceByTheHost)
       record(game, report, day);
       if (day != 1)
         return;
-      std::unique_ptr<CDiplomaticAction> offer(DiplomaticActionFactory(KEYWORD_NEGOTIATIONS));
-      offer->SetActor(CCountryDataBase::GetInstance()->GetCountryByTag("LKL"));
-      offer->SetRecipient(CCountryDataBase::GetInstance()->GetCountryByTag("EGT"));
-      game.GetSession().PostCommand(offer->CreateCommand());
+      // An offer of nothing is never sent: LKL offers some money.
+      CNegotiationAction offer(CCountryDataBase::GetInstance()->GetCountryByTag("LKL"),
+                               CCountryDataBase::GetInstance()->GetCountryByTag("EGT"));
+      offer.AddItem(std::make_unique<CGoodsNegotiationItem>(CFixedPoint(1), GOODS_MONEY, CString("money"), true));
+      game.GetSession().PostCommand(offer.CreateCommand());
     });
   };
   const SRun run = RunTwoMachines(host, client);

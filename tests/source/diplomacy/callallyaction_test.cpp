@@ -6,6 +6,7 @@
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/diplomessagehandler.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
 #include "ingame/ingameidler.h"
@@ -480,15 +481,15 @@ TEST_F(CallAllyActionTest, ThePlayerIsAskedOnlyForACallWithValueTrueIntoAWarItIs
       m_War->AddAttacker(Tag("CCC"));
     call->AskRecipient(&idler);
     EXPECT_EQ(call->GetType(), c.typeAfter) << c.name;
-    ASSERT_EQ(idler.GetRequestDialogs().size(), c.asked ? 1u : 0u) << c.name;
+    ASSERT_EQ(idler.GetDiploMessages().GetIcons().size(), c.asked ? 1u : 0u) << c.name;
     if (c.recipientInWar)
       m_War->RemoveAttacker(Tag("CCC"));
     if (!c.asked)
       continue;
-    const CInGameIdler::SRequestDialog& request = idler.GetRequestDialogs()[0];
-    EXPECT_EQ(request.code, 6);
-    EXPECT_EQ(request.actor, Tag("AAA"));
-    auto* dialog = dynamic_cast<CAskJoinWar*>(request.dialog.get());
+    const CDiploIcon& request = *idler.GetDiploMessages().GetIcons()[0];
+    EXPECT_EQ(request.GetKind(), 6u);
+    EXPECT_EQ(request.GetSender(), Tag("AAA"));
+    auto* dialog = dynamic_cast<CAskJoinWar*>(request.GetDialog());
     ASSERT_NE(dialog, nullptr);
     dialog->OnDecline();
     EXPECT_EQ(dialog->GetCall().GetType(), CDiplomaticAction::DECLINE) << "closing declines";
@@ -500,7 +501,7 @@ TEST_F(CallAllyActionTest, ThePlayerIsAskedOnlyForACallWithValueTrueIntoAWarItIs
   auto answer = Call("AAA", "CCC", "BBB", CDiplomaticAction::ACCEPT);
   CInGameIdler idler;
   answer->AskRecipient(&idler);
-  EXPECT_TRUE(idler.GetRequestDialogs().empty());
+  EXPECT_TRUE(idler.GetDiploMessages().GetIcons().empty());
 }
 
 TEST_F(CallAllyActionTest, TheRequestNamesTheRecipientAndTheCost)

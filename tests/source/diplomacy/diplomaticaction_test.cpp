@@ -167,8 +167,8 @@ TEST_F(DiplomaticActionTest, ACountryMakesItsOwnProposalWithTheValueAndNothingFo
 
 TEST_F(DiplomaticActionTest, TheLevelsMakeValidAndSelectable)
 {
-  // A kind that still takes its level from the hook.
-  const std::unique_ptr<CDiplomaticAction> action = Create(KEYWORD_NEGOTIATIONS);
+  // A kind not built yet, which takes its level from the hook.
+  const auto action = std::make_unique<CPlaceholderDiplomaticAction>(KEYWORD_NEGOTIATIONS);
   for (const int32_t level : {0, 1, 2, 3})
   {
     SetDiplomaticActionAvailability([level](const CDiplomaticAction&) { return level; });

@@ -6,8 +6,11 @@
 #include "commands/commandprototypes.h"
 #include "core/random.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/diplomessagehandler.h"
+#include "diplomacy/negotiationaction.h"
 #include "diplomacy/proposalanswers.h"
 #include "diplomacy/war.h"
+#include "economy/goodspool.h"
 #include "diplomacyworld.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
@@ -110,12 +113,15 @@ protected:
     return action;
   }
 
+  // A negotiation offers BBB some of AAA's money: an offer of nothing is never sent.
   static std::unique_ptr<CDiplomaticAction> Proposal(int32_t keyword, CDiplomaticAction::EType type = CDiplomaticAction::PROPOSE)
   {
     std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(keyword));
     action->SetActor(Tag("AAA"));
     action->SetRecipient(Tag("BBB"));
     action->SetType(type);
+    if (auto* negotiation = dynamic_cast<CNegotiationAction*>(action.get()))
+      negotiation->AddItem(std::make_unique<CGoodsNegotiationItem>(CFixedPoint(10), GOODS_MONEY, CString("money"), true));
     return action;
   }
 
@@ -282,7 +288,7 @@ TEST_F(DiplomaticActionCommandTest, OnlyTheLevelThreeRuns)
   {
     m_Level = level;
     Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate());
-    auto command = Command(Proposal(KEYWORD_NEGOTIATIONS));
+    auto command = Command(Terms(0));
     EXPECT_EQ(command->IsValid(), level > 0) << level;
     command->Execute();
     EXPECT_EQ(Tag("AAA").GetCountry()->HasDiplomatEnroute(Tag("BBB")), level == 3) << level;
@@ -470,15 +476,15 @@ TEST_F(DiplomaticActionCommandTest, TheScreenAsksTheLocalPlayerEveryFrameUnlessT
     ASSERT_EQ(country.GetPendingActions().GetSize(), 1) << automated;
     idler.UpdateFrame(0.0f);
     EXPECT_EQ(country.GetPendingActions().GetSize(), automated) << automated;
-    ASSERT_EQ(idler.GetRequestDialogs().size(), 1u) << automated;
-    EXPECT_EQ(idler.GetRequestDialogs()[0].code, 9);
-    EXPECT_EQ(idler.GetRequestDialogs()[0].actor, Tag("CCC"));
+    ASSERT_EQ(idler.GetDiploMessages().GetIcons().size(), 1u) << automated;
+    EXPECT_EQ(idler.GetDiploMessages().GetIcons()[0]->GetKind(), 9u);
+    EXPECT_EQ(idler.GetDiploMessages().GetIcons()[0]->GetSender(), Tag("CCC"));
     country.ClearPendingActions();
   }
-  // A closed request is deleted with the next frame.
-  const_cast<CTorDialog&>(*idler.GetRequestDialogs()[0].dialog).OnDecline();
+  // A dismissed request goes with the next frame.
+  idler.GetDiploMessages().GetIcons()[0]->OnDismiss(nullptr);
   idler.UpdateFrame(0.0f);
-  EXPECT_TRUE(idler.GetRequestDialogs().empty());
+  EXPECT_TRUE(idler.GetDiploMessages().GetIcons().empty());
   State().SetInGameIdler(nullptr);
 }
 

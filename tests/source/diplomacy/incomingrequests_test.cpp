@@ -6,6 +6,7 @@
 #include "commands/commandprototypes.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/diplomessagehandler.h"
 #include "diplomacy/relation.h"
 #include "diplomacyworld.h"
 #include "ingame/ingameidler.h"
@@ -120,13 +121,13 @@ TEST_F(IncomingRequestTest, EachKindThatWaitsAsksThePlayerThroughItsOwnDialog)
   for (const SCase& c : cases)
   {
     Proposal(c.keyword, c.value)->AskRecipient(&m_Idler);
-    ASSERT_EQ(m_Idler.GetRequestDialogs().size(), c.code != 0 ? 1u : 0u) << c.keyword;
+    ASSERT_EQ(m_Idler.GetDiploMessages().GetIcons().size(), c.code != 0 ? 1u : 0u) << c.keyword;
     if (c.code == 0)
       continue;
-    const CInGameIdler::SRequestDialog& request = m_Idler.GetRequestDialogs()[0];
-    EXPECT_EQ(request.code, c.code) << c.keyword;
-    EXPECT_EQ(request.actor, Tag("AAA"));
-    const auto* dialog = dynamic_cast<const CDiplomacyDialog*>(request.dialog.get());
+    const CDiploIcon& request = *m_Idler.GetDiploMessages().GetIcons()[0];
+    EXPECT_EQ(request.GetKind(), static_cast<uint32_t>(c.code)) << c.keyword;
+    EXPECT_EQ(request.GetSender(), Tag("AAA"));
+    const auto* dialog = dynamic_cast<const CDiplomacyDialog*>(request.GetDialog());
     ASSERT_NE(dialog, nullptr) << c.keyword;
     EXPECT_FALSE(dialog->GetTitle().IsEmpty()) << c.keyword;
     m_Idler.Stop();
@@ -135,7 +136,7 @@ TEST_F(IncomingRequestTest, EachKindThatWaitsAsksThePlayerThroughItsOwnDialog)
   std::unique_ptr<CDiplomaticAction> answer = Proposal(KEYWORD_ALLIANCEACTION);
   answer->SetType(CDiplomaticAction::ACCEPT);
   answer->AskRecipient(&m_Idler);
-  EXPECT_TRUE(m_Idler.GetRequestDialogs().empty());
+  EXPECT_TRUE(m_Idler.GetDiploMessages().GetIcons().empty());
 }
 
 TEST_F(IncomingRequestTest, AgreeAndDeclinePostTheAnswerOnceWhichClosesTheProposalOnEveryMachine)

@@ -3,6 +3,7 @@
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/diplomessagehandler.h"
 #include "diplomacy/war.h"
 #include "events/onactions.h"
 #include "ingame/ingameidler.h"
@@ -236,14 +237,14 @@ TEST_F(PeaceActionTest, OnlyAnAskedProposalOpensThePeaceDialogWhichAnswersOnce)
   auto answer = Peace("AAA", "BBB");
   answer->SetType(CDiplomaticAction::ACCEPT);
   answer->AskRecipient(&idler);
-  EXPECT_TRUE(idler.GetRequestDialogs().empty());
+  EXPECT_TRUE(idler.GetDiploMessages().GetIcons().empty());
 
   Peace("AAA", "BBB")->AskRecipient(&idler);
-  ASSERT_EQ(idler.GetRequestDialogs().size(), 1u);
-  const CInGameIdler::SRequestDialog& request = idler.GetRequestDialogs()[0];
-  EXPECT_EQ(request.code, 1);
-  EXPECT_EQ(request.actor, Tag("AAA"));
-  auto* dialog = dynamic_cast<CAskPeace*>(request.dialog.get());
+  ASSERT_EQ(idler.GetDiploMessages().GetIcons().size(), 1u);
+  const CDiploIcon& request = *idler.GetDiploMessages().GetIcons()[0];
+  EXPECT_EQ(request.GetKind(), 1u);
+  EXPECT_EQ(request.GetSender(), Tag("AAA"));
+  auto* dialog = dynamic_cast<CAskPeace*>(request.GetDialog());
   ASSERT_NE(dialog, nullptr);
   dialog->OnAgree();
   dialog->OnDecline();

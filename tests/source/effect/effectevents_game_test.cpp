@@ -3,6 +3,7 @@
 #include "ai/aistrategy.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
+#include "diplomacy/diplomessagehandler.h"
 #include "diplomacy/organisation.h"
 #include "events/event.h"
 #include "events/eventmanager.h"
@@ -151,10 +152,14 @@ TEST_F(TwoMachineTest, AnInvitationIntoAFactionAsksThePlayerOfTheInvitedCountryO
             if (auto* window = dynamic_cast<CEventWindow*>(updateable.get()))
               window->SelectOption(0);
         const std::string suffix = " on day " + std::to_string(day);
-        report.notes["requests" + suffix] = std::to_string(game.GetIdler().GetRequestDialogs().size());
+        report.notes["requests" + suffix] = std::to_string(game.GetIdler().GetDiploMessages().GetIcons().size());
         if (!host && day >= 3)
-          for (const CInGameIdler::SRequestDialog& request : game.GetIdler().GetRequestDialogs())
-            request.dialog->OnAgree();
+          for (const std::unique_ptr<CDiploIcon>& request : game.GetIdler().GetDiploMessages().GetIcons())
+            if (CTorDialog* dialog = request->GetDialog())
+            {
+              request->OnOpen();
+              dialog->OnAgree();
+            }
         report.notes["LKL in the allies" + suffix] = Yes(Find("LKL").GetCountry()->GetFaction() == allies);
       });
       report.notes["refused"] = std::to_string(CountLines(log, "COMMAND LOST! "));

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <sstream>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -144,4 +147,16 @@ TEST(UnitArrowTest, AnEdgePointWithinAThousandthOfThePreviousReusesItsVertex)
     repeated += k >= 2 && indices[k] == indices[k - 2] ? 1 : 0;
   }
   EXPECT_EQ(static_cast<size_t>(repeated), indices.size() - vertices.size());
+}
+
+TEST(UnitArrowTest, APointIsWrittenInAnglesWithTheStreamsNumberFormatAndNoLineEnd)
+{
+  std::ostringstream plain;
+  WriteVector3(plain, Vector3{1.5f, -2.0f, 0.25f});
+  EXPECT_EQ(plain.str(), "<1.5, -2, 0.25>");
+  std::ostringstream fixed;
+  fixed << std::fixed << std::setprecision(2);
+  WriteVector3(fixed, Vector3{1.5f, -2.0f, 0.25f});
+  fixed << "|";
+  EXPECT_EQ(fixed.str(), "<1.50, -2.00, 0.25>|");
 }

@@ -10,6 +10,8 @@
 #include "economy/construction.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "gui/picturesprite.h"
 #include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "screens/airbuilder/possibleairentry.h"
@@ -128,6 +130,10 @@ TEST_F(AirBuilderTest, TheAirButtonListsTheBuildableAirTypesByPriorityAndAsksFor
   // equal priorities keep the database's order.
   EXPECT_EQ(Listed(), (std::vector<std::string>{"cag_fighter", "fighter"}));
   EXPECT_EQ(Panel("select_unit_text"), "\xA7" "H" + Localised("PROD_SELECT_UNIT"));
+  const CIcon* photo = Builder().GetWindow()->GetWindow("selected_air_window")->GetIcon("selected_plane_photo");
+  const auto* picture = dynamic_cast<const CPictureSprite*>(photo->GetDrawnObject());
+  ASSERT_NE(picture, nullptr) << "the prompt's picture";
+  EXPECT_EQ(std::string(picture->GetFileName().GetString()), "gfx/models/select_air_unit.dds");
   EXPECT_TRUE(Button("accept")->IsDisabledState());
   EXPECT_TRUE(Button("nuke_payload")->IsDisabledState());
   for (const char* total : {"unit_money_cost", "ic_cost_value", "mp_cost_value", "build_time_value"})
@@ -139,6 +145,8 @@ TEST_F(AirBuilderTest, TheAirButtonListsTheBuildableAirTypesByPriorityAndAsksFor
   EXPECT_EQ(TextOf(fighter->GetWindow(), "air_a"), "\xA7" "Y" "7");
   EXPECT_EQ(TextOf(fighter->GetWindow(), "range"), "\xA7" "F" "700");
   EXPECT_EQ(TextOf(fighter->GetWindow(), "money_cost"), "\xA7" "I" "3.0");
+  EXPECT_EQ(fighter->GetPhoto().GetString(), std::string("gfx/models/small/no_air_image.dds"))
+      << "no small photo of the country's or its culture's";
   // A tooltip of the builder's is answered while it is shown; the same name in a row and in the dialog alike.
   const SToolTipText tip = Production().GetToolTip(fighter->GetWindow()->GetInstantTextBox("range"));
   EXPECT_EQ(std::string(tip.title.GetCharPtr()), Localised("BUILD_RANGE_IRO"));
@@ -247,12 +255,6 @@ namespace
 {
 class AirBuilderGLTest : public SdlClickTest<AirBuilderTest>
 {
-protected:
-  void Click(const CButton* button)
-  {
-    ASSERT_NE(button, nullptr);
-    ClickAt(CentreOf(*button));
-  }
 };
 } // namespace
 

@@ -178,12 +178,6 @@ namespace
 {
 class BrigadeBuilderGLTest : public SdlClickTest<BrigadeBuilderTest>
 {
-protected:
-  void Click(const CButton* button)
-  {
-    ASSERT_NE(button, nullptr);
-    ClickAt(CentreOf(*button));
-  }
 };
 } // namespace
 

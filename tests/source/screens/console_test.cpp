@@ -16,8 +16,14 @@
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
 #include "economy/population.h"
+#include "espionage/spycard.h"
+#include "espionage/spycarddatabase.h"
 #include "files/virtualfilesystem.h"
+#include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
+#include "nuclear/nuclearforces.h"
+#include "scene/scene.h"
+#include "state/player.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
@@ -37,14 +43,18 @@
 #include "types/idtypes.h"
 #include "unit/unit.h"
 #include "support/glsampledata.h"
+#include "support/logsettings.h"
+#include "support/recordinglog.h"
 #include "support/goldenimage.h"
 #include "support/sdlqueuewindows.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -506,6 +516,215 @@ TEST_F(ConsoleTest, TheConsolesOwnWordsAnswerInItsLinesAndTheSelectedProvinceGoe
   MemoryWriter again(false);
   again.Writer().WriteGameState(State());
   EXPECT_TRUE(saved.Bytes() == again.Bytes()) << "the loaded game saves the same bytes";
+}
+
+// Words the console answers itself for the computer players, the map and the nuclear forces: texts for a wrong
+// use, the map mode, the economy handed to the computer, an object on the map, and the strike whose brink goes by
+// command.
+TEST_F(ConsoleTest, ComputerMapAndNuclearWordsAnswerInTheLinesAndPostWhatChangesTheGame)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  screen.RequestPause(true);
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  CConsole& console = Open(screen);
+  const CCountry& wma = *Tag("WMA").GetCountry();
+  const CNuclearForces& forces = wma.GetNuclearForces();
+  const int32_t capital = Tag("EGT").GetCountry()->GetCapitalId();
+  CScene& layer = screen.GetGraphicalMap()->GetLayer(15);
+  // A country without spy cards, and the card the console picks of one with them: the first draw of a fresh
+  // generator among its cards, sent on its first action.
+  ASSERT_FALSE(wma.GetSpyCards().empty());
+  const char* cardless = nullptr;
+  for (const char* tag : {"DUN", "LKL", "EGT"})
+    if (cardless == nullptr && Tag(tag).GetCountry()->GetSpyCards().empty())
+      cardless = tag;
+  ASSERT_NE(cardless, nullptr);
+  std::mt19937 draw;
+  const CSpyCard& picked = *wma.GetSpyCards()[draw() % wma.GetSpyCards().size()];
+  ASSERT_NE(picked.GetDefinition(), nullptr);
+  const std::string pick = std::to_string(picked.GetID()) + " " +
+                           picked.GetDefinition()->GetSpyActions().front()->GetName().GetStdString();
+  const std::string usage = "Usage: aispy tag cardid actionstring provnumber or aispy tag (random)";
+  struct SCase
+  {
+    std::string line;
+    std::vector<std::string> lines;
+  };
+  const std::vector<SCase> cases = {
+      {"aispy", {usage}},
+      {"aispy WMA 1 x 2", {usage}},
+      // A country without cards: nothing.
+      {"aispy " + std::string(cardless) + " 5", {}},
+      {"aispy WMA " + std::to_string(capital), {pick}},
+      {"buildsilo WMA", {"Unknown command 'buildsilo'."}},
+      {"aimapmode 1", {"Unknown command 'aimapmode'."}},
+      {"aimapmode", {}},
+      {"economyai", {}},
+      {"spawnactor x", {"Syntax is spawnactor <actorname> <provinceid> [animation] [gun] [hat]"}},
+      {"spawnactor nosuch 1", {"No such actor type"}},
+      {"spawnactor capital " + std::to_string(capital), {}},
+  };
+  for (const SCase& c : cases)
+  {
+    console.ClearLines();
+    const size_t objects = layer.GetObjects().size();
+    ASSERT_NO_FATAL_FAILURE(Enter(c.line.c_str()));
+    EXPECT_EQ(Strings(console.GetLines()), c.lines) << c.line;
+    if (c.line.rfind("spawnactor capital", 0) == 0)
+      EXPECT_EQ(layer.GetObjects().size(), objects + 1) << "the actor on the map";
+  }
+  // The strike: all of the first country's missiles, on the second's provinces.
+  console.ClearLines();
+  const std::vector<std::string> counts{"ICBM: " + std::to_string(forces.GetNumberOfICBMs()),
+                                        "SLBM: " + std::to_string(forces.GetNumberOfSLBMs())};
+  ASSERT_NO_FATAL_FAILURE(Enter("armageddon WMA EGT"));
+  const std::vector<std::string> strike = Strings(console.GetLines());
+  ASSERT_EQ(strike.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(strike.begin(), strike.begin() + 2), counts);
+  EXPECT_EQ(strike[2].rfind("Targets attacked: ", 0), 0u);
+  EXPECT_GT(std::atoi(strike[2].substr(std::string("Targets attacked: ").size()).c_str()), 0) << strike[2];
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  // The strike's lines as the console shows them over the computer players' map.
+  ExpectGoldenImage("screens/console_armageddon.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  EXPECT_EQ(screen.GetMapMode(), 23) << "the computer players' map";
+  EXPECT_EQ(State().FindPlayerByMachine(screen.GetLocalMachineId()).GetAutomation(6), 1) << "the economy by command";
+  EXPECT_TRUE(picked.IsOnMission()) << "the card sent by command";
+  EXPECT_EQ(picked.GetTarget().GetIndex(), Tag("EGT").GetIndex()) << "against this machine's country";
+  EXPECT_EQ(wma.GetDefcon(), 4);
+  EXPECT_EQ(Tag("EGT").GetCountry()->GetDefcon(), 4);
+  EXPECT_EQ(Tag("EGT").GetCountry()->GetNuclearForces().GetLastNuclearAttacker().GetIndex(), Tag("WMA").GetIndex());
+}
+
+namespace
+{
+// A file of the user folder as written, or "(none)".
+std::string UserFile(const char* name)
+{
+  VirtualFileHandle file;
+  if (!file.Open(VirtualFileHandle::MODE_READ, CString(name)))
+    return "(none)";
+  std::string text;
+  char chunk[4096];
+  for (int64_t read = 0; (read = file.Read(chunk, 1, sizeof chunk)) > 0;)
+    text.append(chunk, static_cast<size_t>(read));
+  return text;
+}
+} // namespace
+
+// The developers' words of this machine: dump files in the user folder, the test window, reloads by name, the log
+// switches and the map's fog and zoom.
+TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  screen.RequestPause(true);
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  CConsole& console = Open(screen);
+  const bool fog = State().IsFogOfWar();
+  const auto onOff = [](bool on) { return std::string(on ? "enabled" : "disabled"); };
+  struct SCase
+  {
+    std::string line;
+    std::vector<std::string> lines;
+  };
+  const std::vector<SCase> cases = {
+      {"provlist", {}},
+      {"dumptechs destroyer", {}},
+      {"dumptechs", {}},
+      {"dumpmodel destroyer", {}},
+      {"dumpmodel", {"Unknown command 'dumpmodel'."}},
+      {"techmodel", {}},
+      {"missinghulls", {}},
+      {"ministerlist", {}},
+      {"supplystat", {}},
+      {"allgoods", {}},
+      {"reloadinterface", {}},
+      {"window", {"Valid commands are: open  close"}},
+      {"window x", {"Valid commands are: open <windowName> close"}},
+      {"window open nosuch", {"Couldn't find that window."}},
+      {"window open menu", {}},
+      {"rll", {"Unknown command 'rll'."}},
+      {"reload", {"Valid arguments are: file"}},
+      {"reload ../x.gui", {"Failure reload file"}},
+      {"reload nosuch.gui", {"nosuch.gui reloaded!"}},
+      {"reload x.lua", {"Failure reload file"}},
+      {"rll", {"nosuch.gui reloaded!"}},
+      {"reloadtexture", {"Valid arguments are: texture_name"}},
+      {"reloadtexture zz", {"Reload failed"}},
+      {"reloadfx", {"Valid arguments are: effect_name"}},
+      {"reloadfx zz", {"Reload failed"}},
+      {"reloadfx map", {"Map reloaded!"}},
+      {"loginfo",
+       {"Debug LOG: " + onOff(GetSettings()->IsDebugLog()), "Combat LOG: " + onOff(GetSettings()->IsCombatLog()),
+        "Important ASSERT: " + onOff(GetSettings()->IsImportantAssert())}},
+      {"debug minzoom", {"To few arguments. Add zoomlevel to."}},
+      {"debug fow", {fog ? "Fog of war turned off." : "Fog of war turned on."}},
+      {"debug fow", {fog ? "Fog of war turned on." : "Fog of war turned off."}},
+      {"debug textures", {"Texture info has been written to the debug log."}},
+  };
+  for (const SCase& c : cases)
+  {
+    console.ClearLines();
+    ASSERT_NO_FATAL_FAILURE(Enter(c.line.c_str()));
+    EXPECT_EQ(Strings(console.GetLines()), c.lines) << c.line;
+    if (c.line == "window open menu")
+    {
+      ASSERT_NE(console.GetTestWindow(), nullptr);
+      EXPECT_TRUE(console.GetTestWindow()->IsVisible());
+      ASSERT_NO_FATAL_FAILURE(Enter("window close"));
+      EXPECT_EQ(console.GetTestWindow(), nullptr);
+    }
+  }
+  EXPECT_EQ(State().IsFogOfWar(), fog);
+
+  const std::string provinces = UserFile("provlist.txt");
+  EXPECT_EQ(provinces.rfind("ID;Name;Owner;Region;Count;Terrain;CenterX;CenterY\r\n", 0), 0u) << provinces;
+  const CProvince& capital = *State().GetProvince(screen.GetPlayerTag().GetCountry()->GetCapitalId());
+  const std::string line = "\r\n" + std::to_string(capital.GetId()) + ";" + capital.GetName().GetStdString() + ";" +
+                           screen.GetPlayerTag().GetName().GetStdString() + ";";
+  EXPECT_NE(provinces.find(line), std::string::npos) << provinces;
+  EXPECT_EQ(UserFile("destroyer.txt"), "destroyer.0 = {\n}\n") << "a type without technologies";
+  EXPECT_EQ(UserFile("EGT - destroyer.txt"), "destroyer_0 = {\n}\ndestroyer_1 = {\n}\ndestroyer_2 = {\n}\n")
+      << "the country's three models, none with technologies";
+  EXPECT_NE(UserFile("unittechs.txt"), "(none)");
+  EXPECT_NE(UserFile("techmodels.csv"), "(none)");
+  const std::string hulls = UserFile("missing hulls.csv");
+  EXPECT_EQ(hulls.find("generic;destroyer;0;"), std::string::npos) << "the data has its hull picture: " << hulls;
+  EXPECT_NE(hulls.find("generic;transport_ship;0;"), std::string::npos) << "no hull picture in the data: " << hulls;
+  EXPECT_EQ(UserFile("supplystat.txt").rfind("ID;Name;Supply production;Supply Need;Fuel production;Fuel need\r\n", 0), 0u);
+  const std::string goods = UserFile("allgoodsstat.txt");
+  EXPECT_EQ(goods.rfind("ID;Name;", 0), 0u) << goods;
+  EXPECT_NE(goods.find("\r\nEGT;" + screen.GetPlayerTag().GetName().GetStdString() + ";"), std::string::npos) << goods;
+  // The sample countries' posts stand empty: no picture, the null personality.
+  const std::string ministers = UserFile("minister_portraits.csv");
+  EXPECT_NE(ministers.find("EGT;;noMinisterType\nEGT;;noMinisterType\n"), std::string::npos) << "both posts" << ministers;
+  for (int32_t index = 0; index < CInGameScreen::COUNTRY_VIEW_COUNT; ++index)
+    EXPECT_NE(screen.GetCountryView(index), nullptr) << "built again: " << index;
+}
+
+// After each day of the game the console shows the counts of units, deployments and military constructions, after
+// each month the log has them with the date, both only with the developers' log on.
+TEST_F(ConsoleTest, WithTheDebugLogTheDayShowsTheForceCountsAndTheMonthLogsThem)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CConsole& console = *screen.GetConsole();
+  int32_t units = 0;
+  for (const CCountry* country : State().GetCountries())
+    units += country != nullptr ? country->GetUnits().GetSize() : 0;
+  console.ClearLines();
+  screen.OnDayPassed();
+  EXPECT_TRUE(console.GetLines().empty()) << "the developers' log is off";
+  ScopedLogSettings debug("debug_log = yes");
+  RecordingLog log({LOG_VAK_DEBUG});
+  screen.OnDayPassed();
+  const std::vector<std::string> lines = Strings(console.GetLines());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Units: " + std::to_string(units));
+  EXPECT_EQ(lines[1].rfind("Pool: ", 0), 0u);
+  EXPECT_EQ(lines[2].rfind("Queue: ", 0), 0u);
+  screen.OnMonthPassed();
+  const std::string date = State().GetCurrentDate().ToFileNameText().GetStdString();
+  const std::vector<std::string> logged = log.TrimmedTexts(LOG_VAK_DEBUG);
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "Unit count " + date + " " + std::to_string(units)), logged.end());
 }
 
 // The computer's scripts write to the console of the game's screen, hidden or shown, a line a call.

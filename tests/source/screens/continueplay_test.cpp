@@ -48,9 +48,19 @@ TEST_F(ContinuePlayTest, APickedFlagNamesTheCountryAndTheScoresEndTheGameForTheP
   ASSERT_NE(row, nullptr);
   ASSERT_NE(row->GetFlagButton(), nullptr);
 
+  // Before a pick "CONTINUE" is disabled: a click on it neither closes the dialog nor hands anything over.
+  CButton* agree = dialog->GetAgreeButton();
+  ASSERT_NE(agree, nullptr);
+  EXPECT_TRUE(agree->IsDisabledState());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*agree)));
+  Frame();
+  EXPECT_TRUE(dialog->IsOpen());
+  EXPECT_TRUE(player.GetCountry()->IsSelectCountryPending());
+
   const CCountryTag offered = row->GetCountry();
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*row->GetFlagButton())));
   Frame();
+  EXPECT_FALSE(agree->IsDisabledState());
   EXPECT_EQ(dialog->GetPicked(), offered);
   EXPECT_EQ(dialog->GetInfo(), CString("We go on as \xA7Y") + offered.GetName() + "\xA7W");
   ExpectGoldenImage("screens/continue_play_picked.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));

@@ -249,3 +249,49 @@ TEST_F(ControllerKeysTest, TheMouseTooltipTellsAButtonsShortcutAndWithTheDebugSw
       << debug;
   EXPECT_EQ(debug.substr(debug.size() - std::string("\n\nFaster").size()), "\n\nFaster") << "the tooltip after it";
 }
+
+// The HUD's elements that no window explains tell their texts by their names: the map modes (the seventh's key with
+// a "G"), and icons of a battle modifier (numbered by their scope) and of a modifier (named by it), for which a
+// map-mode button lends its place; each hovered through SDL's queue.
+TEST_F(ControllerKeysTest, HudElementsThatNoWindowExplainsTellTheirTextsByName)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CloseTheStartsPopups(screen, [this](CPoint<int32_t> at) { ClickAt(at); });
+  struct SCase
+  {
+    const char* button;
+    // The name and scope lent to the button; none for its own.
+    const char* name;
+    const char* scope;
+    const char* title;
+    const char* text;
+  };
+  // From the right: each tooltip opens to the right of the mouse, over the buttons there.
+  const SCase cases[] = {
+      {"mapmode_10", "combat_mod_icon", "0", "Dissent", "Dissent in the home country weakens the troops."},
+      {"mapmode_10", "modifier_icon", "no_such_modifier", "", ""},
+      {"mapmode_10", nullptr, nullptr, "MAPMODE_10", ""},
+      {"mapmode_7", nullptr, nullptr, "MAPMODE_7G", ""},
+      {"mapmode_1", nullptr, nullptr, "MAPMODE_1", ""},
+  };
+  for (const SCase& c : cases)
+  {
+    CButton* button = screen.GetMenuBar()->GetButton(c.button);
+    ASSERT_NE(button, nullptr) << c.button;
+    const CString scope = button->GetScope();
+    if (c.name != nullptr)
+    {
+      button->SetName(CString(c.name));
+      button->SetScope(CString(c.scope));
+    }
+    Mouse().SetPosition(CentreOf(*button));
+    ASSERT_NO_FATAL_FAILURE(Frame());
+    ASSERT_EQ(screen.GetGui()->GetHoverObject(), button) << c.button;
+    SToolTipText tip;
+    screen.GetMouseTooltip(tip);
+    EXPECT_EQ(tip.title, c.title) << (c.name != nullptr ? c.name : c.button);
+    EXPECT_EQ(tip.text, c.text) << (c.name != nullptr ? c.name : c.button);
+    button->SetName(CString(c.button));
+    button->SetScope(scope);
+  }
+}

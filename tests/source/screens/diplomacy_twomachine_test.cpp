@@ -6,6 +6,7 @@
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomacydialogs.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/diplomessagehandler.h"
 #include "diplomacy/peaceaction.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
@@ -42,6 +43,20 @@ std::string OpenProposals(CHeadlessGame& game)
             proposal->GetRecipient().GetTag() + "; ";
   return text;
 }
+
+// The alliance and the pact are built kinds: the history's withheld recognition of LKL by EGT would bar both, and
+// the two need influence and little neutrality.
+void OpenAgreementsBetweenEastgateAndLakeland(CHeadlessGame& game)
+{
+  const CCountryTag egt = CCountryTag::Find("EGT");
+  const CCountryTag lkl = CCountryTag::Find("LKL");
+  game.GetGameState().GetDiplomacy().EndRelation(egt.GetCountry()->GetRelation(lkl).GetRecognition());
+  for (const CCountryTag& tag : {egt, lkl})
+  {
+    tag.GetCountry()->SetDiploInfluence(CFixedPoint(20));
+    tag.GetCountry()->SetNeutrality(CFixedPoint());
+  }
+}
 } // namespace
 
 // The client plays LKL. Day 1 its player agrees to an alliance with EGT in the proposal dialog, and the host posts
@@ -60,22 +75,11 @@ TEST_F(TwoMachineTest, AProposalFromTheDialogAndAnAnswerInTheRequestDialogReachB
       {
         report.notes["open on day " + std::to_string(day)] = OpenProposals(game);
         int32_t asked = 0;
-        for (const CInGameIdler::SRequestDialog& request : game.GetIdler().GetRequestDialogs())
-          asked += dynamic_cast<const CAskNap*>(request.dialog.get()) != nullptr ? 1 : 0;
+        for (const std::unique_ptr<CDiploIcon>& request : game.GetIdler().GetDiploMessages().GetIcons())
+          asked += dynamic_cast<const CAskNap*>(request->GetDialog()) != nullptr ? 1 : 0;
         report.notes["asked on day " + std::to_string(day)] = std::to_string(asked);
         if (day == 1)
-        {
-          // The alliance and the pact are built kinds: the history's withheld recognition of LKL by EGT would
-          // bar both, and the two need influence and little neutrality.
-          const CCountryTag egt = CCountryTag::Find("EGT");
-          const CCountryTag lkl = CCountryTag::Find("LKL");
-          game.GetGameState().GetDiplomacy().EndRelation(egt.GetCountry()->GetRelation(lkl).GetRecognition());
-          for (const CCountryTag& tag : {egt, lkl})
-          {
-            tag.GetCountry()->SetDiploInfluence(CFixedPoint(20));
-            tag.GetCountry()->SetNeutrality(CFixedPoint());
-          }
-        }
+          OpenAgreementsBetweenEastgateAndLakeland(game);
         if (host && day == 1)
           game.GetSession().PostCommand(Proposal(KEYWORD_NAP, "EGT", "LKL")->CreateCommand());
         if (!host && day == 1)
@@ -86,9 +90,12 @@ TEST_F(TwoMachineTest, AProposalFromTheDialogAndAnAnswerInTheRequestDialogReachB
           report.notes["proposal open"] = dialog.IsOpen() ? "yes" : "no";
         }
         if (!host && day == 2)
-          for (const CInGameIdler::SRequestDialog& request : game.GetIdler().GetRequestDialogs())
-            if (auto* pact = dynamic_cast<CAskNap*>(request.dialog.get()))
+          for (const std::unique_ptr<CDiploIcon>& request : game.GetIdler().GetDiploMessages().GetIcons())
+            if (auto* pact = dynamic_cast<CAskNap*>(request->GetDialog()))
+            {
+              request->OnOpen();
               pact->OnAgree();
+            }
       });
     };
   };
@@ -108,6 +115,107 @@ TEST_F(TwoMachineTest, AProposalFromTheDialogAndAnAnswerInTheRequestDialogReachB
   EXPECT_EQ(Note(run.host, "open on day 3"), "") << "the client's acceptance ran on both";
   EXPECT_EQ(Note(run.client, "asked on day 2"), "1");
   EXPECT_EQ(Note(run.host, "asked on day 2"), "0") << "only the recipient's machine asks";
+}
+
+// The client plays LKL. Day 1 the host posts EGT's pact to LKL; the client's player leaves its icon alone: an hour
+// after its seventh day the request lapses, declined by the client's machine, and the refusal closes the pact on
+// both.
+TEST_F(TwoMachineTest, ARequestLeftUnansweredLapsesAsDeclinedAnHourAfterAWeekOnBoth)
+{
+  constexpr int32_t DAYS = 10;
+  SetDiplomaticActionAvailability([](const CDiplomaticAction&) { return 3; });
+  const auto play = [](bool host)
+  {
+    return [host](CHeadlessGame& game, SMachineReport& report)
+    {
+      MakeEveryStrategyStatic(game.GetGameState().GetCountries());
+      OpenAgreementsBetweenEastgateAndLakeland(game);
+      PlayRecordedDays(game, report, DAYS, [&](int32_t day)
+      {
+        report.notes["open on day " + std::to_string(day)] = OpenProposals(game);
+        report.notes["icons on day " + std::to_string(day)] =
+            std::to_string(game.GetIdler().GetDiploMessages().GetIcons().size());
+        if (host && day == 1)
+          game.GetSession().PostCommand(Proposal(KEYWORD_NAP, "EGT", "LKL")->CreateCommand());
+      });
+    };
+  };
+  const SRun run = RunTwoMachines(play(true), play(false));
+  SetDiplomaticActionAvailability({});
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  const std::string nap = std::to_string(KEYWORD_NAP) + " EGT>LKL; ";
+  for (int32_t day = 2; day <= DAYS; ++day)
+  {
+    const std::string open = "open on day " + std::to_string(day);
+    EXPECT_EQ(Note(run.client, open), Note(run.host, open)) << day;
+    EXPECT_EQ(Note(run.host, "icons on day " + std::to_string(day)), "0") << "only the recipient's machine asks";
+  }
+  // Posted on day 1 and arrived within it: still waiting at the seventh day's end, gone at the ninth's.
+  EXPECT_EQ(Note(run.client, "icons on day 2"), "1");
+  EXPECT_EQ(Note(run.client, "icons on day 8"), "1");
+  EXPECT_EQ(Note(run.host, "open on day 8"), nap);
+  EXPECT_EQ(Note(run.client, "icons on day 9"), "0") << "lapsed";
+  EXPECT_EQ(Note(run.host, "open on day 9"), "") << "the lapse's refusal ran on both";
+}
+
+// The player of LKL leaves EGT's pact waiting past a save of day 4. The game loaded from either form saves the same
+// bytes, asks again through an icon dated as the unbroken game's, and the request lapses in the hour it lapsed there:
+// icons are not saved, the open proposal is.
+TEST_F(TwoMachineTest, ARequestWaitingAtASaveLapsesInTheLoadedGameInTheUnbrokenGamesHour)
+{
+  constexpr int32_t SAVE_DAY = 4;
+  constexpr int32_t LAST_HOUR = 10 * 24;
+  SetDiplomaticActionAvailability([](const CDiplomaticAction&) { return 3; });
+  const auto begin = [this]() -> CHeadlessGame&
+  {
+    CHeadlessGame& game = Start();
+    game.RecordPlayers({{"Ann", HOST_MACHINE, "LKL"}});
+    MakeEveryStrategyStatic(game.GetGameState().GetCountries());
+    return game;
+  };
+  const std::string nap = std::to_string(KEYWORD_NAP) + " EGT>LKL; ";
+  // The first hour without the pact open (LAST_HOUR when it stays).
+  const auto lapseHour = [&nap](CHeadlessGame& game)
+  {
+    while (OpenProposals(game) == nap && HoursSinceStart(game) < LAST_HOUR)
+      if (!game.AdvanceHours(1))
+        return -1;
+    return HoursSinceStart(game);
+  };
+  const auto arrival = [](CHeadlessGame& game)
+  {
+    const auto& icons = game.GetIdler().GetDiploMessages().GetIcons();
+    return icons.size() == 1 ? icons.front()->GetArrival().GetHours() - START.GetHours() : -1;
+  };
+
+  CHeadlessGame& game = begin();
+  OpenAgreementsBetweenEastgateAndLakeland(game);
+  ASSERT_TRUE(game.AdvanceHours(1));
+  game.GetSession().PostCommand(Proposal(KEYWORD_NAP, "EGT", "LKL")->CreateCommand());
+  ASSERT_TRUE(game.AdvanceHours(1));
+  ASSERT_EQ(OpenProposals(game), nap);
+  ASSERT_TRUE(game.AdvanceTo(HoursAfterStart(SAVE_DAY * 24)));
+  ASSERT_EQ(OpenProposals(game), nap);
+  const int32_t arrived = arrival(game);
+  ASSERT_GE(arrived, 0) << "one icon";
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  const int32_t unbroken = lapseHour(game);
+  EXPECT_EQ(unbroken, arrived + CDiploIcon::EXPIRY_HOURS + 2) << "declined an hour after the week, closed the next";
+
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    CHeadlessGame& loaded = begin();
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
+    EXPECT_TRUE(SaveBody(true) == binary);
+    ASSERT_TRUE(loaded.AdvanceHours(1));
+    EXPECT_EQ(arrival(loaded), arrived);
+    EXPECT_EQ(lapseHour(loaded), unbroken);
+  }
+  SetDiplomaticActionAvailability({});
 }
 
 // The client plays LKL, at war with EGT on both machines from the start. Day 1 its player demands EGT's Eastgate and

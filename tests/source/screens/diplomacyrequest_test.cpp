@@ -9,7 +9,9 @@
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomacydialogs.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/diplomessagehandler.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/sharetechnologyaction.h"
 #include "diplomacy/war.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
@@ -21,6 +23,7 @@
 #include "screens/diplomacy/countrylistitem.h"
 #include "screens/diplomacy/diplomacyview.h"
 #include "screens/diplomacy/diplomaticactionitem.h"
+#include "screens/diplomacy/sharetechnologydialog.h"
 #include "screens/topbar.h"
 #include "script/keywords.h"
 #include "source/screens/screenfixture.h"
@@ -137,6 +140,28 @@ protected:
     }
     lakeland.GetRelation(Player().GetCountryTag()).SetLastSendDiplomatDate(CTorDate());
     Player().GetRelation(Tag("LKL")).SetLastSendDiplomatDate(CTorDate());
+  }
+  // Lakeland proposes an alliance to the player: the proposal's road brings its request behind an icon of the
+  // screen's row. The proposal alone is allowed, known by its date an hour back.
+  CDiploIcon* AllianceFromLakeland()
+  {
+    const CTorDate made = CTorDate::FromHours(State().GetCurrentDate().GetHours() - 1);
+    m_Available = [made](const CDiplomaticAction& action) { return action.GetDate() == made ? 3 : 0; };
+    std::unique_ptr<CDiplomaticAction> proposal(DiplomaticActionFactory(KEYWORD_ALLIANCEACTION));
+    proposal->SetActor(Tag("LKL"));
+    proposal->SetRecipient(Player().GetCountryTag());
+    proposal->SetDate(made);
+    // Whatever Lakeland's computer sent the player at the start has its diplomat back.
+    Tag("LKL").GetCountry()->GetRelation(Player().GetCountryTag()).SetLastSendDiplomatDate(CTorDate());
+    OpenAgreementsWithLakeland();
+    CString reason;
+    EXPECT_EQ(proposal->IsAllowed(&reason), 3) << reason.GetCharPtr();
+    EXPECT_TRUE(m_Screen->GetSession()->PostCommand(proposal->CreateCommand()));
+    EXPECT_TRUE(m_Application->RunPass());
+    EXPECT_TRUE(m_Application->RunPass());
+    const auto& icons = m_Screen->GetDiploMessages().GetIcons();
+    EXPECT_EQ(icons.size(), 1u);
+    return icons.size() == 1 ? icons[0].get() : nullptr;
   }
   void ShowLakeland()
   {
@@ -283,10 +308,10 @@ TEST_F(DiplomacyRequestTest, EachKindOpensItsDialogAtTheRequestPositionOrNothing
       {KEYWORD_DECLAREWAR, true, true, false},       {KEYWORD_ALLIANCEACTION, true, true, true},
       {KEYWORD_NAP, true, true, true},               {KEYWORD_EMBARGO_ACTION, true, true, false},
       {KEYWORD_SHARE_TECHNOLOGY, false, true, false},
-      // Their own dialogs are still to come; a vassal's step has none. The peace opens its own over the map
-      // (peacedialog_test).
-      {KEYWORD_SHARE_TECHNOLOGY, true, false, false}, {KEYWORD_NEGOTIATIONS, true, false, false},
-      {KEYWORD_LICENCE_TECHNOLOGY, true, false, false}, {KEYWORD_SEND_EXPEDITION, true, false, false},
+      // Its own dialog is still to come; a vassal's step has none. The peace opens its own over the map
+      // (peacedialog_test), the sharing of a technology its own (below), the licence and the negotiations theirs
+      // (licencedialog_test, negotiationsdialog_test).
+      {KEYWORD_SEND_EXPEDITION, true, false, false},
       {KEYWORD_VASSALACTION, true, false, false},
   };
   const CPoint<int32_t> screen = m_Screen->GetScreenSize();
@@ -376,7 +401,7 @@ TEST_F(DiplomacyRequestTest, AProposalWaitingInItsDialogIsSavedWithoutTheDialog)
   ASSERT_TRUE(screen.GetSession()->PostCommand(proposal->CreateCommand()));
   Frame();
   Frame();
-  ASSERT_EQ(screen.GetRequestDialogs().size(), 1u);
+  ASSERT_EQ(screen.GetDiploMessages().GetIcons().size(), 1u);
   MemoryWriter first(false);
   first.Writer().WriteGameState(State());
   ASSERT_NE(first.Bytes().find("open_proposals"), std::string::npos);
@@ -436,31 +461,27 @@ TEST_F(DiplomacyRequestGLTest, APlayerProposesAnAllianceFromTheActionListAndAgre
   EXPECT_LE(State().GetDiplomacy().GetOpenProposals().size(), 1u);
 }
 
-// Lakeland proposes an alliance: the proposal's road brings the player its dialog over the map; the player closes
-// it, which refuses, and the refusal closes the proposal.
+// Lakeland proposes an alliance: the proposal's road brings the player its icon over the map, whose tooltip names it;
+// a click opens its dialog, the player closes it, which refuses, and the refusal closes the proposal.
 TEST_F(DiplomacyRequestGLTest, AnAllianceProposedToThePlayerIsAnsweredInItsDialog)
 {
   CInGameScreen& screen = Launch();
   ASSERT_TRUE(m_Application->RunPass());
-  // This proposal alone is allowed: it is known by its date, an hour back.
-  const CTorDate made = CTorDate::FromHours(State().GetCurrentDate().GetHours() - 1);
-  m_Available = [made](const CDiplomaticAction& action) { return action.GetDate() == made ? 3 : 0; };
-  std::unique_ptr<CDiplomaticAction> proposal(DiplomaticActionFactory(KEYWORD_ALLIANCEACTION));
-  proposal->SetActor(Tag("LKL"));
-  proposal->SetRecipient(Player().GetCountryTag());
-  proposal->SetDate(made);
-  // Whatever Lakeland's computer sent the player at the start has its diplomat back.
-  Tag("LKL").GetCountry()->GetRelation(Player().GetCountryTag()).SetLastSendDiplomatDate(CTorDate());
-  OpenAgreementsWithLakeland();
-  CString reason;
-  ASSERT_EQ(proposal->IsAllowed(&reason), 3) << reason.GetCharPtr();
-  ASSERT_TRUE(screen.GetSession()->PostCommand(proposal->CreateCommand()));
-  ASSERT_TRUE(m_Application->RunPass());
-  ASSERT_TRUE(m_Application->RunPass());
-  ASSERT_EQ(screen.GetRequestDialogs().size(), 1u);
-  auto* dialog = dynamic_cast<CAskAlliance*>(screen.GetRequestDialogs()[0].dialog.get());
+  CDiploIcon* waiting = AllianceFromLakeland();
+  ASSERT_NE(waiting, nullptr);
+  CDiploIcon& icon = *waiting;
+  auto* dialog = dynamic_cast<CAskAlliance*>(icon.GetDialog());
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(screen.GetRequestDialogs()[0].code, CAskAlliance::DIALOG_CODE);
+  EXPECT_EQ(icon.GetKind(), static_cast<uint32_t>(CAskAlliance::DIALOG_CODE));
+  // The request waits behind its icon, which names it and the day it lapses when the mouse is on it.
+  ASSERT_NE(icon.GetButton(), nullptr);
+  Mouse().SetPosition(CentreOf(*icon.GetButton()));
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/diplomacy_request_icon.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*icon.GetButton())));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(screen.GetDiploMessages().GetIcons().empty()) << "opened: the icon goes";
+  ASSERT_EQ(FindOpenDialog<CAskAlliance>(screen), dialog);
   EXPECT_EQ(dialog->GetLeftShield(), Tag("LKL"));
   EXPECT_EQ(dialog->GetRightShield(), Player().GetCountryTag());
   EXPECT_EQ(dialog->GetAgreeButton()->GetText().GetString(), Localised("ACCEPT"));
@@ -472,8 +493,182 @@ TEST_F(DiplomacyRequestGLTest, AnAllianceProposedToThePlayerIsAnsweredInItsDialo
 
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetWindow()->GetButton("CloseButton"))));
   ASSERT_TRUE(m_Application->RunPass());
-  EXPECT_TRUE(screen.GetRequestDialogs().empty());
+  EXPECT_EQ(FindOpenDialog<CAskAlliance>(screen), nullptr);
   EXPECT_TRUE(State().GetDiplomacy().GetOpenProposals().empty()) << "the refusal ran";
+}
+
+// Lakeland's request waits unanswered: its icon blinks only once five days are past and not at the seventh day's
+// hour, and an hour after that the request lapses: the refusal closes the proposal.
+TEST_F(DiplomacyRequestTest, ARequestNotAnsweredBlinksInItsLastDaysAndLapsesAsDeclinedAnHourAfterAWeek)
+{
+  CInGameScreen& screen = Launch();
+  CDiploIcon* icon = AllianceFromLakeland();
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(icon->IsPlaced());
+  CDiploMessageHandler& messages = screen.GetDiploMessages();
+  const int32_t arrival = icon->GetArrival().GetHours();
+  struct SCase
+  {
+    int32_t hours;
+    bool blinks;
+  };
+  const SCase cases[] = {{0, false}, {119, false}, {120, false}, {121, true}, {167, true}, {168, false}};
+  for (const SCase& c : cases)
+  {
+    State().SetCurrentDate(CTorDate::FromHours(arrival + c.hours));
+    // The dim half of a blink falls on each whole half second since the row began.
+    messages.Update(messages.GetStartTime());
+    ASSERT_EQ(messages.GetIcons().size(), 1u) << c.hours;
+    EXPECT_FLOAT_EQ(icon->GetTransparency(), c.blinks ? 0.1f : 1.0f) << c.hours;
+    messages.Update(messages.GetStartTime() + 0.25);
+    EXPECT_FLOAT_EQ(icon->GetTransparency(), 1.0f) << c.hours;
+  }
+  ASSERT_EQ(State().GetDiplomacy().GetOpenProposals().size(), 1u);
+  State().SetCurrentDate(CTorDate::FromHours(arrival + 169));
+  Frame();
+  EXPECT_TRUE(messages.GetIcons().empty()) << "lapsed";
+  Frame();
+  EXPECT_TRUE(State().GetDiplomacy().GetOpenProposals().empty()) << "the refusal ran";
+  EXPECT_EQ(FindOpenDialog<CAskAlliance>(screen), nullptr) << "never opened";
+}
+
+// A request dialog that counts its refusals and its end.
+class CCountedRequest : public CTorDialog
+{
+public:
+  CCountedRequest(CInGameIdler* idler, int* declined, int* deleted)
+      : CTorDialog(idler, CString("no_such_window")), m_Declined(declined), m_Deleted(deleted)
+  {
+  }
+  ~CCountedRequest() override { ++*m_Deleted; }
+  void OnDecline() override
+  {
+    ++*m_Declined;
+    CTorDialog::OnDecline();
+  }
+
+private:
+  int* m_Declined;
+  int* m_Deleted;
+};
+
+// The tooltip of an icon names the request's kind, the sender and the day it lapses; a negotiation's icon and a kind
+// outside the table have none, and an element of no icon gets none.
+TEST_F(DiplomacyRequestTest, AnIconsTooltipNamesItsKindItsSenderAndTheDayItLapses)
+{
+  CInGameScreen& screen = Launch();
+  int declined = 0;
+  int deleted = 0;
+  struct SCase
+  {
+    uint32_t kind;
+    const char* type;
+  };
+  const SCase cases[] = {{1, "ICON_PEACE"},    {2, "ICON_ALLIANCE"},       {3, nullptr},           {4, "ICON_ASKMIL"},
+                         {5, "ICON_OFFACC"},   {6, "ICON_CALLALLY"},       {7, "ICON_NAP"},        {8, "INVITEFACTIONTITLE"},
+                         {9, "ICON_EXPEDITION"}, {10, "ICON_LICENCE"},      {11, "ALLOWDEBTTITLE"}, {12, nullptr}};
+  CDiploMessageHandler& messages = screen.GetDiploMessages();
+  for (const SCase& c : cases)
+  {
+    screen.QueueRequestDialog(std::make_unique<CCountedRequest>(&screen, &declined, &deleted),
+                              static_cast<int32_t>(c.kind), Tag("LKL"));
+    const CDiploIcon& icon = *messages.GetIcons().back();
+    const SToolTipText tip = messages.GetToolTip(icon.GetButton());
+    EXPECT_EQ(messages.GetToolTip(icon.GetFlag()).title, tip.title) << c.kind;
+    if (c.type == nullptr)
+    {
+      EXPECT_TRUE(tip.title.IsEmpty()) << c.kind;
+      continue;
+    }
+    LocalisedText expected = GetText(TEXT_TAG, "DIPLOICON_TIP");
+    expected.SetArgument(CString("TYPE"), CString(Localised(c.type)));
+    expected.SetArgument(CString("NATION"), Tag("LKL").GetName());
+    expected.SetArgument(CString("DATE"), CTorDate::FromHours(State().GetCurrentDate().GetHours() + 168).ToLongText());
+    EXPECT_EQ(tip.title.GetString(), expected.ToString(GetDisplayGrammar()).GetString()) << c.kind;
+  }
+  EXPECT_TRUE(messages.GetToolTip(screen.GetDiplomaticIcons()).title.IsEmpty());
+  EXPECT_TRUE(messages.GetToolTip(nullptr).title.IsEmpty());
+  // A row torn down answers nothing for its dialogs.
+  messages.Clear();
+  EXPECT_EQ(deleted, 12);
+  EXPECT_EQ(declined, 0);
+}
+
+// More requests than the row holds: the oldest fit, left to right; the player turns the first down with the other
+// click, and the waiting one takes the freed place, the places named again from 0.
+TEST_F(DiplomacyRequestGLTest, ARowFullOfIconsKeepsTheRestWaitingUntilOneIsTurnedDown)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  int declined = 0;
+  int deleted = 0;
+  CDiploMessageHandler& messages = screen.GetDiploMessages();
+  for (uint32_t kind = 1; kind <= 8; ++kind)
+    screen.QueueRequestDialog(std::make_unique<CCountedRequest>(&screen, &declined, &deleted),
+                              static_cast<int32_t>(kind), Tag(kind % 2 != 0 ? "LKL" : "WMA"));
+  ASSERT_EQ(messages.GetIcons().size(), 8u);
+  CFixedWindow& row = *screen.GetDiplomaticIcons();
+  // Icons 28 wide, 4 apart, in a row 200 wide: seven places.
+  for (size_t index = 0; index < 8; ++index)
+    EXPECT_EQ(messages.GetIcons()[index]->IsPlaced(), index < 7) << index;
+  EXPECT_EQ(row.GetWindow("diploicon_0"), messages.GetIcons()[0]->GetWindow());
+  EXPECT_EQ(row.GetWindow("diploicon_6"), messages.GetIcons()[6]->GetWindow());
+  EXPECT_EQ(row.GetWindow("diploicon_7"), nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/diplomacy_request_row.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  CDiploIcon* second = messages.GetIcons()[1].get();
+  CDiploIcon* last = messages.GetIcons()[7].get();
+  const CPoint<int32_t> first = CentreOf(*messages.GetIcons()[0]->GetButton());
+  Mouse().SetPosition(first);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(CSdlQueueWindows::PushClick(first.x, first.y, SDL_BUTTON_RIGHT)) << SDL_GetError();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(declined, 1) << "turned down";
+  EXPECT_EQ(deleted, 1);
+  ASSERT_EQ(messages.GetIcons().size(), 7u);
+  EXPECT_EQ(messages.GetIcons()[0].get(), second);
+  EXPECT_TRUE(last->IsPlaced());
+  EXPECT_EQ(row.GetWindow("diploicon_0"), second->GetWindow());
+  EXPECT_EQ(row.GetWindow("diploicon_6"), last->GetWindow());
+  EXPECT_EQ(row.GetWindow("diploicon_7"), nullptr);
+}
+
+// Sharing a technology opens its own dialog, in which no technology may be chosen: the list is empty, the text asks for
+// a choice and Agree is disabled. The player closes it with Decline through SDL's queue: nothing is sent.
+TEST_F(DiplomacyRequestGLTest, TheShareTechnologyDialogOffersNothingAndClosesUnsent)
+{
+  CInGameScreen& screen = Launch();
+  ShowLakeland();
+  const size_t before = screen.GetUpdateables().size();
+  CShareTechnologyAction share(Player().GetCountryTag(), Tag("LKL"), State().GetCurrentDate());
+  share.SetValue(true);
+  View().OpenRequestDialog(share);
+  ASSERT_EQ(screen.GetUpdateables().size(), before + 1);
+  auto* dialog = FindOpenDialog<CShareTechnologyDialog>(screen);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetOfferedCount(), 0);
+  EXPECT_EQ(dialog->GetListBox(CString(CShareTechnologyDialog::LIST))->GetItemCount(), 0);
+  EXPECT_EQ(dialog->GetDescription().GetString(), Localised("TS_NO_SELECTED"));
+  EXPECT_TRUE(dialog->GetAgreeButton()->IsDisabledState());
+  EXPECT_EQ(dialog->GetLeftShield(), Player().GetCountryTag());
+  EXPECT_EQ(dialog->GetRightShield(), Tag("LKL"));
+  EXPECT_FALSE(dialog->GetWindow()->IsMoveable());
+  SToolTipText tip;
+  dialog->GetTooltip(tip, dialog->GetAgreeButton());
+  EXPECT_TRUE(tip.title.IsEmpty());
+  Mouse().SetPosition({1000, 740});
+  Frame();
+  ExpectGoldenImage("screens/diplomacy_share_technology.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetDeclineButton())));
+  Frame();
+  EXPECT_EQ(FindOpenDialog<CShareTechnologyDialog>(screen), nullptr);
+  EXPECT_FALSE(Player().HasDiplomatEnroute(Tag("LKL"))) << "nothing sent";
+  EXPECT_TRUE(State().GetDiplomacy().GetOpenProposals().empty());
 }
 } // namespace
 
@@ -509,9 +704,14 @@ TEST_F(DiplomacyRequestGLTest, ACallToWarIsShownInAWindowFittedToItsDescriptionA
   CCallAllyAction call(caller, Player().GetCountryTag(), enemy, State().GetCurrentDate());
   call.SetValue(true);
   call.AskRecipient(&screen);
-  ASSERT_EQ(screen.GetRequestDialogs().size(), 1u);
-  auto* dialog = dynamic_cast<CAskJoinWar*>(screen.GetRequestDialogs()[0].dialog.get());
+  ASSERT_EQ(screen.GetDiploMessages().GetIcons().size(), 1u);
+  CDiploIcon& icon = *screen.GetDiploMessages().GetIcons()[0];
+  auto* dialog = dynamic_cast<CAskJoinWar*>(icon.GetDialog());
   ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(icon.GetButton(), nullptr);
+  // The row takes its place on the next frame; the player opens the request from its icon.
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*icon.GetButton())));
   EXPECT_EQ(dialog->GetLeftShield(), caller);
   EXPECT_EQ(dialog->GetRightShield(), Player().GetCountryTag());
   EXPECT_NE(dialog->GetDescription().Find(enemy.GetName()), -1) << dialog->GetDescription().GetString();
@@ -525,5 +725,6 @@ TEST_F(DiplomacyRequestGLTest, ACallToWarIsShownInAWindowFittedToItsDescriptionA
 
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetDeclineButton())));
   ASSERT_TRUE(m_Application->RunPass());
-  EXPECT_TRUE(screen.GetRequestDialogs().empty()) << "answered and gone";
+  EXPECT_EQ(FindOpenDialog<CAskJoinWar>(screen), nullptr) << "answered and gone";
+  EXPECT_TRUE(screen.GetDiploMessages().GetIcons().empty());
 }

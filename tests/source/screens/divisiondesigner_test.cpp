@@ -412,12 +412,6 @@ namespace
 {
 class DivisionDesignerGLTest : public SdlClickTest<DivisionDesignerTest>
 {
-protected:
-  void Click(const CButton* button)
-  {
-    ASSERT_NE(button, nullptr);
-    ClickAt(CentreOf(*button));
-  }
 };
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "country/country.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomacydialogs.h"
+#include "diplomacy/diplomessagehandler.h"
 #include "events/event.h"
 #include "events/eventmanager.h"
 #include "events/eventwindow.h"
@@ -43,18 +44,27 @@ TEST_F(FactionInvitationGLTest, TheInvitedPlayerAcceptsInTheRequestDialogAndJoin
   ASSERT_NE(event, nullptr) << "the event asks the player of the invited country";
   event->SelectOption(0);
   CAskFaction* dialog = nullptr;
+  CDiploIcon* icon = nullptr;
   for (int32_t pass = 0; pass < 8 && dialog == nullptr; ++pass)
   {
     ASSERT_TRUE(m_Application->RunPass());
-    for (const CInGameIdler::SRequestDialog& request : screen.GetRequestDialogs())
-      if (auto* asked = dynamic_cast<CAskFaction*>(request.dialog.get()))
+    for (const std::unique_ptr<CDiploIcon>& request : screen.GetDiploMessages().GetIcons())
+      if (auto* asked = dynamic_cast<CAskFaction*>(request->GetDialog()))
+      {
         dialog = asked;
+        icon = request.get();
+      }
   }
-  ASSERT_NE(dialog, nullptr) << "the invitation's request is open";
+  ASSERT_NE(dialog, nullptr) << "the invitation's request waits behind its icon";
   EXPECT_EQ(FindOpenDialog<CEventWindow>(screen), nullptr) << "the pick closed the event's window";
-  // The event's message popup, closed by the player's click, leaves the request alone over the map.
+  // The event's message popup, closed by the player's click, leaves the request's icon alone over the map; the
+  // player opens the request from it.
   ASSERT_NO_FATAL_FAILURE(CloseTheStartsPopups(screen, [this](CPoint<int32_t> point) { ClickAt(point); }));
-  ASSERT_EQ(screen.GetRequestDialogs().size(), 1u);
+  ASSERT_EQ(screen.GetDiploMessages().GetIcons().size(), 1u);
+  ASSERT_NE(icon->GetButton(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*icon->GetButton())));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(screen.GetDiploMessages().GetIcons().empty()) << "the icon goes once opened";
   EXPECT_EQ(dialog->GetLeftShield(), Tag("WMA"));
   EXPECT_EQ(dialog->GetRightShield(), player);
   ASSERT_EQ(State().GetDiplomacy().GetOpenProposals().size(), 1u);
@@ -66,7 +76,7 @@ TEST_F(FactionInvitationGLTest, TheInvitedPlayerAcceptsInTheRequestDialogAndJoin
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetAgreeButton())));
   for (int32_t pass = 0; pass < 4; ++pass)
     ASSERT_TRUE(m_Application->RunPass());
-  EXPECT_TRUE(screen.GetRequestDialogs().empty());
+  EXPECT_EQ(FindOpenDialog<CAskFaction>(screen), nullptr);
   EXPECT_EQ(country.GetFaction(), allies) << "the acceptance ran";
   EXPECT_TRUE(State().GetDiplomacy().GetOpenProposals().empty());
 }

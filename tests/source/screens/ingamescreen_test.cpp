@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "core/assert.h"
 #include "country/country.h"
+#include "diplomacy/diplomessagehandler.h"
 #include "diplomacy/war.h"
 #include "economy/building.h"
 #include "frontend/gamesetup.h"
@@ -317,7 +318,7 @@ TEST_F(InGameScreenTest, StopAndTheDestructorFreeWhatTheScreenMadeAndTakeBackIts
     player.SetFirst(true);
     State().AddPlayer(player);
     screen->QueueRequestDialog(std::make_unique<CCountedDialog>(screen, &dialogs), 9, Tag("WMA"));
-    ASSERT_EQ(screen->GetRequestDialogs().size(), 1u);
+    ASSERT_EQ(screen->GetDiploMessages().GetIcons().size(), 1u);
     // The start's objects types register and unregister with the device: the count taken when the screen goes.
     size_t registered = devices + 1;
     if (c.started)
@@ -452,7 +453,7 @@ TEST_F(InGameScreenTest, TheServicesSwitchCountryScreensRefuseUnknownMapModesAnd
     State().AddPlayer(player);
     screen->QueueRequestDialog(std::make_unique<CCountedDialog>(screen.get(), &deleted[popups]), 9, Tag("WMA"));
     EXPECT_EQ(deleted[popups], popups ? 0 : 1);
-    EXPECT_EQ(screen->GetRequestDialogs().size(), popups ? 1u : 0u);
+    EXPECT_EQ(screen->GetDiploMessages().GetIcons().size(), popups ? 1u : 0u);
   }
   screen.reset();
   EXPECT_EQ(deleted[1], 1) << "the queued one goes with the screen";

@@ -472,7 +472,7 @@ TEST_F(MapInputTest, AClickOnAProvinceEveryTesterAcceptsDeploysEachTestersUnitTh
       EXPECT_FALSE(IsWaiting(first));
       EXPECT_FALSE(IsWaiting(second));
       EXPECT_EQ(State().GetProvince(EASTGATE)->GetUnits().GetSize(), unitsBefore + 2);
-      EXPECT_TRUE(m_Screen->GetTargetTesters().empty());
+      EXPECT_TRUE(m_Screen->GetTargetTesters()->empty());
       EXPECT_EQ(m_Screen->GetMapMode(), 1);
       EXPECT_EQ(GetSettings()->GetMapRenderingOptions().IsRenderHierarchy(), hierarchy);
     }
@@ -481,14 +481,14 @@ TEST_F(MapInputTest, AClickOnAProvinceEveryTesterAcceptsDeploysEachTestersUnitTh
       EXPECT_TRUE(IsWaiting(first));
       EXPECT_TRUE(IsWaiting(second));
       EXPECT_EQ(State().GetProvince(EASTGATE)->GetUnits().GetSize(), unitsBefore);
-      EXPECT_EQ(m_Screen->GetTargetTesters().size(), 2u);
+      EXPECT_EQ(m_Screen->GetTargetTesters()->size(), 2u);
       EXPECT_EQ(m_Screen->GetMapMode(), 14);
       // The frame's later events were handled.
       EXPECT_NE(GetSettings()->GetMapRenderingOptions().IsRenderHierarchy(), hierarchy);
       // Ended without a pick: the mode before back, and no tester left to deploy for a later click.
       m_Screen->ShowHighlightMapMode({});
       EXPECT_EQ(m_Screen->GetMapMode(), 1);
-      EXPECT_TRUE(m_Screen->GetTargetTesters().empty());
+      EXPECT_TRUE(m_Screen->GetTargetTesters()->empty());
       Click(land);
       Frame(land);
       EXPECT_TRUE(IsWaiting(first));
@@ -958,9 +958,7 @@ TEST_F(MapClickTest, TheNuclearButtonTogglesItsMapModeAndAButtonOfAScreenNotBuil
   ASSERT_NO_FATAL_FAILURE(Launch());
   CFixedWindow& bar = *m_Screen->GetMenuBar();
   CButton* nuke = bar.GetButton("menubar_nuke");
-  CButton* search = bar.GetButton("menubar_modifiers_button");
   ASSERT_NE(nuke, nullptr);
-  ASSERT_NE(search, nullptr);
   ASSERT_NE(m_Screen->GetMapMode(), 22);
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*nuke)));
   EXPECT_EQ(m_Screen->GetMapMode(), 22);
@@ -969,9 +967,13 @@ TEST_F(MapClickTest, TheNuclearButtonTogglesItsMapModeAndAButtonOfAScreenNotBuil
   EXPECT_EQ(m_Screen->GetMapMode(), 0);
 
   m_Log.Clear();
-  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*search)));
+  m_Screen->ShowMainMenu();
+  CButton* options = m_Screen->GetInGameMenu()->GetWindow("menu_panel")->GetButton("menu_options_button");
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*options)));
   EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "The button"),
-            (std::vector<std::string>{"The button menubar_modifiers_button is not built yet"}));
+            (std::vector<std::string>{"The button menu_options_button is not built yet"}));
 }
 
 TEST_F(MapInputTest, TheTargetPickingModeSetsItsRenderingOptionsWithoutAColouring)

@@ -20,6 +20,7 @@
 #include "orders/order.h"
 #include "province/province.h"
 #include "screens/datewidget.h"
+#include "support/recordinglog.h"
 #include "text/localisedtext.h"
 #include "source/screens/screenfixture.h"
 #include "unit/subunit.h"
@@ -1075,4 +1076,23 @@ TEST_F(AirOrdersGLTest, TheConeAimedByAMapClickIsTintedAndTheRangeKnobRedrawsThe
   ASSERT_NE(order, nullptr);
   EXPECT_EQ(order->GetType(), FindKeyword("air_superiority"));
   EXPECT_EQ(AreaOf(*order), area);
+}
+
+// A date widget comes only with a window of the three date texts; a window without one gets none and one Error line
+// naming it.
+TEST_F(OrdersViewTest, ADateWidgetNeedsItsWindowsDateTextsAndNamesAWindowWithoutThem)
+{
+  CInGameScreen& screen = Launch();
+  CFixedWindow* dates = screen.GetGui()->CreateWindow(CString(CLandOrdersView::DATE_TEMPLATE));
+  CFixedWindow* other = screen.GetGui()->CreateWindow(CString("goto_box"));
+  ASSERT_TRUE(dates != nullptr && other != nullptr);
+  RecordingLog log({LOG_ERROR});
+  EXPECT_NE(CDateWidget::Create(dates), nullptr);
+  EXPECT_EQ(CDateWidget::Create(nullptr), nullptr);
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(CDateWidget::Create(other), nullptr);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines().front().text.find(other->GetName().GetStdString()), std::string::npos) << log.Lines().front().text;
+  dates->Destroy();
+  other->Destroy();
 }

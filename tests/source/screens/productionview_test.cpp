@@ -445,12 +445,6 @@ namespace
 {
 class ProductionViewGLTest : public SdlClickTest<ProductionViewTest>
 {
-protected:
-  void Click(const CButton* button)
-  {
-    ASSERT_NE(button, nullptr);
-    ClickAt(CentreOf(*button));
-  }
 };
 } // namespace
 
@@ -1401,12 +1395,6 @@ namespace
 {
 class ConvoySettingsGLTest : public SdlClickTest<ConvoySettingsTest>
 {
-protected:
-  void Click(const CButton* button)
-  {
-    ASSERT_NE(button, nullptr);
-    ClickAt(CentreOf(*button));
-  }
 };
 } // namespace
 

@@ -340,6 +340,12 @@ protected:
     ASSERT_TRUE(CSdlQueueWindows::PushLeftClick(point.x, point.y)) << SDL_GetError();
     ASSERT_TRUE(this->m_Application->RunPass());
   }
+  // The same at the button's centre.
+  void Click(const CButton* button)
+  {
+    ASSERT_NE(button, nullptr);
+    ClickAt(CentreOf(*button));
+  }
   static CPoint<int32_t> CentreOf(const CButton& button) { return ButtonCentre(button); }
   // A point of the province on the screen away from the screen's edges and from its units' counters; (-1, -1)
   // when none shows it.

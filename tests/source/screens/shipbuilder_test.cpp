@@ -10,6 +10,9 @@
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "gui/packedposition.h"
+#include "gui/picturesprite.h"
 #include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "files/virtualfilesystem.h"
@@ -17,12 +20,14 @@
 #include "log/logcategories.h"
 #include "province/province.h"
 #include "screens/country/productionview.h"
+#include "screens/shipbuilder/complexmodelentry.h"
 #include "screens/shipbuilder/navaltheatreentry.h"
 #include "screens/shipbuilder/possibleshipentry.h"
 #include "source/screens/screenfixture.h"
 #include "screens/shipbuilder/slotfile.h"
 #include "support/goldenimage.h"
 #include "support/recordinglog.h"
+#include "system/windowmessages.h"
 #include "text/localisedtext.h"
 #include "unit/model.h"
 #include "unit/subunitdefinition.h"
@@ -34,6 +39,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +104,37 @@ protected:
   std::string TipTitle(CGuiObject* element) const
   {
     return Production().GetToolTip(element).title.GetCharPtr();
+  }
+
+  CFixedWindow* Editor() const { return Window()->GetWindow("editor_popup"); }
+  CGuiListbox& ModelList() const { return *Editor()->GetListbox("model_list"); }
+  CComplexModelEntry& ModelEntry(int32_t index) const
+  {
+    return dynamic_cast<CComplexModelEntry&>(*ModelList().GetItem(index));
+  }
+  // The file of the picture the icon shows; "(layout)" while it shows its layout's sprite.
+  static std::string PictureOf(const CIcon* icon)
+  {
+    const auto* picture = icon != nullptr ? dynamic_cast<const CPictureSprite*>(icon->GetDrawnObject()) : nullptr;
+    return picture != nullptr ? picture->GetFileName().GetString() : "(layout)";
+  }
+  static CPoint<int32_t> At(const CIcon* icon) { return {PackedX(icon->GetPosition()), PackedY(icon->GetPosition())}; }
+  // The component and level of each slot of the design, "" for an empty one.
+  std::vector<std::pair<std::string, int32_t>> Slots() const
+  {
+    std::vector<std::pair<std::string, int32_t>> slots;
+    for (const auto& slot : Builder().GetDesign().GetSlots())
+      slots.emplace_back(slot->GetComponent() != nullptr ? slot->GetComponent()->GetKey().GetString() : "",
+                         slot->GetLevel());
+    return slots;
+  }
+  std::vector<std::string> ListedValues(const CGuiListbox& list) const
+  {
+    std::vector<std::string> values;
+    for (int32_t index = 0; index < list.GetItemCount(); ++index)
+      values.push_back(dynamic_cast<const CComplexModelStatEntry&>(*list.GetItem(index)).GetKeyBase().GetString() + "=" +
+                       dynamic_cast<const CComplexModelStatEntry&>(*list.GetItem(index)).GetValue().GetString());
+    return values;
   }
 
   struct SHoldAccess : CButton
@@ -202,7 +239,7 @@ TEST_F(ShipBuilderTest, TheElementsTooltipsFollowTheirNamesAndTheCountrysPorts)
   EXPECT_EQ(TipTitle(Button("load")), "") << "a disabled load button has no tooltip of its own";
   Button("load")->EnableState();
   EXPECT_EQ(TipTitle(Button("load")), Localised("LOAD_SHIPCLASS"));
-  EXPECT_EQ(TipTitle(Window()->GetWindow("editor_popup")->GetButton("slotset3")), "Empty slot");
+  EXPECT_EQ(TipTitle(Window()->GetWindow("editor_popup")->GetIcon("slotset3")), "Empty slot");
 }
 
 // A reload of the layout file makes the window anew: its buttons are bound again, the counts step and cancel closes.
@@ -214,6 +251,11 @@ TEST_F(ShipBuilderTest, AfterAReloadOfItsLayoutTheButtonsWorkAgain)
   EXPECT_FALSE(Builder().IsOpen());
   ASSERT_NO_FATAL_FAILURE(OpenBuilder());
   Step("parallell_plus", 1);
+  SClickAccess::Click(Entry("destroyer").GetWindow()->GetButton("select"));
+  SClickAccess::Click(Builder().GetSlotIcon(1));
+  EXPECT_TRUE(Builder().IsSlotEditorOpen()) << "the slot icons are bound again";
+  SClickAccess::Click(Window()->GetWindow("editor_popup")->GetButton("back_button"));
+  EXPECT_FALSE(Builder().IsSlotEditorOpen());
   SClickAccess::Click(Button("filter_submarine"));
   Frame();
   EXPECT_EQ(Text("paralell_value"), "\xA7" "C2\xA7" "Y");
@@ -253,6 +295,9 @@ TEST_F(ShipBuilderTest, ThePossibleShipListSortsTheNavalTypesAndItsFiltersPassTh
   const std::string model = TextOf(destroyer.GetWindow(), "modelname");
   EXPECT_EQ(model.rfind("\xA7" "Y" + std::string(destroyer.GetModel()->GetDisplayName().GetString()), 0), 0u) << model;
   EXPECT_EQ(TextOf(destroyer.GetWindow(), "money").rfind("\xA7" "I", 0), 0u);
+  EXPECT_EQ(destroyer.GetPhoto().GetString(), std::string("gfx/models/small/no_navy_image.dds"))
+      << "no small photo of the country's or its culture's";
+  EXPECT_EQ(PictureOf(destroyer.GetWindow()->GetIcon("ship_photo")), "gfx/models/small/no_navy_image.dds");
   // Stepping: to the next model the country has researched, and back; never below the first.
   const int32_t first = destroyer.GetModel()->GetIndex();
   destroyer.PreviousModel();
@@ -455,6 +500,223 @@ TEST_F(ShipBuilderTest, ADesignSavedToItsSlotFileLoadsBackAndSavesTheSameBytes)
   std::filesystem::remove_all(disc);
 }
 
+// The destroyer's hull display: its generic picture (the player's country has none of its own), the model's slots on
+// it at the model's places, the rest at rest. A click on a slot opens the slot editor: the components the hull
+// takes there (none in the anti-air complex's "wing" slot of a hull without a deck), then one "empty" and "null"
+// icons, and the models of the slot's component that have a picture. A gun picked waits for its model ("ok_button"
+// disabled, and a bypassed "ok_button" gives the slot back); of its models the one too heavy for the hull is greyed
+// and says why; the one chosen is fitted and its weight counted; cancel gives the slot back the model it held; accept
+// orders the refitted design.
+TEST_F(ShipBuilderTest, TheSlotEditorFitsAComponentOfTheHullsOptionsAtTheModelChosen)
+{
+  // The model pictures, without which the slot editor lists no model.
+  CopyDrawingData();
+  Launch();
+  ASSERT_NO_FATAL_FAILURE(OpenBuilder());
+  SClickAccess::Click(Entry("destroyer").GetWindow()->GetButton("select"));
+  Frame();
+  using SlotList = std::vector<std::pair<std::string, int32_t>>;
+  EXPECT_EQ(Builder().GetHullPicture().GetString(), std::string("gfx/models/destroyer_hull_generic.dds"));
+  const CIcon* hull = Window()->GetWindow("selected_ship_window")->GetIcon("hull");
+  EXPECT_EQ(PictureOf(hull), "gfx/models/destroyer_hull_generic.dds");
+  ASSERT_EQ(Slots(), (SlotList{{"mr_aa_complex", 0}, {"", 0}}));
+  for (int32_t slot = 0; slot < 2; ++slot)
+  {
+    const CSlotData& data = *Builder().GetDesign().GetSlots()[static_cast<size_t>(slot)];
+    EXPECT_EQ(At(Builder().GetSlotIcon(slot)).x, At(hull).x + 8 + data.GetX()) << slot;
+    EXPECT_EQ(At(Builder().GetSlotIcon(slot)).y, At(hull).y + 20 + data.GetY()) << slot;
+  }
+  EXPECT_EQ(PictureOf(Builder().GetSlotIcon(0)), "gfx/editor/paper/mr_aa_complex_small.dds");
+  EXPECT_EQ(PictureOf(Builder().GetSlotIcon(1)), "gfx/editor/paper/empty_slot_small.dds");
+  EXPECT_EQ(PictureOf(Builder().GetSlotIcon(2)), "gfx/editor/null_complex.dds") << "the model has two slots";
+  EXPECT_EQ(Builder().GetSlotIcon(CShipBuilder::SLOT_ICONS), nullptr);
+
+  // The option row of each slot: its components, then one empty icon and null ones, a step of 34 pixels apart.
+  const struct
+  {
+    int32_t slot;
+    std::vector<std::string> options;
+    int32_t models;
+  } rows[] = {{0, {}, 3}, {1, {"sr_gun_complex"}, 0}};
+  for (const auto& row : rows)
+  {
+    SClickAccess::Click(Builder().GetSlotIcon(row.slot));
+    ASSERT_TRUE(Builder().IsSlotEditorOpen());
+    EXPECT_TRUE(Editor()->IsVisible());
+    EXPECT_EQ(Builder().GetSelectedSlot(), row.slot);
+    EXPECT_EQ(std::string(Editor()->GetTextBox("editortitle")->GetText().GetString()), Localised("WEAPON_EDITOR"));
+    for (int32_t option = 0; option < CShipBuilder::OPTION_COUNT; ++option)
+    {
+      const size_t index = static_cast<size_t>(option);
+      const CSubUnitDefinition* type = Builder().GetOption(option);
+      EXPECT_EQ(type != nullptr ? type->GetKey().GetString() : std::string(),
+                index < row.options.size() ? row.options[index] : "")
+          << row.slot << "/" << option;
+      EXPECT_EQ(PictureOf(Builder().GetOptionIcon(option)),
+                index < row.options.size()    ? "gfx/editor/" + row.options[index] + "_small.dds"
+                : index == row.options.size() ? "gfx/editor/empty_slot_small.dds"
+                                              : "gfx/editor/null_slot_small.dds")
+          << row.slot << "/" << option;
+      EXPECT_EQ(At(Builder().GetOptionIcon(option)).x, At(Builder().GetOptionIcon(0)).x + 34 * option) << option;
+    }
+    EXPECT_EQ(ModelList().GetItemCount(), row.models) << "the models of the slot's component with a picture";
+    SClickAccess::Click(Editor()->GetButton("back_button"));
+    EXPECT_FALSE(Builder().IsSlotEditorOpen());
+  }
+  EXPECT_EQ(TipTitle(Builder().GetOptionIcon(0)), Localised("sr_gun_complex"));
+
+  // The gun picked: its models wait to be chosen; "ok_button" bypassed gives the slot back what it held.
+  SClickAccess::Click(Builder().GetSlotIcon(1));
+  SClickAccess::Click(Builder().GetOptionIcon(0));
+  EXPECT_EQ(Slots(), (SlotList{{"mr_aa_complex", 0}, {"sr_gun_complex", -1}}));
+  EXPECT_EQ(Builder().GetModelPick(), -1);
+  EXPECT_EQ(PictureOf(Builder().GetSlotIcon(1)), "gfx/editor/paper/sr_gun_complex_small.dds");
+  Frame();
+  EXPECT_TRUE(Editor()->GetButton("ok_button")->IsDisabledState()) << "no model chosen yet";
+  ASSERT_EQ(ModelList().GetItemCount(), 3);
+  Builder().ApplySlotEditor();
+  EXPECT_EQ(Slots(), (SlotList{{"mr_aa_complex", 0}, {"", 0}}));
+  EXPECT_FALSE(Editor()->IsVisible());
+
+  SClickAccess::Click(Builder().GetSlotIcon(1));
+  SClickAccess::Click(Builder().GetOptionIcon(0));
+  ASSERT_EQ(ModelList().GetItemCount(), 3);
+  const std::string tooHeavy = Localised("SHIPEDITOR_TOOHEAVY") + " \xA7Y 0/4\xA7W";
+  for (int32_t index = 0; index < 3; ++index)
+  {
+    const CComplexModelEntry& entry = ModelEntry(index);
+    const bool fits = index < 2;
+    EXPECT_EQ(entry.GetModel().GetIndex(), index);
+    EXPECT_EQ(entry.IsSelectable(), fits) << index;
+    EXPECT_EQ(entry.GetWindow()->GetButton("select")->IsDisabledState(), !fits) << index;
+    EXPECT_EQ(entry.GetPicture().GetString(), "gfx/models/EGT_sr_gun_complex_" + std::to_string(index) + ".tga");
+    const std::string tip = entry.GetToolTip().title.GetString();
+    EXPECT_NE(tip.find(Localised("SHIPEDITOR_WEAPONSIZE") + ": \xA7Y" + std::to_string(fits ? index + 1 : 4)),
+              std::string::npos)
+        << tip;
+    EXPECT_EQ(tip.size() >= tooHeavy.size() && tip.compare(tip.size() - tooHeavy.size(), tooHeavy.size(), tooHeavy) == 0,
+              !fits)
+        << index << ": " << tip;
+  }
+  EXPECT_EQ(TipTitle(ModelEntry(2).GetWindow()->GetIcon("model_photo")),
+            std::string(ModelEntry(2).GetToolTip().title.GetString()))
+      << "the designer's tooltip asks the model list's item that holds the element";
+  EXPECT_EQ(TextOf(ModelEntry(0).GetWindow(), "stat3"), "\xA7WRange: \xA7Y12");
+  EXPECT_EQ(TextOf(ModelEntry(0).GetWindow(), "name"), "Twin 105 mm");
+
+  SClickAccess::Click(ModelEntry(1).GetWindow()->GetButton("select"));
+  EXPECT_EQ(Slots(), (SlotList{{"mr_aa_complex", 0}, {"sr_gun_complex", 1}}));
+  EXPECT_EQ(Builder().GetModelPick(), 1);
+  EXPECT_EQ(ListedValues(*Editor()->GetListbox("modelstat_list")),
+            (std::vector<std::string>{"COMPLEX_STAT_2=4", "COMPLEX_STAT_3=12"}))
+      << "the gun's stats, none of 0";
+  Frame();
+  EXPECT_FALSE(Editor()->GetButton("ok_button")->IsDisabledState());
+  SClickAccess::Click(Editor()->GetButton("ok_button"));
+  EXPECT_FALSE(Editor()->IsVisible());
+  EXPECT_FALSE(Builder().IsSlotEditorOpen());
+  Frame();
+  EXPECT_EQ(Text("hullslotnumber_info"), "2/2");
+  EXPECT_EQ(Text("hullslotsize_info"), "3/2") << "the gun's second model weighs 2";
+
+  // Another model chosen, then cancelled.
+  SClickAccess::Click(Builder().GetSlotIcon(1));
+  SClickAccess::Click(ModelEntry(0).GetWindow()->GetButton("select"));
+  EXPECT_EQ(Slots(), (SlotList{{"mr_aa_complex", 0}, {"sr_gun_complex", 0}}));
+  SClickAccess::Click(Editor()->GetButton("back_button"));
+  EXPECT_EQ(Slots(), (SlotList{{"mr_aa_complex", 0}, {"sr_gun_complex", 1}}));
+  EXPECT_EQ(PictureOf(Builder().GetSlotIcon(1)), "gfx/editor/paper/sr_gun_complex_small.dds");
+
+  (void)Posted();
+  SClickAccess::Click(Button("accept"));
+  std::vector<std::unique_ptr<CCommand>> posted = Posted();
+  ASSERT_EQ(posted.size(), 1u);
+  const auto* ship = dynamic_cast<const CConstructShipCommand*>(posted.front().get());
+  ASSERT_NE(ship, nullptr);
+  EXPECT_EQ(ship->GetSlotKeys(), (std::vector<CString>{CString("mr_aa_complex"), CString("sr_gun_complex")}));
+  EXPECT_EQ(ship->GetSlotModels(), (std::vector<int32_t>{0, 1}));
+}
+
+// The slot layout keys, held frame by frame: an arrow moves every slot icon a pixel while no slot is open, only the
+// open slot's (ten with the modifier) once one is; End writes the layout file with the slots' places counted from the
+// hull's origin as the hull display counts them, so the file shows them where they stand; Home lays them in a row.
+TEST_F(ShipBuilderTest, TheLayoutKeysMoveTheSlotIconsAndEndWritesTheirPlaces)
+{
+  Launch();
+  ASSERT_NO_FATAL_FAILURE(OpenBuilder());
+  SClickAccess::Click(Entry("destroyer").GetWindow()->GetButton("select"));
+  Frame();
+  const auto places = [this] {
+    std::vector<CPoint<int32_t>> at;
+    for (int32_t slot = 0; slot < CShipBuilder::SLOT_ICONS; ++slot)
+      at.push_back(At(Builder().GetSlotIcon(slot)));
+    return at;
+  };
+  const std::vector<CPoint<int32_t>> start = places();
+  const auto held = [this](std::set<int32_t> keys, int32_t frames) {
+    Keyboard().held = std::move(keys);
+    for (int32_t frame = 0; frame < frames; ++frame)
+      Builder().Update();
+    Keyboard().held.clear();
+  };
+  held({VK_RIGHT, VK_UP}, 2);
+  for (int32_t slot = 0; slot < CShipBuilder::SLOT_ICONS; ++slot)
+  {
+    EXPECT_EQ(places()[static_cast<size_t>(slot)].x, start[static_cast<size_t>(slot)].x + 2) << slot;
+    EXPECT_EQ(places()[static_cast<size_t>(slot)].y, start[static_cast<size_t>(slot)].y - 2) << slot;
+  }
+  SClickAccess::Click(Builder().GetSlotIcon(1));
+  SClickAccess::Click(Editor()->GetButton("back_button"));
+  const std::vector<CPoint<int32_t>> moved = places();
+  Keyboard().ctrl = true;
+  held({VK_DOWN}, 1);
+  Keyboard().ctrl = false;
+  held({VK_LEFT}, 3);
+  EXPECT_EQ(places()[0].x, moved[0].x) << "only the open slot moves";
+  EXPECT_EQ(places()[1].x, moved[1].x - 3);
+  EXPECT_EQ(places()[1].y, moved[1].y + 10);
+
+  const std::filesystem::path file =
+      std::filesystem::path(VirtualFileSystem::GetWriteFolder().GetCharPtr()) /
+      (std::string(m_Screen->GetPlayerTag().GetTag()) + "_destroyer." +
+       std::to_string(Builder().GetChosenModel()->GetIndex()) + ".dat");
+  std::filesystem::remove(file);
+  held({VK_END}, 1);
+  const CSlotData& second = *Builder().GetDesign().GetSlots()[1];
+  const CPoint<int32_t> origin = Builder().GetSlotOrigin();
+  EXPECT_EQ(second.GetX(), places()[1].x - origin.x);
+  EXPECT_EQ(second.GetY(), places()[1].y - origin.y);
+  std::ifstream in(file, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, std::string(Builder().GetDesign().GetSlots()[0]->ToText().GetString()) + second.ToText().GetString());
+  // The hull display shown again puts them where they were moved to.
+  Builder().RefreshHull();
+  EXPECT_EQ(places()[1].x, origin.x + second.GetX());
+  std::filesystem::remove(file);
+
+  held({VK_HOME}, 1);
+  const CPoint<int32_t> hull = At(Window()->GetWindow("selected_ship_window")->GetIcon("hull"));
+  EXPECT_EQ(places()[0].x, hull.x + 10);
+  EXPECT_EQ(places()[0].y, hull.y + 10);
+  EXPECT_EQ(places()[1].x, hull.x + 60);
+}
+
+// The design's stats: the hull's at its model with the fitted slots, a stat of 0 left out; the sensor list only what
+// is there.
+TEST_F(ShipBuilderTest, TheShipStatListsShowTheDesignsNonZeroStats)
+{
+  Launch();
+  ASSERT_NO_FATAL_FAILURE(OpenBuilder());
+  EXPECT_EQ(Window()->GetListbox("shipstat_list")->GetItemCount(), 0) << "no hull";
+  SClickAccess::Click(Entry("destroyer").GetWindow()->GetButton("select"));
+  Frame();
+  EXPECT_EQ(ListedValues(*Window()->GetListbox("shipstat_list")),
+            (std::vector<std::string>{"SHIP_STAT_1=30", "SHIP_STAT_2=0 / 0", "SHIP_STAT_3=3"}));
+  EXPECT_EQ(ListedValues(*Window()->GetListbox("shipstat_sensor_list")), std::vector<std::string>{});
+  CGuiListbox& stats = *Window()->GetListbox("shipstat_list");
+  EXPECT_EQ(TipTitle(stats.GetItem(0)->GetWindow()->GetInstantTextBox("stat")), Localised("MAXIMUM_SPEED"));
+}
+
 namespace
 {
 class ShipBuilderGLTest : public SdlClickTest<ShipBuilderTest>
@@ -492,4 +754,36 @@ TEST_F(ShipBuilderGLTest, APlayerOpensTheShipDesignerFromTheProductionScreen)
   ASSERT_NE(order, nullptr);
   EXPECT_EQ(order->GetProvince(), Builder().GetDestination());
   EXPECT_FALSE(Builder().IsOpen());
+}
+
+// What the player sees of the slot editor: the destroyer's empty slot clicked through SDL's queue opens it with the
+// gun the hull takes there; the gun and its second model clicked fit it (the third, too heavy, greyed); "ok_button"
+// closes the editor, and the mouse resting on the fitted slot shows its hover window with the model's name.
+TEST_F(ShipBuilderGLTest, APlayerFitsAGunIntoTheDestroyersEmptySlot)
+{
+  Launch();
+  m_Screen->ShowCountryView(1);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Production().GetMainWindow()->GetButton("build_ship_button"))));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Entry("destroyer").GetWindow()->GetButton("select"))));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Builder().GetSlotIcon(1))));
+  ASSERT_TRUE(Builder().IsSlotEditorOpen());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Builder().GetOptionIcon(0))));
+  ASSERT_EQ(ModelList().GetItemCount(), 3);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*ModelEntry(1).GetWindow()->GetButton("select"))));
+  EXPECT_EQ(Slots(), (std::vector<std::pair<std::string, int32_t>>{{"mr_aa_complex", 0}, {"sr_gun_complex", 1}}));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ship_builder_slot_editor.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Editor()->GetButton("ok_button"))));
+  EXPECT_FALSE(Builder().IsSlotEditorOpen());
+  Mouse().SetPosition(CentreOf(*Builder().GetSlotIcon(1)));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  const CFixedWindow* hover = Window()->GetWindow("selected_ship_window")->GetWindow("tooltip_window");
+  ASSERT_TRUE(hover->IsVisible());
+  EXPECT_EQ(TextOf(hover, "tooltiptext"), "\xA7YTwin 127 mm\xA7W\n" + Localised("sr_gun_complex"));
+  ExpectGoldenImage("screens/ship_builder_slot_hover.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }

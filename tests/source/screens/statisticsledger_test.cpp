@@ -1,20 +1,37 @@
 // The statistics ledger on the sample world: opened from the top bar, every page's number and title as next and
 // previous walk round, the tabs' jumps, the page kept from one opening to the next, the pause while it is open,
-// and the window seen and paged through SDL's event queue.
+// the national statistics table and the forces and votings pies, and the window seen, paged and sorted through
+// SDL's event queue.
 #include "screens/ledger/statisticsledger.h"
 
+#include "combat/greatbattle.h"
+#include "country/country.h"
+#include "economy/goodspool.h"
+#include "economy/population.h"
 #include "gui/button.h"
+#include "gui/icon.h"
+#include "gui/ledgertable.h"
+#include "province/province.h"
 #include "gui/fixedwindow.h"
 #include "gui/textbox.h"
+#include "screens/ledger/graphicaltableledger.h"
+#include "screens/ledger/ledgercells.h"
+#include "screens/ledger/piechartledgergraphical.h"
 #include "screens/resourcebar/resourcebar.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
 #include "text/localisedtext.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -29,7 +46,10 @@ protected:
     ASSERT_NE(Ledger(), nullptr);
     EXPECT_EQ(Ledger()->GetPage(), page);
     EXPECT_EQ(Text(Ledger()->GetWindow(), "page_number"), PageNumber(page)) << page;
-    EXPECT_EQ(Text(Ledger()->GetWindow(), "header"), Localised(CStatisticsLedger::PAGES[static_cast<size_t>(page)].title))
+    // The population page's title names the year.
+    const std::string year = page == 1 ? std::to_string(State().GetCurrentDate().GetYear()) : std::string();
+    EXPECT_EQ(Text(Ledger()->GetWindow(), "header"),
+              Localised(CStatisticsLedger::PAGES[static_cast<size_t>(page)].title) + year)
         << page;
   }
 };
@@ -128,6 +148,264 @@ TEST_F(StatisticsLedgerTest, ClosingOnAPageReopensOnItAndTheWindowGoesAtTheNextF
 
 namespace
 {
+std::vector<std::string> ColumnTexts(const CLedgerTable& table, size_t column)
+{
+  std::vector<std::string> texts;
+  for (const CLedgerTable::Row& row : table.GetDisplayRows())
+    texts.push_back(column < row.size() ? row[column].GetText().GetString() : "(short row)");
+  return texts;
+}
+
+float SliceSum(const SLedgerPieSliceList& list)
+{
+  float sum = 0.0f;
+  for (const SLedgerPieSlice& slice : list.slices)
+    sum += slice.value;
+  return sum;
+}
+} // namespace
+
+TEST_F(StatisticsLedgerTest, TheNationalStatisticsListEveryCountryWithLandByNameWithItsRatings)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  const CLedgerTable* table = Ledger()->GetTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(Ledger()->GetTablePage(), nullptr);
+  EXPECT_EQ(table->GetName().GetString(), "Overview_Statistics");
+  ASSERT_EQ(table->GetColumns().size(), 7u);
+  EXPECT_EQ(table->GetColumnTitle(0).GetString(), Localised("LEDGER_COUNTRY"));
+  EXPECT_EQ(table->GetColumnTitle(6).GetString(), Localised("LEDGER_TOTAL_RATING"));
+
+  std::vector<std::string> expected;
+  for (const CCountry* country : State().GetCountries())
+    if (country->GetNumberOfOwnedProvinces() > 0 && !country->GetName().IsEmpty())
+      expected.push_back(country->GetName().GetString());
+  std::sort(expected.begin(), expected.end());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(ColumnTexts(*table, 0), expected) << "first shown: by name, ascending";
+
+  for (const CLedgerTable::Row& row : table->GetDisplayRows())
+  {
+    const CCountry* country = nullptr;
+    for (const CCountry* candidate : State().GetCountries())
+      if (candidate->GetCountryTag().GetIndex() == row[0].GetKey())
+        country = candidate;
+    ASSERT_NE(country, nullptr);
+    EXPECT_EQ(row[0].GetText(), country->GetName());
+    const std::array<CFixedPoint, 3>& ratings = country->GetMajorRatingParts();
+    EXPECT_EQ(row[2].GetText().GetString(), ledgercell::MakeFixed(ratings[0].GetRaw(), false, false, CString(), 1, 0).GetText().GetString());
+    EXPECT_FLOAT_EQ(row[3].GetValue(), static_cast<float>(country->GetDailyIncome(GOODS_INCOMES).GetRaw() / 1000.0));
+    EXPECT_FLOAT_EQ(row[6].GetValue(), static_cast<float>(country->GetMajorRatingRounded().GetRaw()) / 1000.0f);
+  }
+  // Only the rows that fit the table area have controls: one text per cell.
+  const CGraphicalTableLedger& page = *Ledger()->GetTablePage();
+  const size_t shown = std::min<size_t>(table->GetDisplayRows().size(), static_cast<size_t>(page.GetVisibleRows()));
+  EXPECT_EQ(page.GetRowTexts().size(), shown * 7);
+  EXPECT_EQ(page.GetRowAreas().size(), shown);
+  EXPECT_EQ(page.GetHeaderScreenRects().size(), 7u);
+
+  // A page change takes the table away (the financial pies have none); coming back builds it again.
+  Ledger()->ShowEconomyTab();
+  EXPECT_EQ(Ledger()->GetTable(), nullptr);
+  EXPECT_EQ(Ledger()->GetTablePage(), nullptr);
+  Ledger()->ShowOverviewTab();
+  EXPECT_NE(Ledger()->GetTablePage(), nullptr);
+}
+
+TEST_F(StatisticsLedgerTest, ThePopulationAndProvincePointsPagesSumTheirProvinces)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  Ledger()->ShowPage(1);
+  EXPECT_EQ(Text(Ledger()->GetWindow(), "header"), Localised("ELEDGER_POP_STATISTICS") + "1936");
+  const CPopulationTemplateDataBase& templates = *CPopulationTemplateDataBase::GetInstance();
+  const int32_t width = templates.GetGranularity();
+  ASSERT_GT(width, 0);
+  const int32_t bands = templates.GetMaxAge() / width;
+  std::vector<int64_t> sums(static_cast<size_t>(bands), 0);
+  for (const int32_t id : Player().GetControlledProvinces())
+  {
+    const std::vector<int32_t>& people = State().GetProvince(id)->GetPopulation().GetBands();
+    for (size_t band = 0; band < sums.size() && band < people.size(); ++band)
+      sums[band] += people[band];
+  }
+  const CLedgerTable* table = Ledger()->GetTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->GetDisplayRows().size(), static_cast<size_t>(bands)) << "every band, also the empty ones";
+  ASSERT_NE(Ledger()->GetTablePage(), nullptr);
+  const int64_t largest = *std::max_element(sums.begin(), sums.end());
+  int32_t percents = 0;
+  for (int32_t band = 0; band < bands; ++band)
+  {
+    const CLedgerTable::Row& row = table->GetDisplayRows()[static_cast<size_t>(band)];
+    EXPECT_EQ(row[0].GetText().GetString(), std::to_string(band * width) + "-" + std::to_string((band + 1) * width - 1));
+    EXPECT_EQ(row[1].GetNumber(), sums[static_cast<size_t>(band)]) << band;
+    percents += row[2].GetNumber();
+    if (sums[static_cast<size_t>(band)] == largest)
+      EXPECT_EQ(row[2].GetBarValue(), 50 * 1000) << "the largest band's bar is half the bar";
+  }
+  EXPECT_LE(percents, 100);
+  EXPECT_GT(percents, 100 - bands) << "whole percents, each truncated";
+
+  Ledger()->ShowPage(2);
+  table = Ledger()->GetTable();
+  ASSERT_NE(table, nullptr);
+  size_t worth = 0;
+  for (const CProvince* province : State().GetProvinces())
+    worth += province != nullptr && province->GetPoints() >= 1 ? 1 : 0;
+  EXPECT_EQ(table->GetDisplayRows().size(), worth);
+  for (const CLedgerTable::Row& row : table->GetDisplayRows())
+  {
+    int32_t shares = 0;
+    for (size_t column = 3; column < row.size(); ++column)
+      shares += row[column].GetNumber();
+    EXPECT_EQ(shares, row[1].GetNumber()) << "neutral or one group: " << row[0].GetText().GetString();
+  }
+}
+
+TEST_F(StatisticsLedgerTest, TheGreatBattlesPageListsEachBattleWithTheLossesOfItsCountry)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  // No battle yet: the columns and no row.
+  Ledger()->ShowPage(39);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  EXPECT_EQ(Ledger()->GetTable()->GetColumns().size(), 7u);
+  EXPECT_TRUE(Ledger()->GetTable()->GetDisplayRows().empty());
+  EXPECT_NE(Ledger()->GetTablePage(), nullptr);
+
+  const CProvince* place = nullptr;
+  for (const int32_t id : Player().GetControlledProvinces())
+    if (place == nullptr)
+      place = State().GetProvince(id);
+  ASSERT_NE(place, nullptr);
+  auto* battle = new CGreatBattle();
+  battle->SetManpowerLost(1200);
+  battle->SetMoneyLost(35);
+  battle->SetRegimentsDestroyed(2);
+  battle->SetAirWingsDestroyed(1);
+  battle->SetShipsLost(0);
+  battle->SetProvinceId(place->GetId());
+  battle->SetCountryIndex(Player().GetCountryTag().GetIndex());
+  battle->SetDate(State().GetCurrentDate());
+  State().GetGreatBattles().Append(battle);
+  Ledger()->Refresh();
+  const std::vector<CLedgerTable::Row>& rows = Ledger()->GetTable()->GetDisplayRows();
+  ASSERT_EQ(rows.size(), 2u) << "the battle's row, then its country's";
+  EXPECT_EQ(rows[0][0].GetText(), State().GetCurrentDate().ToText());
+  EXPECT_EQ(rows[0][1].GetText(), place->GetName());
+  EXPECT_EQ(rows[1][1].GetText(), Player().GetName());
+  EXPECT_EQ(rows[1][1].GetKey(), Player().GetCountryTag().GetIndex());
+  std::vector<int32_t> counts;
+  for (size_t column = 2; column < rows[1].size(); ++column)
+    counts.push_back(rows[1][column].GetNumber());
+  EXPECT_EQ(counts, (std::vector<int32_t>{1200, 35, 2, 1, 0}));
+}
+
+TEST_F(StatisticsLedgerTest, TheForcesPiesSplitThePlayersUnitsByKindAndByType)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  int32_t brigades = 0;
+  std::vector<int32_t> types;
+  for (const CUnit* unit : Player().GetUnits())
+    for (const auto& sub : unit->GetSubUnits())
+      if (sub->IsRegiment() && !sub->GetDefinition().IsComplex())
+      {
+        ++brigades;
+        types.push_back(sub->GetDefinition().GetIndex());
+      }
+  std::sort(types.begin(), types.end());
+  types.erase(std::unique(types.begin(), types.end()), types.end());
+  ASSERT_GT(brigades, 0) << "the sample's player fields land units";
+
+  Ledger()->ShowPage(33);
+  const char* kinds[] = {"LEDGER_LAND", "LEDGER_AIR", "LEDGER_NAVAL"};
+  for (size_t slot = 0; slot < 3; ++slot)
+  {
+    const SLedgerPieSliceList* slices = Ledger()->GetSlices(slot);
+    ASSERT_NE(slices, nullptr) << slot;
+    ASSERT_EQ(slices->slices.size(), 3u) << slot;
+    for (size_t kind = 0; kind < 3; ++kind)
+      EXPECT_EQ(slices->slices[kind].label.GetString().rfind(Localised(kinds[kind]) + " - ", 0), 0u) << slot;
+    ASSERT_NE(Ledger()->GetPie(slot), nullptr);
+    EXPECT_EQ(Ledger()->GetPie(slot)->GetLabels().size(), 3u);
+  }
+  EXPECT_NEAR(SliceSum(*Ledger()->GetSlices(0)), 100.0f, 0.01f);
+  EXPECT_EQ(Ledger()->GetSlices(0)->slices[0].label.GetString(),
+            Localised("LEDGER_LAND") + " - " + std::to_string(brigades) + " " + Localised("LEDGER_BRIGADE_TITLE"));
+  EXPECT_EQ(Ledger()->GetPie(0)->GetTitle().GetString(), Localised("LEDGER_UNIT_SPLIT"));
+  EXPECT_FALSE(Ledger()->GetWindow()->GetIcon("ledger_overlay")->IsVisible());
+
+  // The land page: one slice per brigade type in the types' order, coloured from the palette in turn.
+  Ledger()->ShowPage(34);
+  const SLedgerPieSliceList* split = Ledger()->GetSlices(0);
+  ASSERT_NE(split, nullptr);
+  ASSERT_EQ(split->slices.size(), types.size());
+  for (size_t shown = 0; shown < types.size(); ++shown)
+  {
+    const CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnitByIndex(types[shown]);
+    EXPECT_EQ(split->slices[shown].label.GetString().rfind(type->GetName().GetString() + " - ", 0), 0u) << shown;
+    const CColor& colour = split->slices[shown].colour;
+    const CColor& expected = CStatisticsLedger::PALETTE[shown % CStatisticsLedger::PALETTE.size()];
+    EXPECT_TRUE(colour.GetRed() == expected.GetRed() && colour.GetGreen() == expected.GetGreen() &&
+                colour.GetBlue() == expected.GetBlue())
+        << shown;
+  }
+  EXPECT_NEAR(SliceSum(*split), 100.0f, 0.01f);
+
+  // Leaving a pie page takes its pies and slices away.
+  Ledger()->ShowPage(2);
+  for (size_t slot = 0; slot < CStatisticsLedger::PIE_SLOTS; ++slot)
+  {
+    EXPECT_EQ(Ledger()->GetPie(slot), nullptr);
+    EXPECT_EQ(Ledger()->GetSlices(slot), nullptr);
+  }
+  EXPECT_TRUE(Ledger()->GetWindow()->GetIcon("ledger_overlay")->IsVisible());
+}
+
+TEST_F(StatisticsLedgerTest, PagesWithNothingToShowShowTheirEmptyPies)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  // No organisation votes at the start: no pie at all.
+  Ledger()->ShowPage(18);
+  EXPECT_EQ(Text(Ledger()->GetWindow(), "header"), Localised("LEDGER_PIE_VOTINGS"));
+  for (size_t slot = 0; slot < CStatisticsLedger::PIE_SLOTS; ++slot)
+    EXPECT_EQ(Ledger()->GetPie(slot), nullptr) << slot;
+
+  // Without the player's units every forces pie has its slices at 0, and the reinforcement pie none.
+  std::vector<CUnit*> units;
+  for (CUnit* unit : Player().GetUnits())
+    units.push_back(unit);
+  for (CUnit* unit : units)
+    Player().RemoveUnit(unit);
+  Ledger()->ShowPage(33);
+  for (size_t slot = 0; slot < 3; ++slot)
+  {
+    ASSERT_NE(Ledger()->GetSlices(slot), nullptr);
+    for (const SLedgerPieSlice& slice : Ledger()->GetSlices(slot)->slices)
+      EXPECT_EQ(slice.value, 0.0f) << slot;
+  }
+  ASSERT_NE(Ledger()->GetSlices(3), nullptr);
+  EXPECT_TRUE(Ledger()->GetSlices(3)->slices.empty());
+  ASSERT_NE(Ledger()->GetPie(3), nullptr);
+  EXPECT_NE(Ledger()->GetPie(3)->GetNoDataWindow(), nullptr);
+  Ledger()->ShowPage(34);
+  ASSERT_NE(Ledger()->GetSlices(0), nullptr);
+  EXPECT_TRUE(Ledger()->GetSlices(0)->slices.empty());
+  for (CUnit* unit : units)
+    Player().AddUnit(unit);
+}
+
+namespace
+{
 class StatisticsLedgerGLTest : public SdlClickTest<StatisticsLedgerTest>
 {
 };
@@ -147,4 +425,67 @@ TEST_F(StatisticsLedgerGLTest, APlayerOpensTheLedgerFromTheTopBarAndPagesBackToT
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("close_button"))));
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(Ledger(), nullptr);
+}
+
+TEST_F(StatisticsLedgerGLTest, APlayerSortsTheNationalStatisticsByAColumnAndFindsItSortedSoAgain)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_statistics"))));
+  ASSERT_NE(Ledger(), nullptr);
+  ASSERT_NE(Ledger()->GetTablePage(), nullptr);
+  const auto centre = [](const SLedgerRect& rect) { return CPoint<int32_t>{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; };
+  const SLedgerRect total = Ledger()->GetTablePage()->GetHeaderScreenRects()[6];
+  const std::string totalTitle = Localised("LEDGER_TOTAL_RATING");
+
+  // Each click on a title turns the direction the table had: first descending, then ascending.
+  const bool directions[] = {false, true, false};
+  for (const bool ascending : directions)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickAt(centre(total)));
+    ASSERT_NE(Ledger()->GetTable(), nullptr);
+    EXPECT_EQ(Ledger()->GetTable()->GetSortColumn().GetString(), totalTitle);
+    EXPECT_EQ(Ledger()->GetTable()->IsAscending(), ascending);
+    const std::vector<CLedgerTable::Row>& rows = Ledger()->GetTable()->GetDisplayRows();
+    for (size_t row = 1; row < rows.size(); ++row)
+      EXPECT_FALSE(ascending ? rows[row][6].Less(rows[row - 1][6]) : rows[row][6].Greater(rows[row - 1][6])) << row;
+  }
+  // A click on a title's border sorts nothing.
+  ASSERT_NO_FATAL_FAILURE(ClickAt({total.left, (total.top + total.bottom) / 2}));
+  EXPECT_FALSE(Ledger()->GetTable()->IsAscending());
+
+  // A refresh from the game and another opening keep the column and its direction.
+  screen.RefreshLedger();
+  EXPECT_EQ(Ledger()->GetTable()->GetSortColumn().GetString(), totalTitle);
+  EXPECT_FALSE(Ledger()->GetTable()->IsAscending());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("close_button"))));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_EQ(Ledger(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_statistics"))));
+  ASSERT_NE(Ledger(), nullptr);
+  EXPECT_EQ(Ledger()->GetTable()->GetSortColumn().GetString(), totalTitle);
+  EXPECT_FALSE(Ledger()->GetTable()->IsAscending());
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ledger_national_statistics.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(StatisticsLedgerGLTest, APlayerOpensTheMilitaryPiesFromTheTabAndPagesToAllForces)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_statistics"))));
+  ASSERT_NE(Ledger(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("ledger_history"))));
+  ExpectPage(38);
+  // Back from the history tab's first page to the all-forces pies.
+  for (int32_t page = 37; page >= 33; --page)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("previous_button"))));
+    ExpectPage(page);
+  }
+  ASSERT_NE(Ledger()->GetPie(0), nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ledger_all_forces.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }

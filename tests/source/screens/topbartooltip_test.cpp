@@ -12,6 +12,8 @@
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
 
+#include "nuclear/doomsdayclock.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -127,7 +129,13 @@ TEST_F(TopBarTooltipTest, TheFiguresTellWhatTheyAreMadeOf)
   }
 
   // The flag, the prestige and its background tell the same rating; "is" or "is not" whatever the language.
+  player.SetEconomyRating(CFixedPoint::FromRaw(1500));
   const SToolTipText rating = tip("player_flag");
+  EXPECT_NE(rating.title.GetStdString().find("economy 1.5, military "), std::string::npos) << rating.title.GetStdString();
+  EXPECT_NE(rating.title.GetStdString().find(", diplomacy " + CString(player.GetDiplomacyRating(), 1).GetStdString() + " of 10"),
+            std::string::npos)
+      << rating.title.GetStdString();
+  EXPECT_EQ(rating.title.GetStdString().find('$'), std::string::npos) << "every argument filled";
   EXPECT_EQ(tip("prestige").title, rating.title);
   const std::string major = player.IsMajor() ? " is a major power" : " is not a major power";
   EXPECT_NE(rating.title.GetStdString().find(major), std::string::npos) << rating.title.GetStdString();
@@ -147,4 +155,23 @@ TEST_F(TopBarTooltipTest, TheFiguresTellWhatTheyAreMadeOf)
   EXPECT_EQ(manpower.find('$'), std::string::npos) << "every argument filled: " << manpower;
   EXPECT_EQ(tip("population_number").title.GetStdString().rfind("Population change \xA7", 0), 0u);
   EXPECT_NE(tip("prestige_number").title.GetStdString().find(" influence a month"), std::string::npos);
+
+  // The clock's text ends with what the clock does to every country: more the further it has run down. The
+  // sample bar has no overlay over its clock: the clock's icon stands in under the overlay's name.
+  auto* clock = const_cast<CGuiObject*>(Element(window, "doomsday_clock"));
+  ASSERT_NE(clock, nullptr);
+  clock->SetName(CString("doomsday_clock_overlay"));
+  const std::string danger = "The world's nuclear danger\n\n";
+  std::vector<std::string> clockTexts;
+  for (const int32_t minutes : {17, 7})
+  {
+    CDoomsdayClock::Set(minutes);
+    clockTexts.push_back(bar.GetTooltip(clock).text.GetStdString());
+    EXPECT_EQ(clockTexts.back().rfind(danger, 0), 0u) << clockTexts.back();
+  }
+  CDoomsdayClock::Reset();
+  clock->SetName(CString("doomsday_clock"));
+  EXPECT_EQ(clockTexts[0], danger) << "at 17 minutes nothing";
+  EXPECT_GT(clockTexts[1].size(), danger.size()) << clockTexts[1];
+  EXPECT_NE(clockTexts[1].find("+100.0%"), std::string::npos) << "0.1 a minute of ten minutes: " << clockTexts[1];
 }

@@ -4,6 +4,8 @@
 #include "screens/ingamescreen.h"
 
 #include "country/country.h"
+#include "economy/convoy.h"
+#include "economy/goodspool.h"
 #include "graphics/provincemanager.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
@@ -43,6 +45,7 @@ constexpr int32_t WESTMARK = 1;
 constexpr int32_t HIGHMOOR = 2;
 constexpr int32_t EASTGATE = 6;
 constexpr int32_t FROSTHOLD = 7;
+constexpr int32_t DUNMERE = 9;
 
 class UnitArrowsTest : public SdlClickTest<InGameScreenTest>
 {
@@ -352,4 +355,95 @@ TEST_F(UnitArrowsTest, AnAITheatreGetsAFrontArrowAlongEachThreatenedBorderOfMore
   EXPECT_EQ(arrow->GetPoints()[2].x, Centre(3).x);
   ASSERT_NO_FATAL_FAILURE(ChooseMode(screen, 1));
   EXPECT_EQ(arrows.GetUnitCount(), 0);
+}
+
+// The convoy arrows of the logistics and naval mission modes: along each convoy's sea path, typed by what its
+// deliveries cover of its destination's stock, a piece more where the path crosses the map's seam, a convoy without
+// a path skipped and those after it drawn; made once for the player's convoys, not every frame.
+TEST_F(UnitArrowsTest, ConvoyArrowsFollowTheSeaPathsTypedByTheirDeliveriesAndAreMadeOnceForTheConvoys)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CloseTheStartsPopups(screen, [this](CPoint<int32_t> at) { ClickAt(at); });
+  CCountry& egt = *Tag("EGT").GetCountry();
+  for (const int32_t id : {WESTMARK, DUNMERE})
+  {
+    CGoodsPool& stock = State().GetProvince(id)->GetPool();
+    stock.Set(GOODS_SUPPLIES, CFixedPoint(100));
+    stock.Set(GOODS_FUEL, CFixedPoint(100));
+  }
+  const auto add = [&egt](const std::string& text)
+  {
+    std::unique_ptr<ScriptReader> reader = MakeReader(text);
+    reader->ReadObject(egt.AddConvoy());
+  };
+  const std::string supplies = " ship = { 1 1 0 0 0 0 0 0 0 0 0 }";
+  struct SConvoy
+  {
+    const char* name;
+    std::string text;
+    std::vector<const char*> pieces;
+  };
+  const std::string east = "start = 6 end = 9 path = { 6 13 11 9 }";
+  const std::vector<SConvoy> convoys = {
+      {"a trade convoy", east + " trade = yes" + supplies, {"moveArrow"}},
+      {"no path", "start = 6 end = 9", {}},
+      {"short of a fiftieth", east + " daily = { supplies = 1 fuel = 3 }" + supplies, {"attackArrow"}},
+      {"a fiftieth across the seam", "start = 6 end = 1 path = { 6 1 4 } daily = { supplies = 2 fuel = 2 }" + supplies,
+       {"SupplyWarningArrow", "SupplyWarningArrow"}},
+      {"all the stock", east + " daily = { supplies = 100 fuel = 120 }" + supplies, {"moveArrow"}},
+  };
+  std::vector<std::string> expected;
+  for (const SConvoy& convoy : convoys)
+  {
+    add(convoy.text);
+    for (const char* type : convoy.pieces)
+      expected.push_back(std::string(convoy.name) + ": " + type);
+  }
+  const auto drawn = [&]
+  {
+    std::vector<std::string> types;
+    size_t at = 0;
+    for (const SConvoy& convoy : convoys)
+      for (size_t piece = 0; piece < convoy.pieces.size() && at < screen.GetTemporaryMapObjects().size(); ++piece)
+        types.push_back(std::string(convoy.name) + ": " +
+                        TypeOf(dynamic_cast<CUnitArrow*>(screen.GetTemporaryMapObjects()[at++])).GetStdString());
+    return types;
+  };
+  EXPECT_TRUE(screen.GetTemporaryMapObjects().empty());
+  screen.GetMapCamera()->SetHeight(90.0f);
+  screen.GetMapCamera()->CenterOn(CPoint<float>(60.0f, 30.0f));
+  ASSERT_NO_FATAL_FAILURE(ChooseMode(screen, 4));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(drawn(), expected);
+  ASSERT_EQ(screen.GetTemporaryMapObjects().size(), expected.size());
+
+  // Eastgate to Westmark crosses the seam: the first piece runs to Westmark one map width over (a supply convoy's
+  // 3 aside), the second goes on from a quarter of that step beyond Westmark, on to Fenwick.
+  const int32_t width = screen.GetGraphicalMap()->GetMapWidth();
+  const auto* across = dynamic_cast<CUnitArrow*>(screen.GetTemporaryMapObjects()[2]);
+  const auto* beyond = dynamic_cast<CUnitArrow*>(screen.GetTemporaryMapObjects()[3]);
+  ASSERT_TRUE(across != nullptr && beyond != nullptr);
+  ASSERT_EQ(across->GetPoints().size(), 4u);
+  EXPECT_EQ(across->GetPoints()[2].x, Centre(WESTMARK).x + 3.0f + static_cast<float>(width)) << "a width over";
+  EXPECT_EQ(beyond->GetPoints().front().x, across->GetPoints().back().x - static_cast<float>(width));
+  EXPECT_FALSE(across->GetVertices().empty());
+  EXPECT_FALSE(beyond->GetVertices().empty());
+
+  // Frames after: the same arrows. One convoy more: made again, with its piece.
+  const std::vector<C3dObject*> made = screen.GetTemporaryMapObjects();
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(screen.GetTemporaryMapObjects(), made) << "not made again every frame";
+  const SImage image = Drawn();
+  ExpectGoldenImage("screens/convoy_arrows.png", image);
+  add(east + " trade = yes");
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(screen.GetTemporaryMapObjects().size(), expected.size() + 1);
+
+  // The naval mission mode shows them too; a mode without them takes them away.
+  screen.SelectMapMode(19);
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(screen.GetTemporaryMapObjects().size(), expected.size() + 1);
+  ASSERT_NO_FATAL_FAILURE(ChooseMode(screen, 1));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(screen.GetTemporaryMapObjects().empty());
 }

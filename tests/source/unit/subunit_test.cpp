@@ -80,6 +80,47 @@ TEST_F(SubUnitTest, ChangingTheTypeKeepsTheLevelsOfSharedTechnologies)
   EXPECT_EQ(subUnit->GetDefinition().GetSeaAttack(), CFixedPoint(3));
 }
 
+TEST_F(SubUnitTest, SubUnitsOfOneTypeAndLevelsShareTheirTypeAndAChangeTouchesOnlyItsOwn)
+{
+  CRegiment first;
+  CRegiment second;
+  for (CRegiment* regiment : {&first, &second})
+  {
+    regiment->SetDefinition(Type("infantry_brigade"));
+    SetLevel(*regiment, "guns", 2);
+    regiment->UpdateDefinition(false);
+  }
+  EXPECT_EQ(&first.GetDefinition(), &second.GetDefinition());
+
+  SetLevel(first, "guns", 1);
+  first.UpdateDefinition(false);
+  EXPECT_EQ(first.GetDefinition().GetSoftAttack(), CFixedPoint::FromRaw(3500)) << "2 + 1 + 0.5";
+  EXPECT_EQ(second.GetDefinition().GetSoftAttack(), CFixedPoint::FromRaw(4750)) << "the other keeps its levels";
+  SetLevel(first, "guns", 2);
+  first.UpdateDefinition(false);
+  EXPECT_EQ(&first.GetDefinition(), &second.GetDefinition());
+
+  // The database's type read again: what is made after has it, what was made before keeps its own.
+  const_cast<CSubUnitDefinition&>(Type("infantry_brigade")).ReadFile(*MakeReader("soft_attack = 5"));
+  CRegiment third;
+  third.SetDefinition(Type("infantry_brigade"));
+  EXPECT_EQ(third.GetDefinition().GetSoftAttack(), CFixedPoint(5));
+  SetLevel(third, "guns", 2);
+  third.UpdateDefinition(false);
+  EXPECT_EQ(third.GetDefinition().GetSoftAttack(), CFixedPoint::FromRaw(7750));
+  EXPECT_EQ(second.GetDefinition().GetSoftAttack(), CFixedPoint::FromRaw(4750));
+
+  // A type of no database is the sub-unit's alone: a second one at the same place is not taken for the first.
+  for (const int32_t attack : {3, 4})
+  {
+    CSubUnitDefinition loose("infantry_brigade", 0);
+    loose.ReadFile(*MakeReader("soft_attack = " + std::to_string(attack)));
+    CRegiment regiment;
+    regiment.SetDefinition(loose);
+    EXPECT_EQ(regiment.GetDefinition().GetSoftAttack(), CFixedPoint(attack));
+  }
+}
+
 TEST_F(SubUnitTest, TheCurrentModelFollowsTheCountrysResearch)
 {
   CHistoricalModelList& models = *Country("AAA").GetUnitTypeModels(Type("infantry_brigade").GetIndex());

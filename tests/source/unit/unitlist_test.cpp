@@ -122,14 +122,24 @@ TEST_F(UnitListTest, PendingDamageIsAppliedOverTheListOrForOneTypeOnly)
   CUnitList land;
   land.Append(m_Division);
   land.Append(m_Rebels);
-  // The type as the unit operation takes it: the sub-unit's own (each sub-unit holds its own copy).
-  const CSubUnit& headquarters = *m_Division->GetSubUnits().back();
-  const CFixedPoint one = ApplyTypeDamage(land, headquarters.GetDefinition());
-  EXPECT_GT(one, CFixedPoint());
+  // The type as the unit operation takes it: the sub-units' own, which the two headquarters share (one type at
+  // the same levels) and the infantry brigades do not.
+  const auto HeadquartersOf = [](const CUnit& unit) -> const CSubUnitDefinition&
+  {
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+      if (subUnit->GetDefinition().GetKey() == CString("hq_brigade"))
+        return subUnit->GetDefinition();
+    return unit.GetSubUnits().front()->GetDefinition();
+  };
+  const CSubUnitDefinition& headquarters = HeadquartersOf(*m_Division);
+  ASSERT_EQ(headquarters.GetKey(), CString("hq_brigade"));
+  ASSERT_EQ(&HeadquartersOf(*m_Rebels), &headquarters);
+  const CFixedPoint two = ApplyTypeDamage(land, headquarters);
+  EXPECT_GT(two, CFixedPoint());
   for (CUnit* unit : {m_Division, m_Rebels})
     for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
-      EXPECT_EQ(subUnit->GetPendingManpowerDamage() == CFixedPoint(), subUnit.get() == &headquarters);
-  EXPECT_EQ(ApplyPendingCombatDamage(land), one * 4) << "the other four, alike";
+      EXPECT_EQ(subUnit->GetPendingManpowerDamage() == CFixedPoint(), &subUnit->GetDefinition() == &headquarters);
+  EXPECT_EQ(ApplyPendingCombatDamage(land) * 2, two * 3) << "the other three, alike";
   for (CUnit* unit : {m_Division, m_Rebels})
     for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
       EXPECT_EQ(subUnit->GetPendingManpowerDamage(), CFixedPoint());
