@@ -331,6 +331,8 @@ public:
   // A copy joins the brigades.
   void AddBrigade(const CBrigadeConstructionDefinition& brigade);
   const std::vector<SFitting>& GetSlotData() const { return m_SlotData; }
+  // The fittings of the ship built to a design replace those there were; a fitting without component is dropped.
+  void SetSlotData(std::vector<SFitting> fittings);
   bool IsReserve() const { return m_Reserve; }
   void SetReserve(bool reserve) { m_Reserve = reserve; }
   const CID& GetTarget() const { return m_Target; }
@@ -349,12 +351,14 @@ public:
   bool CompleteEarly();
 
   // The base's, then "name" (two or more characters), "unit", "manpower", "target" when set, "is_reserve" and
-  // "factor" for a reserve item, a block per brigade under its type's key, "nuclear".
+  // "factor" for a reserve item, a block per brigade under its type's key, a "slotdata" block per fitting,
+  // "nuclear".
   void WriteMembers(ScriptWriter& writer) const override;
-  // A key that names a unit type reads a brigade; an unknown key's block is dropped with one line.
+  // A key that names a unit type reads a brigade, "slotdata" a fitting (one whose component is unknown is dropped
+  // with one line); an unknown key's block is dropped with one line.
   void ReadMember(ScriptReader& reader, int32_t key) override;
   // Without a unit id (a history item): four consecutive run-time ids, the item's own first and the unit's
-  // second, size 1 and fresh brigade ids. A ship of a historical model takes that design's fittings.
+  // second, size 1 and fresh brigade ids. A ship of a historical model without fittings read takes that design's.
   void AfterRead() override;
 
 private:
