@@ -120,6 +120,13 @@ CConstruction::CConstruction(int32_t keyword) { SetKeyword(keyword); }
 
 CConstruction::~CConstruction() = default;
 
+void CConstruction::TakeCountryTag(const CCountryTag& tag)
+{
+  if (m_Builder.IsValid() && m_Builder == m_Country)
+    m_Builder = tag;
+  m_Country = tag;
+}
+
 void CConstruction::SetProvince(CProvince* province)
 {
   m_Location = province;
@@ -543,6 +550,14 @@ void CBrigadeConstructionDefinition::SetName(const CString& name)
     country->AddUsedUnitName(name);
 }
 
+void CBrigadeConstructionDefinition::TakeCountryTag(const CCountryTag& old, const CCountryTag& tag)
+{
+  if (m_Builder.IsValid() && m_Builder == old)
+    m_Builder = tag;
+  if (m_Country == old)
+    m_Country = tag;
+}
+
 const CHistoricalModelList* CBrigadeConstructionDefinition::GetDesigns() const
 {
   const CCountry* designer = (m_Builder.IsValid() ? m_Builder : m_Country).GetCountry();
@@ -687,6 +702,13 @@ void CMilitaryConstruction::SetName(const CString& name)
 void CMilitaryConstruction::AddBrigade(const CBrigadeConstructionDefinition& brigade)
 {
   m_Brigades.push_back(brigade.Copy());
+}
+
+void CMilitaryConstruction::TakeCountryTag(const CCountryTag& tag)
+{
+  for (const std::unique_ptr<CBrigadeConstructionDefinition>& brigade : m_Brigades)
+    brigade->TakeCountryTag(GetCountry(), tag);
+  CConstruction::TakeCountryTag(tag);
 }
 
 void CMilitaryConstruction::SetSlotData(std::vector<SFitting> fittings)

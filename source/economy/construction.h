@@ -90,6 +90,9 @@ public:
   // The ordering country and the country whose designs are used.
   const CCountryTag& GetCountry() const { return m_Country; }
   void SetCountry(const CCountryTag& country) { m_Country = country; }
+  // The ordering country goes under the tag: the country and a builder that was the country itself take it (under
+  // the old tag another country's designs would be used).
+  virtual void TakeCountryTag(const CCountryTag& tag);
   const CCountryTag& GetBuilder() const { return m_Builder; }
   void SetBuilder(const CCountryTag& builder) { m_Builder = builder; }
   // Read with a location or a type its reader refused, or an id another object holds: the country drops it.
@@ -252,6 +255,8 @@ public:
 
   const CCountryTag& GetCountry() const { return m_Country; }
   const CCountryTag& GetBuilder() const { return m_Builder; }
+  // The country, and the builder where it was the country, from the old tag to the new.
+  void TakeCountryTag(const CCountryTag& old, const CCountryTag& tag);
   const CID& GetId() const { return m_Id; }
   void SetId(const CID& id) { m_Id = id; }
   const CString& GetName() const { return m_Name; }
@@ -320,6 +325,8 @@ public:
   void FillMissingCost();
   // A ship is built in its port.
   bool IsBuiltInPlace() const override;
+  // Also every brigade's.
+  void TakeCountryTag(const CCountryTag& tag) override;
   bool IsMilitary() const override { return true; }
   CMilitaryConstruction* GetMilitary() override { return this; }
 
