@@ -92,11 +92,20 @@ void CStatisticsLedger::BuildPage()
   case 2:
     BuildProvincePointsPage();
     break;
+  case 8:
+    BuildFinancialPiePage();
+    break;
   case 18:
     BuildVotingsPiePage();
     break;
+  case 38:
+    BuildWarLossesPage();
+    break;
   case 39:
     BuildGreatBattlesPage();
+    break;
+  case 40:
+    BuildMonthlyLossesPage();
     break;
   case 33:
     BuildAllForcesPiePage();

@@ -134,6 +134,9 @@ private:
   void BuildPopulationPage();
   void BuildProvincePointsPage();
   void BuildGreatBattlesPage();
+  void BuildWarLossesPage();
+  void BuildMonthlyLossesPage();
+  void BuildFinancialPiePage();
   void BuildUnitKindPiePage(const char* title, EForces forces);
   void BuildAllForcesPiePage();
   void BuildVotingsPiePage();

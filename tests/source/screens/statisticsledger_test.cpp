@@ -6,6 +6,10 @@
 
 #include "combat/greatbattle.h"
 #include "country/country.h"
+#include "country/publicsector.h"
+#include "diplomacy/war.h"
+#include "economy/countrygdp.h"
+#include "economy/distributionsetting.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
 #include "gui/button.h"
@@ -304,6 +308,165 @@ TEST_F(StatisticsLedgerTest, TheGreatBattlesPageListsEachBattleWithTheLossesOfIt
   for (size_t column = 2; column < rows[1].size(); ++column)
     counts.push_back(rows[1][column].GetNumber());
   EXPECT_EQ(counts, (std::vector<int32_t>{1200, 35, 2, 1, 0}));
+}
+
+TEST_F(StatisticsLedgerTest, TheLossPagesListEachWarBySideAndEachCountrysMonths)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  // No losses yet: the headers and no row.
+  for (const int32_t page : {38, 40})
+  {
+    Ledger()->ShowPage(page);
+    ASSERT_NE(Ledger()->GetTable(), nullptr) << page;
+    EXPECT_EQ(Ledger()->GetTable()->GetColumns().size(), 7u) << page;
+    EXPECT_TRUE(Ledger()->GetTable()->GetDisplayRows().empty()) << page;
+    EXPECT_NE(Ledger()->GetTablePage(), nullptr) << page;
+  }
+
+  const CCountry* other = nullptr;
+  for (const CCountry* candidate : State().GetCountries())
+    if (other == nullptr && candidate != &Player() && candidate->GetNumberOfOwnedProvinces() > 0)
+      other = candidate;
+  ASSERT_NE(other, nullptr);
+  const int32_t player = Player().GetCountryTag().GetIndex();
+  const auto losses = [](std::array<int32_t, 5> counters) { return SLossRecord{counters, CTorDate()}; };
+  // An ended war with one side left: its period runs from start to last entry.
+  auto* old = new CWar(CString("Old"));
+  old->AddAttacker(Player().GetCountryTag());
+  old->AddLosses(player, losses({400, 10, 1, 0, 0}));
+  State().GetPreviousWars().Append(old);
+  // Only land losses: not listed.
+  auto* quiet = new CWar(CString("Quiet"));
+  quiet->AddAttacker(Player().GetCountryTag());
+  quiet->AddDefender(other->GetCountryTag());
+  quiet->AddLosses(player, losses({0, 0, 3, 0, 0}));
+  State().GetActiveWars().Append(quiet);
+  auto* alpha = new CWar(CString("Alpha"));
+  alpha->AddAttacker(Player().GetCountryTag());
+  alpha->AddDefender(other->GetCountryTag());
+  alpha->AddLosses(player, losses({1000, 20, 2, 1, 0}));
+  State().GetActiveWars().Append(alpha);
+  Ledger()->ShowPage(38);
+  const std::vector<CLedgerTable::Row>& wars = Ledger()->GetTable()->GetDisplayRows();
+  const std::string year = std::to_string(State().GetCurrentDate().GetYear());
+  const struct
+  {
+    std::string first;
+    std::string second;
+    std::vector<int32_t> counts;
+  } expected[] = {
+      {"", "\xA7" "YAlpha " + year + "\xA7" "!", {}},
+      {Localised("ATTACKER"), "1", {1000, 20, 2, 1, 0}},
+      {Localised("DEFENDER"), "1", {0, 0, 0, 0, 0}},
+      {Localised("TOTAL"), "", {1000, 20, 2, 1, 0}},
+      {"", "\xA7" "YOld " + year + " - " + year + "\xA7" "!", {}},
+      {Localised("ATTACKER"), "1", {400, 10, 1, 0, 0}},
+      {Localised("DEFENDER"), "0", {0, 0, 0, 0, 0}},
+      {Localised("TOTAL"), "", {400, 10, 1, 0, 0}},
+  };
+  ASSERT_EQ(wars.size(), std::size(expected)) << "by key: each war's row, then its sides and total";
+  for (size_t row = 0; row < wars.size(); ++row)
+  {
+    EXPECT_EQ(wars[row][0].GetText().GetString(), expected[row].first) << row;
+    EXPECT_EQ(wars[row][1].GetText().GetString(), expected[row].second) << row;
+    std::vector<int32_t> counts;
+    for (size_t column = 2; column < wars[row].size() && !expected[row].counts.empty(); ++column)
+      counts.push_back(wars[row][column].GetNumber());
+    EXPECT_EQ(counts, expected[row].counts) << row;
+  }
+  EXPECT_EQ(wars[1][1].GetFlagList(), (std::vector<int32_t>{player}));
+
+  // A month's key holds its month index: November and January.
+  Player().GetCountryLoss()[193610] = losses({5, 1000, 0, 0, 1});
+  Player().GetCountryLoss()[193700] = losses({7, 999, 1, 0, 0});
+  Ledger()->ShowPage(40);
+  const std::vector<CLedgerTable::Row>* months = &Ledger()->GetTable()->GetDisplayRows();
+  ASSERT_EQ(months->size(), 2u);
+  EXPECT_EQ((*months)[0][0].GetText(), Player().GetName());
+  EXPECT_EQ((*months)[0][1].GetText().GetString(), "1936/11");
+  EXPECT_EQ((*months)[1][1].GetText().GetString(), "1937/1");
+  EXPECT_EQ((*months)[0][3].GetText().GetString(), "1000 \xA4");
+  // The equipment is held as text: 1000 before 999.
+  const CString equipment = Ledger()->GetTable()->GetColumnTitle(3);
+  Ledger()->OnSortChosen(equipment, true);
+  Ledger()->ShowPage(40);
+  months = &Ledger()->GetTable()->GetDisplayRows();
+  ASSERT_EQ(months->size(), 2u);
+  EXPECT_EQ((*months)[0][3].GetText().GetString(), "1000 \xA4");
+  Ledger()->OnSortChosen(equipment, false);
+  Ledger()->ShowPage(40);
+  EXPECT_EQ(Ledger()->GetTable()->GetDisplayRows()[0][3].GetText().GetString(), "999 \xA4");
+}
+
+TEST_F(StatisticsLedgerTest, TheFinancialPiesSplitTheTaxedSectorsAndTheSpending)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  CCountryGDP& gdp = Player().GetGDP();
+  // Whole percents, halves to the even neighbour, then the product truncated: 300 x 40% and 100 x 42%.
+  gdp.SetBase(CCountryGDP::PRODUCTION, CFixedPoint(300));
+  gdp.SetTaxRate(CCountryGDP::PRODUCTION, CFixedPoint::FromRaw(40500));
+  gdp.SetBase(CCountryGDP::SERVICES, CFixedPoint(100));
+  gdp.SetTaxRate(CCountryGDP::SERVICES, CFixedPoint::FromRaw(41500));
+  gdp.SetBase(CCountryGDP::CONSUMPTION, CFixedPoint::FromRaw(-5000));
+  SetPublicSector(Player().GetCountryTag().GetIndex(), CFixedPoint());
+  Ledger()->ShowPage(8);
+  const SLedgerPieSliceList* income = Ledger()->GetSlices(0);
+  ASSERT_NE(income, nullptr);
+  const struct
+  {
+    const char* key;
+    int32_t amount;
+    float share;
+  } sources[] = {{"LEDGER_SLICE_FACTORY_TITLE", 120, 74.0f}, {"LEDGER_SLICE_SERVICES_TITLE", 42, 25.0f},
+                 {"LEDGER_SLICE_CONSUMPTION", 0, 0.0f}, {"LEDGER_SLICE_PUBLIC", 0, 0.0f}};
+  ASSERT_EQ(income->slices.size(), std::size(sources)) << "always four, also those of 0";
+  for (size_t slice = 0; slice < std::size(sources); ++slice)
+  {
+    EXPECT_EQ(income->slices[slice].label.GetString(), Localised(sources[slice].key) + " " + std::to_string(sources[slice].amount));
+    EXPECT_EQ(income->slices[slice].value, sources[slice].share) << slice;
+  }
+  ASSERT_NE(Ledger()->GetPie(0), nullptr);
+  EXPECT_EQ(Ledger()->GetPie(0)->GetTitle().GetString(), Localised("LEDGER_INCOME_SPLIT"));
+
+  // The sliders that draw on the budget, reds rising by a tenth, then the four fixed items.
+  std::vector<const CDistributionSetting*> drawing;
+  for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
+    if (!Player().GetSlider(static_cast<CDistributionSetting::EKind>(kind)).IsFixedExpense())
+      drawing.push_back(&Player().GetSlider(static_cast<CDistributionSetting::EKind>(kind)));
+  Player().SetUpkeep(CFixedPoint(50));
+  Ledger()->ShowPage(8);
+  const SLedgerPieSliceList* expense = Ledger()->GetSlices(1);
+  ASSERT_NE(expense, nullptr);
+  ASSERT_EQ(expense->slices.size(), drawing.size() + 4);
+  for (size_t slice = 0; slice < drawing.size(); ++slice)
+  {
+    EXPECT_EQ(expense->slices[slice].label.GetString().rfind(drawing[slice]->GetName().GetString() + " ", 0), 0u) << slice;
+    EXPECT_NEAR(expense->slices[slice].colour.GetRed(), 0.1f * static_cast<float>(slice + 1), 1e-5f) << slice;
+  }
+  EXPECT_EQ(expense->slices[drawing.size() + 1].label.GetString().rfind(Localised("LEDGER_EXPENSE_UPKEEP") + " ", 0), 0u);
+
+  // Nothing spent: the expense pie has no slice and shows its no-data window; no income: four slices of 0.
+  std::array<CFixedPoint64, CDistributionSetting::KIND_COUNT> none{};
+  Player().SetDistribution(none);
+  Player().SetUpkeep(CFixedPoint());
+  Player().GetPool(POOL_CONVOY_LEASING).Set(GOODS_MONEY, CFixedPoint());
+  Player().GetPool(POOL_NATIONAL_STOCKPILE).Set(GOODS_MONEY, CFixedPoint());
+  for (const CCountryGDP::ESector sector : {CCountryGDP::PRODUCTION, CCountryGDP::SERVICES})
+    gdp.SetBase(sector, CFixedPoint());
+  Ledger()->ShowPage(8);
+  ASSERT_NE(Ledger()->GetSlices(1), nullptr);
+  // The military upkeep's need alone still makes an expense.
+  const bool upkeep = Player().GetSlider(CDistributionSetting::EXPENSES).GetNeeded().GetTruncated() > 0;
+  EXPECT_EQ(Ledger()->GetSlices(1)->slices.size(), upkeep ? drawing.size() + 4 : 0u);
+  ASSERT_NE(Ledger()->GetPie(1), nullptr);
+  EXPECT_EQ(Ledger()->GetPie(1)->GetNoDataWindow() != nullptr, !upkeep);
+  ASSERT_EQ(Ledger()->GetSlices(0)->slices.size(), 4u);
+  for (const SLedgerPieSlice& slice : Ledger()->GetSlices(0)->slices)
+    EXPECT_EQ(slice.value, 0.0f);
 }
 
 TEST_F(StatisticsLedgerTest, TheForcesPiesSplitThePlayersUnitsByKindAndByType)
