@@ -35,6 +35,8 @@
 
 namespace
 {
+const CColor WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+
 // Below it the reinforcement pies stay empty.
 constexpr float LEAST_NEED = 0.1f;
 
@@ -106,6 +108,30 @@ void CStatisticsLedger::BuildPage()
     break;
   case 40:
     BuildMonthlyLossesPage();
+    break;
+  case 41:
+    BuildLineChartPage("LEDGER_LINE_COUNTRY_LOSS", WHITE, &CStatisticsLedger::RefreshCountryLossChart);
+    break;
+  case 42:
+    BuildLineChartPage("LEDGER_LINE_FACTION_LOSS", WHITE, &CStatisticsLedger::RefreshFactionLossChart);
+    break;
+  case 44:
+    BuildLineChartPage("LEDGER_LINE_MIL_VICTORY", WHITE, &CStatisticsLedger::RefreshMilVictoryChart);
+    break;
+  case 45:
+    BuildLineChartPage("LEDGER_LINE_ECO_VICTORY", WHITE, &CStatisticsLedger::RefreshEcoVictoryChart);
+    break;
+  case 46:
+    BuildLineChartPage("LEDGER_LINE_FACTION_VICTORY", WHITE, &CStatisticsLedger::RefreshFactionVictoryChart);
+    break;
+  case 47:
+    BuildLineChartPage("LEDGER_LINE_NUCLEAR_WH", WHITE, &CStatisticsLedger::RefreshNuclearWarheadsChart);
+    break;
+  case 48:
+    BuildLineChartPage("LEDGER_LINE_NUCLEAR_PL", {1.0f, 0.1f, 0.1f, 1.0f}, &CStatisticsLedger::RefreshNuclearPLChart);
+    break;
+  case 49:
+    BuildLineChartPage("LEDGER_LINE_SPACE_TECH", WHITE, &CStatisticsLedger::RefreshSpaceTechChart);
     break;
   case 33:
     BuildAllForcesPiePage();

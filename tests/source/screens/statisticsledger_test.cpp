@@ -13,11 +13,16 @@
 #include "economy/goodspool.h"
 #include "economy/population.h"
 #include "gui/button.h"
+#include "gui/checkbox.h"
 #include "gui/icon.h"
+#include "gui/listbox.h"
 #include "gui/ledgertable.h"
 #include "province/province.h"
 #include "gui/fixedwindow.h"
 #include "gui/textbox.h"
+#include "nuclear/nuclearforces.h"
+#include "scene/linecharttype.h"
+#include "screens/ledger/chartentries.h"
 #include "screens/ledger/graphicaltableledger.h"
 #include "screens/ledger/ledgercells.h"
 #include "screens/ledger/piechartledgergraphical.h"
@@ -469,6 +474,256 @@ TEST_F(StatisticsLedgerTest, TheFinancialPiesSplitTheTaxedSectorsAndTheSpending)
     EXPECT_EQ(slice.value, 0.0f);
 }
 
+TEST(StatisticsLedgerChartTest, TheScaleStepsAndTimeLabelsFollowTheirRules)
+{
+  const struct
+  {
+    int32_t maximum;
+    int32_t intervals;
+    int32_t step;
+  } steps[] = {{37, 9, 1}, {90, 9, 10}, {149, 1, 100}, {150, 1, 200}, {0, 9, 1},   {7, 1, 5},
+               {94, 1, 90}, {95, 1, 100}, {1499, 1, 1000}, {12345, 1, 10000}, {15000, 1, 20000}, {100, 0, 100}};
+  for (const auto& s : steps)
+    EXPECT_EQ(CStatisticsLedger::GetScaleStep(s.maximum, s.intervals), s.step) << s.maximum << "/" << s.intervals;
+
+  // The year alone for a whole year's key; a label met again is not added.
+  std::vector<CString> labels;
+  for (const int32_t key : {193612, 193600, 193612, 193701, 193700})
+    CStatisticsLedger::AddTimeLabel(key, labels);
+  std::vector<std::string> texts;
+  for (const CString& label : labels)
+    texts.push_back(label.GetString());
+  EXPECT_EQ(texts, (std::vector<std::string>{"1936/12", "1936", "1937/1", "1937"}));
+}
+
+namespace
+{
+std::vector<std::string> ChartTexts(const CStatisticsLedger& ledger)
+{
+  std::vector<std::string> texts;
+  for (const CTextBox* text : ledger.GetChartState().texts)
+    if (!text->GetText().IsEmpty())
+      texts.push_back(text->GetText().GetString());
+  return texts;
+}
+
+std::vector<int32_t> MarkerValues(const CStatisticsLedger& ledger)
+{
+  std::vector<int32_t> values;
+  for (const CIcon* icon : ledger.GetChartState().icons)
+    if (icon->GetName() == "stat_circle")
+      values.push_back(icon->GetUserValue());
+  return values;
+}
+
+std::vector<float> Heights(const CLineChart& line)
+{
+  std::vector<float> heights;
+  for (const SLineChartValue& value : line.GetValues())
+    heights.push_back(value.height);
+  return heights;
+}
+
+template <typename T> std::vector<T*> Entries(const CStatisticsLedger& ledger, const char* list)
+{
+  std::vector<T*> entries;
+  const CGuiListbox* box = ledger.GetChartOptions()->GetListbox(list);
+  for (int32_t index = 0; box != nullptr && index < box->GetItemCount(); ++index)
+    entries.push_back(dynamic_cast<T*>(box->GetItem(index)));
+  return entries;
+}
+
+int32_t IndexInState(const CCurrentGameState& state, const CCountry* country)
+{
+  const auto& all = state.GetCountries();
+  return static_cast<int32_t>(std::find(all.begin(), all.end(), country) - all.begin());
+}
+} // namespace
+
+TEST_F(StatisticsLedgerTest, TheChartOptionsPickCountriesByTemplateAndByTheirBoxes)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  Ledger()->ShowPage(45);
+  const SLedgerChartState& chart = Ledger()->GetChartState();
+  EXPECT_TRUE(Ledger()->GetChartOptions()->IsVisible());
+  EXPECT_EQ(chart.chartTemplate, 4) << "the panel starts with nothing chosen";
+  EXPECT_TRUE(chart.selected.empty());
+  EXPECT_EQ(chart.windowSpan, 8) << "1024 pixels wide";
+  EXPECT_EQ(chart.axes.size(), 2u);
+
+  // Countries with land, by name; none ticked.
+  std::vector<std::string> names;
+  for (const CCountry* country : State().GetCountries())
+    if (country->GetNumberOfOwnedProvinces() > 0 && country != State().GetCountries().front())
+      names.push_back(country->GetName().GetString());
+  std::sort(names.begin(), names.end());
+  const std::vector<CChartCountryEntry*> countries = Entries<CChartCountryEntry>(*Ledger(), "chart_country_listbox");
+  ASSERT_EQ(countries.size(), names.size());
+  for (size_t row = 0; row < countries.size(); ++row)
+  {
+    EXPECT_EQ(State().GetCountries()[static_cast<size_t>(countries[row]->GetCountry())]->GetName().GetString(), names[row]);
+    EXPECT_FALSE(countries[row]->GetBox()->IsChecked()) << row;
+  }
+  const std::vector<CChartOptionsEntry*> templates = Entries<CChartOptionsEntry>(*Ledger(), "chart_template_listbox");
+  ASSERT_EQ(templates.size(), CStatisticsLedger::CHART_TEMPLATES.size());
+
+  // The top economies: the own country, then the others by the economy part of their rating, highest first.
+  const int32_t own = IndexInState(State(), &Player());
+  std::vector<std::pair<CFixedPoint, int32_t>> rated;
+  for (size_t index = 1; index < State().GetCountries().size(); ++index)
+    if (std::string(State().GetCountries()[index]->GetCountryTag().GetTag()) != "REB")
+      rated.push_back({State().GetCountries()[index]->GetMajorRatingParts()[0], static_cast<int32_t>(index)});
+  std::stable_sort(rated.begin(), rated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<int32_t> expected{own};
+  for (size_t pick = 0; pick < rated.size() && pick + 1 < 8; ++pick)
+    expected.push_back(rated[pick].second);
+  templates[0]->GetBox()->Check();
+  EXPECT_EQ(chart.selected, expected);
+  EXPECT_EQ(chart.selectedCount, static_cast<int32_t>(expected.size()) + 1) << "the click counts once more";
+  for (const CChartCountryEntry* entry : Entries<CChartCountryEntry>(*Ledger(), "chart_country_listbox"))
+    EXPECT_EQ(entry->GetBox()->IsChecked(),
+              std::find(expected.begin(), expected.end(), entry->GetCountry()) != expected.end());
+
+  // Clearing leaves nothing chosen and nothing ticked; a tick adds its country, a second tick counts only.
+  templates[4]->GetBox()->Check();
+  EXPECT_TRUE(chart.selected.empty());
+  EXPECT_EQ(chart.chartTemplate, 4);
+  const std::vector<CChartCountryEntry*> cleared = Entries<CChartCountryEntry>(*Ledger(), "chart_country_listbox");
+  for (const CChartCountryEntry* entry : cleared)
+    EXPECT_FALSE(entry->GetBox()->IsChecked());
+  for (const CChartOptionsEntry* entry : Entries<CChartOptionsEntry>(*Ledger(), "chart_template_listbox"))
+    EXPECT_FALSE(entry->GetBox()->IsChecked());
+  const int32_t before = chart.selectedCount;
+  cleared[0]->OnChecked();
+  cleared[0]->OnChecked();
+  EXPECT_EQ(chart.selected, (std::vector<int32_t>{cleared[0]->GetCountry()}));
+  EXPECT_EQ(chart.selectedCount, before + 2);
+  cleared[0]->OnCleared();
+  EXPECT_TRUE(chart.selected.empty());
+  // Above the span a tick is taken back, and the row's tooltip names the limit.
+  Ledger()->GetChartState().selectedCount = chart.windowSpan + 1;
+  cleared[1]->GetBox()->Check();
+  EXPECT_FALSE(cleared[1]->GetBox()->IsChecked());
+  EXPECT_TRUE(chart.selected.empty());
+  EXPECT_NE(cleared[1]->GetTooltip().title.GetString().find("8"), std::string::npos);
+  EXPECT_EQ(Ledger()->GetTooltip(cleared[1]->GetBox()).title, cleared[1]->GetTooltip().title);
+  Ledger()->GetChartState().selectedCount = chart.windowSpan;
+  EXPECT_TRUE(cleared[1]->GetTooltip().title.IsEmpty()) << "at the span a tick is still taken";
+
+  // The faction charts offer no choice; only the loss charts have the loss buttons.
+  const struct
+  {
+    int32_t page;
+    bool choice;
+    bool lossButtons;
+  } pages[] = {{41, true, true}, {42, false, true}, {46, false, false}, {49, true, false}};
+  for (const auto& p : pages)
+  {
+    Ledger()->ShowPage(p.page);
+    for (const CChartOptionsEntry* entry : Entries<CChartOptionsEntry>(*Ledger(), "chart_template_listbox"))
+    {
+      EXPECT_EQ(entry->GetBox()->IsDisabled(), !p.choice) << p.page;
+      EXPECT_EQ(entry->GetWindow()->GetTextBox("button_text")->GetText().GetString().rfind("\xA7" "g", 0) == 0, !p.choice);
+    }
+    for (const CChartCountryEntry* entry : Entries<CChartCountryEntry>(*Ledger(), "chart_country_listbox"))
+      EXPECT_EQ(entry->GetBox()->IsDisabled(), !p.choice) << p.page;
+    EXPECT_EQ(Ledger()->GetChartOptions()->GetButton("linechart_mp_button")->IsVisible(), p.lossButtons) << p.page;
+  }
+  // Leaving the charts takes the panel, the axes and the drawing away.
+  Ledger()->ShowPage(0);
+  EXPECT_FALSE(Ledger()->GetChartOptions()->IsVisible());
+  EXPECT_TRUE(chart.axes.empty());
+  EXPECT_TRUE(chart.icons.empty());
+  EXPECT_EQ(chart.refresh, nullptr);
+}
+
+TEST_F(StatisticsLedgerTest, TheChartsDrawTheChosenCountriesRecords)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  const CCountry* other = nullptr;
+  for (const CCountry* candidate : State().GetCountries())
+    if (other == nullptr && candidate != &Player() && candidate->GetNumberOfOwnedProvinces() > 0)
+      other = candidate;
+  ASSERT_NE(other, nullptr);
+  CCountry& rival = *State().GetCountries()[static_cast<size_t>(IndexInState(State(), other))];
+  const auto choose = [this](std::vector<const CCountry*> countries)
+  {
+    for (CChartCountryEntry* entry : Entries<CChartCountryEntry>(*Ledger(), "chart_country_listbox"))
+      if (std::find(countries.begin(), countries.end(), State().GetCountries()[static_cast<size_t>(entry->GetCountry())]) !=
+          countries.end())
+        entry->GetBox()->Check();
+  };
+
+  // No country chosen: nothing drawn, no labels, no scale.
+  Ledger()->ShowPage(45);
+  EXPECT_TRUE(Ledger()->GetChartState().icons.empty());
+  EXPECT_TRUE(Ledger()->GetChartState().texts.empty());
+
+  // Economy ratings of 2.5 and 10: a quarter and the whole height; the markers show whole units.
+  Player().GetProgressHistory().clear();
+  Player().GetProgressHistory()[193601] = {{CFixedPoint::FromRaw(2500), CFixedPoint(), CFixedPoint()}, 0};
+  Player().GetProgressHistory()[193602] = {{CFixedPoint(10), CFixedPoint(), CFixedPoint()}, 0};
+  Player().GetProgressHistory()[193603] = {{CFixedPoint::FromRaw(900), CFixedPoint(), CFixedPoint()}, 0};
+  Ledger()->ShowPage(45);
+  choose({&Player()});
+  const SLedgerChartState& chart = Ledger()->GetChartState();
+  ASSERT_EQ(chart.lines.size(), 1u);
+  EXPECT_EQ(Heights(*chart.lines[0]), (std::vector<float>{0.0f, 0.25f, 1.0f, 0.09f}));
+  EXPECT_EQ(MarkerValues(*Ledger()), (std::vector<int32_t>{2, 10})) << "no marker for a value of 0";
+  // Time labels, then the scale to 10 in 4 intervals: step 1, 44 pixels apart, nine labels.
+  EXPECT_EQ(ChartTexts(*Ledger()), (std::vector<std::string>{"1936/1", "1936/2", "1936/3", "0", "1", "2", "3", "4",
+                                                               "5", "6", "7", "8"}));
+
+  // Space technologies: counts, the maximum at least 1.
+  Ledger()->ShowPage(49);
+  choose({&Player()});
+  ASSERT_EQ(chart.lines.size(), 1u);
+  EXPECT_EQ(Heights(*chart.lines[0]), (std::vector<float>{0.0f, 0.0f, 0.0f, 0.0f}));
+
+  // Losses: each line has every key of the chosen countries, 0 where a country has none.
+  const auto losses = [](int32_t manpower, int32_t equipment) { return SLossRecord{{manpower, equipment, 0, 0, 0}, CTorDate()}; };
+  Player().GetCountryLoss()[193603] = losses(50, 1);
+  Player().GetCountryLoss()[193605] = losses(100, 2);
+  rival.GetCountryLoss()[193604] = losses(25, 8);
+  Ledger()->ShowPage(41);
+  choose({&Player(), other});
+  ASSERT_EQ(chart.lines.size(), 2u);
+  const std::vector<int32_t> order = chart.selected;
+  const bool playerFirst = State().GetCountries()[static_cast<size_t>(order[0])] == &Player();
+  const std::vector<float> mine{0.0f, 0.5f, 0.0f, 1.0f};
+  const std::vector<float> theirs{0.0f, 0.0f, 0.25f, 0.0f};
+  EXPECT_EQ(Heights(*chart.lines[0]), playerFirst ? mine : theirs);
+  EXPECT_EQ(Heights(*chart.lines[1]), playerFirst ? theirs : mine);
+  const std::vector<std::string> texts = ChartTexts(*Ledger());
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 3), (std::vector<std::string>{"1936/3", "1936/4", "1936/5"}));
+  // The other counter, its own maximum.
+  SClickAccess::Click(Ledger()->GetChartOptions()->GetButton("linechart_eq_button"));
+  EXPECT_FALSE(chart.manpower);
+  ASSERT_EQ(chart.lines.size(), 2u);
+  EXPECT_EQ(Heights(*chart.lines[playerFirst ? 0 : 1]), (std::vector<float>{0.0f, 0.125f, 0.0f, 0.25f}));
+  const CStatisticsLedger& ledger = *Ledger();
+  EXPECT_EQ(ledger.GetTooltip(Ledger()->GetChartOptions()->GetButton("linechart_eq_button")).title.GetString(),
+            Localised("LEDGER_LINECHART_EQ_LOSS"));
+
+  // Nuclear warheads: a month only one country recorded is shown for both, carried forward; the current month
+  // joins the keys.
+  Player().GetNuclearForces().GetMonthlyRecord(CTorDate::FromText("1935.2.1.0"))[CNuclearForces::RECORD_ICBMS] = 1;
+  rival.GetNuclearForces().GetMonthlyRecord(CTorDate::FromText("1935.4.1.0"))[CNuclearForces::RECORD_NUKES] = 2;
+  Ledger()->ShowPage(47);
+  choose({&Player(), other});
+  ASSERT_EQ(chart.lines.size(), 2u);
+  const std::vector<float> warheads{0.0f, 0.5f, 0.5f, 0.5f};
+  const std::vector<float> rivals{0.0f, 0.0f, 1.0f, 1.0f};
+  const bool ownFirst = State().GetCountries()[static_cast<size_t>(chart.selected[0])] == &Player();
+  EXPECT_EQ(Heights(*chart.lines[0]), ownFirst ? warheads : rivals);
+  EXPECT_EQ(Heights(*chart.lines[1]), ownFirst ? rivals : warheads);
+}
+
 TEST_F(StatisticsLedgerTest, TheForcesPiesSplitThePlayersUnitsByKindAndByType)
 {
   CInGameScreen& screen = Launch();
@@ -651,4 +906,63 @@ TEST_F(StatisticsLedgerGLTest, APlayerOpensTheMilitaryPiesFromTheTabAndPagesToAl
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/ledger_all_forces.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(StatisticsLedgerGLTest, APlayerChartsTheTopEconomiesAndReadsAPointsValue)
+{
+  CInGameScreen& screen = Launch();
+  // A year of monthly economy ratings for every country, rising by its place in the list.
+  for (size_t index = 1; index < State().GetCountries().size(); ++index)
+    for (int32_t month = 0; month < 12; ++month)
+      State().GetCountries()[index]->GetProgressHistory()[193500 + month] = {
+          {CFixedPoint(static_cast<int32_t>(index) * 3 + month), CFixedPoint(), CFixedPoint()}, 0};
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_statistics"))));
+  ASSERT_NE(Ledger(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("ledger_history"))));
+  for (int32_t page = 39; page <= 45; ++page)
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("next_button"))));
+  ExpectPage(45);
+  const CChartOptionsEntry* top = Entries<CChartOptionsEntry>(*Ledger(), "chart_template_listbox").front();
+  const uint32_t box = top->GetBox()->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({PackedX(box) + 6, PackedY(box) + 6}));
+  const SLedgerChartState& chart = Ledger()->GetChartState();
+  ASSERT_FALSE(chart.selected.empty());
+  EXPECT_EQ(State().GetCountries()[static_cast<size_t>(chart.selected.front())], &Player());
+  EXPECT_EQ(chart.lines.size(), chart.selected.size());
+  // The window shows the first eight months.
+  ASSERT_EQ(chart.lines.front()->GetValues().size(), 9u);
+
+  // The pointer on the own country's last marker: its value, the rating in whole units.
+  const CIcon* marker = nullptr;
+  for (const CIcon* icon : chart.icons)
+    if (icon->GetName() == "stat_circle" && marker == nullptr)
+      marker = icon;
+  ASSERT_NE(marker, nullptr);
+  const uint32_t at = marker->GetDrawnPosition();
+  const uint32_t size = marker->GetSpriteSize();
+  Mouse().SetPosition({PackedX(at) + PackedX(size) / 4, PackedY(at) + PackedY(size) / 4});
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(std::string(screen.GetLastTooltipText().GetString()), std::to_string(marker->GetUserValue()));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ledger_economy_chart.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // The economy tab's first page: the financial pies, from the taxed sectors and the upkeep.
+  CCountryGDP& gdp = Player().GetGDP();
+  const std::pair<CCountryGDP::ESector, int32_t> bases[] = {
+      {CCountryGDP::PRODUCTION, 300}, {CCountryGDP::SERVICES, 200}, {CCountryGDP::CONSUMPTION, 100}};
+  for (const auto& [sector, base] : bases)
+  {
+    gdp.SetBase(sector, CFixedPoint(base));
+    gdp.SetTaxRate(sector, CFixedPoint(30));
+  }
+  Player().SetUpkeep(CFixedPoint(40));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("ledger_economy"))));
+  ExpectPage(8);
+  ASSERT_NE(Ledger()->GetPie(0), nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ledger_financial.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
