@@ -127,7 +127,8 @@ void CGraphicalTableLedger::AddHeader(size_t column)
   CTextBox* text = gui != nullptr ? gui->CreateTextBox(HEADER_TEXT) : nullptr;
   if (text == nullptr)
     return;
-  const CString title = m_Table.GetColumnTitle(static_cast<int32_t>(column));
+  // A column drawn by its icon shows its caption beside it, not the icon's name.
+  const CString title = info.hasTooltip ? info.header : m_Table.GetColumnTitle(static_cast<int32_t>(column));
   text->SetText(title);
   if (title.IsEmpty())
     text->SetPosition(PackPosition(NOWHERE, NOWHERE));

@@ -94,6 +94,18 @@ void CStatisticsLedger::BuildPage()
   case 2:
     BuildProvincePointsPage();
     break;
+  case 3:
+    BuildForcesByTypePage("LEDGER_ALLARMIES_TITLE", FORCES_LAND);
+    break;
+  case 4:
+    BuildForcesByTypePage("LEDGER_ALLNAVIES_TITLE", FORCES_NAVAL);
+    break;
+  case 5:
+    BuildForcesByTypePage("LEDGER_ALLAIR_TITLE", FORCES_AIR);
+    break;
+  case 7:
+    BuildSunkShipsPage();
+    break;
   case 8:
     BuildFinancialPiePage();
     break;
@@ -133,6 +145,9 @@ void CStatisticsLedger::BuildPage()
   case 49:
     BuildLineChartPage("LEDGER_LINE_SPACE_TECH", WHITE, &CStatisticsLedger::RefreshSpaceTechChart);
     break;
+  case 26:
+    BuildComplexModelsPage();
+    break;
   case 33:
     BuildAllForcesPiePage();
     break;
@@ -151,7 +166,7 @@ void CStatisticsLedger::BuildPage()
 }
 
 void CStatisticsLedger::ShowTable(std::unique_ptr<CLedgerTable> table, const CString& defaultColumn,
-                                  const LedgerRects& headers, bool savedSort)
+                                  const LedgerRects& headers, bool savedSort, const LedgerRects* bodies)
 {
   CGui* gui = m_Controller != nullptr ? m_Controller->GetGui() : nullptr;
   CGraphics* graphics = m_Controller != nullptr ? m_Controller->GetGraphics() : nullptr;
@@ -163,7 +178,8 @@ void CStatisticsLedger::ShowTable(std::unique_ptr<CLedgerTable> table, const CSt
   CPoint<int32_t> screen;
   if (graphics != nullptr)
     graphics->GetScreenSize(screen);
-  m_TablePage = new CGraphicalTableLedger(*m_Table, gui, graphics, headers, GetLedgerBodyRects(headers), lowerRight.x,
+  m_TablePage = new CGraphicalTableLedger(*m_Table, gui, graphics, headers,
+                                          bodies != nullptr ? *bodies : GetLedgerBodyRects(headers), lowerRight.x,
                                           lowerRight.y, screen.x / 2 - upperLeft.x, screen.y / 2 - upperLeft.y, *this);
   m_TablePage->Activate();
   HideGraphElements();

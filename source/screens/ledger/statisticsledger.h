@@ -20,6 +20,7 @@
 
 class CCanvas;
 class CFixedWindow;
+class CHistoricalModel;
 class CGraphicalTableLedger;
 class CGuiObject;
 class CIcon;
@@ -27,6 +28,7 @@ class CLineChart;
 class CTextBox;
 struct SToolTipText;
 class CInGameScreen;
+class CLedgerCell;
 class CLedgerTable;
 class CPieChartLedgerGraphical;
 class CSubUnit;
@@ -178,6 +180,10 @@ public:
   // The table sorted by the page's remembered column and direction, else by the default column ascending.
   void ApplySavedSort(CLedgerTable& table, const CString& defaultColumn) const;
 
+  // The days of research the player's country still needs for every technology level the model has, and for
+  // those the technologies need first; research under way counts to its expected day.
+  int32_t EstimateModelResearchDays(const CHistoricalModel& model) const;
+
   // --- The line-chart pages (ledgerlinecharts.cpp) ---
   // The chart templates' labels and indices, in list order.
   struct SChartTemplate
@@ -238,8 +244,16 @@ private:
   void BuildPage();
   // The table page over the table, in the layouts' "ledger_UL" to "ledger_LR" area, with the column rectangles;
   // with savedSort the page's remembered sort (else the default column) orders the rows first.
+  // bodies: the first row's cells, when they are not the headers' spans.
   void ShowTable(std::unique_ptr<CLedgerTable> table, const CString& defaultColumn, const LedgerRects& headers,
-                 bool savedSort);
+                 bool savedSort, const LedgerRects* bodies = nullptr);
+  // The page's title shown and its table made from the columns, named.
+  std::unique_ptr<CLedgerTable> StartCellTable(const char* title, std::vector<CLedgerCell> columns, const char* name);
+  // One row of the columns' present values.
+  static void AddCellRow(CLedgerTable& table, const std::vector<CLedgerCell>& cells, const CString& key);
+  // Pages 3 to 5: the player's and its bound countries' sub-units of each buildable type of the arm.
+  void BuildForcesByTypePage(const char* title, EForces forces);
+  void BuildSunkShipsPage();
   void HideGraphElements() const;
   void SetHeader(const char* key) const;
   void BuildNationalStatisticsPage();
@@ -249,6 +263,7 @@ private:
   void BuildWarLossesPage();
   void BuildMonthlyLossesPage();
   void BuildFinancialPiePage();
+  void BuildComplexModelsPage();
   // A point of a chart's series: its time key, its height in percent of the chart and what its marker shows.
   struct SChartPoint
   {

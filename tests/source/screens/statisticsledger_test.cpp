@@ -30,10 +30,13 @@
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
+#include "unit/model.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -724,6 +727,108 @@ TEST_F(StatisticsLedgerTest, TheChartsDrawTheChosenCountriesRecords)
   EXPECT_EQ(Heights(*chart.lines[1]), ownFirst ? rivals : warheads);
 }
 
+TEST_F(StatisticsLedgerTest, AModelsResearchDaysCountTheMissingLevelsAndWhatTheyNeedFirst)
+{
+  Launch();
+  ASSERT_NE(m_Screen->GetTopBar(), nullptr);
+  m_Screen->GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  const CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
+  CTechnologyStatus& status = Player().GetTechnologyStatus();
+  // A technology of its own time, not under research, and one it needs first.
+  const CTechnology* plain = nullptr;
+  const CTechnology* needing = nullptr;
+  for (int32_t index = 1; index < technologies.GetTechnologyCount(); ++index)
+  {
+    const CTechnology* technology = technologies.GetTechnologyByIndex(index);
+    if (technology == nullptr || technology->GetTime().GetTruncated() <= 0 || status.IsBeingResearched(technology->GetKey()))
+      continue;
+    if (plain == nullptr && technology->GetRequirements().empty())
+      plain = technology;
+    if (needing == nullptr && technology->GetRequirements().size() == 1 &&
+        !status.IsBeingResearched(technology->GetRequirements().begin()->first->GetKey()))
+      needing = technology;
+  }
+  ASSERT_NE(plain, nullptr);
+  const int32_t known = status.GetLevel(plain->GetIndex());
+  CHistoricalModel model(Player().GetCountryTag(), 0);
+  model.AddTechnologyLevel(*plain, known);
+  EXPECT_EQ(Ledger()->EstimateModelResearchDays(model), 0) << "every level known";
+  model.SetTechnologyLevel(*plain, known + 2);
+  EXPECT_EQ(Ledger()->EstimateModelResearchDays(model), 2 * plain->GetTime().GetTruncated());
+  ASSERT_NE(needing, nullptr);
+  const auto& [first, level] = *needing->GetRequirements().begin();
+  CHistoricalModel advanced(Player().GetCountryTag(), 1);
+  advanced.AddTechnologyLevel(*needing, status.GetLevel(needing->GetIndex()) + 1);
+  const int32_t missing = std::max(0, level - status.GetLevel(first->GetIndex()));
+  EXPECT_EQ(Ledger()->EstimateModelResearchDays(advanced),
+            needing->GetTime().GetTruncated() + missing * first->GetTime().GetTruncated());
+}
+
+TEST_F(StatisticsLedgerTest, TheForcesPagesCountEachBoundCountrysSubUnitsByBuildableType)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  const struct
+  {
+    int32_t page;
+    bool (*counted)(const CUnit&);
+    bool (*typed)(const CSubUnitDefinition&);
+    int32_t firstWidth;
+  } pages[] = {
+      {3, [](const CUnit& unit) { return unit.IsArmy(); }, [](const CSubUnitDefinition& type) { return type.IsLand(); }, 90},
+      {4, [](const CUnit& unit) { return unit.IsNavy(); },
+       [](const CSubUnitDefinition& type) { return type.IsNaval() && !type.IsComplex(); }, 120},
+      {5, [](const CUnit& unit) { return unit.IsAir(); },
+       [](const CSubUnitDefinition& type) { return type.IsAir() && !type.IsComplex(); }, 120},
+  };
+  for (const auto& p : pages)
+  {
+    Ledger()->ShowPage(p.page);
+    const CLedgerTable* table = Ledger()->GetTable();
+    ASSERT_NE(table, nullptr) << p.page;
+    std::vector<const CSubUnitDefinition*> types;
+    for (int32_t index = 0; index < GetSubUnitDataBase()->GetCount(); ++index)
+      if (const CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnitByIndex(index);
+          type != nullptr && type->IsBuildable() && p.typed(*type))
+        types.push_back(type);
+    ASSERT_EQ(table->GetColumns().size(), types.size() + 2) << p.page;
+    for (size_t column = 0; column < types.size(); ++column)
+      EXPECT_EQ(table->GetColumnTitle(static_cast<int32_t>(column) + 1).GetString(),
+                "counter_icon:-1,GFX_small_counter_" + std::string(types[column]->GetKey().GetString()));
+    // The player has no faction partner or ally at the start: its own row, its sub-units of the page's types.
+    const std::vector<CLedgerTable::Row>& rows = table->GetDisplayRows();
+    ASSERT_EQ(rows.size(), 1u) << p.page;
+    EXPECT_EQ(rows[0][0].GetText(), Player().GetCountryTag().GetName());
+    int32_t total = 0;
+    for (size_t column = 0; column < types.size(); ++column)
+    {
+      int32_t count = 0;
+      for (const CUnit* unit : Player().GetUnits())
+        for (const auto& sub : unit->GetSubUnits())
+          count += p.counted(*unit) && &sub->GetDefinition() == types[column] ? 1 : 0;
+      EXPECT_EQ(rows[0][column + 1].GetNumber(), count) << p.page << " " << types[column]->GetKey().GetString();
+      total += count;
+    }
+    EXPECT_EQ(rows[0].back().GetNumber(), total) << p.page;
+    ASSERT_NE(Ledger()->GetTablePage(), nullptr);
+    const LedgerRects& headers = Ledger()->GetTablePage()->GetHeaderCellRects();
+    const LedgerRects& cells = Ledger()->GetTablePage()->GetBodyCellRects();
+    ASSERT_EQ(headers.size(), types.size() + 2);
+    ASSERT_EQ(cells.size(), types.size() + 2);
+    EXPECT_EQ(headers[0], (SLedgerRect{0, 0, p.firstWidth, 30}));
+    EXPECT_EQ(headers[1], (SLedgerRect{p.firstWidth + 35, 0, p.firstWidth + 70, 30})) << "a gap of 35";
+    EXPECT_EQ(cells[1], (SLedgerRect{p.firstWidth + 45, 35, p.firstWidth + 70, 65})) << "10 in from the header";
+  }
+  // No sunk ship yet: the six headers and no row.
+  Ledger()->ShowPage(7);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  EXPECT_EQ(Ledger()->GetTable()->GetColumns().size(), 6u);
+  EXPECT_TRUE(Ledger()->GetTable()->GetDisplayRows().empty());
+  EXPECT_NE(Ledger()->GetTablePage(), nullptr);
+}
+
 TEST_F(StatisticsLedgerTest, TheForcesPiesSplitThePlayersUnitsByKindAndByType)
 {
   CInGameScreen& screen = Launch();
@@ -965,4 +1070,21 @@ TEST_F(StatisticsLedgerGLTest, APlayerChartsTheTopEconomiesAndReadsAPointsValue)
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/ledger_financial.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(StatisticsLedgerGLTest, APlayerPagesToTheArmiesOfHisCountryAndItsPartners)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_statistics"))));
+  ASSERT_NE(Ledger(), nullptr);
+  for (int32_t page = 1; page <= 3; ++page)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("next_button"))));
+    ExpectPage(page);
+  }
+  ASSERT_NE(Ledger()->GetTablePage(), nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ledger_all_armies.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
