@@ -103,11 +103,23 @@ void CStatisticsLedger::BuildPage()
   case 5:
     BuildForcesByTypePage("LEDGER_ALLAIR_TITLE", FORCES_AIR);
     break;
+  case 6:
+    BuildSpecialBuildingsPage();
+    break;
   case 7:
     BuildSunkShipsPage();
     break;
   case 8:
     BuildFinancialPiePage();
+    break;
+  case 9:
+    BuildBuildingsPage();
+    break;
+  case 10:
+    BuildResourcesPage(true);
+    break;
+  case 11:
+    BuildResourcesPage(false);
     break;
   case 18:
     BuildVotingsPiePage();

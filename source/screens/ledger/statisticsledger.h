@@ -19,6 +19,7 @@
 #include <vector>
 
 class CCanvas;
+class CCountry;
 class CFixedWindow;
 class CHistoricalModel;
 class CGraphicalTableLedger;
@@ -31,6 +32,7 @@ class CInGameScreen;
 class CLedgerCell;
 class CLedgerTable;
 class CPieChartLedgerGraphical;
+class CRegion;
 class CSubUnit;
 struct SLedgerPieSliceList;
 
@@ -184,6 +186,9 @@ public:
   // those the technologies need first; research under way counts to its expected day.
   int32_t EstimateModelResearchDays(const CHistoricalModel& model) const;
 
+  // The regions holding a province the country owns, each once, in the order of its provinces.
+  static std::vector<const CRegion*> GetOwnedRegions(const CCountry& country);
+
   // --- The line-chart pages (ledgerlinecharts.cpp) ---
   // The chart templates' labels and indices, in list order.
   struct SChartTemplate
@@ -254,6 +259,10 @@ private:
   // Pages 3 to 5: the player's and its bound countries' sub-units of each buildable type of the arm.
   void BuildForcesByTypePage(const char* title, EForces forces);
   void BuildSunkShipsPage();
+  void BuildSpecialBuildingsPage();
+  void BuildBuildingsPage();
+  // Pages 10 and 11: the goods of the player's regions, or of every country's provinces, and their totals.
+  void BuildResourcesPage(bool byRegion);
   void HideGraphElements() const;
   void SetHeader(const char* key) const;
   void BuildNationalStatisticsPage();

@@ -9,7 +9,11 @@
 #include "country/publicsector.h"
 #include "diplomacy/war.h"
 #include "economy/countrygdp.h"
+#include "economy/building.h"
 #include "economy/distributionsetting.h"
+#include "economy/economybuilding.h"
+#include "economy/economybuildings.h"
+#include "economy/provinceeconomy.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
 #include "gui/button.h"
@@ -827,6 +831,93 @@ TEST_F(StatisticsLedgerTest, TheForcesPagesCountEachBoundCountrysSubUnitsByBuild
   EXPECT_EQ(Ledger()->GetTable()->GetColumns().size(), 6u);
   EXPECT_TRUE(Ledger()->GetTable()->GetDisplayRows().empty());
   EXPECT_NE(Ledger()->GetTablePage(), nullptr);
+}
+
+TEST_F(StatisticsLedgerTest, TheProvincePagesListBuildingsAndGoodsWithTheirTotals)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  // Buildings: a column per listed type, a row per controlled province, its levels with one decimal.
+  Ledger()->ShowPage(9);
+  const CLedgerTable* table = Ledger()->GetTable();
+  ASSERT_NE(table, nullptr);
+  std::vector<const CBuilding*> listed;
+  const CBuildingDataBase& buildings = *CBuildingDataBase::GetInstance();
+  for (int32_t index = 0; index < buildings.GetBuildingCount(); ++index)
+    if (const CBuilding* building = buildings.GetBuildingFromIndex(index);
+        building != nullptr && building->IsValid() && building->GetKey() != "industry")
+      listed.push_back(building);
+  ASSERT_EQ(table->GetColumns().size(), listed.size() + 1);
+  EXPECT_EQ(table->GetColumnTitle(1).GetString(), listed.front()->GetKey().GetString() + "_icon");
+  ASSERT_EQ(table->GetDisplayRows().size(), static_cast<size_t>(Player().GetNumberOfControlledProvinces()));
+  for (const CLedgerTable::Row& row : table->GetDisplayRows())
+  {
+    const CProvince* province = State().GetProvince(std::atoi(row[0].GetRowKey().GetString().c_str()));
+    ASSERT_NE(province, nullptr);
+    EXPECT_EQ(row[0].GetText(), province->GetName());
+    const CProvinceBuilding* level = province->GetBuilding(listed.front());
+    EXPECT_FLOAT_EQ(row[1].GetValue(), level != nullptr ? static_cast<float>(level->GetCurrent().GetRaw()) / 1000.0f : 0.0f);
+  }
+
+  // Goods by region and by country: the totals row sums the others and stands last, after the names.
+  const struct
+  {
+    int32_t page;
+    size_t rows;
+  } goods[] = {{10, CStatisticsLedger::GetOwnedRegions(Player()).size() + 1}, {11, State().GetCountries().size() + 1}};
+  for (const auto& g : goods)
+  {
+    Ledger()->ShowPage(g.page);
+    table = Ledger()->GetTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetColumns().size(), 14u);
+    EXPECT_EQ(table->GetColumnTitle(13).GetString(), "resources_icon:14");
+    const std::vector<CLedgerTable::Row>& rows = table->GetDisplayRows();
+    ASSERT_EQ(rows.size(), g.rows) << g.page;
+    EXPECT_EQ(rows.back()[0].GetText().GetString(), "~TOTAL");
+    for (size_t column = 1; column < 14; ++column)
+    {
+      double sum = 0.0;
+      for (size_t row = 0; row + 1 < rows.size(); ++row)
+        sum += rows[row][column].GetValue() > -0.1f ? rows[row][column].GetValue() : 0.0f;
+      EXPECT_NEAR(rows.back()[column].GetValue() > -0.1f ? rows.back()[column].GetValue() : 0.0f, sum, 0.01) << g.page;
+    }
+  }
+
+  // Special buildings: one in progress in a controlled province shows its state; a state the game does not know
+  // shows nothing.
+  Ledger()->ShowPage(6);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  EXPECT_EQ(Ledger()->GetTable()->GetColumns().size(), 4u);
+  const size_t before = Ledger()->GetTable()->GetDisplayRows().size();
+  CProvince* place = nullptr;
+  for (const int32_t id : Player().GetControlledProvinces())
+    if (place == nullptr && State().GetProvince(id)->GetProvinceEconomy().GetSpecialBuilding() == nullptr)
+      place = State().GetProvince(id);
+  ASSERT_NE(place, nullptr);
+  CEconomyBuildingTemplate* kind = CEconomyBuildingTemplateDataBase::GetInstance()->GetTemplate(1);
+  ASSERT_NE(kind, nullptr);
+  const struct
+  {
+    int32_t state;
+    std::string status;
+  } states[] = {{1, Localised("NUCLEAR_SILO_WAITING")}, {2, Localised("NUCLEAR_SILO_RELOAD")}, {7, ""}};
+  for (const auto& st : states)
+  {
+    auto silo = std::make_unique<CSpecialBuilding>(kind);
+    silo->SetInProgress(true);
+    silo->SetSiloState(st.state);
+    place->GetProvinceEconomy().SetSpecialBuilding(std::move(silo));
+    Ledger()->ShowPage(6);
+    const std::vector<CLedgerTable::Row>& rows = Ledger()->GetTable()->GetDisplayRows();
+    ASSERT_EQ(rows.size(), before + 1) << st.state;
+    const auto found = std::find_if(rows.begin(), rows.end(), [place](const CLedgerTable::Row& row) { return row[2].GetText() == place->GetName(); });
+    ASSERT_NE(found, rows.end());
+    EXPECT_EQ((*found)[0].GetText(), kind->GetName());
+    EXPECT_EQ((*found)[3].GetText().GetString(), st.status) << st.state;
+  }
+  place->GetProvinceEconomy().SetSpecialBuilding(nullptr);
 }
 
 TEST_F(StatisticsLedgerTest, TheForcesPiesSplitThePlayersUnitsByKindAndByType)
