@@ -143,7 +143,8 @@ void CGraphicalTableLedger::AddRowIcons(const CTableLedgerItem& cell, const SLed
   CGui* gui = GetGui();
   if (gui == nullptr)
     return;
-  if (cell.GetKey() != -1)
+  // An empty cell is keyed by its alignment only so that it sorts: it has no country and shows no flag.
+  if (cell.GetKey() != -1 && !cell.GetText().IsEmpty())
     if (CIcon* flag = gui->CreateIcon(FLAG_ICON, nullptr))
     {
       flag->SetName("ledger_flags");

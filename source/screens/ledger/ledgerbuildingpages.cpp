@@ -49,6 +49,21 @@ std::pair<LedgerRects, LedgerRects> Columns(int32_t first, int32_t count, int32_
 }
 } // namespace
 
+bool CStatisticsLedger::FindCompletionText(const CCountry& country, const CProvince& province,
+                                           const CEconomyBuildingTemplate* kind, CString& text)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  bool queued = false;
+  for (const CConstruction* item : country.GetConstructions())
+    if (state != nullptr && item != nullptr && item->IsEconomyBuilding() && item->GetProvince() != nullptr &&
+        item->GetProvince()->GetProvinceID() == province.GetProvinceID() && item->GetEconomyBuildingTemplate() == kind)
+    {
+      text = item->GetEstimatedCompletionText(state->GetCurrentDate());
+      queued = true;
+    }
+  return queued;
+}
+
 std::vector<const CRegion*> CStatisticsLedger::GetOwnedRegions(const CCountry& country)
 {
   // Each region once, in the order of the country's first province in it.
@@ -88,16 +103,7 @@ void CStatisticsLedger::BuildSpecialBuildingsPage()
                                ledgercell::FORMAT_CENTRE);
       columns[2].SetSecondText(province->GetName(), ledgercell::FORMAT_CENTRE);
       CString status;
-      bool queued = false;
-      for (const CConstruction* item : player->GetConstructions())
-        if (item != nullptr && item->IsEconomyBuilding() && item->GetProvince() != nullptr &&
-            item->GetProvince()->GetProvinceID() == province->GetProvinceID() &&
-            item->GetEconomyBuildingTemplate() == building->GetTemplate())
-        {
-          status = item->GetEstimatedCompletionText(state->GetCurrentDate());
-          queued = true;
-        }
-      if (!queued)
+      if (!FindCompletionText(*player, *province, building->GetTemplate(), status))
         switch (building->GetSiloState())
         {
         case 0:

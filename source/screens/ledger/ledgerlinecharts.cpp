@@ -55,6 +55,16 @@ const CCountry* CountryAt(int32_t index)
   return index >= 0 && static_cast<size_t>(index) < countries.size() ? countries[static_cast<size_t>(index)] : nullptr;
 }
 
+// The countries drawn, in the order chosen; an index without a country is passed over.
+std::vector<const CCountry*> CountriesAt(const std::vector<int32_t>& indices)
+{
+  std::vector<const CCountry*> countries;
+  for (const int32_t index : indices)
+    if (const CCountry* country = CountryAt(index))
+      countries.push_back(country);
+  return countries;
+}
+
 int32_t IndexOf(const CCountry* country)
 {
   const std::vector<CCountry*>& countries = Countries();
@@ -579,17 +589,14 @@ void CStatisticsLedger::DrawRatingChart(size_t slot, bool thousandths, int32_t s
 {
   const auto valueOf = [slot](const CCountry::SProgressRecord& record)
   { return slot < record.values.size() ? record.values[slot].GetRaw() : record.count; };
+  const std::vector<const CCountry*> chosen = CountriesAt(m_Chart.selected);
   int32_t maximum = start;
-  for (const int32_t index : m_Chart.selected)
-    if (const CCountry* country = CountryAt(index))
-      for (const auto& [key, record] : country->GetProgressHistory())
-        maximum = std::max(maximum, valueOf(record));
+  for (const CCountry* country : chosen)
+    for (const auto& [key, record] : country->GetProgressHistory())
+      maximum = std::max(maximum, valueOf(record));
   std::vector<SChartSeries> series;
-  for (const int32_t index : m_Chart.selected)
+  for (const CCountry* country : chosen)
   {
-    const CCountry* country = CountryAt(index);
-    if (country == nullptr)
-      continue;
     SChartSeries line{country->GetColor(), {}, true};
     for (const auto& [key, record] : country->GetProgressHistory())
     {
@@ -680,21 +687,18 @@ void CStatisticsLedger::RefreshFactionVictoryChart()
 void CStatisticsLedger::RefreshCountryLossChart()
 {
   const size_t counter = m_Chart.manpower ? 0 : 1;
+  const std::vector<const CCountry*> chosen = CountriesAt(m_Chart.selected);
   std::map<int32_t, int32_t> keys;
   int32_t maximum = 0;
-  for (const int32_t index : m_Chart.selected)
-    if (const CCountry* country = CountryAt(index))
-      for (const auto& [key, record] : country->GetCountryLoss())
-      {
-        keys.emplace(key, 0);
-        maximum = std::max(maximum, record.counters[counter]);
-      }
+  for (const CCountry* country : chosen)
+    for (const auto& [key, record] : country->GetCountryLoss())
+    {
+      keys.emplace(key, 0);
+      maximum = std::max(maximum, record.counters[counter]);
+    }
   std::vector<SChartSeries> series;
-  for (const int32_t index : m_Chart.selected)
+  for (const CCountry* country : chosen)
   {
-    const CCountry* country = CountryAt(index);
-    if (country == nullptr)
-      continue;
     SChartSeries line{country->GetColor(), {}, true};
     for (const auto& [key, unused] : keys)
     {
@@ -747,22 +751,19 @@ void CStatisticsLedger::DrawNuclearChart(size_t first, bool warheads)
       sum += record[slot];
     return sum;
   };
+  const std::vector<const CCountry*> chosen = CountriesAt(m_Chart.selected);
   std::map<int32_t, float> keys;
   int64_t maximum = 0;
-  for (const int32_t index : m_Chart.selected)
-    if (const CCountry* country = CountryAt(index))
-      for (const auto& [key, record] : country->GetNuclearForces().GetMonthlyRecords())
-      {
-        keys.emplace(key, 0.0f);
-        maximum = std::max(maximum, sumOf(record) * 1000);
-      }
+  for (const CCountry* country : chosen)
+    for (const auto& [key, record] : country->GetNuclearForces().GetMonthlyRecords())
+    {
+      keys.emplace(key, 0.0f);
+      maximum = std::max(maximum, sumOf(record) * 1000);
+    }
   const int32_t thisMonth = state != nullptr ? CNuclearForces::GetMonthKey(state->GetCurrentDate()) : 0;
   std::vector<SChartSeries> series;
-  for (const int32_t index : m_Chart.selected)
+  for (const CCountry* country : chosen)
   {
-    const CCountry* country = CountryAt(index);
-    if (country == nullptr)
-      continue;
     if (warheads)
       KLOG(LOG_RANDOM) << "RefreshNuclearWarheadsChart " << country->GetName().GetString() << std::endl;
     for (auto& [key, value] : keys)

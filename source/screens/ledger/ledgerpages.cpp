@@ -121,6 +121,15 @@ void CStatisticsLedger::BuildPage()
   case 11:
     BuildResourcesPage(false);
     break;
+  case 12:
+    BuildFactoryPage();
+    break;
+  case 16:
+    BuildConvoysPage();
+    break;
+  case 17:
+    BuildPoliticiansPage();
+    break;
   case 18:
     BuildVotingsPiePage();
     break;

@@ -20,21 +20,24 @@
 
 class CCanvas;
 class CCountry;
+class CEconomyBuildingTemplate;
 class CFixedWindow;
-class CHistoricalModel;
 class CGraphicalTableLedger;
 class CGuiObject;
+class CHistoricalModel;
 class CIcon;
-class CLineChart;
-class CTextBox;
-struct SToolTipText;
 class CInGameScreen;
 class CLedgerCell;
 class CLedgerTable;
+class CLineChart;
+class CMinister;
 class CPieChartLedgerGraphical;
+class CProvince;
 class CRegion;
 class CSubUnit;
+class CTextBox;
 struct SLedgerPieSliceList;
+struct SToolTipText;
 
 // What the ledger's page kinds tell their window.
 class TStatisticsLedger
@@ -186,6 +189,8 @@ public:
   // those the technologies need first; research under way counts to its expected day.
   int32_t EstimateModelResearchDays(const CHistoricalModel& model) const;
 
+  // The government type allows the minister's ideology and the minister may take the position.
+  static bool IsMinisterPossible(const CCountry& country, const CMinister& minister, int32_t position);
   // The regions holding a province the country owns, each once, in the order of its provinces.
   static std::vector<const CRegion*> GetOwnedRegions(const CCountry& country);
 
@@ -259,7 +264,13 @@ private:
   // Pages 3 to 5: the player's and its bound countries' sub-units of each buildable type of the arm.
   void BuildForcesByTypePage(const char* title, EForces forces);
   void BuildSunkShipsPage();
+  // The last of the country's queued constructions of the template in the province gives its completion date.
+  static bool FindCompletionText(const CCountry& country, const CProvince& province, const CEconomyBuildingTemplate* kind,
+                                 CString& text);
   void BuildSpecialBuildingsPage();
+  void BuildFactoryPage();
+  void BuildConvoysPage();
+  void BuildPoliticiansPage();
   void BuildBuildingsPage();
   // Pages 10 and 11: the goods of the player's regions, or of every country's provinces, and their totals.
   void BuildResourcesPage(bool byRegion);

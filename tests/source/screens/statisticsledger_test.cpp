@@ -14,6 +14,9 @@
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
 #include "economy/provinceeconomy.h"
+#include "politics/governmentposition.h"
+#include "politics/minister.h"
+#include "politics/ministertype.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
 #include "gui/button.h"
@@ -46,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -920,6 +924,57 @@ TEST_F(StatisticsLedgerTest, TheProvincePagesListBuildingsAndGoodsWithTheirTotal
   place->GetProvinceEconomy().SetSpecialBuilding(nullptr);
 }
 
+TEST_F(StatisticsLedgerTest, TheHoldingsPagesListFactoriesConvoysAndPoliticians)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  // Factories of the controlled provinces, working or being built, with their net income and state.
+  std::vector<const CEconomyBuilding*> factories;
+  for (const int32_t id : Player().GetControlledProvinces())
+    if (const CEconomyBuilding* factory = State().GetProvince(id)->GetProvinceEconomy().GetEconomyBuilding();
+        factory != nullptr && (factory->GetCurrent() > CFixedPoint() || factory->IsInProgress()))
+      factories.push_back(factory);
+  Ledger()->ShowPage(12);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  ASSERT_EQ(Ledger()->GetTable()->GetColumns().size(), 9u);
+  const std::vector<CLedgerTable::Row>& rows = Ledger()->GetTable()->GetDisplayRows();
+  ASSERT_EQ(rows.size(), factories.size());
+  const std::string states[] = {"\xA7" "Y" + Localised("FACTORY_SUSPENDED") + "\xA7" "!",
+                                "\xA7" "G" + Localised("FACTORY_PROFIT") + "\xA7" "!",
+                                "\xA7" "R" + Localised("FACTORY_LOSS") + "\xA7" "!"};
+  for (const CLedgerTable::Row& row : rows)
+  {
+    const auto found = std::find_if(factories.begin(), factories.end(), [&row](const CEconomyBuilding* factory)
+                                    { return factory->GetTemplate()->GetName() == row[0].GetText(); });
+    ASSERT_NE(found, factories.end());
+    const CEconomyBuilding& factory = **found;
+    const int32_t net = factory.GetIncome().GetRaw() - factory.GetLoss().GetRaw();
+    const std::string status = row[2].GetText().GetString();
+    EXPECT_EQ(status, factory.IsSuspended() ? states[0] : net > 0 ? states[1] : states[2]);
+    EXPECT_EQ(row[8].GetNumber(), factory.GetWorkforce());
+  }
+
+  // A convoy a row; a row per minister and post that he has a personality for (the sample has none: headers only).
+  Ledger()->ShowPage(16);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  EXPECT_EQ(Ledger()->GetTable()->GetDisplayRows().size(), Player().GetConvoyList().size());
+  std::set<std::string> pairs;
+  const CGovernmentPositionDataBase& positions = *CGovernmentPositionDataBase::GetInstance();
+  for (const CMinister* minister : Player().GetPossibleMinisters())
+    for (int32_t index = 0; index < positions.GetNumberOfGovernmentPositions(); ++index)
+      if (const CMinisterType* personality = minister->GetPersonality(index); personality != nullptr && personality->IsValid())
+        pairs.insert(minister->GetName().GetString() + positions.GetGovernmentPositionByIndex(index)->GetName().GetString());
+  Ledger()->ShowPage(17);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  EXPECT_EQ(Ledger()->GetTable()->GetDisplayRows().size(), pairs.size());
+  for (const CLedgerTable::Row& row : Ledger()->GetTable()->GetDisplayRows())
+  {
+    EXPECT_TRUE(row[2].GetText() == CStatisticsLedger::GetYesNoText(true) || row[2].GetText() == CStatisticsLedger::GetYesNoText(false));
+    EXPECT_EQ(pairs.count(row[0].GetRowKey().GetString()), 1u);
+  }
+}
+
 TEST_F(StatisticsLedgerTest, TheForcesPiesSplitThePlayersUnitsByKindAndByType)
 {
   CInGameScreen& screen = Launch();
@@ -1163,7 +1218,7 @@ TEST_F(StatisticsLedgerGLTest, APlayerChartsTheTopEconomiesAndReadsAPointsValue)
   ExpectGoldenImage("screens/ledger_financial.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
 
-TEST_F(StatisticsLedgerGLTest, APlayerPagesToTheArmiesOfHisCountryAndItsPartners)
+TEST_F(StatisticsLedgerGLTest, APlayerPagesToTheArmiesOfHisCountryAndItsPartnersAndToHisFactories)
 {
   CInGameScreen& screen = Launch();
   ASSERT_TRUE(m_Application->RunPass());
@@ -1178,4 +1233,16 @@ TEST_F(StatisticsLedgerGLTest, APlayerPagesToTheArmiesOfHisCountryAndItsPartners
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/ledger_all_armies.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // On through the economy tab to the factories.
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("ledger_economy"))));
+  for (int32_t page = 9; page <= 12; ++page)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("next_button"))));
+    ExpectPage(page);
+  }
+  ASSERT_NE(Ledger()->GetTablePage(), nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ledger_factories.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
