@@ -9,6 +9,7 @@
 #include "ai/aiministers.h"
 #include "ai/ainuclearminister.h"
 #include "ai/aiproductionminister.h"
+#include "ai/aitradequeries.h"
 #include "ai/aistrategy.h"
 #include "config/directorysettings.h"
 #include "core/log.h"
@@ -79,6 +80,34 @@ float EvaluateCancelTrades(const CTorAI& ai, float amount, int32_t goods)
   }
   return amount > 0.0f && candidate ? 0.0f : amount;
 }
+// The trade queries, asked of the AI's own country.
+CFixedPoint GetAmountTradedFrom(const CTorAI&, int32_t goods, const CCountryTag& x, const CCountryTag& y)
+{
+  return ai::GetAmountTradedFrom(goods, x, y);
+}
+bool AlreadyTradingResourceOtherWay(const CTorAI& owner, const CTradeRoute& route)
+{
+  return ai::AlreadyTradingResourceOtherWay(owner.GetCountryTag(), route);
+}
+bool AlreadyTradingDisabledResource(const CTorAI&, const CTradeRoute& route)
+{
+  return ai::AlreadyTradingDisabledResource(route);
+}
+bool IsTradeingAwayNeededResource(const CTorAI& owner, const CTradeRoute& route)
+{
+  return ai::IsTradeingAwayNeededResource(owner.GetCountryTag(), route);
+}
+float GetSpamPenalty(const CTorAI& owner, const CCountryTag& target)
+{
+  return ai::GetSpamPenalty(owner.GetCountryTag(), target);
+}
+bool HasTradeGoneStale(const CTorAI&, const CTradeRoute& route) { return ai::HasTradeGoneStale(route); }
+bool CanTradeFreeResources(const CTorAI&, const CCountryTag& a, const CCountryTag& b)
+{
+  return ai::CanTradeFreeResources(a, b);
+}
+bool IsInfluencing(const CTorAI&, const CCountryTag& a, const CCountryTag& b) { return ai::IsInfluencing(a, b); }
+
 // A line in the developer console of the game's screen controller; nothing where none is shown with a console.
 void PrintConsole(const CTorAI&, const char* text)
 {
@@ -103,6 +132,14 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("Post", &PostScriptCommand)
                        .def("PostAction", &CTorAI::PostAction)
                        .def("EvaluateCancelTrades", &EvaluateCancelTrades)
+                       .def("GetAmountTradedFrom", &GetAmountTradedFrom)
+                       .def("AlreadyTradingResourceOtherWay", &AlreadyTradingResourceOtherWay)
+                       .def("AlreadyTradingDisabledResource", &AlreadyTradingDisabledResource)
+                       .def("IsTradeingAwayNeededResource", &IsTradeingAwayNeededResource)
+                       .def("GetSpamPenalty", &GetSpamPenalty)
+                       .def("HasTradeGoneStale", &HasTradeGoneStale)
+                       .def("CanTradeFreeResources", &CanTradeFreeResources)
+                       .def("IsInfluencing", &IsInfluencing)
                        .def("PrintConsole", &PrintConsole)
                        .scope[(def("HasUserExtension", &HasUserExtension), def("GetModDirectory", &GetModDirectory),
                                def("GetCommonModDirectory", &GetCommonModDirectory),

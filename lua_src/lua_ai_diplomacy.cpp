@@ -6,6 +6,7 @@
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/traderoute.h"
 #include "diplomacy/war.h"
 #include "espionage/spycard.h"
 #include "espionage/spycarddatabase.h"
@@ -38,7 +39,8 @@ void DeclareDiplomacyClasses(CLuaDeclarations& declarations)
                        .def("GetFloatValue", &CDiplomacyStatus::GetFloatValue)
                        .def("HasAlliance", &CDiplomacyStatus::HasAlliance)
                        .def("HasMilitaryAccess", &CDiplomacyStatus::HasMilitaryAccess)
-                       .def("HasWar", &CDiplomacyStatus::HasWar));
+                       .def("HasWar", &CDiplomacyStatus::HasWar)
+                       .def("GetTradeRoutes", &CDiplomacyStatus::GetTradeRoutes, kestrel_iterator_policy));
   declarations.Add(class_<CWar>("CWar"));
   declarations.Add(class_<CDiplomaticAction>("CDiplomaticAction")
                        .def("GetValue", &CDiplomaticAction::GetValue)

@@ -734,6 +734,135 @@ TEST_F(LuaApiMinisterTest, CancellingTradesTakesOffWhatTheRoutesBringUntilOneBri
   }
 }
 
+// The scripts' trade questions, asked through the "CAI" of EGT about routes between EGT, LKL and DUN: what two
+// countries exchange either way, a route repeating or undoing another, goods given away that the country runs short
+// of, a route gone stale, and how lately a human player was sent a diplomat. Nothing changes by asking.
+TEST_F(LuaApiMinisterTest, TheTradeQueriesAnswerFromTheRoutesTheDatesAndThePools)
+{
+  CCountry& egt = *Tag(3).GetCountry();
+  CCountry& lkl = *Tag(2).GetCountry();
+  luabind::globals(m_State)["ai"] = m_AI;
+  luabind::globals(m_State)["egt"] = Tag(3);
+  luabind::globals(m_State)["lkl"] = Tag(2);
+  luabind::globals(m_State)["dun"] = Tag(4);
+  luabind::globals(m_State)["energy"] = static_cast<int32_t>(GOODS_ENERGY);
+  luabind::globals(m_State)["metal"] = static_cast<int32_t>(GOODS_METAL);
+  const auto ask = [this](const std::string& expression)
+  {
+    EXPECT_TRUE(Run("answer = tostring(" + expression + ")")) << expression;
+    return luabind::object_cast<std::string>(luabind::globals(m_State)["answer"]);
+  };
+  // Every route is listed by both countries.
+  std::vector<std::unique_ptr<CTradeRoute>> routes;
+  const auto route = [&](int32_t from, int32_t to, int32_t goods, int32_t raw)
+  {
+    routes.push_back(std::make_unique<CTradeRoute>(Tag(from), Tag(to)));
+    if (goods >= 0)
+      routes.back()->SetTrade(goods, CFixedPoint::FromRaw(raw), Tag(from), false);
+    Tag(from).GetCountry()->GetRelation(Tag(to)).AddTradeRoute(routes.back().get());
+    Tag(to).GetCountry()->GetRelation(Tag(from)).AddTradeRoute(routes.back().get());
+    return routes.back().get();
+  };
+  const auto clear = [&]
+  {
+    for (const std::unique_ptr<CTradeRoute>& held : routes)
+    {
+      held->GetFrom().GetCountry()->GetRelation(held->GetTo()).RemoveTradeRoute(held.get());
+      held->GetTo().GetCountry()->GetRelation(held->GetFrom()).RemoveTradeRoute(held.get());
+    }
+    routes.clear();
+  };
+
+  EXPECT_EQ(ask("ai:GetAmountTradedFrom(energy, egt, lkl):Get()"), "0");
+  route(3, 2, GOODS_ENERGY, 5000);
+  route(2, 3, GOODS_ENERGY, 2000);
+  EXPECT_EQ(ask("ai:GetAmountTradedFrom(energy, egt, lkl):Get()"), "7");
+  EXPECT_EQ(ask("ai:GetAmountTradedFrom(energy, lkl, egt):Get()"), "7");
+  EXPECT_EQ(ask("ai:GetAmountTradedFrom(metal, egt, lkl):Get()"), "0");
+  int32_t listed = 0;
+  EXPECT_TRUE(Run("listed = 0 for r in ai:GetRelation(egt, lkl):GetTradeRoutes() do\n"
+                  "  if r:GetFrom() == egt and r:GetTo() == lkl then listed = listed + 1 end end"));
+  listed = luabind::object_cast<int32_t>(luabind::globals(m_State)["listed"]);
+  EXPECT_EQ(listed, 1);
+  clear();
+
+  // EGT sends metal to LKL; whether it gets metal by trade elsewhere decides. A route of money alone never repeats.
+  luabind::globals(m_State)["sale"] = route(3, 2, GOODS_METAL, 3000);
+  luabind::globals(m_State)["money"] = route(3, 2, GOODS_MONEY, 3000);
+  luabind::globals(m_State)["purchase"] = route(2, 3, GOODS_METAL, 3000);
+  EXPECT_EQ(ask("ai:AlreadyTradingResourceOtherWay(sale)"), "false");
+  egt.GetPool(POOL_TRADED_FOR).Set(GOODS_METAL, CFixedPoint(1));
+  EXPECT_EQ(ask("ai:AlreadyTradingResourceOtherWay(sale)"), "true");
+  EXPECT_EQ(ask("ai:AlreadyTradingResourceOtherWay(money)"), "false");
+  EXPECT_EQ(ask("ai:AlreadyTradingResourceOtherWay(purchase)"), "false") << "it sends none away";
+  egt.GetPool(POOL_TRADED_AWAY).Set(GOODS_METAL, CFixedPoint(1));
+  EXPECT_EQ(ask("ai:AlreadyTradingResourceOtherWay(purchase)"), "true");
+  egt.GetPool(POOL_TRADED_FOR).Set(GOODS_METAL, CFixedPoint());
+  egt.GetPool(POOL_TRADED_AWAY).Set(GOODS_METAL, CFixedPoint());
+  clear();
+
+  // A suspended route of more than a thousandth of the same goods the same way.
+  struct SDisabled
+  {
+    int32_t raw;
+    bool inactive;
+    const char* answer;
+  };
+  for (const SDisabled& c : {SDisabled{1, true, "false"}, SDisabled{2, true, "true"}, SDisabled{2, false, "false"}})
+  {
+    luabind::globals(m_State)["offer"] = route(3, 2, GOODS_METAL, 2);
+    route(3, 2, GOODS_METAL, c.raw)->SetInactive(c.inactive);
+    EXPECT_EQ(ask("ai:AlreadyTradingDisabledResource(offer)"), c.answer) << c.raw << (c.inactive ? " suspended" : "");
+    clear();
+  }
+
+  // EGT sells metal for LKL's money: it gives metal away, which it runs short of only below a thousandth a day.
+  CTradeRoute* sold = route(3, 2, GOODS_METAL, 3000);
+  sold->SetTrade(GOODS_MONEY, CFixedPoint(2), Tag(2), false);
+  luabind::globals(m_State)["sold"] = sold;
+  for (const auto& [usage, answer] : {std::pair{1, "false"}, std::pair{2, "true"}})
+  {
+    egt.GetPool(POOL_USAGE).Set(GOODS_METAL, CFixedPoint::FromRaw(usage));
+    EXPECT_EQ(ask("ai:IsTradeingAwayNeededResource(sold)"), answer) << usage;
+  }
+  // Bought by EGT, the metal is LKL's to give.
+  luabind::globals(m_State)["bought"] = route(2, 3, GOODS_METAL, 3000);
+  routes.back()->SetTrade(GOODS_MONEY, CFixedPoint(2), Tag(3), false);
+  EXPECT_EQ(ask("ai:IsTradeingAwayNeededResource(bought)"), "false");
+  egt.GetPool(POOL_USAGE).Set(GOODS_METAL, CFixedPoint());
+
+  EXPECT_EQ(ask("ai:HasTradeGoneStale(sold)"), "false") << "active";
+  clear();
+
+  // Suspended today, 14 days ago and 15 days ago: a route made then keeps that day as its last suspension.
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CTorDate today = state.GetCurrentDate();
+  for (const auto& [days, answer] : {std::pair{0, "false"}, std::pair{14, "false"}, std::pair{15, "true"}})
+  {
+    state.SetCurrentDate(CTorDate::FromHours(today.GetHours() - days * 24));
+    luabind::globals(m_State)["stopped"] = route(3, 2, GOODS_METAL, 3000);
+    routes.back()->SetInactive(true);
+    state.SetCurrentDate(today);
+    EXPECT_EQ(ask("ai:HasTradeGoneStale(stopped)"), answer) << days;
+    clear();
+  }
+
+  // A diplomat sent 10 and 24 days ago to LKL, played on another machine, and to DUN, the computer's.
+  state.SetController(Tag(2), 2);
+  for (const auto& [days, answer] : {std::pair{10, "140"}, std::pair{24, "0"}})
+  {
+    for (const int32_t to : {2, 4})
+      egt.GetRelation(Tag(to)).SetLastSendDiplomatDate(CTorDate::FromHours(today.GetHours() - days * 24));
+    EXPECT_EQ(ask("ai:GetSpamPenalty(lkl)"), answer) << days;
+    EXPECT_EQ(ask("ai:GetSpamPenalty(dun)"), "0") << days;
+  }
+  state.SetController(Tag(2), 0);
+
+  EXPECT_EQ(ask("ai:CanTradeFreeResources(egt, lkl)"), "false");
+  EXPECT_EQ(ask("ai:IsInfluencing(egt, lkl)"), "false") << "no faction";
+  EXPECT_TRUE(lkl.GetRelation(Tag(3)).GetTradeRoutes().IsEmpty());
+}
+
 // The sample nuclear script never strikes first: only the country that struck last, while at war with it, is
 // answered, on its military targets. EGT has no weapon in place, so no strike goes out.
 TEST_F(LuaApiMinisterTest, TheSampleNuclearScriptAnswersOnlyTheLastAttackerWhileAtWarWithIt)
