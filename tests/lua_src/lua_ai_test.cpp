@@ -40,6 +40,8 @@
 #include "kestrellib/net/sessiontesting.h"
 #include "lua/luainterface.h"
 #include "map/provincetemplate.h"
+#include "modifier/modifier.h"
+#include "modifier/modifierdefinition.h"
 #include "net/sessionconnection.h"
 #include "nuclear/nuclearforces.h"
 #include "province/province.h"
@@ -519,6 +521,20 @@ TEST_F(LuaApiMinisterTest, TheScriptAsksTheRulesOfTheCountrysFaction)
   egt.UpdateRules();
   EXPECT_TRUE(Run("local war = minister:GetCountry():GetRules():GetValue(CRule._RULE_LIMITED_WAR_)\n"
                   "assert(war == false)\n"));
+  // The country's modifiers by slot, and a free key it has no value for.
+  const bool defined = CModifierDefinition::GetCount() != 0;
+  if (!defined)
+    CModifierDefinition::CreateAll();
+  Tag(3).GetCountry()->GetGlobalModifier().AddValue(
+      {CFixedPoint::FromRaw(1500), CModifierDefinition::Get(MODIFIER_RADAR_LEVEL)});
+  EXPECT_TRUE(Run("local modifier = minister:GetCountry():GetGlobalModifier()\n"
+                  "radar = modifier:GetValueFlexible(CModifier._MODIFIER_RADAR_LEVEL_)\n"
+                  "none = modifier:GetValue(CString('no_such_key'))\n"));
+  EXPECT_EQ(luabind::object_cast<CFixedPoint>(luabind::globals(m_State)["radar"]), CFixedPoint::FromRaw(1500));
+  EXPECT_EQ(luabind::object_cast<CFixedPoint>(luabind::globals(m_State)["none"]), CFixedPoint());
+  Tag(3).GetCountry()->GetGlobalModifier().Clear();
+  if (!defined)
+    CModifierDefinition::DestroyAll();
 }
 
 TEST_F(LuaApiMinisterTest, TheScriptReadsAFactionsMembersGroupAndProgressAndACountrysPartiesAndPoint)
@@ -552,7 +568,8 @@ TEST_F(LuaApiMinisterTest, TheScriptReadsAFactionsMembersGroupAndProgressAndACou
                   "party_key, party_group = social_democrat:GetKey(), social_democrat:GetGroup():GetKey()\n"
                   "progress, share = faction:GetProgress(), faction:GetNormalizedProgress()\n"
                   "party, total = popularity:GetValue(social_democrat), popularity:CalculateTotalSum()\n"
-                  "distance = alignment:GetDistanceFrom(group)\n"));
+                  "distance = alignment:GetDistanceFrom(group)\n"
+                  "x, y = group:GetPosition().x, group:GetPosition().y\n"));
   // The texts and fixed-point values come back to be compared here: their classes have no comparison yet.
   const auto text = [&globals](const char* name) { return luabind::object_cast<CString>(globals[name]); };
   EXPECT_EQ(text("tag"), CString("allies_faction"));
@@ -566,6 +583,8 @@ TEST_F(LuaApiMinisterTest, TheScriptReadsAFactionsMembersGroupAndProgressAndACou
   EXPECT_EQ(fixed("party"), CFixedPoint(60));
   EXPECT_EQ(fixed("total"), CFixedPoint(100));
   EXPECT_EQ(fixed("distance"), CFixedPoint(25)) << "3 x 3 + 4 x 4";
+  EXPECT_EQ(fixed("x"), CFixedPoint(-100));
+  EXPECT_EQ(fixed("y"), CFixedPoint(100));
 
   // The latest drift step's weight of a group, 0 before a step and for nil.
   const int32_t group = faction.GetIdeologyGroup()->GetIndex();
