@@ -57,12 +57,15 @@
 #include "support/ideologies.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
+#include "support/wars.h"
 #include "unit/subunit.h"
 #include "unit/unitlist.h"
 #include "unit/subunitdatabase.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <luabind/class_info.hpp>
 #include <luabind/detail/class_rep.hpp>
 #include <luabind/function.hpp>
@@ -751,6 +754,88 @@ TEST_F(LuaApiMinisterTest, CancellingTradesTakesOffWhatTheRoutesBringUntilOneBri
       egt.GetRelation(routes[i]->GetFrom()).RemoveTradeRoute(routes[i].get());
     }
   }
+}
+
+// One call of each value type's functions, its answer against the game's own: arrays and the request list with their
+// bounds, a resource record, fixed-point series, dates, tags, variables, flags, enemies and a script's generator.
+TEST_F(LuaApiMinisterTest, TheValueTypesAnswerAsTheGamesOwnObjects)
+{
+  CCountry& egt = *Tag(3).GetCountry();
+  egt.GetHomeProduced().Set(GOODS_METAL, CFixedPoint::FromRaw(2500));
+  egt.GetVariables().SetVariable(CString("tension"), CFixedPoint::FromRaw(1250));
+  egt.GetFlags().SetFlag(CString("mobilised"));
+  StartWar(Tag(3), Tag(2));
+  CList<CSubUnitConstructionEntry> requests;
+  requests.Append({nullptr, 1, 1});
+  requests.Append({nullptr, 2, 2});
+  CCountryList enemies;
+  enemies.Append(Tag(2));
+  luabind::object globals = luabind::globals(m_State);
+  globals["egt"] = &egt;
+  globals["requests"] = &requests;
+  globals["enemies"] = &enemies;
+  globals["variables"] = &egt.GetVariables();
+  globals["flags"] = &egt.GetFlags();
+  globals["date"] = CTorDate::FromText("1936.1.31.0");
+  globals["metal"] = static_cast<int32_t>(GOODS_METAL);
+  CSimpleRandom random;
+  random.Seed(7);
+  const int32_t first = random.GetInteger();
+  const CFixedPoint second = random.GetFixedPoint();
+  const float third = random.GetNumber();
+  CTorDate later = CTorDate::FromText("1936.1.31.0");
+  later.AddDays(1);
+  // A number as Lua's tostring writes it.
+  const auto lua = [](double number)
+  {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.14g", number);
+    return std::string(text);
+  };
+  struct SCase
+  {
+    const char* script;
+    std::string expected;
+  };
+  const SCase cases[] = {
+      {"local a = CArrayFix(3) a:SetAt(2, CFixedPoint(1.5)) return a:GetAt(2):Get()", "1.5"},
+      {"local a = CArrayFix64(2) a:SetAt(1, CFixedPoint64(2.75)) return a:GetAt(1):GetTruncated()", "2"},
+      {"return pcall(function() return CArrayFix(3):GetAt(3) end)", "false"},
+      {"return CFixedPoint64(2.75):GetRounded()", std::to_string(CFixedPoint64(2.75).GetRounded())},
+      {"return requests:GetSize() .. ' ' .. tostring(requests:IsEmpty())", "2 false"},
+      {"return tostring(requests:RemoveHead()) .. ' ' .. requests:GetSize()", "true 1"},
+      {"return tostring(requests:RemoveTail()) .. ' ' .. tostring(requests:IsEmpty())", "true true"},
+      {"return tostring(requests:RemoveHead()) .. ' ' .. tostring(pcall(function() return requests:GetHeadData() end))",
+       "false false"},
+      {"local v = CResourceValues() v.vDailyExpense = 7 v:GetResourceValues(egt, metal)"
+       " return v.vDailyHome .. ' ' .. v.vDailyExpense",
+       "2.5 7"},
+      {"return CFixedPoint(1):Exp():Get()", lua(CFixedPoint(1).Exp().Get())},
+      {"return CFixedPoint(2):Log():Get()", lua(CFixedPoint(2).Log().Get())},
+      {"return date:GetYear() .. '.' .. date:GetMonthOfYear() .. '.' .. date:GetDayOfMonth()", "1936.0.30"},
+      {"date:AddDays(1) return date:GetTotalDays()", std::to_string(later.GetTotalDays())},
+      {"return minister:GetCountryTag():GetCountry():GetCountryTag():GetTag()", "EGT"},
+      {"local none = CNullTag():GetCountry() return none and none:GetCountryTag():GetTag() or 'nil'",
+       CCountryTag().GetCountry() != nullptr ? CCountryTag().GetCountry()->GetCountryTag().GetTag() : "nil"},
+      {"return variables:GetVariable(CString('tension')):Get()", "1.25"},
+      {"return tostring(flags:IsFlagSet('mobilised')) .. ' ' .. tostring(flags:IsFlagSet('demobilised'))",
+       "true false"},
+      {"return tostring(enemies:IsEnemy(minister:GetCountryTag())) .. ' ' .."
+       " tostring(enemies:IsEnemy(CCountryDataBase.GetTag('DUN')))",
+       "true false"},
+      {"local r = CSimpleRandom() r:Seed(7) return r:GetInteger() .. ' ' .. r:GetFixedPoint():Get() .. ' ' .. r:GetNumber()",
+       std::to_string(first) + " " + lua(second.Get()) + " " + lua(third)},
+  };
+  for (const SCase& c : cases)
+  {
+    ASSERT_TRUE(Run(std::string("answer = tostring((function() ") + c.script + " end)())")) << c.script;
+    std::string answer = luabind::object_cast<std::string>(globals["answer"]);
+    EXPECT_EQ(answer, c.expected) << c.script;
+  }
+  EndEveryWar();
+  egt.GetHomeProduced().Set(GOODS_METAL, CFixedPoint());
+  egt.GetVariables().Clear();
+  egt.GetFlags().Clear();
 }
 
 // The scripts' trade questions, asked through the "CAI" of EGT about routes between EGT, LKL and DUN: what two
