@@ -466,9 +466,7 @@ void CExpeditionaryForceDialog::OnAgree()
 {
   if (!IsOpen() || m_Proposal->GetUnit().IsNull())
     return;
-  if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
-    m_Proposal->SetDate(state->GetCurrentDate());
-  PostDiplomaticAction(GetIdler(), *m_Proposal);
+  PostDatedProposal(GetIdler(), *m_Proposal);
   if (m_View != nullptr)
     m_View->EnableActionList();
   CTorDialog::OnAgree();
