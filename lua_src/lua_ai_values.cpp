@@ -21,6 +21,7 @@
 #include "unit/unitlist.h"
 
 #include "wrappers_containers.h"
+#include "wrappers_numbers.h"
 
 #include <luabind/operator.hpp>
 
@@ -119,8 +120,8 @@ void DeclareValueClasses(CLuaDeclarations& declarations)
                        .def(luabind::constructor<float>())
                        .def("Get", &CFixedPoint::Get)
                        .def("GetTruncated", &CFixedPoint::GetTruncated)
-                       .def("Log", &CFixedPoint::Log)
-                       .def("Exp", &CFixedPoint::Exp));
+                       .def("Log", &LogOfCopy)
+                       .def("Exp", &ExpOfCopy));
   // A trade's worth, for the scoring function to weigh.
   declarations.Add(class_<CFixedPoint64>("CFixedPoint64")
                        .def(luabind::constructor<>())
