@@ -32,6 +32,7 @@
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/law.h"
+#include "diplomacy/declarewaraction.h"
 #include "diplomacy/diplomacystatus.h"
 #include "economy/goodspool.h"
 #include "diplomacy/traderoute.h"
@@ -836,6 +837,70 @@ TEST_F(LuaApiMinisterTest, TheValueTypesAnswerAsTheGamesOwnObjects)
   egt.GetHomeProduced().Set(GOODS_METAL, CFixedPoint());
   egt.GetVariables().Clear();
   egt.GetFlags().Clear();
+}
+
+// The AI object's questions through "CAI": alignment distances, a faction's joining distance and its friends, a
+// declaration of war that is only asked about, the request queue in priority order, and the strategy's getters.
+TEST_F(LuaApiMinisterTest, TheAIObjectAnswersOnAlignmentsFactionsWarAndItsRequests)
+{
+  CIdeologyDataBase::DestroyInstance();
+  LoadIdeologies("allies = { position = { x = 10 y = 20 } faction = { tag = allies_faction } social_democrat = { } }\n");
+  CFaction& faction = *CIdeologyDataBase::GetInstance()->GetFactionByKey(CString("allies_faction"));
+  CCountry& egt = *Tag(3).GetCountry();
+  CCountry& lkl = *Tag(2).GetCountry();
+  const CFixedPoint join = GetDefine(DEFINE_ALIGNMENT_FACTION_JOIN_DIST);
+  ASSERT_GT(join, CFixedPoint());
+  egt.GetAlignment().SetPosition(CFixedPoint(), CFixedPoint());
+  lkl.GetAlignment().SetPosition(CFixedPoint(3), CFixedPoint(4));
+  // DUN stands the joining distance to the right of the group.
+  Tag(4).GetCountry()->GetAlignment().SetPosition(CFixedPoint(10) + join, CFixedPoint(20));
+  egt.GetAIStrategy().SetPersonality(AI_DIPLOMAT);
+  luabind::object globals = luabind::globals(m_State);
+  globals["ai"] = m_AI;
+  globals["egt"] = &egt;
+  globals["lkl"] = &lkl;
+  globals["dun"] = Tag(4).GetCountry();
+  globals["faction"] = &faction;
+  globals["infantry"] = static_cast<const CSubUnitDefinition*>(nullptr);
+  const auto ask = [this](const std::string& expression)
+  {
+    EXPECT_TRUE(Run("answer = tostring(" + expression + ")")) << expression;
+    return luabind::object_cast<std::string>(luabind::globals(m_State)["answer"]);
+  };
+  EXPECT_EQ(ask("ai:GetCountryAlignmentDistance(egt, lkl):Get()"), "5");
+  EXPECT_EQ(ask("ai:GetCountryAlignmentDistance(lkl, lkl):Get()"), "0");
+  EXPECT_EQ(ask("ai:GetNormalizedAlignmentDistance(dun, faction):Get()"), "1");
+  EXPECT_EQ(ask("ai:GetNormalizedAlignmentDistance(egt, nil):Get()"), "-0.0010000000474975");
+  EXPECT_EQ(ask("ai:CalculateFriendOfFaction(egt, faction)"), "true") << "the only real faction";
+  EXPECT_EQ(ask("ai:GetNumberOfOwnedProvinces(minister:GetCountryTag())"),
+            std::to_string(egt.GetNumberOfOwnedProvinces()));
+  EXPECT_EQ(ask("ai:GetCurrentDate():GetYear()"), "1936");
+  CDeclareWarAction war(Tag(3), Tag(2));
+  EXPECT_EQ(ask("ai:CanDeclareWar(egt:GetCountryTag(), lkl:GetCountryTag())"),
+            war.IsAllowed(nullptr) >= 2 ? "true" : "false");
+  EXPECT_FALSE(egt.GetRelation(Tag(2)).HasWar()) << "only asked";
+
+  // Priorities 5, 9, 5 and 1 in this order: 9, the first 5, the second 5, 1.
+  EXPECT_TRUE(Run("for i, p in ipairs({5, 9, 5, 1}) do ai:RequestSubUnit(infantry, p, i) end"));
+  std::vector<std::pair<int32_t, int32_t>> queue;
+  for (const CSubUnitConstructionEntry& entry : m_AI->GetRequestQueue())
+    queue.emplace_back(entry.nPrio, entry.nSequence);
+  EXPECT_EQ(queue, (std::vector<std::pair<int32_t, int32_t>>{{9, 2}, {5, 1}, {5, 3}, {1, 4}}));
+  EXPECT_EQ(ask("ai:GetReqProdQueue():GetSize()"), "4");
+  m_AI->GetRequestQueue().RemoveAll();
+
+  const CAIStrategy& strategy = egt.GetAIStrategy();
+  EXPECT_EQ(ask("egt:GetStrategy():GetPersonality()"), std::to_string(AI_DIPLOMAT));
+  EXPECT_EQ(ask("egt:GetStrategy():IsDiplomat() and not egt:GetStrategy():IsMilitarist()"), "true");
+  EXPECT_EQ(ask("egt:GetStrategy():GetCountry():GetCountryTag():GetTag()"), "EGT");
+  EXPECT_EQ(ask("egt:GetStrategy():GetAccessScore(lkl:GetCountryTag())"),
+            std::to_string(strategy.GetAccessScore(Tag(2))));
+  EXPECT_EQ(ask("CAI.GetDoomsDayClockMinutes() ~= nil"), "true");
+  for (int32_t index = 2; index <= 4; ++index)
+    Tag(index).GetCountry()->GetAlignment().Reset();
+  egt.GetAlignment().Reset();
+  faction.Reset();
+  CIdeologyDataBase::DestroyInstance();
 }
 
 // The scripts' trade questions, asked through the "CAI" of EGT about routes between EGT, LKL and DUN: what two

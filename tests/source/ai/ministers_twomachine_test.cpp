@@ -111,7 +111,7 @@ TEST_F(TwoMachineTest, TheComputerMinistersActByCommandAndBothMachinesStayAlike)
 
 // A year of the computer players, the client's player leaving LKL to itself. The host counts what its AI posts,
 // hour by hour, by kind: the research, production, politics and economy ministers each give orders of their own,
-// and both machines stay alike all year.
+// the war sets EGT's and DUN's spies on each other, and both machines stay alike all year.
 TEST_F(TwoMachineTest, AYearOfComputerPlayersGivesEachMinistersOrdersAndBothMachinesStayAlike)
 {
   constexpr int32_t YEAR = 365;
@@ -177,7 +177,7 @@ TEST_F(TwoMachineTest, AYearOfComputerPlayersGivesEachMinistersOrdersAndBothMach
   } kinds[] = {
       {KEYWORD_START_RESEARCH, "a research started"}, {KEYWORD_BUILDUNIT, "a unit ordered"},
       {KEYWORD_CHANGE_LAW, "a law changed"},          {KEYWORD_CHANGE_MINISTER, "a post filled"},
-      {KEYWORD_ECONOMY_SLIDER_PRIORITY, "a slider priority set"},
+      {KEYWORD_ECONOMY_SLIDER_PRIORITY, "a slider priority set"}, {KEYWORD_SPY_PRIORITY, "a spy priority set"},
   };
   for (const auto& kind : kinds)
     EXPECT_GT(posted[kind.kind], 0) << kind.what;
