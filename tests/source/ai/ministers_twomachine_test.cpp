@@ -4,6 +4,7 @@
 // minister's kind of order goes out. What they do reaches the game by commands only, and the machines stay alike.
 #include "country/country.h"
 #include "economy/construction.h"
+#include "espionage/spypresence.h"
 #include "net/sessionconnection.h"
 #include "script/keywords.h"
 #include "nuclear/nuclearforces.h"
@@ -109,9 +110,31 @@ TEST_F(TwoMachineTest, TheComputerMinistersActByCommandAndBothMachinesStayAlike)
   ExpectTheClientNotedAsTheHost(run.host, run.client);
 }
 
+using SampleMinistersTest = HeadlessTest;
+
+// A war between two computer countries at peace: each one's foreign minister sets its spies on the other with the
+// highest priority, by command.
+TEST_F(SampleMinistersTest, ANewWarSetsEachSidesSpiesOnTheOther)
+{
+  CHeadlessGame& game = Start();
+  ASSERT_TRUE(game.AdvanceHours(1));
+  const auto priority = [](const char* spy, const char* target)
+  {
+    const CSpyPresence* presence = Country(spy).GetSpyPresence(CCountryTag::Find(target));
+    return presence != nullptr ? presence->GetPriority() : -1;
+  };
+  ASSERT_EQ(priority("WMA", "DUN"), 0);
+  ASSERT_EQ(priority("DUN", "WMA"), 0);
+  StartWar(CCountryTag::Find("WMA"), CCountryTag::Find("DUN"));
+  ASSERT_TRUE(game.AdvanceHours(2));
+  EXPECT_EQ(priority("WMA", "DUN"), CSpyPresence::MAX_SPY_PRIORITY);
+  EXPECT_EQ(priority("DUN", "WMA"), CSpyPresence::MAX_SPY_PRIORITY);
+  EndWar(CCountryTag::Find("WMA"), CCountryTag::Find("DUN"));
+}
+
 // A year of the computer players, the client's player leaving LKL to itself. The host counts what its AI posts,
 // hour by hour, by kind: the research, production, politics and economy ministers each give orders of their own,
-// the war sets EGT's and DUN's spies on each other, and both machines stay alike all year.
+// and both machines stay alike all year.
 TEST_F(TwoMachineTest, AYearOfComputerPlayersGivesEachMinistersOrdersAndBothMachinesStayAlike)
 {
   constexpr int32_t YEAR = 365;
@@ -177,7 +200,7 @@ TEST_F(TwoMachineTest, AYearOfComputerPlayersGivesEachMinistersOrdersAndBothMach
   } kinds[] = {
       {KEYWORD_START_RESEARCH, "a research started"}, {KEYWORD_BUILDUNIT, "a unit ordered"},
       {KEYWORD_CHANGE_LAW, "a law changed"},          {KEYWORD_CHANGE_MINISTER, "a post filled"},
-      {KEYWORD_ECONOMY_SLIDER_PRIORITY, "a slider priority set"}, {KEYWORD_SPY_PRIORITY, "a spy priority set"},
+      {KEYWORD_ECONOMY_SLIDER_PRIORITY, "a slider priority set"},
   };
   for (const auto& kind : kinds)
     EXPECT_GT(posted[kind.kind], 0) << kind.what;
