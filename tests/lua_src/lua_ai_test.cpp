@@ -905,6 +905,81 @@ TEST_F(LuaApiMinisterTest, TheAIObjectAnswersOnAlignmentsFactionsWarAndItsReques
   CIdeologyDataBase::DestroyInstance();
 }
 
+// One call of each diplomacy function against the game's own answer: a status's agreements and war, the war's
+// sides, score and age, an action's type and tests, each kind's factory, the call's third country and the peace's
+// terms.
+TEST_F(LuaApiMinisterTest, TheDiplomacyFunctionsAnswerAsTheGamesOwnObjects)
+{
+  CCountry& egt = *Tag(3).GetCountry();
+  CWar* war = StartWar(Tag(3), Tag(2));
+  luabind::bind_class_info(m_State);
+  luabind::object globals = luabind::globals(m_State);
+  globals["ai"] = m_AI;
+  const CDiplomacyStatus& status = egt.GetRelation(Tag(2));
+  const auto yes = [](bool value) { return std::string(value ? "true" : "false"); };
+  struct SCase
+  {
+    const char* script;
+    std::string expected;
+  };
+  const SCase cases[] = {
+      {"local s = ai:GetRelation(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL'))"
+       " return tostring(s:HasNap()) .. tostring(s:HasEmbargo()) .. tostring(s:IsGuaranting()) .."
+       " tostring(s:IsGuaranteed()) .. tostring(s:IsBeingInfluenced()) .. tostring(s:HasTruce())",
+       yes(status.HasNap()) + yes(status.HasEmbargo()) + yes(status.IsGuaranting()) + yes(status.IsGuaranteed()) +
+           yes(status.IsBeingInfluenced()) + yes(status.HasTruce())},
+      {"local s = ai:GetRelation(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL'))"
+       " return tostring(s:HasAnyAgreement()) .. tostring(s:HasFriendlyAgreement()) .."
+       " tostring(s:HasHostileAgreement()) .. tostring(s:AllowDebts()) .. tostring(s:IsFightingWarTogether())",
+       yes(status.HasAnyAgreement()) + yes(status.HasFriendlyAgreement()) + yes(status.HasHostileAgreement()) +
+           yes(status.AllowDebts()) + yes(status.IsFightingWarTogether())},
+      {"local s = ai:GetRelation(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL'))"
+       " return s:GetTarget():GetTag() .. ' ' .. s:GetThreat():Get()",
+       std::string(status.GetTarget().GetTag()) + " " + std::to_string(status.GetThreat().GetTruncated())},
+      {"local w = ai:GetRelation(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL')):GetWar()"
+       " local sides = '' for t in w:GetAttackers() do sides = sides .. t:GetTag() end"
+       " for t in w:GetDefenders() do sides = sides .. '/' .. t:GetTag() end"
+       " return sides .. ' ' .. tostring(w:IsLimited()) .. ' ' .. tostring(w:IsPartOfWar(CCountryDataBase.GetTag('DUN')))",
+       "EGT/LKL false false"},
+      {"local w = ai:GetRelation(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL')):GetWar()"
+       " return w:GetWarScore(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL')) .. ' ' .."
+       " w:GetCurrentRunningTimeInMonths() .. ' ' .. w:GetStartDate():GetYear()",
+       std::to_string(war->GetWarScore(Tag(3), Tag(2))) + " " + std::to_string(war->GetCurrentRunningTimeInMonths()) +
+           " " + std::to_string(war->GetStartDate().GetYear())},
+      {"local a = CAllianceAction.Create(minister:GetCountryTag(), CCountryDataBase.GetTag('DUN'))"
+       " return a:GetType() .. ' ' .. tostring(a:IsValid()) .. ' ' .. a:GetAIAcceptance()",
+       "0 true 0"},
+      {"local names = '' local egt, dun = minister:GetCountryTag(), CCountryDataBase.GetTag('DUN')"
+       " for _, a in ipairs({CGuaranteeAction.Create(egt, dun), CInfluenceNation.Create(egt, dun),"
+       " COfferMilitaryAccessAction.Create(egt, dun), CInfluenceAllianceLeader.Create(egt, dun),"
+       " CEmbargoAction.Create(egt, dun), CFactionAction.Create(egt, dun)}) do names = names .. class_info(a).name .. ' ' end"
+       " return names",
+       "CGuaranteeAction CInfluenceNation COfferMilitaryAccessAction CInfluenceAllianceLeader CEmbargoAction "
+       "CFactionAction "},
+      {"local c = CCallAllyAction.Create(minister:GetCountryTag(), CCountryDataBase.GetTag('DUN'), CCountryDataBase.GetTag('LKL'))"
+       " local before = c:GetVersus():GetTag() c:SetVersus(CCountryDataBase.GetTag('WMA'))"
+       " return before .. ' ' .. c:GetVersus():GetTag()",
+       "LKL WMA"},
+      {"local d = CDeclareWarAction.Create(minister:GetCountryTag(), CCountryDataBase.GetTag('DUN'))"
+       " d:SetLimitedDefensive(true) d:GenerateLimitedDefendedList() return class_info(d).name",
+       "CDeclareWarAction"},
+      {"local p = CPeaceAction(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL'))"
+       " p:SetMode(CPeaceAction._PEACEMODE_DEMAND_) p:SetGoal(CPeaceAction._GOAL_PUPPET_, true) p:SetWarscore(12)"
+       " local n = 0 for _ in p:GetDemandedProvinces() do n = n + 1 end for _ in p:GetReleasedNations() do n = n + 1 end"
+       " for _ in p:GetAbolishedProvinces() do n = n + 1 end for _ in p:GetLiberatedNations() do n = n + 1 end"
+       " for _ in p:GetRegions() do n = n + 1 end"
+       " return p:GetMode() .. ' ' .. tostring(p:GetGoal(CPeaceAction._GOAL_PUPPET_)) .. ' ' .."
+       " tostring(p:GetGoal(CPeaceAction._GOAL_ANNEX_)) .. ' ' .. n",
+       "1 true false 0"},
+  };
+  for (const SCase& c : cases)
+  {
+    ASSERT_TRUE(Run(std::string("answer = tostring((function() ") + c.script + " end)())")) << c.script;
+    EXPECT_EQ(luabind::object_cast<std::string>(globals["answer"]), c.expected) << c.script;
+  }
+  EndEveryWar();
+}
+
 // The scripts' trade questions, asked through the "CAI" of EGT about routes between EGT, LKL and DUN: what two
 // countries exchange either way, a route repeating or undoing another, goods given away that the country runs short
 // of, a route gone stale, and how lately a human player was sent a diplomat. Nothing changes by asking.
