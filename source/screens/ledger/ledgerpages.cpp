@@ -169,6 +169,15 @@ void CStatisticsLedger::BuildPage()
   case 26:
     BuildComplexModelsPage();
     break;
+  case 30:
+    BuildCommandersPage("LEDGER_LAND_COMMMANDER", FORCES_LAND);
+    break;
+  case 31:
+    BuildCommandersPage("LEDGER_SEA_COMMMANDER", FORCES_NAVAL);
+    break;
+  case 32:
+    BuildCommandersPage("LEDGER_AIR_COMMMANDER", FORCES_AIR);
+    break;
   case 33:
     BuildAllForcesPiePage();
     break;

@@ -269,6 +269,8 @@ private:
                                  CString& text);
   void BuildSpecialBuildingsPage();
   void BuildFactoryPage();
+  // Pages 30 to 32: the player's leaders of the arm.
+  void BuildCommandersPage(const char* title, EForces forces);
   void BuildConvoysPage();
   void BuildPoliticiansPage();
   void BuildBuildingsPage();

@@ -43,12 +43,15 @@
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
+#include "unit/leader.h"
 #include "unit/model.h"
+#include "unit/traits.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -975,6 +978,60 @@ TEST_F(StatisticsLedgerTest, TheHoldingsPagesListFactoriesConvoysAndPoliticians)
   }
 }
 
+TEST_F(StatisticsLedgerTest, TheCommanderPagesListEachArmsLeadersAndSortByEveryColumn)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  const struct
+  {
+    int32_t page;
+    bool (CLeader::*kind)() const;
+  } pages[] = {{30, &CLeader::IsLandLeader}, {31, &CLeader::IsNavalLeader}, {32, &CLeader::IsAirLeader}};
+  size_t listed = 0;
+  for (const auto& p : pages)
+  {
+    std::map<std::string, const CLeader*> leaders;
+    for (const CLeader* leader : Player().GetActiveLeaders())
+      if ((leader->*p.kind)())
+        leaders[leader->GetName().GetString()] = leader;
+    Ledger()->ShowPage(p.page);
+    const CLedgerTable* table = Ledger()->GetTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumns().size(), 9u);
+    const std::vector<CLedgerTable::Row>& rows = table->GetDisplayRows();
+    ASSERT_EQ(rows.size(), leaders.size()) << p.page;
+    listed += rows.size();
+    for (const CLedgerTable::Row& row : rows)
+    {
+      const CLeader& leader = *leaders.at(row[0].GetText().GetString());
+      EXPECT_EQ(row[2].GetNumber(), leader.GetSkill());
+      EXPECT_EQ(row[4].GetText(), leader.GetUnit() != nullptr ? leader.GetUnit()->GetName() : CString(Localised("LEDGER_NONE")));
+      std::vector<std::string> traits;
+      for (const CTrait* trait : leader.GetTraits())
+        if (traits.size() < 4)
+          traits.push_back(trait->GetName().GetString());
+      traits.resize(4);
+      for (size_t trait = 0; trait < 4; ++trait)
+        EXPECT_EQ(row[5 + trait].GetText().GetString(), traits[trait]) << "emptied where the leader has none";
+    }
+    // Each column sorts both ways, as the saved choice of the page.
+    for (int32_t column = 0; column < 9; ++column)
+      for (const bool ascending : {true, false})
+      {
+        Ledger()->OnSortChosen(table->GetColumnTitle(column), ascending);
+        Ledger()->ShowPage(p.page);
+        const std::vector<CLedgerTable::Row>& sorted = Ledger()->GetTable()->GetDisplayRows();
+        for (size_t row = 1; row < sorted.size(); ++row)
+          EXPECT_FALSE(ascending ? sorted[row][static_cast<size_t>(column)].Less(sorted[row - 1][static_cast<size_t>(column)])
+                                 : sorted[row][static_cast<size_t>(column)].Greater(sorted[row - 1][static_cast<size_t>(column)]))
+              << p.page << " column " << column << " row " << row;
+        table = Ledger()->GetTable();
+      }
+  }
+  EXPECT_GT(listed, 0u) << "the sample's player has leaders";
+}
+
 TEST_F(StatisticsLedgerTest, TheForcesPiesSplitThePlayersUnitsByKindAndByType)
 {
   CInGameScreen& screen = Launch();
@@ -1218,7 +1275,7 @@ TEST_F(StatisticsLedgerGLTest, APlayerChartsTheTopEconomiesAndReadsAPointsValue)
   ExpectGoldenImage("screens/ledger_financial.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
 
-TEST_F(StatisticsLedgerGLTest, APlayerPagesToTheArmiesOfHisCountryAndItsPartnersAndToHisFactories)
+TEST_F(StatisticsLedgerGLTest, APlayerPagesToTheArmiesOfHisCountryAndItsPartnersHisFactoriesAndHisCommanders)
 {
   CInGameScreen& screen = Launch();
   ASSERT_TRUE(m_Application->RunPass());
@@ -1245,4 +1302,15 @@ TEST_F(StatisticsLedgerGLTest, APlayerPagesToTheArmiesOfHisCountryAndItsPartners
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/ledger_factories.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // The military tab, on to the land commanders.
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("ledger_military"))));
+  for (int32_t page = 20; page <= 30; ++page)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("next_button"))));
+    ExpectPage(page);
+  }
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ledger_land_commanders.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
