@@ -1,18 +1,21 @@
-// The overview tab's forces tables: the sub-units of each unit type that the player's country and the countries
-// bound to it field, by arm, and the ships sunk in the game with what sank them. The pages fill their cells
-// through one column list that every row reuses.
+// The forces tables: the sub-units of each unit type that the player's country and the countries bound to it
+// field, by arm; the ships sunk in the game with what sank them; the player's ships and air wings one by one.
+// The pages fill their cells through one column list that every row reuses.
 #include "screens/ledger/statisticsledger.h"
 
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "gui/ledgercell.h"
 #include "gui/ledgertable.h"
+#include "orders/order.h"
 #include "politics/faction.h"
+#include "province/province.h"
 #include "state/currentgamestate.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <string>
 #include <vector>
@@ -144,4 +147,46 @@ void CStatisticsLedger::BuildSunkShipsPage()
     bodies.push_back({left, 35, right, 65});
   }
   ShowTable(std::move(table), GetLocalised("LEDGER_OWNER"), headers, true, &bodies);
+}
+
+void CStatisticsLedger::BuildShipOrPlanePage(bool ships)
+{
+  std::vector<CLedgerCell> columns;
+  for (const char* caption : {"LEDGER_NAME", "LEDGER_TYPE", "LEDGER_STRENGTH", "LEDGER_ORG", "LEDGER_LOCATION",
+                              ships ? "LEDGER_FLEET" : "LEDGER_WING", "LEDGER_BASE", "LEDGER_ORDER"})
+    columns.emplace_back(GetLocalised(caption));
+  std::unique_ptr<CLedgerTable> table =
+      StartCellTable(ships ? "LEDGER_SHIP_TITLE" : "LEDGER_PLANE_TITLE", columns, "Overview_Military");
+  if (const CCountry* player = GetPlayerCountry(m_Controller))
+    for (const CUnit* unit : player->GetUnits())
+    {
+      if (ships ? !unit->IsNavy() : !unit->IsAir())
+        continue;
+      const CProvince* base = unit->GetBase() != nullptr ? unit->GetBase()->GetProvince() : nullptr;
+      for (const std::unique_ptr<CSubUnit>& sub : unit->GetSubUnits())
+      {
+        columns[0].SetSecondText(sub->GetName(), ledgercell::FORMAT_CENTRE);
+        columns[1].SetSecondText(sub->GetDefinition().GetName(), ledgercell::FORMAT_CENTRE);
+        columns[2].SetFixedValue(sub->GetEquipmentStrength().GetRaw());
+        columns[3].SetFixedValue(sub->GetOrganisation().GetRaw());
+        columns[4].SetSecondText(unit->GetLocation() != nullptr ? unit->GetLocation()->GetName() : CString(),
+                                 ledgercell::FORMAT_CENTRE);
+        columns[5].SetSecondText(unit->GetName(), ledgercell::FORMAT_CENTRE);
+        // A unit without a base shows an empty base, on both pages.
+        columns[6].SetSecondText(base != nullptr ? base->GetName() : CString(), ledgercell::FORMAT_CENTRE);
+        columns[7].SetSecondText(unit->GetOrder() != nullptr ? unit->GetOrder()->GetName() : CString(),
+                                 ledgercell::FORMAT_CENTRE);
+        AddCellRow(*table, columns, CString(std::to_string(sub->GetId().GetNumber())));
+      }
+    }
+  const int32_t shipEdges[][2] = {{0, 150}, {150, 200}, {200, 250}, {250, 300}, {300, 380}, {380, 555}, {555, 655}, {655, 850}};
+  const int32_t planeEdges[][2] = {{0, 150}, {150, 200}, {200, 250}, {250, 300}, {300, 400}, {400, 520}, {525, 680}, {685, 900}};
+  LedgerRects headers;
+  LedgerRects cells;
+  for (const auto& [left, right] : ships ? shipEdges : planeEdges)
+  {
+    headers.push_back({left, 0, right, 30});
+    cells.push_back({left, 35, right, 65});
+  }
+  ShowTable(std::move(table), GetLocalised("LEDGER_NAME"), headers, true, &cells);
 }

@@ -166,6 +166,12 @@ void CStatisticsLedger::BuildPage()
   case 49:
     BuildLineChartPage("LEDGER_LINE_SPACE_TECH", WHITE, &CStatisticsLedger::RefreshSpaceTechChart);
     break;
+  case 20:
+    BuildShipOrPlanePage(true);
+    break;
+  case 21:
+    BuildShipOrPlanePage(false);
+    break;
   case 26:
     BuildComplexModelsPage();
     break;

@@ -264,6 +264,8 @@ private:
   // Pages 3 to 5: the player's and its bound countries' sub-units of each buildable type of the arm.
   void BuildForcesByTypePage(const char* title, EForces forces);
   void BuildSunkShipsPage();
+  // Pages 20 and 21: each of the player's ships, or air wings, with its unit's place, base and order.
+  void BuildShipOrPlanePage(bool ships);
   // The last of the country's queued constructions of the template in the province gives its completion date.
   static bool FindCompletionText(const CCountry& country, const CProvince& province, const CEconomyBuildingTemplate* kind,
                                  CString& text);

@@ -832,6 +832,27 @@ TEST_F(StatisticsLedgerTest, TheForcesPagesCountEachBoundCountrysSubUnitsByBuild
     EXPECT_EQ(headers[1], (SLedgerRect{p.firstWidth + 35, 0, p.firstWidth + 70, 30})) << "a gap of 35";
     EXPECT_EQ(cells[1], (SLedgerRect{p.firstWidth + 45, 35, p.firstWidth + 70, 65})) << "10 in from the header";
   }
+  // The player's ships and wings one by one, each with its unit's name and place.
+  for (const bool ships : {true, false})
+  {
+    std::map<std::string, std::pair<const CSubUnit*, const CUnit*>> expected;
+    for (const CUnit* unit : Player().GetUnits())
+      if (ships ? unit->IsNavy() : unit->IsAir())
+        for (const auto& sub : unit->GetSubUnits())
+          expected[std::to_string(sub->GetId().GetNumber())] = {sub.get(), unit};
+    Ledger()->ShowPage(ships ? 20 : 21);
+    ASSERT_NE(Ledger()->GetTable(), nullptr);
+    ASSERT_EQ(Ledger()->GetTable()->GetColumns().size(), 8u);
+    const std::vector<CLedgerTable::Row>& rows = Ledger()->GetTable()->GetDisplayRows();
+    ASSERT_EQ(rows.size(), expected.size()) << ships;
+    for (const CLedgerTable::Row& row : rows)
+    {
+      const auto& [sub, unit] = expected.at(row[0].GetRowKey().GetString());
+      EXPECT_EQ(row[0].GetText(), sub->GetName());
+      EXPECT_FLOAT_EQ(row[2].GetValue(), static_cast<float>(sub->GetEquipmentStrength().GetRaw()) / 1000.0f);
+      EXPECT_EQ(row[5].GetText(), unit->GetName());
+    }
+  }
   // No sunk ship yet: the six headers and no row.
   Ledger()->ShowPage(7);
   ASSERT_NE(Ledger()->GetTable(), nullptr);
