@@ -166,11 +166,23 @@ void CStatisticsLedger::BuildPage()
   case 49:
     BuildLineChartPage("LEDGER_LINE_SPACE_TECH", WHITE, &CStatisticsLedger::RefreshSpaceTechChart);
     break;
+  case 19:
+    BuildBrigadePage();
+    break;
   case 20:
     BuildShipOrPlanePage(true);
     break;
   case 21:
     BuildShipOrPlanePage(false);
+    break;
+  case 23:
+    BuildModelsPage("LEDGER_LANDMODELS_TITLE", FORCES_LAND);
+    break;
+  case 24:
+    BuildModelsPage("LEDGER_AIRMODELS_TITLE", FORCES_AIR);
+    break;
+  case 25:
+    BuildModelsPage("LEDGER_NAVALMODELS_TITLE", FORCES_NAVAL);
     break;
   case 26:
     BuildComplexModelsPage();

@@ -266,6 +266,9 @@ private:
   void BuildSunkShipsPage();
   // Pages 20 and 21: each of the player's ships, or air wings, with its unit's place, base and order.
   void BuildShipOrPlanePage(bool ships);
+  void BuildBrigadePage();
+  // Pages 23 to 25: the player's models of each unit type of the arm, the days until each is available.
+  void BuildModelsPage(const char* title, EForces forces);
   // The last of the country's queued constructions of the template in the province gives its completion date.
   static bool FindCompletionText(const CCountry& country, const CProvince& province, const CEconomyBuildingTemplate* kind,
                                  CString& text);

@@ -853,6 +853,32 @@ TEST_F(StatisticsLedgerTest, TheForcesPagesCountEachBoundCountrysSubUnitsByBuild
       EXPECT_EQ(row[5].GetText(), unit->GetName());
     }
   }
+  // Brigades: every sub-unit of the land units; no kind of unit names a corps or an army group.
+  size_t brigades = 0;
+  for (const CUnit* unit : Player().GetUnits())
+    brigades += unit->IsArmy() ? unit->GetSubUnits().size() : 0;
+  Ledger()->ShowPage(19);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  ASSERT_EQ(Ledger()->GetTable()->GetColumns().size(), 11u);
+  ASSERT_EQ(Ledger()->GetTable()->GetDisplayRows().size(), brigades);
+  for (const CLedgerTable::Row& row : Ledger()->GetTable()->GetDisplayRows())
+  {
+    EXPECT_EQ(row[6].GetText().GetString(), Localised("LEDGER_NONE"));
+    EXPECT_EQ(row[8].GetText().GetString(), Localised("LEDGER_NONE"));
+  }
+  // Models of the land types, each with its days and the year they give, both as text.
+  size_t models = 0;
+  for (int32_t index = 0; index < GetSubUnitDataBase()->GetCount(); ++index)
+    if (const CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnitByIndex(index);
+        type != nullptr && type->IsLand() && !type->IsComplex())
+      if (const CHistoricalModelList* list = Player().GetUnitTypeModels(type->GetIndex()))
+        models += static_cast<size_t>(list->GetCount());
+  Ledger()->ShowPage(23);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  ASSERT_EQ(Ledger()->GetTable()->GetDisplayRows().size(), models);
+  for (const CLedgerTable::Row& row : Ledger()->GetTable()->GetDisplayRows())
+    if (row[3].GetText().GetString() == "0")
+      EXPECT_EQ(row[4].GetText().GetString(), std::to_string(State().GetCurrentDate().GetYear())) << "available now";
   // No sunk ship yet: the six headers and no row.
   Ledger()->ShowPage(7);
   ASSERT_NE(Ledger()->GetTable(), nullptr);
