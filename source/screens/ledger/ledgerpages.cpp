@@ -124,6 +124,9 @@ void CStatisticsLedger::BuildPage()
   case 12:
     BuildFactoryPage();
     break;
+  case 14:
+    BuildLogisticsPage();
+    break;
   case 16:
     BuildConvoysPage();
     break;

@@ -281,6 +281,7 @@ private:
   void BuildBuildingsPage();
   // Pages 10 and 11: the goods of the player's regions, or of every country's provinces, and their totals.
   void BuildResourcesPage(bool byRegion);
+  void BuildLogisticsPage();
   void HideGraphElements() const;
   void SetHeader(const char* key) const;
   void BuildNationalStatisticsPage();

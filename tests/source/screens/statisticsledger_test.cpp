@@ -939,6 +939,28 @@ TEST_F(StatisticsLedgerTest, TheProvincePagesListBuildingsAndGoodsWithTheirTotal
     }
   }
 
+  // Logistics: the controlled provinces holding, drawing or passing on supplies or fuel.
+  CProvince* depot = State().GetProvince(Player().GetControlledProvinces().GetHeadData());
+  ASSERT_NE(depot, nullptr);
+  depot->GetThroughputPool().Set(GOODS_FUEL, CFixedPoint(7));
+  size_t active = 0;
+  for (const int32_t id : Player().GetControlledProvinces())
+  {
+    CProvince* province = State().GetProvince(id);
+    bool any = false;
+    for (const int32_t goods : {GOODS_SUPPLIES, GOODS_FUEL})
+      any = any || province->GetPool().Get(goods) > CFixedPoint() || province->GetDrawnPool().Get(goods) > CFixedPoint() ||
+            province->GetThroughputPool().Get(goods) > CFixedPoint();
+    active += any ? 1 : 0;
+  }
+  Ledger()->ShowPage(14);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  ASSERT_EQ(Ledger()->GetTable()->GetDisplayRows().size(), active);
+  const auto shown = std::find_if(Ledger()->GetTable()->GetDisplayRows().begin(), Ledger()->GetTable()->GetDisplayRows().end(),
+                                  [depot](const CLedgerTable::Row& row) { return row[0].GetText() == depot->GetName(); });
+  ASSERT_NE(shown, Ledger()->GetTable()->GetDisplayRows().end());
+  EXPECT_FLOAT_EQ((*shown)[6].GetValue(), 7.0f) << "fuel passed on";
+
   // Special buildings: one in progress in a controlled province shows its state; a state the game does not know
   // shows nothing.
   Ledger()->ShowPage(6);
