@@ -8,6 +8,7 @@
 #include "screens/ledger/statisticsledger.h"
 #include "screens/messagesettings/messagesettingsitem.h"
 #include "screens/messagesettings/messagesettingspage.h"
+#include "screens/settings/settingsscreen.h"
 #include "screens/multiplayer/multiplayerhandler.h"
 #include "screens/oob/oobbrowserview.h"
 #include "system/mouse.h"
@@ -349,6 +350,7 @@ void CInGameScreen::Stop()
   Kill(m_Minimap);
   Kill(m_MinimapBackground);
   m_MessageSettingsPage.reset();
+  m_SettingsScreen.reset();
   // The save list's rows name the screen's observer: they go first.
   if (CGuiListbox* saves = GetSaveList())
     saves->DeleteAllItems();

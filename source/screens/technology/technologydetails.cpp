@@ -24,6 +24,7 @@
 #include "technology/researchgoals.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
+#include "technology/technologytexts.h"
 #include "text/localisedtext.h"
 
 #include <memory>
@@ -76,10 +77,8 @@ void CTechnologyView::ShowDetails(const CTechnology* technology)
   const int32_t level = status.GetLevel(technology->GetIndex());
   ShowElement(details->GetIcon("photo"), true);
   // Several levels: the level the next research gives.
-  CString name = technology->GetName();
-  if (technology->IsMultilevel())
-    name += CString(": ") + Number(level + 1);
-  SetElementText(details, "name", name);
+  SetElementText(details, "name",
+                 GetTechnologyName(*technology, country->GetCountryTag(), technology->IsMultilevel() ? level + 1 : level));
   if (CGuiListbox* categories = details->GetListbox("input_box"))
   {
     categories->DeleteAllItems();
@@ -101,14 +100,16 @@ void CTechnologyView::ShowDetails(const CTechnology* technology)
   ShowElement(FindElement(*details, "time"), true);
   ShowElement(FindElement(*details, "cost"), true);
   const int32_t described = technology->IsMultilevel() ? level + 1 : 1;
-  SetElementText(details, "desc", Localised(technology->GetKey() + "_desc"));
+  SetElementText(details, "desc", GetTechnologyDescription(*technology, country->GetCountryTag(), described));
   CGuiListbox* effects = details->GetListbox("effects");
   if (effects == nullptr)
     return;
   effects->DeleteAllItems();
-  CString text;
+  // What the level described gives, as the tree's tooltip tells it: one level further would count the statistics
+  // twice for a technology of one level and leave out the units and buildings it enables.
+  CString text = GetEnablesText(*technology, country->GetCountryTag(), described);
   if (const CStaticModifier* modifier = technology->GetLevelModifier(described))
-    text = modifier->BuildFullTooltip();
+    text += CString("\n") + modifier->BuildFullTooltip();
   CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr;
   // Empty lines and single characters (a lone bullet) make no row.
   for (const CString& line : text.Split('\n'))
