@@ -85,9 +85,8 @@ std::vector<const CRegion*> CStatisticsLedger::GetOwnedRegions(const CCountry& c
 
 void CStatisticsLedger::BuildSpecialBuildingsPage()
 {
-  std::vector<CLedgerCell> columns;
-  for (const char* caption : {"LEDGER_NAME", "LEDGER_REGION", "LEDGER_PROVINCE", "LEDGER_STATUS"})
-    columns.emplace_back(GetLocalised(caption));
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_NAME", "LEDGER_REGION", "LEDGER_PROVINCE", "LEDGER_STATUS"});
   std::unique_ptr<CLedgerTable> table = StartCellTable("LEDGER_SPEC_BUILDINGS", columns, "Overview_Statistics");
   const CCountry* player = GetPlayerCountry(m_Controller);
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
@@ -102,9 +101,7 @@ void CStatisticsLedger::BuildSpecialBuildingsPage()
       const CString name = building->GetTemplate() != nullptr ? building->GetTemplate()->GetName() : CString();
       columns[0].SetSecondText(name, ledgercell::FORMAT_CENTRE);
       // A province without a region has an empty region cell.
-      const std::vector<CRegion*>& regions = province->GetRegions();
-      columns[1].SetSecondText(!regions.empty() && regions.front() != nullptr ? regions.front()->GetName() : CString(),
-                               ledgercell::FORMAT_CENTRE);
+      columns[1].SetSecondText(GetFirstRegionName(*province), ledgercell::FORMAT_CENTRE);
       columns[2].SetSecondText(province->GetName(), ledgercell::FORMAT_CENTRE);
       CString status;
       if (!FindCompletionText(*player, *province, building->GetTemplate(), status))
@@ -231,9 +228,9 @@ void CStatisticsLedger::BuildResourcesPage(bool byRegion)
 
 void CStatisticsLedger::BuildLogisticsPage()
 {
-  std::vector<CLedgerCell> columns;
-  for (const char* caption : {"LEDGER_PROVINCE", "LEDGER_SUPPLY", "LEDGER_FUEL", "LEDGER_DRAWN", "", "LEDGER_THROUGHPUT", ""})
-    columns.emplace_back(caption[0] != '\0' ? GetLocalised(caption) : CString());
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_PROVINCE", "LEDGER_SUPPLY", "LEDGER_FUEL", "LEDGER_DRAWN", "", "LEDGER_THROUGHPUT",
+                          ""});
   std::unique_ptr<CLedgerTable> table = StartCellTable("LEDGER_LOGISTICS", columns, "Overview_Military");
   const CCountry* player = GetPlayerCountry(m_Controller);
   const CCurrentGameState* state = CCurrentGameState::GetExisting();

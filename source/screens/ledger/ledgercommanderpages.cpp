@@ -15,10 +15,9 @@ void CStatisticsLedger::BuildCommandersPage(const char* title, EForces forces)
 {
   constexpr size_t TRAITS = 4;
   constexpr size_t FIRST_TRAIT = 5;
-  std::vector<CLedgerCell> columns;
-  for (const char* caption : {"LEDGER_NAME", "LEDGER_RANK", "LEDGER_SKILL", "LEDGER_EXPERIENCE", "LEDGER_COMMISION",
-                              "LEDGER_TRAIT1", "LEDGER_TRAIT2", "LEDGER_TRAIT3", "LEDGER_TRAIT4"})
-    columns.emplace_back(GetLocalised(caption));
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_NAME", "LEDGER_RANK", "LEDGER_SKILL", "LEDGER_EXPERIENCE", "LEDGER_COMMISION",
+                          "LEDGER_TRAIT1", "LEDGER_TRAIT2", "LEDGER_TRAIT3", "LEDGER_TRAIT4"});
   std::unique_ptr<CLedgerTable> table = StartCellTable(title, columns, "Overview_Military");
   if (const CCountry* player = GetPlayerCountry(m_Controller))
     for (const CLeader* leader : player->GetActiveLeaders())

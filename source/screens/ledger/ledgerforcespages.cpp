@@ -122,10 +122,9 @@ void CStatisticsLedger::BuildForcesByTypePage(const char* title, EForces forces)
 
 void CStatisticsLedger::BuildSunkShipsPage()
 {
-  std::vector<CLedgerCell> columns;
-  for (const char* caption : {"LEDGER_OWNER", "LEDGER_SHIP", "LEDGER_TYPE", "LEDGER_SINKER_NAME", "LEDGER_SINKER_TYPE",
-                              "LEDGER_SINKER_COUNTRY"})
-    columns.emplace_back(GetLocalised(caption));
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_OWNER", "LEDGER_SHIP", "LEDGER_TYPE", "LEDGER_SINKER_NAME", "LEDGER_SINKER_TYPE",
+                          "LEDGER_SINKER_COUNTRY"});
   std::unique_ptr<CLedgerTable> table = StartCellTable("LEDGER_SUNK_SHIP", columns, "Overview_Statistics");
   if (CCurrentGameState* state = CCurrentGameState::GetExisting())
     for (const CSubUnit* ship : state->GetSunkShips())
@@ -154,10 +153,9 @@ void CStatisticsLedger::BuildSunkShipsPage()
 
 void CStatisticsLedger::BuildShipOrPlanePage(bool ships)
 {
-  std::vector<CLedgerCell> columns;
-  for (const char* caption : {"LEDGER_NAME", "LEDGER_TYPE", "LEDGER_STRENGTH", "LEDGER_ORG", "LEDGER_LOCATION",
-                              ships ? "LEDGER_FLEET" : "LEDGER_WING", "LEDGER_BASE", "LEDGER_ORDER"})
-    columns.emplace_back(GetLocalised(caption));
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_NAME", "LEDGER_TYPE", "LEDGER_STRENGTH", "LEDGER_ORG", "LEDGER_LOCATION",
+                          ships ? "LEDGER_FLEET" : "LEDGER_WING", "LEDGER_BASE", "LEDGER_ORDER"});
   std::unique_ptr<CLedgerTable> table =
       StartCellTable(ships ? "LEDGER_SHIP_TITLE" : "LEDGER_PLANE_TITLE", columns, "Overview_Military");
   if (const CCountry* player = GetPlayerCountry(m_Controller))
@@ -196,10 +194,10 @@ void CStatisticsLedger::BuildShipOrPlanePage(bool ships)
 
 void CStatisticsLedger::BuildBrigadePage()
 {
-  std::vector<CLedgerCell> columns;
-  for (const char* caption : {"LEDGER_NAME", "LEDGER_TYPE", "LEDGER_STRENGTH", "LEDGER_ORG", "LEDGER_LOCATION", "LEDGER_DIVISION",
-                              "LEDGER_CORP", "LEDGER_ARMY", "LEDGER_ARMYGROUP", "LEDGER_THEATRE", "LEDGER_ORDER"})
-    columns.emplace_back(GetLocalised(caption));
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_NAME", "LEDGER_TYPE", "LEDGER_STRENGTH", "LEDGER_ORG", "LEDGER_LOCATION",
+                          "LEDGER_DIVISION", "LEDGER_CORP", "LEDGER_ARMY", "LEDGER_ARMYGROUP", "LEDGER_THEATRE",
+                          "LEDGER_ORDER"});
   std::unique_ptr<CLedgerTable> table = StartCellTable("LEDGER_BRIGADE_TITLE", columns, "Overview_Military");
   if (const CCountry* player = GetPlayerCountry(m_Controller))
     for (const CUnit* unit : player->GetUnits())
@@ -243,9 +241,8 @@ void CStatisticsLedger::BuildBrigadePage()
 
 void CStatisticsLedger::BuildModelsPage(const char* title, EForces forces)
 {
-  std::vector<CLedgerCell> columns;
-  for (const char* caption : {"LEDGER_UNIT", "LEDGER_NUM", "LEDGER_NAME", "LEDGER_DAYS", "LEDGER_HYEAR"})
-    columns.emplace_back(GetLocalised(caption));
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_UNIT", "LEDGER_NUM", "LEDGER_NAME", "LEDGER_DAYS", "LEDGER_HYEAR"});
   std::unique_ptr<CLedgerTable> table = StartCellTable(title, columns, "Overview_Military");
   const CCountry* player = GetPlayerCountry(m_Controller);
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
