@@ -81,6 +81,17 @@ protected:
 TEST_F(StatisticsLedgerTest, NextAndPreviousWalkEveryPageRoundWithItsNumberAndTitle)
 {
   CInGameScreen& screen = Launch();
+  // The recording device has no picture files: their lines are not the pages'.
+  const auto errorLines = [this]
+  {
+    std::vector<std::string> lines;
+    for (const uint32_t category : std::initializer_list<uint32_t>{LOG_ERROR, LOG_KESTREL_ERROR})
+      for (const std::string& line : Logged(category))
+        if (line.find("Couldn't find texture file") == std::string::npos)
+          lines.push_back(line);
+    return lines;
+  };
+  const size_t errors = errorLines().size();
   screen.GetTopBar()->ToggleLedger();
   ASSERT_NE(Ledger(), nullptr);
   EXPECT_TRUE(Ledger()->IsOpen());
@@ -97,6 +108,9 @@ TEST_F(StatisticsLedgerTest, NextAndPreviousWalkEveryPageRoundWithItsNumberAndTi
   ExpectPage(49);
   SClickAccess::Click(Ledger()->GetWindow()->GetButton("previous_button"));
   ExpectPage(48);
+  // Every page built from the game as it starts, without an error line.
+  const std::vector<std::string> after = errorLines();
+  EXPECT_EQ(after.size(), errors) << (after.size() > errors ? after[errors] : std::string());
 
   // The tabs jump to the first page of their runs; the pages of a run name its tab.
   const struct
