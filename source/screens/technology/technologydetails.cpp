@@ -3,16 +3,20 @@
 #include "screens/technology/technologyview.h"
 
 #include "config/defines.h"
+#include "config/directorysettings.h"
 #include "country/country.h"
 #include "economy/goodspool.h"
+#include "files/virtualfilesystem.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/packedposition.h"
+#include "gui/picturesprite.h"
 #include "gui/textbox.h"
 #include "modifier/staticmodifier.h"
+#include "scene/graphics.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/technology/currentresearchentry.h"
@@ -75,7 +79,20 @@ void CTechnologyView::ShowDetails(const CTechnology* technology)
   details->Show();
   const CTechnologyStatus& status = country->GetTechnologyStatus();
   const int32_t level = status.GetLevel(technology->GetIndex());
-  ShowElement(details->GetIcon("photo"), true);
+  if (CIcon* photo = details->GetIcon("photo"))
+  {
+    // The country's picture of the technology, else the generic one; a mod's copy first.
+    const CDirectorySettings* directories = GetDirectorySettings();
+    const auto resolve = [directories](const CString& file)
+    { return directories != nullptr ? directories->ResolvePath(DATA_GFX, file) : "gfx/" + file; };
+    CString path = resolve("pictures/tech/" + CString(country->GetCountryTag().GetTag()) + "_" + technology->GetKey() + ".tga");
+    if (!VirtualFileSystem::Exists(path))
+      path = resolve("pictures/tech/" + technology->GetKey() + ".tga");
+    // The icon keeps its scale; the new picture takes it.
+    if (ShowIconPicture(photo, path, "GFX_no_tech_image", g_Graphics))
+      photo->Scale(1.0f);
+    photo->Show();
+  }
   // Several levels: the level the next research gives.
   SetElementText(details, "name",
                  GetTechnologyName(*technology, country->GetCountryTag(), technology->IsMultilevel() ? level + 1 : level));
