@@ -1,5 +1,6 @@
 // The economy tab's province tables: the player's special buildings and their state, the building levels of
-// the provinces it controls, and the goods that its regions and every country's provinces yield, with totals.
+// the provinces it controls, the goods that its regions and every country's provinces yield, with totals, and
+// the supplies and fuel its provinces hold, draw and pass on.
 #include "screens/ledger/statisticsledger.h"
 
 #include "country/country.h"
@@ -7,6 +8,7 @@
 #include "economy/construction.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
+#include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
 #include "gui/ledgercell.h"
 #include "gui/ledgertable.h"
@@ -14,6 +16,8 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -81,9 +85,8 @@ std::vector<const CRegion*> CStatisticsLedger::GetOwnedRegions(const CCountry& c
 
 void CStatisticsLedger::BuildSpecialBuildingsPage()
 {
-  std::vector<CLedgerCell> columns;
-  for (const char* caption : {"LEDGER_NAME", "LEDGER_REGION", "LEDGER_PROVINCE", "LEDGER_STATUS"})
-    columns.emplace_back(GetLocalised(caption));
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_NAME", "LEDGER_REGION", "LEDGER_PROVINCE", "LEDGER_STATUS"});
   std::unique_ptr<CLedgerTable> table = StartCellTable("LEDGER_SPEC_BUILDINGS", columns, "Overview_Statistics");
   const CCountry* player = GetPlayerCountry(m_Controller);
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
@@ -98,9 +101,7 @@ void CStatisticsLedger::BuildSpecialBuildingsPage()
       const CString name = building->GetTemplate() != nullptr ? building->GetTemplate()->GetName() : CString();
       columns[0].SetSecondText(name, ledgercell::FORMAT_CENTRE);
       // A province without a region has an empty region cell.
-      const std::vector<CRegion*>& regions = province->GetRegions();
-      columns[1].SetSecondText(!regions.empty() && regions.front() != nullptr ? regions.front()->GetName() : CString(),
-                               ledgercell::FORMAT_CENTRE);
+      columns[1].SetSecondText(GetFirstRegionName(*province), ledgercell::FORMAT_CENTRE);
       columns[2].SetSecondText(province->GetName(), ledgercell::FORMAT_CENTRE);
       CString status;
       if (!FindCompletionText(*player, *province, building->GetTemplate(), status))
@@ -223,4 +224,36 @@ void CStatisticsLedger::BuildResourcesPage(bool byRegion)
   AddCellRow(*table, columns, firstCaption);
   const auto [headers, cells] = Columns(byRegion ? 160 : 155, GOODS_COLUMNS, 60);
   ShowTable(std::move(table), firstCaption, headers, true, &cells);
+}
+
+void CStatisticsLedger::BuildLogisticsPage()
+{
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_PROVINCE", "LEDGER_SUPPLY", "LEDGER_FUEL", "LEDGER_DRAWN", "", "LEDGER_THROUGHPUT",
+                          ""});
+  std::unique_ptr<CLedgerTable> table = StartCellTable("LEDGER_LOGISTICS", columns, "Overview_Military");
+  const CCountry* player = GetPlayerCountry(m_Controller);
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (player != nullptr && state != nullptr)
+    for (const int32_t id : player->GetControlledProvinces())
+    {
+      CProvince* province = state->GetProvince(id);
+      if (province == nullptr)
+        continue;
+      // Held, drawn by the units here, and brought in by convoys: supplies, then fuel.
+      const CGoodsPool* pools[] = {&province->GetPool(), &province->GetDrawnPool(), &province->GetThroughputPool()};
+      std::array<int32_t, 6> values{};
+      for (size_t pool = 0; pool < std::size(pools); ++pool)
+        for (const int32_t goods : {GOODS_SUPPLIES, GOODS_FUEL})
+          values[pool * 2 + static_cast<size_t>(goods)] = pools[pool]->Get(goods).GetRaw();
+      if (std::none_of(values.begin(), values.end(), [](int32_t value) { return value > 0; }))
+        continue;
+      columns[0].SetSecondText(province->GetName(), ledgercell::FORMAT_CENTRE);
+      for (size_t column = 0; column < values.size(); ++column)
+        columns[column + 1].SetFixedValue(values[column]);
+      AddCellRow(*table, columns, province->GetName());
+    }
+  ShowTable(std::move(table), GetLocalised("LEDGER_PROVINCE"),
+            Spans({{0, 200}, {200, 300}, {300, 400}, {400, 500}, {500, 600}, {600, 700}, {700, 800}}, 0, 30), true,
+            nullptr);
 }

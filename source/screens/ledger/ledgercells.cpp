@@ -2,6 +2,9 @@
 
 #include "gui/gui.h"
 #include "gui/guiobject.h"
+#include "map/region.h"
+#include "province/province.h"
+#include "screens/divisiondesigner/designerwindow.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -50,6 +53,20 @@ LedgerRects LayoutLedgerColumns(const CGui* gui, const CString& key, int32_t cou
     left += width;
   }
   return rects;
+}
+
+std::vector<CLedgerCell> MakeCaptionColumns(std::initializer_list<const char*> keys)
+{
+  std::vector<CLedgerCell> columns;
+  for (const char* key : keys)
+    columns.emplace_back(key[0] != '\0' ? GetLocalised(key) : CString());
+  return columns;
+}
+
+CString GetFirstRegionName(const CProvince& province)
+{
+  const std::vector<CRegion*>& regions = province.GetRegions();
+  return !regions.empty() && regions.front() != nullptr ? regions.front()->GetName() : CString();
 }
 
 LedgerRects GetLedgerBodyRects(const LedgerRects& headers)

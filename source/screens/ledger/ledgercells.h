@@ -4,14 +4,17 @@
 
 #include "core/point.h"
 #include "core/string.h"
+#include "gui/ledgercell.h"
 #include "gui/tableledgeritem.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
 class CGui;
 class CGuiObject;
+class CProvince;
 
 // Pixels relative to a table's origin.
 struct SLedgerRect
@@ -32,6 +35,10 @@ std::optional<CPoint<int32_t>> FindLedgerPoint(const CGui* gui, const CString& n
 LedgerRects LayoutLedgerColumns(const CGui* gui, const CString& key, int32_t count);
 // One body cell below each header cell, from y = 35 to 65.
 LedgerRects GetLedgerBodyRects(const LedgerRects& headers);
+// A column per key, captioned with its localised text; an empty key makes an empty caption.
+std::vector<CLedgerCell> MakeCaptionColumns(std::initializer_list<const char*> keys);
+// The name of the province's first region; empty without one.
+CString GetFirstRegionName(const CProvince& province);
 // A control a page made, hidden and flagged for deletion while the manager still knows it.
 void ReleaseLedgerControl(CGui* gui, CGuiObject* object);
 

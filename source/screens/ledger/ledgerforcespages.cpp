@@ -1,19 +1,25 @@
-// The overview tab's forces tables: the sub-units of each unit type that the player's country and the countries
-// bound to it field, by arm, and the ships sunk in the game with what sank them. The pages fill their cells
-// through one column list that every row reuses.
+// The forces tables: the sub-units of each unit type that the player's country and the countries bound to it
+// field, by arm; the ships sunk in the game with what sank them; the player's ships, air wings and brigades one by
+// one; the models of each unit type with the day the player can build them. The pages fill their cells through
+// one column list that every row reuses.
 #include "screens/ledger/statisticsledger.h"
 
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "gui/ledgercell.h"
 #include "gui/ledgertable.h"
+#include "orders/order.h"
 #include "politics/faction.h"
+#include "province/province.h"
 #include "state/currentgamestate.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
+#include "unit/model.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -116,10 +122,9 @@ void CStatisticsLedger::BuildForcesByTypePage(const char* title, EForces forces)
 
 void CStatisticsLedger::BuildSunkShipsPage()
 {
-  std::vector<CLedgerCell> columns;
-  for (const char* caption : {"LEDGER_OWNER", "LEDGER_SHIP", "LEDGER_TYPE", "LEDGER_SINKER_NAME", "LEDGER_SINKER_TYPE",
-                              "LEDGER_SINKER_COUNTRY"})
-    columns.emplace_back(GetLocalised(caption));
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_OWNER", "LEDGER_SHIP", "LEDGER_TYPE", "LEDGER_SINKER_NAME", "LEDGER_SINKER_TYPE",
+                          "LEDGER_SINKER_COUNTRY"});
   std::unique_ptr<CLedgerTable> table = StartCellTable("LEDGER_SUNK_SHIP", columns, "Overview_Statistics");
   if (CCurrentGameState* state = CCurrentGameState::GetExisting())
     for (const CSubUnit* ship : state->GetSunkShips())
@@ -144,4 +149,135 @@ void CStatisticsLedger::BuildSunkShipsPage()
     bodies.push_back({left, 35, right, 65});
   }
   ShowTable(std::move(table), GetLocalised("LEDGER_OWNER"), headers, true, &bodies);
+}
+
+void CStatisticsLedger::BuildShipOrPlanePage(bool ships)
+{
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_NAME", "LEDGER_TYPE", "LEDGER_STRENGTH", "LEDGER_ORG", "LEDGER_LOCATION",
+                          ships ? "LEDGER_FLEET" : "LEDGER_WING", "LEDGER_BASE", "LEDGER_ORDER"});
+  std::unique_ptr<CLedgerTable> table =
+      StartCellTable(ships ? "LEDGER_SHIP_TITLE" : "LEDGER_PLANE_TITLE", columns, "Overview_Military");
+  if (const CCountry* player = GetPlayerCountry(m_Controller))
+    for (const CUnit* unit : player->GetUnits())
+    {
+      if (ships ? !unit->IsNavy() : !unit->IsAir())
+        continue;
+      const CProvince* base = unit->GetBase() != nullptr ? unit->GetBase()->GetProvince() : nullptr;
+      for (const std::unique_ptr<CSubUnit>& sub : unit->GetSubUnits())
+      {
+        columns[0].SetSecondText(sub->GetName(), ledgercell::FORMAT_CENTRE);
+        columns[1].SetSecondText(sub->GetDefinition().GetName(), ledgercell::FORMAT_CENTRE);
+        columns[2].SetFixedValue(sub->GetEquipmentStrength().GetRaw());
+        columns[3].SetFixedValue(sub->GetOrganisation().GetRaw());
+        columns[4].SetSecondText(unit->GetLocation() != nullptr ? unit->GetLocation()->GetName() : CString(),
+                                 ledgercell::FORMAT_CENTRE);
+        columns[5].SetSecondText(unit->GetName(), ledgercell::FORMAT_CENTRE);
+        // A unit without a base shows an empty base, on both pages.
+        columns[6].SetSecondText(base != nullptr ? base->GetName() : CString(), ledgercell::FORMAT_CENTRE);
+        columns[7].SetSecondText(unit->GetOrder() != nullptr ? unit->GetOrder()->GetName() : CString(),
+                                 ledgercell::FORMAT_CENTRE);
+        AddCellRow(*table, columns, CString(std::to_string(sub->GetId().GetNumber())));
+      }
+    }
+  const int32_t shipEdges[][2] = {{0, 150}, {150, 200}, {200, 250}, {250, 300}, {300, 380}, {380, 555}, {555, 655}, {655, 850}};
+  const int32_t planeEdges[][2] = {{0, 150}, {150, 200}, {200, 250}, {250, 300}, {300, 400}, {400, 520}, {525, 680}, {685, 900}};
+  LedgerRects headers;
+  LedgerRects cells;
+  for (const auto& [left, right] : ships ? shipEdges : planeEdges)
+  {
+    headers.push_back({left, 0, right, 30});
+    cells.push_back({left, 35, right, 65});
+  }
+  ShowTable(std::move(table), GetLocalised("LEDGER_NAME"), headers, true, &cells);
+}
+
+void CStatisticsLedger::BuildBrigadePage()
+{
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_NAME", "LEDGER_TYPE", "LEDGER_STRENGTH", "LEDGER_ORG", "LEDGER_LOCATION",
+                          "LEDGER_DIVISION", "LEDGER_CORP", "LEDGER_ARMY", "LEDGER_ARMYGROUP", "LEDGER_THEATRE",
+                          "LEDGER_ORDER"});
+  std::unique_ptr<CLedgerTable> table = StartCellTable("LEDGER_BRIGADE_TITLE", columns, "Overview_Military");
+  if (const CCountry* player = GetPlayerCountry(m_Controller))
+    for (const CUnit* unit : player->GetUnits())
+    {
+      if (!unit->IsArmy())
+        continue;
+      // Corps, army, army group, theatre: only armies and theatres above the unit name theirs, the highest last.
+      std::array<CString, 4> chain;
+      chain.fill(GetLocalised("LEDGER_NONE"));
+      for (const CUnit* above = unit->GetParent(); above != nullptr; above = above->GetParent())
+        if (above->GetUnitKind() == CUnit::KIND_ARMY)
+          chain[1] = above->GetName();
+        else if (above->GetUnitKind() == CUnit::KIND_THEATRE)
+          chain[3] = above->GetName();
+      for (const std::unique_ptr<CSubUnit>& sub : unit->GetSubUnits())
+      {
+        columns[0].SetSecondText(sub->GetName(), ledgercell::FORMAT_CENTRE);
+        columns[1].SetSecondText(sub->GetDefinition().GetName(), ledgercell::FORMAT_CENTRE);
+        columns[2].SetFixedValue(sub->GetManpowerStrength().GetRaw());
+        columns[3].SetFixedValue(sub->GetOrganisation().GetRaw());
+        columns[4].SetSecondText(unit->GetLocation() != nullptr ? unit->GetLocation()->GetName() : CString(),
+                                 ledgercell::FORMAT_CENTRE);
+        columns[5].SetSecondText(unit->GetName(), ledgercell::FORMAT_CENTRE);
+        for (size_t level = 0; level < chain.size(); ++level)
+          columns[6 + level].SetSecondText(chain[level], ledgercell::FORMAT_CENTRE);
+        columns[10].SetSecondText(unit->GetOrder() != nullptr ? unit->GetOrder()->GetName() : CString(),
+                                  ledgercell::FORMAT_CENTRE);
+        AddCellRow(*table, columns, CString(std::to_string(sub->GetId().GetNumber())));
+      }
+    }
+  LedgerRects headers;
+  LedgerRects cells;
+  for (const auto& [left, right] : {std::pair{0, 150}, {150, 200}, {200, 250}, {250, 300}, {300, 375}, {375, 500},
+                                    {525, 650}, {675, 750}, {750, 825}, {825, 900}, {900, 975}})
+  {
+    headers.push_back({left, 0, right, 30});
+    cells.push_back({left, 35, right, 65});
+  }
+  ShowTable(std::move(table), GetLocalised("LEDGER_NAME"), headers, true, &cells);
+}
+
+void CStatisticsLedger::BuildModelsPage(const char* title, EForces forces)
+{
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_UNIT", "LEDGER_NUM", "LEDGER_NAME", "LEDGER_DAYS", "LEDGER_HYEAR"});
+  std::unique_ptr<CLedgerTable> table = StartCellTable(title, columns, "Overview_Military");
+  const CCountry* player = GetPlayerCountry(m_Controller);
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CSubUnitDataBase* types = GetSubUnitDataBase();
+  if (player != nullptr && state != nullptr && types != nullptr)
+    for (int32_t index = 0; index < types->GetCount(); ++index)
+    {
+      const CSubUnitDefinition* type = types->GetSubUnitByIndex(index);
+      const bool kind = type != nullptr && (forces == FORCES_LAND    ? type->IsLand()
+                                            : forces == FORCES_NAVAL ? type->IsNaval()
+                                                                     : type->IsAir());
+      const CHistoricalModelList* models = kind && !type->IsComplex() ? player->GetUnitTypeModels(type->GetIndex()) : nullptr;
+      for (int32_t number = 0; models != nullptr && number < models->GetCount(); ++number)
+      {
+        const CHistoricalModel* model = models->GetModel(number);
+        if (model == nullptr)
+          continue;
+        const int32_t days = EstimateModelResearchDays(*model);
+        // The year of the day the model becomes available.
+        const int64_t hours = int64_t{state->GetCurrentDate().GetHours()} + int64_t{days} * 24 - CTorDate::EPOCH_HOURS;
+        const int64_t year = hours / 24 / CTorDate::DAYS_PER_YEAR;
+        columns[0].SetSecondText(type->GetName(), ledgercell::FORMAT_CENTRE);
+        columns[1].SetSecondText(CString(std::to_string(model->GetIndex())), ledgercell::FORMAT_CENTRE);
+        columns[2].SetSecondText(model->GetDisplayName(), ledgercell::FORMAT_CENTRE);
+        columns[3].SetSecondText(CString(std::to_string(days)), ledgercell::FORMAT_CENTRE);
+        columns[4].SetSecondText(CString(std::to_string(year)), ledgercell::FORMAT_CENTRE);
+        AddCellRow(*table, columns, type->GetName() + CString(std::to_string(number)));
+      }
+    }
+  LedgerRects headers;
+  LedgerRects cells;
+  for (const auto& [left, right] : {std::pair{0, 250}, {250, 350}, {350, 600}, {600, 700}, {700, 800}})
+  {
+    headers.push_back({left, 0, right, 30});
+    cells.push_back({left, 35, right, 65});
+  }
+  ShowTable(std::move(table), GetLocalised("LEDGER_UNIT"), headers, true, &cells);
 }

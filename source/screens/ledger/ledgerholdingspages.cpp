@@ -53,10 +53,9 @@ bool CStatisticsLedger::IsMinisterPossible(const CCountry& country, const CMinis
 
 void CStatisticsLedger::BuildFactoryPage()
 {
-  std::vector<CLedgerCell> columns;
-  for (const char* caption : {"LEDGER_NAME", "LEDGER_REGION", "LEDGER_STATUS", "LEDGER_INCOME", "LEDGER_INPUT", "", "",
-                              "LEDGER_OUTPUT", "LEDGER_WORKFORCE"})
-    columns.emplace_back(caption[0] != '\0' ? GetLocalised(caption) : CString());
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_NAME", "LEDGER_REGION", "LEDGER_STATUS", "LEDGER_INCOME", "LEDGER_INPUT", "", "",
+                          "LEDGER_OUTPUT", "LEDGER_WORKFORCE"});
   std::unique_ptr<CLedgerTable> table = StartCellTable("LEDGER_FACTORY_TITLE", columns, "Overview_Statistics");
   const CCountry* player = GetPlayerCountry(m_Controller);
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
@@ -74,8 +73,7 @@ void CStatisticsLedger::BuildFactoryPage()
       const CString name = kind != nullptr ? kind->GetName() : CString();
       columns[0].SetSecondText(name, CENTRE);
       // A province without a region has an empty region cell.
-      const std::vector<CRegion*>& regions = province->GetRegions();
-      columns[1].SetSecondText(!regions.empty() && regions.front() != nullptr ? regions.front()->GetName() : CString(), CENTRE);
+      columns[1].SetSecondText(GetFirstRegionName(*province), CENTRE);
       const int64_t net = int64_t{factory->GetIncome().GetRaw()} - factory->GetLoss().GetRaw();
       CString status;
       if (!FindCompletionText(*player, *province, kind, status))
@@ -104,9 +102,8 @@ void CStatisticsLedger::BuildConvoysPage()
 {
   // The cargo columns: metal, energy, crude oil, rare materials, supplies.
   constexpr int32_t CARGO[] = {4, 5, 3, 6, 0};
-  std::vector<CLedgerCell> columns;
-  for (const char* caption : {"LEDGER_FROM", "LEDGER_TO", "LEDGER_TRANSPORTS", "LEDGER_ESCORTS"})
-    columns.emplace_back(GetLocalised(caption));
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_FROM", "LEDGER_TO", "LEDGER_TRANSPORTS", "LEDGER_ESCORTS"});
   for (const int32_t goods : CARGO)
     columns.emplace_back(CGoodsPool::GetGoodsName(goods));
   std::unique_ptr<CLedgerTable> table = StartCellTable("LEDGER_CONVOYS_TITLE", columns, "Overview_Economics");
@@ -136,9 +133,8 @@ void CStatisticsLedger::BuildConvoysPage()
 
 void CStatisticsLedger::BuildPoliticiansPage()
 {
-  std::vector<CLedgerCell> columns;
-  for (const char* caption : {"LEDGER_NAME", "LEDGER_IDEOLOGY", "LEDGER_POSSIBLE", "LEDGER_PERSONALITY", "LEDGER_JOB"})
-    columns.emplace_back(GetLocalised(caption));
+  std::vector<CLedgerCell> columns =
+      MakeCaptionColumns({"LEDGER_NAME", "LEDGER_IDEOLOGY", "LEDGER_POSSIBLE", "LEDGER_PERSONALITY", "LEDGER_JOB"});
   std::unique_ptr<CLedgerTable> table = StartCellTable("LEDGER_POLITICIANS_TITLE", columns, "Overview_Misc");
   const CCountry* player = GetPlayerCountry(m_Controller);
   const CGovernmentPositionDataBase* positions = CGovernmentPositionDataBase::GetInstance();

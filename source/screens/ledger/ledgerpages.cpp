@@ -124,6 +124,9 @@ void CStatisticsLedger::BuildPage()
   case 12:
     BuildFactoryPage();
     break;
+  case 14:
+    BuildLogisticsPage();
+    break;
   case 16:
     BuildConvoysPage();
     break;
@@ -166,8 +169,35 @@ void CStatisticsLedger::BuildPage()
   case 49:
     BuildLineChartPage("LEDGER_LINE_SPACE_TECH", WHITE, &CStatisticsLedger::RefreshSpaceTechChart);
     break;
+  case 19:
+    BuildBrigadePage();
+    break;
+  case 20:
+    BuildShipOrPlanePage(true);
+    break;
+  case 21:
+    BuildShipOrPlanePage(false);
+    break;
+  case 23:
+    BuildModelsPage("LEDGER_LANDMODELS_TITLE", FORCES_LAND);
+    break;
+  case 24:
+    BuildModelsPage("LEDGER_AIRMODELS_TITLE", FORCES_AIR);
+    break;
+  case 25:
+    BuildModelsPage("LEDGER_NAVALMODELS_TITLE", FORCES_NAVAL);
+    break;
   case 26:
     BuildComplexModelsPage();
+    break;
+  case 30:
+    BuildCommandersPage("LEDGER_LAND_COMMMANDER", FORCES_LAND);
+    break;
+  case 31:
+    BuildCommandersPage("LEDGER_SEA_COMMMANDER", FORCES_NAVAL);
+    break;
+  case 32:
+    BuildCommandersPage("LEDGER_AIR_COMMMANDER", FORCES_AIR);
     break;
   case 33:
     BuildAllForcesPiePage();

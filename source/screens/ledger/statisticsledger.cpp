@@ -265,8 +265,9 @@ void CStatisticsLedger::ShowPage(int32_t page)
   for (std::unique_ptr<SLedgerPieSliceList>& slices : m_Slices)
     slices.reset();
   ShowElement(window->GetIcon("ledger_overlay"), true);
-  HideChild("textbox_autosend");
-  HideChild("checkbox_autosend");
+  // Asked by their own kinds: a window's look-up warns about every name that is no window.
+  ShowElement(window->GetInstantTextBox("textbox_autosend"), false);
+  ShowElement(window->GetCheckBox("checkbox_autosend"), false);
   if (page < 0 || page >= PAGE_COUNT)
   {
     SetElementText(window, "header", CString());

@@ -264,16 +264,24 @@ private:
   // Pages 3 to 5: the player's and its bound countries' sub-units of each buildable type of the arm.
   void BuildForcesByTypePage(const char* title, EForces forces);
   void BuildSunkShipsPage();
+  // Pages 20 and 21: each of the player's ships, or air wings, with its unit's place, base and order.
+  void BuildShipOrPlanePage(bool ships);
+  void BuildBrigadePage();
+  // Pages 23 to 25: the player's models of each unit type of the arm, the days until each is available.
+  void BuildModelsPage(const char* title, EForces forces);
   // The last of the country's queued constructions of the template in the province gives its completion date.
   static bool FindCompletionText(const CCountry& country, const CProvince& province, const CEconomyBuildingTemplate* kind,
                                  CString& text);
   void BuildSpecialBuildingsPage();
   void BuildFactoryPage();
+  // Pages 30 to 32: the player's leaders of the arm.
+  void BuildCommandersPage(const char* title, EForces forces);
   void BuildConvoysPage();
   void BuildPoliticiansPage();
   void BuildBuildingsPage();
   // Pages 10 and 11: the goods of the player's regions, or of every country's provinces, and their totals.
   void BuildResourcesPage(bool byRegion);
+  void BuildLogisticsPage();
   void HideGraphElements() const;
   void SetHeader(const char* key) const;
   void BuildNationalStatisticsPage();

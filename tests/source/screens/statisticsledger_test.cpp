@@ -43,12 +43,15 @@
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
+#include "unit/leader.h"
 #include "unit/model.h"
+#include "unit/traits.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,6 +81,17 @@ protected:
 TEST_F(StatisticsLedgerTest, NextAndPreviousWalkEveryPageRoundWithItsNumberAndTitle)
 {
   CInGameScreen& screen = Launch();
+  // The recording device has no picture files: their lines are not the pages'.
+  const auto errorLines = [this]
+  {
+    std::vector<std::string> lines;
+    for (const uint32_t category : std::initializer_list<uint32_t>{LOG_ERROR, LOG_KESTREL_ERROR})
+      for (const std::string& line : Logged(category))
+        if (line.find("Couldn't find texture file") == std::string::npos)
+          lines.push_back(line);
+    return lines;
+  };
+  const size_t errors = errorLines().size();
   screen.GetTopBar()->ToggleLedger();
   ASSERT_NE(Ledger(), nullptr);
   EXPECT_TRUE(Ledger()->IsOpen());
@@ -94,6 +108,9 @@ TEST_F(StatisticsLedgerTest, NextAndPreviousWalkEveryPageRoundWithItsNumberAndTi
   ExpectPage(49);
   SClickAccess::Click(Ledger()->GetWindow()->GetButton("previous_button"));
   ExpectPage(48);
+  // Every page built from the game as it starts, without an error line.
+  const std::vector<std::string> after = errorLines();
+  EXPECT_EQ(after.size(), errors) << (after.size() > errors ? after[errors] : std::string());
 
   // The tabs jump to the first page of their runs; the pages of a run name its tab.
   const struct
@@ -829,6 +846,53 @@ TEST_F(StatisticsLedgerTest, TheForcesPagesCountEachBoundCountrysSubUnitsByBuild
     EXPECT_EQ(headers[1], (SLedgerRect{p.firstWidth + 35, 0, p.firstWidth + 70, 30})) << "a gap of 35";
     EXPECT_EQ(cells[1], (SLedgerRect{p.firstWidth + 45, 35, p.firstWidth + 70, 65})) << "10 in from the header";
   }
+  // The player's ships and wings one by one, each with its unit's name and place.
+  for (const bool ships : {true, false})
+  {
+    std::map<std::string, std::pair<const CSubUnit*, const CUnit*>> expected;
+    for (const CUnit* unit : Player().GetUnits())
+      if (ships ? unit->IsNavy() : unit->IsAir())
+        for (const auto& sub : unit->GetSubUnits())
+          expected[std::to_string(sub->GetId().GetNumber())] = {sub.get(), unit};
+    Ledger()->ShowPage(ships ? 20 : 21);
+    ASSERT_NE(Ledger()->GetTable(), nullptr);
+    ASSERT_EQ(Ledger()->GetTable()->GetColumns().size(), 8u);
+    const std::vector<CLedgerTable::Row>& rows = Ledger()->GetTable()->GetDisplayRows();
+    ASSERT_EQ(rows.size(), expected.size()) << ships;
+    for (const CLedgerTable::Row& row : rows)
+    {
+      const auto& [sub, unit] = expected.at(row[0].GetRowKey().GetString());
+      EXPECT_EQ(row[0].GetText(), sub->GetName());
+      EXPECT_FLOAT_EQ(row[2].GetValue(), static_cast<float>(sub->GetEquipmentStrength().GetRaw()) / 1000.0f);
+      EXPECT_EQ(row[5].GetText(), unit->GetName());
+    }
+  }
+  // Brigades: every sub-unit of the land units; no kind of unit names a corps or an army group.
+  size_t brigades = 0;
+  for (const CUnit* unit : Player().GetUnits())
+    brigades += unit->IsArmy() ? unit->GetSubUnits().size() : 0;
+  Ledger()->ShowPage(19);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  ASSERT_EQ(Ledger()->GetTable()->GetColumns().size(), 11u);
+  ASSERT_EQ(Ledger()->GetTable()->GetDisplayRows().size(), brigades);
+  for (const CLedgerTable::Row& row : Ledger()->GetTable()->GetDisplayRows())
+  {
+    EXPECT_EQ(row[6].GetText().GetString(), Localised("LEDGER_NONE"));
+    EXPECT_EQ(row[8].GetText().GetString(), Localised("LEDGER_NONE"));
+  }
+  // Models of the land types, each with its days and the year they give, both as text.
+  size_t models = 0;
+  for (int32_t index = 0; index < GetSubUnitDataBase()->GetCount(); ++index)
+    if (const CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnitByIndex(index);
+        type != nullptr && type->IsLand() && !type->IsComplex())
+      if (const CHistoricalModelList* list = Player().GetUnitTypeModels(type->GetIndex()))
+        models += static_cast<size_t>(list->GetCount());
+  Ledger()->ShowPage(23);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  ASSERT_EQ(Ledger()->GetTable()->GetDisplayRows().size(), models);
+  for (const CLedgerTable::Row& row : Ledger()->GetTable()->GetDisplayRows())
+    if (row[3].GetText().GetString() == "0")
+      EXPECT_EQ(row[4].GetText().GetString(), std::to_string(State().GetCurrentDate().GetYear())) << "available now";
   // No sunk ship yet: the six headers and no row.
   Ledger()->ShowPage(7);
   ASSERT_NE(Ledger()->GetTable(), nullptr);
@@ -888,6 +952,28 @@ TEST_F(StatisticsLedgerTest, TheProvincePagesListBuildingsAndGoodsWithTheirTotal
       EXPECT_NEAR(rows.back()[column].GetValue() > -0.1f ? rows.back()[column].GetValue() : 0.0f, sum, 0.01) << g.page;
     }
   }
+
+  // Logistics: the controlled provinces holding, drawing or passing on supplies or fuel.
+  CProvince* depot = State().GetProvince(Player().GetControlledProvinces().GetHeadData());
+  ASSERT_NE(depot, nullptr);
+  depot->GetThroughputPool().Set(GOODS_FUEL, CFixedPoint(7));
+  size_t active = 0;
+  for (const int32_t id : Player().GetControlledProvinces())
+  {
+    CProvince* province = State().GetProvince(id);
+    bool any = false;
+    for (const int32_t goods : {GOODS_SUPPLIES, GOODS_FUEL})
+      any = any || province->GetPool().Get(goods) > CFixedPoint() || province->GetDrawnPool().Get(goods) > CFixedPoint() ||
+            province->GetThroughputPool().Get(goods) > CFixedPoint();
+    active += any ? 1 : 0;
+  }
+  Ledger()->ShowPage(14);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  ASSERT_EQ(Ledger()->GetTable()->GetDisplayRows().size(), active);
+  const auto shown = std::find_if(Ledger()->GetTable()->GetDisplayRows().begin(), Ledger()->GetTable()->GetDisplayRows().end(),
+                                  [depot](const CLedgerTable::Row& row) { return row[0].GetText() == depot->GetName(); });
+  ASSERT_NE(shown, Ledger()->GetTable()->GetDisplayRows().end());
+  EXPECT_FLOAT_EQ((*shown)[6].GetValue(), 7.0f) << "fuel passed on";
 
   // Special buildings: one in progress in a controlled province shows its state; a state the game does not know
   // shows nothing.
@@ -973,6 +1059,60 @@ TEST_F(StatisticsLedgerTest, TheHoldingsPagesListFactoriesConvoysAndPoliticians)
     EXPECT_TRUE(row[2].GetText() == CStatisticsLedger::GetYesNoText(true) || row[2].GetText() == CStatisticsLedger::GetYesNoText(false));
     EXPECT_EQ(pairs.count(row[0].GetRowKey().GetString()), 1u);
   }
+}
+
+TEST_F(StatisticsLedgerTest, TheCommanderPagesListEachArmsLeadersAndSortByEveryColumn)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  const struct
+  {
+    int32_t page;
+    bool (CLeader::*kind)() const;
+  } pages[] = {{30, &CLeader::IsLandLeader}, {31, &CLeader::IsNavalLeader}, {32, &CLeader::IsAirLeader}};
+  size_t listed = 0;
+  for (const auto& p : pages)
+  {
+    std::map<std::string, const CLeader*> leaders;
+    for (const CLeader* leader : Player().GetActiveLeaders())
+      if ((leader->*p.kind)())
+        leaders[leader->GetName().GetString()] = leader;
+    Ledger()->ShowPage(p.page);
+    const CLedgerTable* table = Ledger()->GetTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumns().size(), 9u);
+    const std::vector<CLedgerTable::Row>& rows = table->GetDisplayRows();
+    ASSERT_EQ(rows.size(), leaders.size()) << p.page;
+    listed += rows.size();
+    for (const CLedgerTable::Row& row : rows)
+    {
+      const CLeader& leader = *leaders.at(row[0].GetText().GetString());
+      EXPECT_EQ(row[2].GetNumber(), leader.GetSkill());
+      EXPECT_EQ(row[4].GetText(), leader.GetUnit() != nullptr ? leader.GetUnit()->GetName() : CString(Localised("LEDGER_NONE")));
+      std::vector<std::string> traits;
+      for (const CTrait* trait : leader.GetTraits())
+        if (traits.size() < 4)
+          traits.push_back(trait->GetName().GetString());
+      traits.resize(4);
+      for (size_t trait = 0; trait < 4; ++trait)
+        EXPECT_EQ(row[5 + trait].GetText().GetString(), traits[trait]) << "emptied where the leader has none";
+    }
+    // Each column sorts both ways, as the saved choice of the page.
+    for (int32_t column = 0; column < 9; ++column)
+      for (const bool ascending : {true, false})
+      {
+        Ledger()->OnSortChosen(table->GetColumnTitle(column), ascending);
+        Ledger()->ShowPage(p.page);
+        const std::vector<CLedgerTable::Row>& sorted = Ledger()->GetTable()->GetDisplayRows();
+        for (size_t row = 1; row < sorted.size(); ++row)
+          EXPECT_FALSE(ascending ? sorted[row][static_cast<size_t>(column)].Less(sorted[row - 1][static_cast<size_t>(column)])
+                                 : sorted[row][static_cast<size_t>(column)].Greater(sorted[row - 1][static_cast<size_t>(column)]))
+              << p.page << " column " << column << " row " << row;
+        table = Ledger()->GetTable();
+      }
+  }
+  EXPECT_GT(listed, 0u) << "the sample's player has leaders";
 }
 
 TEST_F(StatisticsLedgerTest, TheForcesPiesSplitThePlayersUnitsByKindAndByType)
@@ -1218,7 +1358,7 @@ TEST_F(StatisticsLedgerGLTest, APlayerChartsTheTopEconomiesAndReadsAPointsValue)
   ExpectGoldenImage("screens/ledger_financial.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
 
-TEST_F(StatisticsLedgerGLTest, APlayerPagesToTheArmiesOfHisCountryAndItsPartnersAndToHisFactories)
+TEST_F(StatisticsLedgerGLTest, APlayerPagesToTheArmiesOfHisCountryAndItsPartnersHisFactoriesAndHisCommanders)
 {
   CInGameScreen& screen = Launch();
   ASSERT_TRUE(m_Application->RunPass());
@@ -1245,4 +1385,15 @@ TEST_F(StatisticsLedgerGLTest, APlayerPagesToTheArmiesOfHisCountryAndItsPartners
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/ledger_factories.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // The military tab, on to the land commanders.
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("ledger_military"))));
+  for (int32_t page = 20; page <= 30; ++page)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("next_button"))));
+    ExpectPage(page);
+  }
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ledger_land_commanders.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
