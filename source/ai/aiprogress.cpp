@@ -99,6 +99,18 @@ struct SAgentBlock : CPersistent
       WriteIntegerList(writer, KEYWORD_TRANSPORT, planValues);
     if (!source.targets.IsEmpty())
       WriteIntegerList(writer, KEYWORD_TARGET, TargetValues(source.targets));
+    if (!source.garrisonValues.empty())
+    {
+      std::vector<int32_t> values;
+      for (const auto& [province, value] : source.garrisonValues)
+      {
+        values.push_back(province);
+        values.push_back(Bits(value));
+      }
+      WriteIntegerList(writer, KEYWORD_POINTS, values);
+    }
+    if (!source.threatened.empty())
+      WriteIntegerList(writer, KEYWORD_THREAT, source.threatened);
     if ((source.flags & SSavedAgent::FRONT_KEPT) == 0)
       return;
     std::vector<int32_t> lists;
@@ -280,6 +292,18 @@ struct SAgentBlock : CPersistent
       return;
     case KEYWORD_PROTECT:
       ReadIntegerList(reader, target->protectAreas);
+      return;
+    case KEYWORD_POINTS:
+      ReadIntegerList(reader, values);
+      target->garrisonValues.clear();
+      if (values.size() % 2 != 0)
+        reader.ReportMalformed();
+      else
+        for (size_t at = 0; at < values.size(); at += 2)
+          target->garrisonValues.emplace_back(values[at], std::bit_cast<float>(values[at + 1]));
+      return;
+    case KEYWORD_THREAT:
+      ReadIntegerList(reader, target->threatened);
       return;
     case KEYWORD_OBJECTIVE:
       ReadIntegerList(reader, values);
@@ -925,6 +949,9 @@ void CAIUnit::SaveProgress(SSavedAgent& out) const
     out.frontRecords.push_back(save(*record, FindFrontRecord(record->province->GetId()) == record.get()));
   for (const std::unique_ptr<CFrontRecord>& record : m_DefenceRecords)
     out.defenceRecords.push_back(save(*record, FindDefenceRecord(record->province->GetId()) == record.get()));
+  for (const std::unique_ptr<CFrontRecord>& record : m_GarrisonValues)
+    out.garrisonValues.emplace_back(record->province->GetId(), record->weight);
+  SaveProvinceIds(out.threatened, m_ThreatenedProvinces);
   out.divisionsAbroad = m_DivisionsAbroad;
   out.hqTarget = m_HQTarget != nullptr ? m_HQTarget->GetId() : 0;
   SaveIds(out.lists[SSavedAgent::LIST_ARMIES], m_Armies);
@@ -996,6 +1023,15 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
   for (const int32_t id : saved.invasionTargets)
     if (CProvince* target = ai::ProvinceById(id))
       m_InvasionTargets.Append(target);
+  m_GarrisonValues.clear();
+  for (const auto& [id, value] : saved.garrisonValues)
+    if (CProvince* province = ai::ProvinceById(id))
+    {
+      m_GarrisonValues.push_back(std::make_unique<CFrontRecord>());
+      m_GarrisonValues.back()->province = province;
+      m_GarrisonValues.back()->weight = value;
+    }
+  RestoreProvinces(m_ThreatenedProvinces, saved.threatened);
   if (!flag(SSavedAgent::FRONT_KEPT))
     return;
   // The front as the saved agent held it, though the world has moved on since it was worked out.

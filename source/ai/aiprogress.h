@@ -83,6 +83,10 @@ struct SSavedAgent
   // Heaviest first, as the agent holds them.
   std::vector<SRecord> frontRecords;
   std::vector<SRecord> defenceRecords;
+  // The garrison candidates heaviest first, by province id and value, and the provinces enemy landings head for:
+  // both are worked out only every few days.
+  std::vector<std::pair<int32_t, float>> garrisonValues;
+  std::vector<int32_t> threatened;
   // The transport and plan-attribute figures (ai/unitaiplanstate.h).
   SUnitAIPlanState planState;
   // The day's naval and air targets (ai/unitaitargets.h).

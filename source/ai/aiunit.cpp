@@ -150,8 +150,15 @@ void CAIUnit::AttachCreated(CUnit* unit)
 
 void CAIUnit::OnUnitArrived(CUnit* unit)
 {
-  if (unit != nullptr && unit->IsArmy())
+  if (unit == nullptr)
+    return;
+  if (unit->IsArmy())
+  {
     OnArmyMoved(unit, unit->GetLocation());
+    OnArmyArrived(unit);
+  }
+  else if (unit->IsNavy())
+    OnFleetArrived(unit);
 }
 
 void CAIUnit::OnArmyMoved(CUnit* army, CProvince* province)
@@ -180,6 +187,8 @@ void CAIUnit::Run()
 {
   m_PlanAdopted = false;
   m_CreatedUnitIds.RemoveAll();
+  // The commands of the last pass have run since.
+  m_PendingTargets.clear();
   Update();
   SetTickCountdown(1);
   // Its set-up is done once a pass ran with its unit: the country AI's repair of the chain of command waits for it.
@@ -214,7 +223,15 @@ void CAIUnit::Update()
   if (hour == home.h9)
     CalcProtectAreas();
   const bool full = hour == home.h6 || m_FullPass;
-  m_PlanState.frontFactor = CalcFrontCoverage();
+  // The plan tasks weigh the coverage by the power ratio; until the units' combat strength is counted both powers
+  // are 0, which reads as a ratio of 10 and would send every front to the attack. The front's walk is spared then.
+  if (m_OurPower > 0 || m_TheirPower > 0)
+    m_PlanState.frontFactor = CalcFrontCoverage();
+  else
+  {
+    Step("CAIUnit::CalcFrontCoverage");
+    m_PlanState.frontFactor = 0.0f;
+  }
   if (m_ResortUnits || hour == home.h9 || full)
     SortUnits();
   UpdateThreatenedProvinces();
@@ -256,18 +273,8 @@ void CAIUnit::Update()
 
 // --- The phases still to be built: each only tells the step trace that it ran ---
 
-float CAIUnit::CalcFrontCoverage()
-{
-  Step("CAIUnit::CalcFrontCoverage");
-  return 0.0f;
-}
-void CAIUnit::UpdateThreatenedProvinces() { Step("CAIUnit::UpdateThreatenedProvinces"); }
-void CAIUnit::UpdateTargets() { Step("CAIUnit::UpdateTargets"); }
-void CAIUnit::UpdatePlanPower() { Step("CAIUnit::UpdatePlanPower"); }
-void CAIUnit::ProcessExpeditionaryForces() { Step("CAIUnit::ProcessExpeditionaryForces"); }
 void CAIUnit::RecalcAirBases() { Step("CAIUnit::RecalcAirBases"); }
 void CAIUnit::ProcessAirUnits(bool full) { Step("CAIUnit::ProcessAirUnits"); }
 void CAIUnit::RecalcForceNeeds() { Step("CAIUnit::RecalcForceNeeds"); }
 void CAIUnit::ProcessAirborneMovement() { Step("CAIUnit::ProcessAirborneMovement"); }
-void CAIUnit::ProcessTransportation(bool atHomeHourSix) { Step("CAIUnit::ProcessTransportation"); }
 void CAIUnit::ProcessNavalUnits(bool full) { Step("CAIUnit::ProcessNavalUnits"); }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CAir;
@@ -88,7 +89,9 @@ public:
   void OnArmyRemoved(CUnit* army) override { ForgetSortedUnit(army); }
   void OnNavyRemoved(CUnit* navy) override { ForgetSortedUnit(navy); }
   void OnAirRemoved(CUnit* air) override { ForgetSortedUnit(air); }
-  void OnProvinceControllerChanged(CCountry* country, CProvince* province) override {}
+  // The country took a small area's province next to the theatre: divisions are sent until they bring twice the
+  // enemy's brigades there (ai/aiunitupkeep.cpp).
+  void OnProvinceControllerChanged(CCountry* country, CProvince* province) override;
 
   // Its unit, unless it has one: the unit names it as its agent, its area of operations is worked out (or taken
   // from a plan already active), the unit's plan becomes active by command, and its units are sorted. False when it
@@ -129,6 +132,7 @@ public:
   // garrison marks of the army are cleared.
   virtual void OnArmyMoved(CUnit* army, CProvince* province);
   void OnUnitArrived(CUnit* unit) override;
+  void OnUnitLoaded(CUnit* army) override { OnArmyLoaded(army); }
   void OnUnitUnloaded(CUnit* army, CProvince* province) override { OnArmyMoved(army, province); }
 
   // Flags of the pass.
@@ -278,11 +282,26 @@ public:
   virtual void CalcProtectAreas();
   // The stance posted to its plan and to the agents below; the front weighed again and the reserve released.
   virtual void SetStance(int32_t stance);
-  // The agent's upkeep: coverage, threats, targets and plan power.
+  // The agent's upkeep (ai/aiunitupkeep.cpp). The share of the contested front provinces that hold a friendly
+  // division, over no more than the line divisions; 1 without a contested one.
   virtual float CalcFrontCoverage();
+  // Provinces of the country that enemy landings head for from the sea next to them, kept while they still do.
   virtual void UpdateThreatenedProvinces();
+  // The garrison values afresh: the plan's objectives held by the country's side, the allies' objectives, and for
+  // a theatre agent its puppets' unheld provinces and its theatre's provinces of some value, trimmed to what its
+  // divisions can hold.
   virtual void UpdateTargets();
+  // The divisions' strength and the theatre's need into the plan's power values, by command when they changed
+  // by a thousand or more.
   virtual void UpdatePlanPower();
+  // The divisions (any land unit with allKinds) counted, their combat strength added to the total.
+  int32_t CountDivisionStrength(int32_t& total, bool allKinds, bool ignoreThreshold) const;
+  // The divisions the theatre's areas need together; their enemies' strength added to the total.
+  int32_t CalcNeededTheatreDivs(int32_t& strength);
+  // The transport weight of the armies bound for the plan's debark province while an enemy holds it.
+  float GetDebarkStrength() const;
+  // The armoured and motorised divisions, whole headquarters in place of all their divisions.
+  CList<CUnit*> GetMobileUnits() const;
   // The unit sorting (ai/aiunitsort.cpp): the agent's land, naval and air lists rebuilt from the country's units,
   // the invasion fleets' targets, and the divisions split into the line and a reserve sized by the stance and the
   // balance of power; idle support attacks are stopped by command.
@@ -319,8 +338,12 @@ public:
   const CList<CProvince*>& GetInvasionTargets() const { return m_InvasionTargets; }
   int32_t GetDivisionsAbroad() const { return m_DivisionsAbroad; }
   bool IsResortPending() const { return m_ResortUnits; }
-  // The expeditionary forces.
+  // The expeditionary forces (ai/aiunitexpedition.cpp), only where the AI plays alone: lent units go home when
+  // their lender does not protect where they stand; own units on a partner's ground that the theatre does not
+  // claim are lent to it.
   virtual void ProcessExpeditionaryForces();
+  // The area is a partner's: a country on the agent's country's side.
+  bool IsFriendlyArea(const COwnerArea* area) const;
   // The air units.
   virtual void RecalcAirBases();
   virtual void ProcessAirUnits(bool full);
@@ -353,8 +376,8 @@ public:
   // of operations.
   int32_t CalcFrontCapacity(const CProvince* province) const;
   // The same, the area of operations read from the ids of its provinces, sorted, instead of from its list: the
-  // front's walk asks it for every front province.
-  int32_t CalcFrontCapacity(const CProvince* province, const std::vector<int32_t>& opsIds) const;
+  // front's walk asks it for every front province. The ids are sorted when a province first needs them.
+  int32_t CalcFrontCapacity(const CProvince* province, std::optional<std::vector<int32_t>>& opsIds) const;
   // The division may go: it is not retreating, not defending (with checkDefence), and enough others stay to
   // face the enemy next door.
   bool CanLeaveProvince(const CUnit* division, const CList<CArmy*>* leaving, bool needCover, bool checkDefence) const;
@@ -387,14 +410,69 @@ public:
   CProvince* ChooseSubHQLocation(const CUnit& headquarters) const;
   // Land units of unfriendly countries in the unfriendly provinces of the list.
   virtual int32_t CountHostileArmies(const CList<CProvince*>& provinces) const;
-  // The naval transport and the embarkation.
-  virtual void ProcessTransportation(bool atHomeHourSix);
-  virtual bool IsCommittedToTransport(const CUnit* unit) const { return false; }
-  virtual float GetInvasionSuitability(const CUnit* unit) const { return 0.0f; }
-  virtual float GetGarrisonSuitability(const CUnit* unit) const { return 0.0f; }
-  virtual void OnArmyLoaded(CUnit* army) {}
-  virtual void OnArmyArrived(CUnit* army) {}
-  virtual void OnFleetArrived(CUnit* fleet) {}
+  // The unit transfer (ai/aiunittransfer.cpp): up to count of the agent's divisions that its areas can spare
+  // (they keep the keep factor of what they need), nearest the receiving theatre's front first, only fast ones
+  // with fastOnly; whole headquarters in place of all their divisions, two levels up at most.
+  CList<CUnit*> SelectTransferUnits(int32_t count, bool fastOnly, const CTheatre& receiving, float keep);
+  // Each headquarters of the list (then each of their parents noted) whose children are all selected, and which
+  // is neither fighting, retreating nor a theatre's, replaces them in the selection.
+  void MergeUnitsUpwards(CList<CUnit*>& selected, const CList<CUnit*>& parents) const;
+  // The naval transport (ai/aiunittransport.cpp): the divisions each area of the theatre (or of the plan's
+  // objectives) needs against those heading there; idle land units given a port to go to as their transport
+  // target, stale or surplus targets cleared, and the plan's embark and debark provinces chosen; then the
+  // embarkation. Runs when the unit orders changed, when forced (once a day) or for a player's country. True when
+  // it ordered the plan's transport or an embarkation.
+  virtual bool ProcessTransportation(bool forced);
+  // Its transport target when useTarget and it has one; else where the country AI sees it heading, else where it
+  // stands.
+  CProvince* GetUnitHeading(const CUnit* unit, bool useTarget) const;
+  // The agent's divisions (any land unit with allKinds) heading into the area or into allied ground joined to it
+  // overland; their combat strength is added to the total.
+  int32_t CountUnitsHeadingToArea(const COwnerArea* area, int32_t* total, bool allKinds) const;
+  // The unit needs and can take a ship into the area: not overland, free to leave, of a kind fit for it, and a
+  // port of its area reaches one of the target's.
+  bool CanShipUnitTo(const CUnit* unit, const COwnerArea* area) const;
+  // The area's port nearest the reference by sea for its level, or with none the highest level; null without one.
+  CProvince* FindBestNavalBase(const COwnerArea* area, const CProvince* reference) const;
+  // The area's port nearest by sea on average to the plan's objectives, else its area of operations, else the
+  // unit.
+  CProvince* FindPlanPort(const COwnerArea* area) const;
+  // The area's port nearest on average to the waiting units bound for the debark province that stand in it, with a
+  // sea route to the debark province's coast.
+  CProvince* FindEmbarkPort(const COwnerArea* area, const CProvince* debark, const CList<CArmy*>& waiting) const;
+  // Where to land in the area: a port or a province beside friendly ground, few enemies, near the target by sea,
+  // else near the plan's objectives there.
+  CProvince* FindLandingProvince(const COwnerArea* area, const CProvince* target) const;
+  // The unit's transport target is the debark province of its theatre agent's plan, and it is on its way there
+  // or to the embark province's area.
+  virtual bool IsCommittedToTransport(const CUnit* unit) const;
+  // By the brigades' types and strength: 0 to 100, and 1 to 100.
+  virtual float GetInvasionSuitability(const CUnit* unit) const;
+  virtual float GetGarrisonSuitability(const CUnit* unit) const;
+  // The army's transport target as this pass set it, else the army's own; 0 for other units.
+  int32_t GetTransportTarget(const CUnit& unit) const;
+  int32_t GetTransportWeightNeeded() const { return m_TransportWeightNeeded; }
+  CProvince* GetHomePort() const { return m_HomePort; }
+  // The embarkation (ai/aiunitembark.cpp). A load into a fleet of the agent's at the embark port, by command;
+  // true when ordered.
+  bool EmbarkUnit(CUnit* unit);
+  // The agent's transport fleets at the embark port merge by command, after unloading armies bound elsewhere;
+  // true when a merge was ordered.
+  bool MergeTransportFleets();
+  // The loaded fleet sails for the debark province once nobody near is left to wait for: a transport where it
+  // may enter, else an invasion (with escorts called against a strong enemy fleet); an overcrowded friendly
+  // debark area beside the enemy turns it to the weakest enemy coast. True when it was sent.
+  bool SailTransportFleet(CUnit* fleet);
+  // Divisions the area can hold before the stacking penalty bites.
+  int32_t GetAreaDivisionCapacity(const COwnerArea* area) const;
+  // The coastal province of an enemy area next to the province's area nearest by sea, counting enemy brigades
+  // there against it; null when none.
+  CProvince* FindWeakEnemyCoast(const CProvince* province) const;
+  // The army's marks cleared and its fleet asked to sail; a landed army or one that reached its target area
+  // has the planner run again, one at the embark port boards; a fleet of the agent's reaching port merges.
+  virtual void OnArmyLoaded(CUnit* army);
+  virtual void OnArmyArrived(CUnit* army);
+  virtual void OnFleetArrived(CUnit* fleet);
   // The naval units.
   virtual void ProcessNavalUnits(bool full);
   // The attack planning (ai/aiunitattack.cpp): the enemy provinces along the front scored, and for each, best
@@ -461,7 +539,13 @@ private:
   void MarkReserve(const CUnit& division, bool reserve);
   // Through the owning country AI; dropped without one.
   void Post(std::unique_ptr<CCommand> command) const;
+  // The army's transport target by command; this pass reads it at once.
+  void SetTransportTarget(CArmy& army, int32_t target, int32_t staging);
+  // The embarkation and transport fleets for the waiting units; true when it ordered something.
+  bool ProcessEmbarkation(const CList<CArmy*>& waiting, CProvince* embark, CProvince* debark);
 
+  // The transport targets this pass posted, by unit id number, until their commands run.
+  std::map<uint32_t, int32_t> m_PendingTargets;
   CProvince* m_HQTarget = nullptr;
   CProvince* m_HomePort = nullptr;
   bool m_UnitOrdersChanged = true;

@@ -6,6 +6,7 @@
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
+#include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
 #include "commands/plancommands.h"
 #include "core/log.h"
@@ -35,6 +36,8 @@
 
 namespace
 {
+using ai::IsAreaToProtect;
+
 using ai::IsLand;
 using ai::ProvinceById;
 
@@ -105,17 +108,6 @@ template <typename T> bool Holds(const std::vector<T>& list, const T& item)
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// The country AI counts the area as one the country protects: a valid area of another country that is on its
-// side or on the strategy's protect list.
-bool IsAreaToProtect(const CCountry& country, const COwnerArea* area)
-{
-  if (area == nullptr || !area->IsValid())
-    return false;
-  const CCountryTag owner = area->GetOwnerTag();
-  if (!owner.IsValid() || SameCountry(owner, country.GetCountryTag()))
-    return false;
-  return country.IsAlliedOrCobelligerent(owner) || country.GetAIStrategy().GetProtectList().Find(owner) != nullptr;
-}
 
 // The province the land route from one to the other starts from; the route, with the start, on success.
 bool FindLandPath(const CCountryTag& tag, CProvince* from, CProvince* to, std::vector<int32_t>& out)

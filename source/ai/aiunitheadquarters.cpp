@@ -36,6 +36,7 @@ namespace
 using ai::BordersAny;
 using ai::HasValidArea;
 using ai::IsLand;
+using ai::MustLeaveProvince;
 using ai::ProvinceById;
 using ai::SameCountry;
 using ai::Value;
@@ -52,12 +53,6 @@ bool HasForeignNeighbour(const CProvince& province)
   return false;
 }
 
-// The unit's country may not stay where it stands.
-bool MustLeaveProvince(const CUnit& unit)
-{
-  const CCountry* country = unit.GetOwner().GetCountry();
-  return country != nullptr && unit.GetLocation() != nullptr && !country->CanEnterProvince(*unit.GetLocation());
-}
 } // namespace
 
 void CAIUnit::ProcessSubHQMovement()

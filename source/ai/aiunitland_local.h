@@ -3,11 +3,13 @@
 #pragma once
 
 #include "ai/aiprovinces.h"
+#include "ai/aistrategy.h"
 #include "ai/aiunit.h"
 #include "core/fixedpoint.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
+#include "country/country.h"
 #include "province/province.h"
 #include "unit/unit.h"
 
@@ -26,6 +28,13 @@ inline bool SameCountry(const CCountryTag& first, const CCountryTag& second)
 inline bool HasValidArea(const CProvince* province)
 {
   return province != nullptr && province->GetOwnerArea() != nullptr && province->GetOwnerArea()->IsValid();
+}
+
+// The province's owner area; null for none or the null area.
+inline COwnerArea* AreaOf(const CProvince* province)
+{
+  COwnerArea* area = province != nullptr ? province->GetOwnerArea() : nullptr;
+  return area != nullptr && area->IsValid() ? area : nullptr;
 }
 
 inline bool IsSupplySource(const CProvince* province)
@@ -60,6 +69,28 @@ inline bool BordersAny(const CProvince* province, const CList<CProvince*>& provi
 {
   return AnyLandNeighbour(province, [&provinces](CProvince* n) { return provinces.Contains(n); });
 }
+
+// The unit's country may not stay where it stands.
+inline bool MustLeaveProvince(const CUnit& unit)
+{
+  const CCountry* country = unit.GetOwner().GetCountry();
+  return country != nullptr && unit.GetLocation() != nullptr && !country->CanEnterProvince(*unit.GetLocation());
+}
+
+// The country AI counts the area as one the country protects: a valid area of another country that is on its
+// side or on the strategy's protect list.
+inline bool IsAreaToProtect(const CCountry& country, const COwnerArea* area)
+{
+  if (area == nullptr || !area->IsValid())
+    return false;
+  const CCountryTag owner = area->GetOwnerTag();
+  if (!owner.IsValid() || SameCountry(owner, country.GetCountryTag()))
+    return false;
+  return country.IsAlliedOrCobelligerent(owner) || country.GetAIStrategy().GetProtectList().Find(owner) != nullptr;
+}
+
+// A land unit's strength in battle, as the force planning will weigh it; none counted until it does.
+inline int64_t CombatStrengthOf(const CUnit&) { return 0; }
 
 // The topmost agent along the unit's chain of command.
 inline const CAIAgent* TopAgent(const CUnit& unit)

@@ -6,6 +6,7 @@
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
+#include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
 #include "core/fixedpoint.h"
 #include "core/log.h"
@@ -73,8 +74,6 @@ const COwnerArea* ActingCapitalArea(const CCountry* country)
 // The divisions the strategy wants for attacking an enemy area; until the force planning judges the enemy, one.
 int32_t AreaAttackDivisions(const COwnerArea*) { return 1; }
 
-// A land unit's strength in battle, as the force planning will weigh it; none counted until it does.
-int64_t CombatStrengthOf(const CUnit&) { return 0; }
 } // namespace
 
 int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, CList<const COwnerArea*>& visited,
@@ -144,7 +143,7 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
       if (standing->IsArmy() && !country->IsAlliedOrCobelligerent(standing->GetOwner()))
       {
         ++count;
-        s += CombatStrengthOf(*standing);
+        s += ai::CombatStrengthOf(*standing);
       }
     int64_t need = std::max(count * 1000 * factor / 1000, floor);
     s = s * factor / 1000;

@@ -536,6 +536,13 @@ void CDeclareWarAction::Execute()
   }
   actor->UpdateKnowledge();
   recipient->UpdateKnowledge();
+  // Those called in joined after their own refresh: their war allies would stay stale until the next daily refresh,
+  // while a game loaded meanwhile works them out afresh.
+  if (war != nullptr)
+    for (const CList<CCountryTag>* side : {&war->GetAttackers(), &war->GetDefenders()})
+      for (const CCountryTag& tag : CList<CCountryTag>(*side))
+        if (CCountry* country = tag.GetCountry(); country != nullptr && country != actor && country != recipient)
+          country->UpdateKnowledge();
 }
 
 void CDeclareWarAction::CallAlliesToWar(const CCountryTag& side, const CCountryTag& enemy, const CWar& war)

@@ -5,6 +5,7 @@
 #include "screens/chat/ingamechat.h"
 #include "screens/chat/pausenotice.h"
 #include "screens/gotobox/gotobox.h"
+#include "screens/ledger/statisticsledger.h"
 #include "screens/messagesettings/messagesettingsitem.h"
 #include "screens/messagesettings/messagesettingspage.h"
 #include "screens/settings/settingsscreen.h"
@@ -693,6 +694,14 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
   {
     m_CombatView->GetTooltip(result, element);
     return;
+  }
+  // The open ledger answers for its own elements and the charts' marks.
+  if (const CStatisticsLedger* ledger = m_TopBar != nullptr ? m_TopBar->GetLedger() : nullptr;
+      ledger != nullptr && ledger->IsOpen())
+  {
+    result = ledger->GetTooltip(element);
+    if (!result.title.IsEmpty() || !result.text.IsEmpty())
+      return;
   }
   // The victory view answers every element while it is shown.
   if (m_VictoryView != nullptr && m_VictoryView->IsVisible())

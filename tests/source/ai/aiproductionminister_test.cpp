@@ -150,16 +150,18 @@ TEST_F(ProductionMinisterTest, TheDesperationIsRefreshedAtTheFirstWorkAndOnTheFi
   struct Case
   {
     const char* date;
-    float desperation;
+    bool refreshed;
   };
-  // At peace the country's own value is 0; a value set between refreshes stays.
-  const Case cases[] = {{"1936.1.2.8", 0.0f}, {"1936.1.3.8", 0.7f}, {"1936.1.15.8", 0.0f},
-                        {"1936.1.16.8", 0.7f}, {"1936.1.29.8", 0.0f}, {"1936.2.1.7", 0.7f}};
+  // A refresh takes the country's own value; a value set between refreshes stays.
+  const Case cases[] = {{"1936.1.2.8", true},   {"1936.1.3.8", false},  {"1936.1.15.8", true},
+                        {"1936.1.16.8", false}, {"1936.1.29.8", true}, {"1936.2.1.7", false}};
+  const float own = static_cast<float>(Egt().CalcDesperation().GetRaw()) / 1000.0f;
+  ASSERT_NE(own, 0.7f);
   for (const Case& c : cases)
   {
     SetDate(c.date);
     minister.OnTick();
-    EXPECT_EQ(minister.GetDesperation(), c.desperation) << c.date;
+    EXPECT_EQ(minister.GetDesperation(), c.refreshed ? own : 0.7f) << c.date;
     minister.SetDesperation(0.7f);
   }
 }

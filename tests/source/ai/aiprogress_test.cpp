@@ -141,6 +141,17 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
   targets.strategicTargets = {9};
   targets.raidedZones = {11, 12};
   AIOf("EGT").GetUnitAIs().GetHead()->value->GetTargets() = targets;
+  // The garrison candidates and the provinces landings head for, worked out only every few days.
+  CAIUnit& agent = *AIOf("EGT").GetUnitAIs().GetHead()->value;
+  agent.GetGarrisonValues().clear();
+  for (const auto& [id, value] : std::vector<std::pair<int32_t, float>>{{8, 210.25f}, {6, 3.5f}})
+  {
+    agent.GetGarrisonValues().push_back(std::make_unique<CFrontRecord>());
+    agent.GetGarrisonValues().back()->province = CCurrentGameState::GetInstance()->GetProvince(id);
+    agent.GetGarrisonValues().back()->weight = value;
+  }
+  agent.GetThreatenedProvinces().RemoveAll();
+  agent.GetThreatenedProvinces().Append(CCurrentGameState::GetInstance()->GetProvince(7));
   AIOf("EGT").GetProvinceScores().Clear();
   AIOf("EGT").GetProvinceScores().Insert(9, 1220.0f);
   AIOf("EGT").GetProvinceScores().Insert(6, 220.5f);
@@ -154,6 +165,8 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
   ASSERT_NE(progress.find("transport="), std::string::npos) << "no transport and plan figures at the save";
   ASSERT_NE(progress.find("army="), std::string::npos) << "no agent at the save";
   ASSERT_NE(progress.find("location="), std::string::npos) << "no headquarters' place at the save";
+  ASSERT_NE(progress.find("points="), std::string::npos) << "no garrison values at the save";
+  ASSERT_NE(progress.find("threat="), std::string::npos) << "no threatened provinces at the save";
   std::vector<std::string> divisions;
   for (const CArmy* division : AIOf("EGT").GetUnitAIs().GetHead()->value->GetDivisions())
     divisions.push_back(IdText(division->GetId()));
@@ -187,6 +200,13 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
     EXPECT_EQ(loadedTargets.friendlyFleets, targets.friendlyFleets);
     EXPECT_EQ(loadedTargets.strategicTargets, targets.strategicTargets);
     EXPECT_EQ(loadedTargets.raidedZones, targets.raidedZones);
+    CAIUnit& loadedAgent = *AIOf("EGT").GetUnitAIs().GetHead()->value;
+    std::vector<std::pair<int32_t, float>> garrison;
+    for (const std::unique_ptr<CFrontRecord>& record : loadedAgent.GetGarrisonValues())
+      garrison.emplace_back(record->province->GetId(), record->weight);
+    EXPECT_EQ(garrison, (std::vector<std::pair<int32_t, float>>{{8, 210.25f}, {6, 3.5f}}));
+    ASSERT_EQ(loadedAgent.GetThreatenedProvinces().GetSize(), 1);
+    EXPECT_EQ(loadedAgent.GetThreatenedProvinces().GetHeadData()->GetId(), 7);
     std::vector<std::pair<int32_t, float>> scores;
     for (const std::unique_ptr<CProvinceFloat>& entry : AIOf("EGT").GetProvinceScores().GetEntries())
       scores.emplace_back(entry->GetProvince(), entry->GetValue());

@@ -296,7 +296,7 @@ TEST_F(TwoMachineTest, ShipOrdersConvoySwitchesStockpilesAndBuildingRemovalsChan
     EXPECT_NE(start[1][i], next[1][i]) << "switch " << i << " flips once: " << start[1] << " " << next[1];
   // The 4321 set, and what the units of LKL's friends standing in its supply paid for their day's draw from the
   // stocks the new game's set-up gave them.
-  EXPECT_EQ(next[2], "4329131");
+  EXPECT_EQ(next[2], "4329045");
   ASSERT_NE(start[3], "none");
   EXPECT_EQ(std::stoi(next[3]), std::stoi(start[3]) + 1000) << "expanded by one level";
   EXPECT_EQ(end[3], "none") << "demolished";

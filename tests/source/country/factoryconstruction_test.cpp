@@ -23,6 +23,7 @@
 #include "support/aiobject.h"
 #include "support/freeleaders.h"
 #include "support/sentcommands.h"
+#include "support/wars.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,10 @@ TEST_F(FactoryConstructionTest, AComputerCountryStartsAFactoryByCommandRaisesIts
 {
   CCountry& egt = Country();
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
-  // The sliders below are tuned to the unled units' supply draw.
+  // The sliders below are tuned to the unled units' supply draw, and to the tax of the provinces EGT holds: the
+  // Eastern War ends first, or the computer players would take and retake EGT's provinces.
   SetAsideEveryFreeLeader(state.GetCountries());
+  EndWar(egt.GetCountryTag(), CCountryTag::Find("DUN"));
   SetBudget(CFixedPoint(5000));
   std::vector<int32_t> queued = egt.GetInfrastructureQueues().GetPriorityQueue();
   for (const int32_t id : egt.GetInfrastructureQueues().GetGeneralQueue())
@@ -183,8 +186,10 @@ TEST_F(TwoMachineTest, TheHostsFactoryOrdersRunAlikeOnBothMachines)
   constexpr int32_t DAYS = 90;
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
-    // The budget's day-90 test is tuned to the unled units' supply draw.
+    // The budget's day-90 test is tuned to the unled units' supply draw and to the tax of EGT's provinces, which
+    // the Eastern War's battles would take and retake.
     SetAsideEveryFreeLeader(game.GetGameState().GetCountries());
+    EndWar(CCountryTag::Find("EGT"), CCountryTag::Find("DUN"));
     PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
       CCountry& egt = *CCountryTag::Find("EGT").GetCountry();

@@ -1,6 +1,5 @@
 // Armies on move and redeployment orders in the running sample world: a game saved and loaded while the orders
 // wait and walk runs on as the game that kept running.
-#include "ai/ai.h"
 #include "country/country.h"
 #include "ingame/saving.h"
 #include "map/provincetemplate.h"
@@ -65,15 +64,13 @@ TEST_F(OrderGameTest, AGameSavedAfterSixHoursOfOrdersAndLoadedRunsItsNextDayAsTh
 {
   const SChecksumExclusions machineLocal = MachineLocalMembers();
   CHeadlessGame& running = Start();
+  // LKL is played on another machine: a computer player would send its armies on to its own fronts and garrison
+  // posts.
+  const std::vector<SHeadlessPlayer> players = {{"Ann", running.GetSession().GetMachineId() + 1, "LKL"}};
+  running.RecordPlayers(players);
   std::vector<CUnit*> armies = SendUnitsToAndFro("LKL", ARMIES, 4, 0);
   ASSERT_EQ(armies.size(), static_cast<size_t>(ARMIES));
-  // Marked garrisons, they are left out of the theatre agents' front movement, which would send them on; the
-  // computer player is made in the first hour.
   ASSERT_TRUE(running.AdvanceHours(1));
-  CTorAI* ai = CCountryTag::Find("LKL").GetCountry()->GetAI();
-  ASSERT_NE(ai, nullptr);
-  for (const CUnit* army : armies)
-    ai->GetUnitRecord(*army).garrison = true;
   std::vector<int32_t> targets;
   ASSERT_NO_FATAL_FAILURE(GiveOrders(armies, targets));
   ASSERT_TRUE(running.AdvanceHours(6));
@@ -109,6 +106,8 @@ TEST_F(OrderGameTest, AGameSavedAfterSixHoursOfOrdersAndLoadedRunsItsNextDayAsTh
 
   CHeadlessGame& loaded = Start();
   ASSERT_TRUE(CCurrentGameState::GetInstance()->LoadSaveGame(*MakeReader(save, false, "save")));
+  // The players come from the lobby, not the save.
+  loaded.RecordPlayers(players);
   ASSERT_TRUE(loaded.AdvanceHours(24));
   EXPECT_EQ(DateText(loaded), keptDate);
   EXPECT_EQ(GetRandomCount(), keptDraws) << "the redeployments drew alike";

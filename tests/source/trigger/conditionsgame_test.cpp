@@ -102,7 +102,9 @@ TEST_F(ConditionsGameTest, AnEventOfTheNewConditionsFiresForTheOneCountryTheyHol
   ASSERT_NE(CEvent::Find(9101), nullptr);
   EXPECT_EQ(Holding(running.GetGameState()), (std::vector<std::string>{"WMA"}));
   EXPECT_TRUE(FlaggedCountries(running.GetGameState()).empty());
-  ASSERT_TRUE(running.AdvanceTo(CTorDate::FromText("1936.2.3.0")));
+  // Candidates from the month's first day on, an even chance a day: the computer players' moves draw from the
+  // game's generator too, so the days it takes depend on them.
+  ASSERT_TRUE(running.AdvanceTo(CTorDate::FromText("1936.2.15.0")));
   EXPECT_EQ(FlaggedCountries(running.GetGameState()), (std::vector<std::string>{"WMA"}));
 
   const std::string saved = SaveBody(false);

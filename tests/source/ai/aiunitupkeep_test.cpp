@@ -1,0 +1,105 @@
+// The theatre agent's upkeep on the sample world (Eastgate 6, 7, 8 at war with Dunmere 9): the garrison values
+// from its plan's objectives and its allies' objectives, the front's coverage, the mobile divisions it would lend,
+// and the plan's power values.
+#include "ai/aiunit.h"
+
+#include "ai/ai.h"
+#include "commands/plancommands.h"
+#include "source/ai/landfixture.h"
+#include "ai/aistrategy.h"
+#include "map/theatre.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/unit.h"
+#include "unit/unitplan.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using namespace landtest;
+
+namespace
+{
+class AIUnitUpkeepTest : public AIUnitLandTest
+{
+protected:
+  static std::vector<std::pair<int32_t, float>> Values(CAIUnit& agent)
+  {
+    std::vector<std::pair<int32_t, float>> values;
+    for (const std::unique_ptr<CFrontRecord>& record : agent.GetGarrisonValues())
+      values.emplace_back(record->province->GetId(), record->weight);
+    return values;
+  }
+};
+} // namespace
+
+// The plan's objectives on the country's side weigh their protection value and priority, an ally's objective 200
+// more, heaviest first; an objective on enemy ground is none. Without a unit the list stays empty.
+TEST_F(AIUnitUpkeepTest, GarrisonValuesComeFromTheObjectivesOnTheCountrysSideAndTheAlliesObjectives)
+{
+  CAIUnit& agent = ArmyAgent();
+  m_Army->GetPlan().AddObjective(CObjective(7, 5, false, 0));
+  m_Army->GetPlan().AddObjective(CObjective(9, 50, false, 0));
+  AIOf(Find("EGT")).GetAlliedObjectives().Append(8);
+  agent.UpdateTargets();
+  const float seven = agent.GetProvinceProtectionValue(Province(7));
+  const float eight = agent.GetProvinceProtectionValue(Province(8));
+  EXPECT_EQ(Values(agent), (std::vector<std::pair<int32_t, float>>{{8, eight + 200.0f}, {7, seven + 5.0f}}));
+
+  CAIUnit& alone = NewAgent(Find("EGT"));
+  alone.UpdateTargets();
+  EXPECT_TRUE(alone.GetGarrisonValues().empty());
+}
+
+// No unit or no front record: 0; a front that faces no large enemy area is covered whole.
+TEST_F(AIUnitUpkeepTest, TheFrontIsCoveredWholeWhenNoLargeEnemyAreaFacesIt)
+{
+  CAIUnit& alone = NewAgent(Find("EGT"));
+  EXPECT_EQ(alone.CalcFrontCoverage(), 0.0f);
+  CAIUnit& agent = ArmyAgent();
+  SetWeights(agent, {});
+  EXPECT_EQ(agent.CalcFrontCoverage(), 0.0f);
+  SetWeights(agent, {{6, 10.0f}, {8, 5.0f}});
+  EXPECT_EQ(agent.CalcFrontCoverage(), 1.0f);
+}
+
+// Only the divisions with an armoured or motorised brigade are mobile. Without a theatre there are none.
+TEST_F(AIUnitUpkeepTest, TheMobileUnitsAreTheDivisionsWithAnArmouredBrigade)
+{
+  CAIUnit& agent = ArmyAgent();
+  CUnit* armour = Divisions(1, 7).front();
+  std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("armor_brigade"));
+  brigade->RegisterId(NewUnitId());
+  armour->AddSubUnit(std::move(brigade));
+  Divisions(2, 7);
+  agent.SortUnits();
+  TakeDueCommands(m_Game->GetSession());
+  EXPECT_TRUE(agent.GetMobileUnits().IsEmpty());
+  agent.SetTheatre(static_cast<int32_t>(CountryOf("EGT").GetAIStrategy().GetTheatres().GetHeadData()->GetId().GetNumber()));
+  const CList<CUnit*> mobile = agent.GetMobileUnits();
+  ASSERT_EQ(mobile.GetSize(), 1);
+  EXPECT_EQ(mobile.GetHeadData(), armour);
+}
+
+// The powers are posted only when one changed by a whole point: the second of two equal updates posts nothing.
+TEST_F(AIUnitUpkeepTest, UnchangedPowersPostNothing)
+{
+  CAIUnit& agent = ArmyAgent();
+  Divisions(2, 7);
+  agent.SortUnits();
+  TakeDueCommands(m_Game->GetSession());
+  agent.UpdatePlanPower();
+  int32_t posted = 0;
+  for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+    if (auto* attributes = dynamic_cast<CSetPlanAttributesCommand*>(command.get()))
+    {
+      attributes->Execute();
+      ++posted;
+    }
+  agent.UpdatePlanPower();
+  for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+    EXPECT_EQ(dynamic_cast<CSetPlanAttributesCommand*>(command.get()), nullptr);
+  EXPECT_LE(posted, 1);
+}
