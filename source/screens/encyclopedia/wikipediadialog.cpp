@@ -37,17 +37,7 @@ std::vector<CString> CWikipediaDialog::WrapLines(const CString& text, CFont* fon
   buffer.SetUnlimited(true);
   buffer.SetMaxLength(TEXT_WIDTH, TEXT_HEIGHT);
   buffer.Clear(text);
-  std::vector<CString> lines;
-  const std::string all = buffer.GetText().GetStdString();
-  for (size_t start = 0;;)
-  {
-    const size_t end = all.find('\n', start);
-    lines.emplace_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos)
-      break;
-    start = end + 1;
-  }
-  return lines;
+  return buffer.GetText().Split('\n');
 }
 
 CWikipediaDialog::CWikipediaDialog(CInGameIdler* idler, const CString& title, const CString& text)
