@@ -1018,6 +1018,40 @@ TEST_F(PoliticsViewGLTest, AMinistersInfoButtonShowsTheArticleInTheDialog)
   EXPECT_EQ(dialog->GetWindow()->GetInstantTextBox("Title")->GetText(), "Ada Bright");
 }
 
+// A policy's info buttons, in its row and among the candidates, hand the policy's encyclopedia page to the browser's
+// opener, and nothing without a page.
+TEST_F(PoliticsViewGLTest, APolicysInfoButtonsOpenItsEncyclopediaPage)
+{
+  std::vector<std::string> opened;
+  SetEncyclopediaAddress(CString("http://encyclopedia.test"));
+  SetAddressOpener([&opened](const CString& address) { opened.push_back(address.GetStdString()); });
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_politics"))));
+  auto* row = dynamic_cast<CCurrentGovPolicyEntry*>(View().GetList("policies_list1")->GetItem(0));
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->GetPolicy(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*row->GetWindow()->GetButton("info_policy_button"))));
+  EXPECT_TRUE(opened.empty()) << "the sample's policies have no page";
+  const_cast<CPoliticsChoice*>(row->GetPolicy())->ReadFile(*MakeReader("wikipage = \"/wiki/Trade\"\n"));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*row->GetWindow()->GetButton("info_policy_button"))));
+  EXPECT_EQ(opened, std::vector<std::string>{"http://encyclopedia.test/wiki/Trade"});
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*row->GetWindow()->GetButton("select_button"))));
+  ASSERT_TRUE(IsSelectionShown("gov_policy_selection_window"));
+  CPossibleChoiceEntry* candidate = Candidate("gov_policy_selection_window", "gov_policy_list", 0);
+  ASSERT_NE(candidate, nullptr);
+  opened.clear();
+  const_cast<CPoliticsChoice&>(candidate->GetChoice()).ReadFile(*MakeReader("wikipage = \"/wiki/Candidate\"\n"));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*candidate->GetWindow()->GetButton("info_button"))));
+  EXPECT_EQ(opened, std::vector<std::string>{"http://encyclopedia.test/wiki/Candidate"});
+  // The definitions outlive the test: their pages go again.
+  const_cast<CPoliticsChoice&>(candidate->GetChoice()).ReadFile(*MakeReader("wikipage = \"\"\n"));
+  const_cast<CPoliticsChoice*>(row->GetPolicy())->ReadFile(*MakeReader("wikipage = \"\"\n"));
+  SetAddressOpener(nullptr);
+  SetEncyclopediaAddress(CString());
+}
+
 TEST_F(PoliticsViewGLTest, APlayerOutlawsAPartyFromTheLegend)
 {
   CInGameScreen& screen = Launch();
