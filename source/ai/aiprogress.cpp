@@ -124,6 +124,8 @@ struct SAgentBlock : CPersistent
         }
       WriteIntegerList(writer, KEYWORD_BASE, values);
     }
+    if (!source.enemyFleetLocations.empty())
+      WriteIntegerList(writer, KEYWORD_SEA, source.enemyFleetLocations);
     if (!source.airClaims.empty() || !source.wingMoves.empty())
     {
       std::vector<int32_t> values = {static_cast<int32_t>(source.airClaims.size())};
@@ -373,6 +375,9 @@ struct SAgentBlock : CPersistent
       ReadIntegerList(reader, values);
       if (!ReadAirBases(values, target->airBases))
         reader.ReportMalformed();
+      return;
+    case KEYWORD_SEA:
+      ReadIntegerList(reader, target->enemyFleetLocations);
       return;
     case KEYWORD_WING:
       ReadIntegerList(reader, values);
@@ -1049,6 +1054,7 @@ void CAIUnit::SaveProgress(SSavedAgent& out) const
       out.airBases[list].emplace_back(entry->GetProvince(), entry->GetValue());
   out.airClaims.assign(m_AirBaseClaims.begin(), m_AirBaseClaims.end());
   out.wingMoves = m_WingMoves;
+  SaveProvinceIds(out.enemyFleetLocations, m_EnemyFleetLocations);
 }
 
 void CAIUnit::RestoreProgress(const SSavedAgent& saved)
@@ -1094,6 +1100,7 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
   for (const auto& [id, unit] : saved.airClaims)
     m_AirBaseClaims[id] = unit;
   m_WingMoves = saved.wingMoves;
+  RestoreProvinces(m_EnemyFleetLocations, saved.enemyFleetLocations);
   const auto army = [](CUnit& unit) { return unit.AsArmy(); };
   RestoreList(m_Armies, saved.lists[SSavedAgent::LIST_ARMIES], army);
   m_ArmyKindsVersion = 0;

@@ -96,6 +96,8 @@ struct SSavedAgent
   std::array<std::vector<std::pair<int32_t, float>>, 4> airBases;
   std::vector<std::pair<int32_t, CID>> airClaims;
   std::vector<std::pair<CID, CID>> wingMoves;
+  // Where the enemy fleets stood at the last force planning, by province id: the air bases are scored by them.
+  std::vector<int32_t> enemyFleetLocations;
 };
 
 // A unit's marks as the country AI keeps them; the scores as their exact bits.

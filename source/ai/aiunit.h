@@ -351,6 +351,8 @@ public:
   const CProvinceFloatList& GetStrategicAirBases() const { return m_StrategicAirBases; }
   const CProvinceFloatList& GetMaritimeAirBases() const { return m_MaritimeAirBases; }
   const CProvinceFloatList& GetAirTransportBases() const { return m_AirTransportBases; }
+  // Where the enemy fleets near the theatre stood at the last force planning.
+  CList<CProvince*>& GetEnemyFleetLocations() { return m_EnemyFleetLocations; }
   // The mean distance from the province to those of the list (the sum doubled when the province is among them);
   // to the plan's objectives when the list is empty, else 10000.
   float GetMeanDistance(const CProvince* province, const CList<CProvince*>& provinces) const;

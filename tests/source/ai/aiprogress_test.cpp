@@ -170,6 +170,9 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
   const std::vector<int32_t> bases = ProvincesOf(agent.GetAirBases());
   agent.GetAirBaseClaims()[6] = FirstDivisionOf("EGT")->GetId();
   agent.GetWingMoves() = {{FirstDivisionOf("DUN")->GetId(), FirstDivisionOf("EGT")->GetId()}};
+  agent.GetEnemyFleetLocations().RemoveAll();
+  for (const int32_t id : {9, 9})
+    agent.GetEnemyFleetLocations().Append(CCurrentGameState::GetInstance()->GetProvince(id));
   AIOf("EGT").GetProvinceScores().Clear();
   AIOf("EGT").GetProvinceScores().Insert(9, 1220.0f);
   AIOf("EGT").GetProvinceScores().Insert(6, 220.5f);
@@ -187,6 +190,7 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
   ASSERT_NE(progress.find("threat="), std::string::npos) << "no threatened provinces at the save";
   ASSERT_NE(progress.find("base="), std::string::npos) << "no air bases at the save";
   ASSERT_NE(progress.find("wing="), std::string::npos) << "no claims and wing moves at the save";
+  ASSERT_NE(progress.find("sea="), std::string::npos) << "no enemy fleet locations at the save";
   std::vector<std::string> divisions;
   for (const CArmy* division : AIOf("EGT").GetUnitAIs().GetHead()->value->GetDivisions())
     divisions.push_back(IdText(division->GetId()));
@@ -229,6 +233,10 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
     EXPECT_EQ(loadedAgent.GetAirBaseClaims(), (std::map<int32_t, CID>{{6, FirstDivisionOf("EGT")->GetId()}}));
     EXPECT_EQ(loadedAgent.GetWingMoves(),
               (std::vector<std::pair<CID, CID>>{{FirstDivisionOf("DUN")->GetId(), FirstDivisionOf("EGT")->GetId()}}));
+    std::vector<int32_t> fleets;
+    for (const CProvince* province : loadedAgent.GetEnemyFleetLocations())
+      fleets.push_back(province->GetId());
+    EXPECT_EQ(fleets, (std::vector<int32_t>{9, 9})) << "two fleets in one sea zone";
     ASSERT_EQ(loadedAgent.GetThreatenedProvinces().GetSize(), 1);
     EXPECT_EQ(loadedAgent.GetThreatenedProvinces().GetHeadData()->GetId(), 7);
     std::vector<std::pair<int32_t, float>> scores;
