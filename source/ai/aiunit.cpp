@@ -274,6 +274,5 @@ void CAIUnit::Update()
 
 // --- The phases still to be built: each only tells the step trace that it ran ---
 
-void CAIUnit::RecalcForceNeeds() { Step("CAIUnit::RecalcForceNeeds"); }
 void CAIUnit::ProcessAirborneMovement() { Step("CAIUnit::ProcessAirborneMovement"); }
 void CAIUnit::ProcessNavalUnits(bool full) { Step("CAIUnit::ProcessNavalUnits"); }
