@@ -710,27 +710,33 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     }
 
   // 6. Interception.
-  if (atWar && !interception.empty())
+  if (atWar && std::any_of(interception.begin(), interception.end(), [&](const CAir* unit) { return !handled.contains(unit); }))
+  {
+    // What the country may patrol is the same for every group; only the reach differs.
+    std::vector<CProvince*> patrolled;
+    for (int32_t id = 0; id < state.GetProvinceCount(); ++id)
+      if (CProvince* province = state.GetProvince(id);
+          province != nullptr && country->CanEnterProvince(*province) && province->GetIntelLevel(tag) >= 2 &&
+          !(province->GetAirBaseLevel() > CFixedPoint() && country->IsEnemy(province->GetController())))
+        patrolled.push_back(province);
     for (CAir* unit : interception)
     {
       if (handled.contains(unit))
         continue;
       CList<int32_t> path;
       CProvince* first = nullptr;
-      for (int32_t id = 0; id < state.GetProvinceCount(); ++id)
+      for (CProvince* province : patrolled)
       {
-        CProvince* province = state.GetProvince(id);
-        if (province == nullptr || !country->CanEnterProvince(*province) || province->GetIntelLevel(tag) < 2 ||
-            (province->GetAirBaseLevel() > CFixedPoint() && country->IsEnemy(province->GetController())) ||
-            !inRange(*unit, province))
+        if (!inRange(*unit, province))
           continue;
         if (first == nullptr)
           first = province;
-        path.Append(id);
+        path.Append(province->GetId());
       }
       if (first != nullptr)
         give(KEYWORD_AIR_INTERCEPT, unit, first, path, INTERCEPTION_HOURS);
     }
+  }
 
   // 7. Deep strikes and naval strikes.
   if (plan.GetAirStance() != 2)
