@@ -1,5 +1,8 @@
 #include "gui/piechart.h"
 
+#include <cmath>
+#include <numbers>
+
 void CPieChart::SetSlices(const std::vector<SChartSlice>& entries, bool normalise)
 {
   m_Slices.clear();
@@ -28,4 +31,29 @@ void CPieChart::Normalise()
   }
   const float rest = 100.0f - before;
   m_Slices.back().value = rest < 0.0f ? 0.0f : rest;
+}
+
+bool CPieChart::HitTest(float dx, float dy, float radius, int32_t& index, float& value) const
+{
+  if (radius <= std::sqrt(dx * dx + dy * dy))
+    return false;
+  constexpr float PI = std::numbers::pi_v<float>;
+  float angle = std::atan2(std::fabs(dy), std::fabs(dx));
+  if (dx < 0.0f)
+    angle = dy >= 0.0f ? PI - angle : PI + angle;
+  else if (dy < 0.0f)
+    angle = 2.0f * PI - angle;
+  const float share = angle / (2.0f * PI) * 100.0f;
+  float sum = 0.0f;
+  for (const SSlice& slice : m_Slices)
+  {
+    sum += slice.value;
+    if (sum > share)
+    {
+      index = slice.index;
+      value = slice.value;
+      return true;
+    }
+  }
+  return false;
 }

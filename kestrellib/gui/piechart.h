@@ -31,6 +31,10 @@ public:
   // A sum of 0 leaves every value 0.
   void Normalise();
   const std::vector<SSlice>& GetSlices() const { return m_Slices; }
+  // The slice at (dx, dy) from the centre (y upwards) of a circle of the radius: the angle from the right,
+  // counter-clockwise, against the shares summed in order (100 the full circle). False outside the circle, and
+  // where the shares end before the angle.
+  bool HitTest(float dx, float dy, float radius, int32_t& index, float& value) const;
 
 private:
   std::vector<SSlice> m_Slices;

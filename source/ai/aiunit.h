@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CAir;
@@ -396,8 +397,8 @@ public:
   // of operations.
   int32_t CalcFrontCapacity(const CProvince* province) const;
   // The same, the area of operations read from the ids of its provinces, sorted, instead of from its list: the
-  // front's walk asks it for every front province.
-  int32_t CalcFrontCapacity(const CProvince* province, const std::vector<int32_t>& opsIds) const;
+  // front's walk asks it for every front province. The ids are sorted when a province first needs them.
+  int32_t CalcFrontCapacity(const CProvince* province, std::optional<std::vector<int32_t>>& opsIds) const;
   // The division may go: it is not retreating, not defending (with checkDefence), and enough others stay to
   // face the enemy next door.
   bool CanLeaveProvince(const CUnit* division, const CList<CArmy*>* leaving, bool needCover, bool checkDefence) const;

@@ -397,7 +397,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
   const auto accepts = [this](const CFrontRecord& record)
   { return record.weight >= 1.0f || m_TotalFrontWeight < 1.0f; };
 
-  const std::vector<int32_t> opsIds = SortedIds(m_OpsProvinces);
+  std::optional<std::vector<int32_t>> opsIds;
 
   // The wanted counts by weight; what truncation leaves over is carried to the records wanting least.
   double carry = 0.0;
@@ -686,10 +686,11 @@ bool CAIUnit::ReinforceFront(CProvince* province, int32_t assigned, int32_t want
 
 int32_t CAIUnit::CalcFrontCapacity(const CProvince* province) const
 {
-  return CalcFrontCapacity(province, SortedIds(m_OpsProvinces));
+  std::optional<std::vector<int32_t>> opsIds;
+  return CalcFrontCapacity(province, opsIds);
 }
 
-int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, const std::vector<int32_t>& opsIds) const
+int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, std::optional<std::vector<int32_t>>& opsIds) const
 {
   const CCountry* country = GetCountry();
   if (country == nullptr || province == nullptr)
@@ -707,8 +708,13 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, const std::vector<
     small = small && smallArea;
     port = port || (smallArea && !area->IsLandlocked());
   });
-  if (!any && !std::binary_search(opsIds.begin(), opsIds.end(), province->GetId()))
-    return 0;
+  if (!any)
+  {
+    if (!opsIds)
+      opsIds = SortedIds(m_OpsProvinces);
+    if (!std::binary_search(opsIds->begin(), opsIds->end(), province->GetId()))
+      return 0;
+  }
   int32_t capacity = 20;
   if (const float penalty = -Value(GetDefine(DEFINE_MILITARY_BASE_STACKING_PENALTY)); penalty > 0.0f)
     capacity = static_cast<int32_t>(std::rint(0.5f / penalty));

@@ -11,9 +11,11 @@
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
+#include "unit/model.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -315,6 +317,7 @@ void CConstructSingleUnitCommand::Execute()
   item->CalcCost();
   item->SetBuilder(m_Country);
   item->SetProvince(FindProvince(m_Province));
+  FitItem(*item, *country);
   country->AddConstruction(item.release());
   country->UpdateProductionNeed();
 }
@@ -351,6 +354,33 @@ std::unique_ptr<CCommand> CConstructShipCommand::Clone(const CString& sourceName
 bool CConstructShipCommand::IsValid() const
 {
   return m_SlotModels.size() >= m_SlotKeys.size() && CConstructSingleUnitCommand::IsValid();
+}
+
+void CConstructShipCommand::FitItem(CMilitaryConstruction& item, const CCountry& country) const
+{
+  const CSubUnitDefinition* hull = m_Brigades.empty() ? nullptr : m_Brigades.front()->GetType();
+  if (hull == nullptr || !hull->IsNaval())
+    return;
+  std::vector<CMilitaryConstruction::SFitting> fittings;
+  for (size_t index = 0; index < m_SlotKeys.size() && index < m_SlotModels.size(); ++index)
+  {
+    const CSubUnitDefinition* component = GetSubUnitDataBase()->GetSubUnit(m_SlotKeys[index]);
+    // What the designer offers for the hull, nothing else: the keys come from another machine.
+    if (component == nullptr)
+      continue;
+    const auto& installs = component->GetInstallTo();
+    if (std::find(installs.begin(), installs.end(), hull) == installs.end())
+      continue;
+    const CHistoricalModelList* models = country.GetUnitTypeModels(component->GetIndex());
+    CHistoricalModel* model = models != nullptr ? models->GetModel(m_SlotModels[index]) : nullptr;
+    if (model == nullptr)
+      continue;
+    auto slot = std::make_unique<CSlotData>(model);
+    slot->SetComponent(component);
+    slot->SetLevel(m_SlotModels[index]);
+    fittings.push_back({std::move(slot), 0});
+  }
+  item.SetSlotData(std::move(fittings));
 }
 
 void CConstructShipCommand::WriteMembers(ScriptWriter& writer) const

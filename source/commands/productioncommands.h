@@ -130,6 +130,8 @@ public:
 protected:
   CConstructSingleUnitCommand(int32_t type, const CCountryTag& country, const CSubUnitDefinition* subUnitType,
                               int32_t province, int32_t amount, const std::vector<int32_t>& levels, const CID& target);
+  // What the item carries besides its brigade, before it is queued: nothing.
+  virtual void FitItem(CMilitaryConstruction& /*item*/, const CCountry& /*country*/) const {}
 };
 
 // What every received or loaded "construct_single_unit" becomes: the single unit with the ship's chosen fittings,
@@ -144,6 +146,9 @@ public:
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override;
   // Also a model number for each slot key.
   bool IsValid() const override;
+  // A naval type's item is fitted as designed: a slot key naming a component that installs to the type, with the
+  // model number beside it, makes a fitting; "empty" and any other key make none.
+  void FitItem(CMilitaryConstruction& item, const CCountry& country) const override;
   // The order's members, "key" and "level" when not empty, then the brigade.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;

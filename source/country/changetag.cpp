@@ -52,7 +52,7 @@ void CCountry::ChangeTag(const CCountryTag& tag)
       if (leader != nullptr)
         leader->SetCountryTag(tag);
   for (CConstruction* construction : m_Constructions)
-    construction->SetCountry(tag);
+    construction->TakeCountryTag(tag);
   for (const std::unique_ptr<CConvoy>& convoy : m_ConvoyList)
     convoy->SetOwner(tag);
   for (CTheatre* theatre : m_Strategy.GetTheatres())

@@ -117,7 +117,9 @@ void CCountry::ManageSupplyConvoys()
       remaining.emplace_back(area, need);
     }
 
-  if (!state->GetActiveFlag())
+  // Only a convoy into an area with a surplus can go: without one the list is not read.
+  if (!state->GetActiveFlag() ||
+      std::none_of(remaining.begin(), remaining.end(), [](const auto& entry) { return entry.second < CFixedPoint(); }))
     return;
   const int32_t today = DayCount(state->GetCurrentDate());
   for (size_t index = 0; index < m_ConvoyList.size();)

@@ -76,6 +76,24 @@ void ReadTag(ScriptReader& reader, CCountryTag& tag)
 
 int64_t Raw(CFixedPoint value) { return value.GetRaw(); }
 CFixedPoint FromRaw64(int64_t raw) { return CFixedPoint::FromSaturatedRaw(raw); }
+
+// A ship's fitting as the item saves it, in the slot file's words: "id" the component's key, "level" its model,
+// "ammo_store" when it has some; CSlotData reads it back.
+class CFittingBlock : public CPersistent
+{
+public:
+  explicit CFittingBlock(const CSlotData& slot) : m_Slot(slot) {}
+  void WriteMembers(ScriptWriter& writer) const override
+  {
+    writer.WriteMember(KEYWORD_ID, m_Slot.GetComponent()->GetKey());
+    writer.WriteMember(KEYWORD_LEVEL, m_Slot.GetLevel());
+    if (m_Slot.GetAmmunition() > 0)
+      writer.WriteMember(KEYWORD_AMMO_STORE, m_Slot.GetAmmunition());
+  }
+
+private:
+  const CSlotData& m_Slot;
+};
 } // namespace
 
 bool CConstruction::IsConstructionKeyword(int32_t keyword)
@@ -101,6 +119,13 @@ std::unique_ptr<CConstruction> CConstruction::Create(int32_t keyword)
 CConstruction::CConstruction(int32_t keyword) { SetKeyword(keyword); }
 
 CConstruction::~CConstruction() = default;
+
+void CConstruction::TakeCountryTag(const CCountryTag& tag)
+{
+  if (m_Builder.IsValid() && m_Builder == m_Country)
+    m_Builder = tag;
+  m_Country = tag;
+}
 
 void CConstruction::SetProvince(CProvince* province)
 {
@@ -525,6 +550,14 @@ void CBrigadeConstructionDefinition::SetName(const CString& name)
     country->AddUsedUnitName(name);
 }
 
+void CBrigadeConstructionDefinition::TakeCountryTag(const CCountryTag& old, const CCountryTag& tag)
+{
+  if (m_Builder.IsValid() && m_Builder == old)
+    m_Builder = tag;
+  if (m_Country == old)
+    m_Country = tag;
+}
+
 const CHistoricalModelList* CBrigadeConstructionDefinition::GetDesigns() const
 {
   const CCountry* designer = (m_Builder.IsValid() ? m_Builder : m_Country).GetCountry();
@@ -671,6 +704,21 @@ void CMilitaryConstruction::AddBrigade(const CBrigadeConstructionDefinition& bri
   m_Brigades.push_back(brigade.Copy());
 }
 
+void CMilitaryConstruction::TakeCountryTag(const CCountryTag& tag)
+{
+  for (const std::unique_ptr<CBrigadeConstructionDefinition>& brigade : m_Brigades)
+    brigade->TakeCountryTag(GetCountry(), tag);
+  CConstruction::TakeCountryTag(tag);
+}
+
+void CMilitaryConstruction::SetSlotData(std::vector<SFitting> fittings)
+{
+  m_SlotData.clear();
+  for (SFitting& fitting : fittings)
+    if (fitting.slot != nullptr && fitting.slot->GetComponent() != nullptr)
+      m_SlotData.push_back(std::move(fitting));
+}
+
 CString CMilitaryConstruction::GetName() const
 {
   if (m_UnitName.GetLength() >= 2)
@@ -792,9 +840,12 @@ std::unique_ptr<CUnit> CMilitaryConstruction::BuildUnit(CCountry& country, CProv
 
 void CMilitaryConstruction::FitShip(CCountry& country, CSubUnit& ship) const
 {
-  const CHistoricalModel* design = m_SlotData.front().slot->GetOwner();
-  if (design != nullptr)
-    ship.ApplyHistoricalModel(*design);
+  // The item's own fittings, whatever design they came from: a ship ordered to a design of the player's differs
+  // from every model of the country.
+  CHistoricalModel fitted(GetCountry(), -1);
+  for (const SFitting& fitting : m_SlotData)
+    fitted.AddSlot(fitting.slot->Copy(&fitted));
+  ship.ApplyHistoricalModel(fitted);
   const CCountry* designer = GetBuilder().IsValid() ? GetBuilder().GetCountry() : &country;
   size_t index = 0;
   for (const SFitting& fitting : m_SlotData)
@@ -921,6 +972,8 @@ void CMilitaryConstruction::WriteMembers(ScriptWriter& writer) const
   for (const std::unique_ptr<CBrigadeConstructionDefinition>& brigade : m_Brigades)
     if (brigade->GetType() != nullptr)
       writer.WriteNamedObject(brigade->GetType()->GetKey(), *brigade);
+  for (const SFitting& fitting : m_SlotData)
+    writer.WriteMember(KEYWORD_SLOTDATA, CFittingBlock(*fitting.slot));
   writer.WriteMember(KEYWORD_NUCLEAR, m_Nuclear);
 }
 
@@ -941,6 +994,17 @@ void CMilitaryConstruction::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_FACTOR: reader.ReadFixedPoint(m_Factor); return;
   case KEYWORD_IS_RESERVE: reader.ReadBool(m_Reserve); return;
   case KEYWORD_NUCLEAR: reader.ReadBool(m_Nuclear); return;
+  case KEYWORD_SLOTDATA:
+  {
+    auto slot = std::make_unique<CSlotData>(nullptr);
+    reader.ReadObject(*slot);
+    if (slot->GetComponent() != nullptr)
+      m_SlotData.push_back({std::move(slot), 0});
+    else
+      KLOG(LOG_ERROR) << "A fitting without a known component in " << reader.GetFileName() << " # "
+                      << reader.GetLine() << " is dropped" << std::endl;
+    return;
+  }
   default: break;
   }
   if (key != KEYWORD_ID && reader.HasUnreadBlock())
@@ -976,7 +1040,8 @@ void CMilitaryConstruction::AfterRead()
       brigade->SetId(IdRegistry::CreateId());
   }
   const CBrigadeConstructionDefinition* first = GetFirstBrigade();
-  if (!IsNaval() || first->GetHistoricalModel() == -1)
+  // Fittings read from a save are the ship's own; a history item's come from its model.
+  if (!IsNaval() || first->GetHistoricalModel() == -1 || !m_SlotData.empty())
     return;
   const CHistoricalModelList* designs = first->GetDesigns();
   CHistoricalModel* design = designs != nullptr ? designs->GetModel(first->GetHistoricalModel()) : nullptr;

@@ -90,6 +90,9 @@ public:
   // The ordering country and the country whose designs are used.
   const CCountryTag& GetCountry() const { return m_Country; }
   void SetCountry(const CCountryTag& country) { m_Country = country; }
+  // The ordering country goes under the tag: the country and a builder that was the country itself take it (under
+  // the old tag another country's designs would be used).
+  virtual void TakeCountryTag(const CCountryTag& tag);
   const CCountryTag& GetBuilder() const { return m_Builder; }
   void SetBuilder(const CCountryTag& builder) { m_Builder = builder; }
   // Read with a location or a type its reader refused, or an id another object holds: the country drops it.
@@ -252,6 +255,8 @@ public:
 
   const CCountryTag& GetCountry() const { return m_Country; }
   const CCountryTag& GetBuilder() const { return m_Builder; }
+  // The country, and the builder where it was the country, from the old tag to the new.
+  void TakeCountryTag(const CCountryTag& old, const CCountryTag& tag);
   const CID& GetId() const { return m_Id; }
   void SetId(const CID& id) { m_Id = id; }
   const CString& GetName() const { return m_Name; }
@@ -320,6 +325,8 @@ public:
   void FillMissingCost();
   // A ship is built in its port.
   bool IsBuiltInPlace() const override;
+  // Also every brigade's.
+  void TakeCountryTag(const CCountryTag& tag) override;
   bool IsMilitary() const override { return true; }
   CMilitaryConstruction* GetMilitary() override { return this; }
 
@@ -331,6 +338,8 @@ public:
   // A copy joins the brigades.
   void AddBrigade(const CBrigadeConstructionDefinition& brigade);
   const std::vector<SFitting>& GetSlotData() const { return m_SlotData; }
+  // The fittings of the ship built to a design replace those there were; a fitting without component is dropped.
+  void SetSlotData(std::vector<SFitting> fittings);
   bool IsReserve() const { return m_Reserve; }
   void SetReserve(bool reserve) { m_Reserve = reserve; }
   const CID& GetTarget() const { return m_Target; }
@@ -349,12 +358,14 @@ public:
   bool CompleteEarly();
 
   // The base's, then "name" (two or more characters), "unit", "manpower", "target" when set, "is_reserve" and
-  // "factor" for a reserve item, a block per brigade under its type's key, "nuclear".
+  // "factor" for a reserve item, a block per brigade under its type's key, a "slotdata" block per fitting,
+  // "nuclear".
   void WriteMembers(ScriptWriter& writer) const override;
-  // A key that names a unit type reads a brigade; an unknown key's block is dropped with one line.
+  // A key that names a unit type reads a brigade, "slotdata" a fitting (one whose component is unknown is dropped
+  // with one line); an unknown key's block is dropped with one line.
   void ReadMember(ScriptReader& reader, int32_t key) override;
   // Without a unit id (a history item): four consecutive run-time ids, the item's own first and the unit's
-  // second, size 1 and fresh brigade ids. A ship of a historical model takes that design's fittings.
+  // second, size 1 and fresh brigade ids. A ship of a historical model without fittings read takes that design's.
   void AfterRead() override;
 
 private:

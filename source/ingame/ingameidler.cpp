@@ -1,3 +1,4 @@
+#include "ingame/fullscreen.h"
 #include "ingame/ingameidler.h"
 
 #include "animation/animationmanager.h"
@@ -400,12 +401,5 @@ void CInGameIdler::HandleInput(CInputEvent& event)
   // The window procedure passes Enter as a system key only with Alt held.
   if (event.isKey == 0 || event.key != VK_RETURN || event.message != static_cast<int32_t>(WM_SYSKEYDOWN))
     return;
-  CGraphics* graphics = g_Graphics;
-  if (graphics == nullptr)
-    return;
-  CGraphicsSettings& settings = *graphics->GetGraphicsSettings();
-  settings.SetFullScreen(!settings.IsFullScreen());
-  CPoint<int32_t> size;
-  graphics->GetScreenSize(size);
-  graphics->ResetDevice(size, settings.GetRefreshRate(), settings.IsFullScreen());
+  ToggleFullScreen(g_Graphics);
 }

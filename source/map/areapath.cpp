@@ -249,7 +249,15 @@ float CMilAccessAreaCostCallback::CostOfKnown(const COwnerArea&, const CProvince
       mayEnter = known == 2;
     }
     else
-      mayEnter = country->CanEnterProvinceIgnoringStraits(*first);
+    {
+      // Past the straits the answer depends on the owner, the controller and whether it is land alone.
+      const uint64_t key = (uint64_t{static_cast<uint32_t>(index)} << 32) |
+                           uint64_t{static_cast<uint32_t>(first->GetController().GetIndex())};
+      const auto [known, added] = m_HeldByOther[firstIsLand ? 1 : 0].try_emplace(key, false);
+      if (added)
+        known->second = country->CanEnterProvinceIgnoringStraits(*first);
+      mayEnter = known->second;
+    }
   }
   if (mayEnter)
     return 1.0f;

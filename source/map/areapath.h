@@ -6,7 +6,9 @@
 #include "core/list.h"
 #include "types/countrytag.h"
 
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class COwnerArea;
@@ -46,8 +48,9 @@ public:
 
 // For the AI's plans: 1 where the asker may enter, 0 where it owns the first province but may not enter, 2
 // elsewhere; closed only for an empty area or a first province without owner. A search prices most of the map's
-// areas, and whether the asker may enter a province held by its owner depends, but for the straits, on the owner
-// alone: the answer is kept for each owner while the callback lives, which is one search while nothing changes.
+// areas, and whether the asker may enter a province depends, but for the straits, on its owner, its controller and
+// whether it is land alone: the answer is kept for each while the callback lives, which is one search while
+// nothing changes.
 class CMilAccessAreaCostCallback : public CAccessAreaCostCallback
 {
 public:
@@ -58,6 +61,8 @@ public:
 private:
   // By owner index, for land provinces their owner controls: 0 not yet asked, 1 closed, 2 open.
   mutable std::vector<uint8_t> m_HeldByOwner;
+  // The rest by owner and controller, for sea and for land; looked up only.
+  mutable std::array<std::unordered_map<uint64_t, bool>, 2> m_HeldByOther;
 };
 
 // True when the target can be reached from the start. The areas after the start up to the target, in travelling

@@ -552,20 +552,7 @@ CProvince* CTheatre::FindHQProvince() const
   {
     if (candidate->GetInfrastructure() < CFixedPoint::FromRaw(200) || !IsOwnId(candidate))
       continue;
-    // No hostile army, nor a fleet carrying troops, next to it.
-    bool threatened = false;
     const CProvinceTemplate* shape = candidate->GetTemplate();
-    for (int32_t k = 0; shape != nullptr && !threatened && k < shape->GetAdjacencyCount(); ++k)
-      if (const CProvince* neighbour = ProvinceOf(shape->GetAdjacency(k).neighbour))
-        for (const CUnit* unit : neighbour->GetUnits())
-          if (unit != nullptr && IsHostile(country, m_Country, unit->GetOwner()) &&
-              (unit->IsArmy() || IsCarryingFleet(unit)))
-          {
-            threatened = true;
-            break;
-          }
-    if (threatened || candidate->HasCombat(1))
-      continue;
     int64_t sum = 0;
     for (const CProvince* front : fronts)
       sum += candidate->GetDistanceTo(front);
@@ -590,14 +577,30 @@ CProvince* CTheatre::FindHQProvince() const
       score /= 3;
     if (inFront)
       score *= 100;
-    // The first candidate is taken whatever its score.
+    // The first candidate is taken whatever its score; a later one only with a better score. Whether it may be
+    // taken at all reads the units about it, each on a line of its own: asked only of one that would be.
+    if (result != nullptr && score >= best)
+      continue;
+    // No hostile army, nor a fleet carrying troops, next to it.
+    bool threatened = false;
+    for (int32_t k = 0; shape != nullptr && !threatened && k < shape->GetAdjacencyCount(); ++k)
+      if (const CProvince* neighbour = ProvinceOf(shape->GetAdjacency(k).neighbour))
+        for (const CUnit* unit : neighbour->GetUnits())
+          if (unit != nullptr && IsHostile(country, m_Country, unit->GetOwner()) &&
+              (unit->IsArmy() || IsCarryingFleet(unit)))
+          {
+            threatened = true;
+            break;
+          }
+    if (threatened || candidate->HasCombat(1))
+      continue;
     if (result == nullptr)
     {
       result = candidate;
       if (score < best)
         best = score;
     }
-    else if (score < best)
+    else
     {
       best = score;
       result = candidate;

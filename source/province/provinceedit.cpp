@@ -199,6 +199,22 @@ void EditEconomyGood(CProvince& province, int32_t goodsIndex, CFixedPoint amount
              });
 }
 
+void WriteBuildingTestHistory(CProvince& province, CEconomyBuildingTemplate& buildingTemplate)
+{
+  const CString& path = province.GetHistoryFile();
+  if (path.IsEmpty() || !VirtualFileSystem::Exists(path))
+    return;
+  std::unique_ptr<CProvinceHistory> history = ReadHistoryFile(province);
+  if (history == nullptr)
+    return;
+  auto change = std::make_unique<CEconomyBuildingChange>(&province);
+  change->SetTemplate(&buildingTemplate);
+  change->SetSize(CFixedPoint::One());
+  change->SetDate(Now());
+  history->AddEntry(std::move(change));
+  WriteHistoryFile(province, *history, path + ".test");
+}
+
 bool EditBuildingLevel(CProvince& province, int32_t level, const CString& buildingType)
 {
   CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(buildingType);

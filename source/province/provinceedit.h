@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class CEconomyBuildingTemplate;
 class CProvince;
 
 namespace ProvinceEdit
@@ -31,6 +32,10 @@ void EditEconomyGood(CProvince& province, int32_t goodsIndex, CFixedPoint amount
 // Both levels of the building type (level in thousandths), then the history with the change is written beside
 // the history file under its name + ".test". False, with an error line, for a name that names no building type.
 bool EditBuildingLevel(CProvince& province, int32_t level, const CString& buildingType);
+// The province's history file with one more entry, the template's economy building at level 1 dated now, written
+// beside it under its name + ".test"; the province itself stays as it is. Nothing for a province without a history
+// file.
+void WriteBuildingTestHistory(CProvince& province, CEconomyBuildingTemplate& buildingTemplate);
 // A sea zone goes to the owner whose land neighbours weigh most, each weighing (1 + diplomacy rating / 10) ×
 // (1 + military rating / 10) truncated; equal sums go to the smaller country index, no weight no change.
 void UpdateNationalWaters(CProvince& province);

@@ -6,6 +6,7 @@
 #include "screens/chat/pausenotice.h"
 #include "screens/gotobox/gotobox.h"
 #include "screens/messagesettings/messagesettingspage.h"
+#include "screens/settings/settingsscreen.h"
 #include "screens/oob/oobbrowserview.h"
 
 #include "ai/ai.h"
@@ -196,6 +197,8 @@ void CInGameScreen::BuildHud(bool loaded)
       m_InGameMenu->Hide();
     AttachWindowButtons();
     m_MessageSettingsPage = std::make_unique<CMessageSettingsPage>(*this);
+    m_SettingsScreen = std::make_unique<CIngameSettingsScreen>(this);
+    m_SettingsScreen->HideScreen();
 
     m_MainMenuBackground = m_Gui->CreateIcon("bg_main_menus", nullptr);
     ShowElement(m_MainMenuBackground, false);
@@ -364,6 +367,7 @@ void CInGameScreen::AttachWindowButtons()
       {"menu_quit_button", &CInGameScreen::OnMenuQuit},
       {"menu_save_button", &CInGameScreen::OnMenuSave},
       {"menu_message_button", &CInGameScreen::OnMenuMessages},
+      {"menu_options_button", &CInGameScreen::OnMenuOptions},
       {"cancel", &CInGameScreen::OnSaveCancel},
       {"save", &CInGameScreen::OnSaveButton},
   };

@@ -161,8 +161,9 @@ SToolTipText CInGameScreen::GetHudElementTooltip(CGuiObject* element)
   }
   if (!named)
   {
-    // What a dialog holds it explains; the rest is the country screen's.
-    GetDialogTooltip(result, element);
+    // What a dialog holds it explains, the rows of a popup's lists too, which keep their own names; the rest is the
+    // country screen's.
+    GetUpdateableTooltip(result, element);
     if (result.title.IsEmpty() && result.text.IsEmpty())
       result = GetCountryViewTooltip(element);
     return result;

@@ -16,6 +16,7 @@
 #include "screens/multiplayer/multiplayerhandler.h"
 #include "screens/quitdialog.h"
 #include "screens/messagesettings/messagesettingspage.h"
+#include "screens/settings/settingsscreen.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 
@@ -87,6 +88,24 @@ void CInGameScreen::OnMenuMessages()
 {
   if (m_MessageSettingsPage != nullptr)
     m_MessageSettingsPage->Open();
+}
+
+void CInGameScreen::OnMenuOptions()
+{
+  if (m_SettingsScreen == nullptr)
+    return;
+  if (CFixedWindow* panel = m_InGameMenu != nullptr ? m_InGameMenu->GetWindow("menu_panel") : nullptr)
+    panel->Hide();
+  m_SettingsScreen->ShowScreen();
+}
+
+void CInGameScreen::BackToGameMenu()
+{
+  if (m_SettingsScreen != nullptr)
+    m_SettingsScreen->HideScreen();
+  if (CFixedWindow* panel = m_InGameMenu != nullptr && m_InGameMenu->IsVisible() ? m_InGameMenu->GetWindow("menu_panel")
+                                                                                : nullptr)
+    panel->Show();
 }
 
 void CInGameScreen::ReturnToMainMenuPanel()

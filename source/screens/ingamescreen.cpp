@@ -5,8 +5,10 @@
 #include "screens/chat/ingamechat.h"
 #include "screens/chat/pausenotice.h"
 #include "screens/gotobox/gotobox.h"
+#include "screens/ledger/statisticsledger.h"
 #include "screens/messagesettings/messagesettingsitem.h"
 #include "screens/messagesettings/messagesettingspage.h"
+#include "screens/settings/settingsscreen.h"
 #include "screens/multiplayer/multiplayerhandler.h"
 #include "screens/oob/oobbrowserview.h"
 #include "system/mouse.h"
@@ -348,6 +350,7 @@ void CInGameScreen::Stop()
   Kill(m_Minimap);
   Kill(m_MinimapBackground);
   m_MessageSettingsPage.reset();
+  m_SettingsScreen.reset();
   // The save list's rows name the screen's observer: they go first.
   if (CGuiListbox* saves = GetSaveList())
     saves->DeleteAllItems();
@@ -691,6 +694,14 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
   {
     m_CombatView->GetTooltip(result, element);
     return;
+  }
+  // The open ledger answers for its own elements and the charts' marks.
+  if (const CStatisticsLedger* ledger = m_TopBar != nullptr ? m_TopBar->GetLedger() : nullptr;
+      ledger != nullptr && ledger->IsOpen())
+  {
+    result = ledger->GetTooltip(element);
+    if (!result.title.IsEmpty() || !result.text.IsEmpty())
+      return;
   }
   // The victory view answers every element while it is shown.
   if (m_VictoryView != nullptr && m_VictoryView->IsVisible())

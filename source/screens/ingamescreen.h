@@ -71,6 +71,7 @@ class CMultiplayerHandler;
 class CGotoBox;
 class CPauseNotice;
 class CMessageSettingsPage;
+class CIngameSettingsScreen;
 
 class CInGameScreen : public CInGameIdler, public CLostDeviceInterface, public CReloadDispatcher
 {
@@ -174,6 +175,10 @@ public:
   CFixedWindow* GetSaveMenu() const;
   // The menu's message settings page (screens/messagesettings/), made with the HUD.
   CMessageSettingsPage* GetMessageSettingsPage() const { return m_MessageSettingsPage.get(); }
+  // The menu's settings screen (screens/settings/), made with the HUD and hidden; the options button shows it.
+  CIngameSettingsScreen* GetSettingsScreen() const { return m_SettingsScreen.get(); }
+  // The settings screen hidden and the menu's main page shown.
+  void BackToGameMenu();
   CGuiListbox* GetSaveList() const;
   CEditBox* GetSaveNameBox() const;
   bool IsMainMenuOpen() const;
@@ -499,6 +504,9 @@ public:
   SToolTipText GetHudElementTooltip(CGuiObject* element);
   // The statistics ledger's while it is open, else the shown country screen's; empty for none.
   SToolTipText GetCountryViewTooltip(CGuiObject* element);
+  // A message popup's own elements: the election result's chart slice under the mouse and its ministers' rows.
+  void GetMessageTooltip(SToolTipText& result, CGuiObject* object, CMessage* message,
+                         CFixedWindow* window) const override;
 
   // The picture file of a sub-unit's model: the prefix's, the country's culture's, then the type's own; the
   // prefix's model 0 without a model; else the ship or the general empty picture.
@@ -584,6 +592,7 @@ private:
   void OnMenuSave() { OpenSaveMenu(); }
   void OnSaveCancel() { ShowMainMenu(); }
   void OnMenuMessages();
+  void OnMenuOptions();
   void OnChatAllies();
   void OnChatEnemies();
   void OnChatAll();
@@ -671,6 +680,7 @@ private:
   std::unique_ptr<CResourceBar> m_ResourceBar;
   std::unique_ptr<CAlertManager> m_AlertManager;
   std::unique_ptr<CMessageSettingsPage> m_MessageSettingsPage;
+  std::unique_ptr<CIngameSettingsScreen> m_SettingsScreen;
   std::unique_ptr<CInGameChat> m_Chat;
   std::unique_ptr<CPauseNotice> m_PauseNotice;
   std::unique_ptr<CMultiplayerHandler> m_MultiplayerHandler;

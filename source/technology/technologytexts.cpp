@@ -32,6 +32,18 @@ CString ChangeLine(const CSubUnitDefinition& change)
 }
 } // namespace
 
+CString GetTechnologyName(const CTechnology& technology, const CCountryTag& tag, int32_t level)
+{
+  const CString levelText = Number(level);
+  const CString own = CString(tag.GetTag()) + "_" + technology.GetKey() + "_" + levelText;
+  if (const CString text = Text(own); text != own)
+    return text;
+  const CString ofLevel = technology.GetKey() + "_" + levelText;
+  if (const CString text = Text(ofLevel); text != ofLevel)
+    return text;
+  return technology.IsMultilevel() ? technology.GetName() + ": " + levelText : technology.GetName();
+}
+
 CString GetTechnologyDescription(const CTechnology& technology, const CCountryTag& tag, int32_t level)
 {
   const CString levelText = Number(level);

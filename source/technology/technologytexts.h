@@ -10,6 +10,9 @@
 class CCountryTag;
 class CTechnology;
 
+// The country's name of the technology at a level: the text of "<tag>_<key>_<level>", else of "<key>_<level>",
+// else the technology's name, with ": <level>" for one of several levels. A mod may so name a level per country.
+CString GetTechnologyName(const CTechnology& technology, const CCountryTag& tag, int32_t level);
 // "<tag>_<key>_<level>_desc", else "<key>_<level>_desc", else "<key>_desc" as it stands.
 CString GetTechnologyDescription(const CTechnology& technology, const CCountryTag& tag, int32_t level);
 // "ALREADY_RESEARCHED" once done; else the condition of the country's next level (at level 0 the research

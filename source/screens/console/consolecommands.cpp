@@ -16,7 +16,10 @@
 #include "gfx/effecthandler.h"
 #include "graphics/frontlinerenderer.h"
 #include "graphics/provincemanager.h"
+#include "economy/economybuildings.h"
 #include "economy/economygoods.h"
+#include "ingame/fullscreen.h"
+#include "province/provinceedit.h"
 #include "economy/goodspool.h"
 #include "economy/worldmarket.h"
 #include "politics/governmentposition.h"
@@ -792,6 +795,22 @@ void ListMinisterPortraits(CConsole& console, const std::vector<CString>&)
   WriteDump(console, CString("minister_portraits.csv"), text);
 }
 
+// "savesilos": each province of the player's country with a silo added to a copy of its history file.
+void SaveSilos(CConsole& console, const std::vector<CString>&)
+{
+  const CCountry* country = console.GetOwner().GetPlayerTag().GetCountry();
+  const CEconomyBuildingTemplateDataBase* templates = CEconomyBuildingTemplateDataBase::GetInstance();
+  CEconomyBuildingTemplate* silo = templates != nullptr ? templates->FindTemplate("nuclear_silo") : nullptr;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (country == nullptr || silo == nullptr || state == nullptr)
+    return;
+  for (int32_t id : country->GetOwnedProvinces())
+    if (CProvince* province = state->GetProvince(id))
+      ProvinceEdit::WriteBuildingTestHistory(*province, *silo);
+}
+
+void FullScreen(CConsole& console, const std::vector<CString>&) { ToggleFullScreen(console.GetOwner().GetGraphics()); }
+
 // "reloadinterface": the country screens built again from their layouts.
 void ReloadInterface(CConsole& console, const std::vector<CString>&)
 {
@@ -932,6 +951,7 @@ constexpr auto COMMANDS = std::to_array<SCommand>({
     {"supplystat", ListSupplyStatistics},
     {"allgoods", ListAllGoods},
     {"ministerlist", ListMinisterPortraits},
+    {"savesilos", SaveSilos},
     {"reloadinterface", ReloadInterface},
     {"provlist", ListProvinces},
     {"dumpmodel", DumpModel},
@@ -943,6 +963,7 @@ constexpr auto COMMANDS = std::to_array<SCommand>({
     {"rll", ReloadLast},
     {"reloadtexture", ReloadTexture},
     {"reloadfx", ReloadEffect},
+    {"fullscreen", FullScreen},
     {"tutorial", Tutorial},
     {"loginfo", LogInfo},
     {"aispy", ComputerSpy},

@@ -5,6 +5,7 @@
 #include "country/divisiontemplate.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
+#include "gui/picturesprite.h"
 #include "gui/scrollbar.h"
 #include "scene/graphics.h"
 #include "screens/brigadebuilder/brigadesort.h"
@@ -13,6 +14,9 @@
 #include "screens/ingamescreen.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
+#include "types/graphicalculturetype.h"
+#include "unit/model.h"
+#include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unittypetexts.h"
@@ -71,11 +75,23 @@ void FillItem(CFixedWindow* window, const CCountry& country, const CDivisionTemp
   int64_t organisation = 0, soft = 0, hard = 0, air = 0, defensiveness = 0, airDefence = 0, toughness = 0,
           softness = 0, suppression = 0, supply = 0, fuel = 0, manpower = 0, ic = 0, longest = 0;
   std::optional<int32_t> speed;
+  CString photo;
   for (const CSubUnitDefinition* type : brigades)
   {
     ++counts[type->GetIndex()];
     const CEffectiveUnitType built(country, *type);
     const CSubUnitDefinition& effective = built.Get();
+    if (type == brigades.front())
+    {
+      // The first brigade's picture of the country's nearest model; without any model, none.
+      const CHistoricalModelList* models = country.GetUnitTypeModels(type->GetIndex());
+      const CHistoricalModel* best =
+          models != nullptr ? models->FindBestModel(built.GetRegiment().GetTechnologyLevels()) : nullptr;
+      const CGraphicalCultureType* culture = country.GetGraphicalCulture();
+      if (best != nullptr)
+        photo = "gfx/models/small/" + (culture != nullptr ? culture->GetName() : CString()) + "_" + type->GetKey() +
+                "_" + CString(std::to_string(best->GetIndex())) + ".dds";
+    }
     organisation += effective.GetDefaultOrganisation().GetRaw();
     soft += effective.GetSoftAttack().GetRaw();
     hard += effective.GetHardAttack().GetRaw();
@@ -113,6 +129,8 @@ void FillItem(CFixedWindow* window, const CCountry& country, const CDivisionTemp
   SetElementText(window, "fc", cyan + CString(Raw(fuel), 2));
   SetElementText(window, "unit_time_cost", cyan + CString(std::to_string(longest / 1000)));
   SetElementText(window, "unit_money_cost", CString("\xA7" "I") + CString(Raw(ic), 2));
+  if (CIcon* icon = window != nullptr && !photo.IsEmpty() ? window->GetIcon("brigade_photo") : nullptr)
+    ShowIconPicture(icon, photo, "GFX_model_small", g_Graphics);
   // The map's order is the database's: the first of the highest count has the smaller index.
   int32_t frequent = -1, most = 0;
   for (const auto& [index, times] : counts)

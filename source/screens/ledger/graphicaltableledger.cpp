@@ -127,7 +127,8 @@ void CGraphicalTableLedger::AddHeader(size_t column)
   CTextBox* text = gui != nullptr ? gui->CreateTextBox(HEADER_TEXT) : nullptr;
   if (text == nullptr)
     return;
-  const CString title = m_Table.GetColumnTitle(static_cast<int32_t>(column));
+  // A column drawn by its icon shows its caption beside it, not the icon's name.
+  const CString title = info.hasTooltip ? info.header : m_Table.GetColumnTitle(static_cast<int32_t>(column));
   text->SetText(title);
   if (title.IsEmpty())
     text->SetPosition(PackPosition(NOWHERE, NOWHERE));
@@ -142,7 +143,8 @@ void CGraphicalTableLedger::AddRowIcons(const CTableLedgerItem& cell, const SLed
   CGui* gui = GetGui();
   if (gui == nullptr)
     return;
-  if (cell.GetKey() != -1)
+  // An empty cell is keyed by its alignment only so that it sorts: it has no country and shows no flag.
+  if (cell.GetKey() != -1 && !cell.GetText().IsEmpty())
     if (CIcon* flag = gui->CreateIcon(FLAG_ICON, nullptr))
     {
       flag->SetName("ledger_flags");

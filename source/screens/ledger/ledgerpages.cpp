@@ -35,6 +35,8 @@
 
 namespace
 {
+const CColor WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+
 // Below it the reinforcement pies stay empty.
 constexpr float LEAST_NEED = 0.1f;
 
@@ -92,11 +94,80 @@ void CStatisticsLedger::BuildPage()
   case 2:
     BuildProvincePointsPage();
     break;
+  case 3:
+    BuildForcesByTypePage("LEDGER_ALLARMIES_TITLE", FORCES_LAND);
+    break;
+  case 4:
+    BuildForcesByTypePage("LEDGER_ALLNAVIES_TITLE", FORCES_NAVAL);
+    break;
+  case 5:
+    BuildForcesByTypePage("LEDGER_ALLAIR_TITLE", FORCES_AIR);
+    break;
+  case 6:
+    BuildSpecialBuildingsPage();
+    break;
+  case 7:
+    BuildSunkShipsPage();
+    break;
+  case 8:
+    BuildFinancialPiePage();
+    break;
+  case 9:
+    BuildBuildingsPage();
+    break;
+  case 10:
+    BuildResourcesPage(true);
+    break;
+  case 11:
+    BuildResourcesPage(false);
+    break;
+  case 12:
+    BuildFactoryPage();
+    break;
+  case 16:
+    BuildConvoysPage();
+    break;
+  case 17:
+    BuildPoliticiansPage();
+    break;
   case 18:
     BuildVotingsPiePage();
     break;
+  case 38:
+    BuildWarLossesPage();
+    break;
   case 39:
     BuildGreatBattlesPage();
+    break;
+  case 40:
+    BuildMonthlyLossesPage();
+    break;
+  case 41:
+    BuildLineChartPage("LEDGER_LINE_COUNTRY_LOSS", WHITE, &CStatisticsLedger::RefreshCountryLossChart);
+    break;
+  case 42:
+    BuildLineChartPage("LEDGER_LINE_FACTION_LOSS", WHITE, &CStatisticsLedger::RefreshFactionLossChart);
+    break;
+  case 44:
+    BuildLineChartPage("LEDGER_LINE_MIL_VICTORY", WHITE, &CStatisticsLedger::RefreshMilVictoryChart);
+    break;
+  case 45:
+    BuildLineChartPage("LEDGER_LINE_ECO_VICTORY", WHITE, &CStatisticsLedger::RefreshEcoVictoryChart);
+    break;
+  case 46:
+    BuildLineChartPage("LEDGER_LINE_FACTION_VICTORY", WHITE, &CStatisticsLedger::RefreshFactionVictoryChart);
+    break;
+  case 47:
+    BuildLineChartPage("LEDGER_LINE_NUCLEAR_WH", WHITE, &CStatisticsLedger::RefreshNuclearWarheadsChart);
+    break;
+  case 48:
+    BuildLineChartPage("LEDGER_LINE_NUCLEAR_PL", {1.0f, 0.1f, 0.1f, 1.0f}, &CStatisticsLedger::RefreshNuclearPLChart);
+    break;
+  case 49:
+    BuildLineChartPage("LEDGER_LINE_SPACE_TECH", WHITE, &CStatisticsLedger::RefreshSpaceTechChart);
+    break;
+  case 26:
+    BuildComplexModelsPage();
     break;
   case 33:
     BuildAllForcesPiePage();
@@ -116,7 +187,7 @@ void CStatisticsLedger::BuildPage()
 }
 
 void CStatisticsLedger::ShowTable(std::unique_ptr<CLedgerTable> table, const CString& defaultColumn,
-                                  const LedgerRects& headers, bool savedSort)
+                                  const LedgerRects& headers, bool savedSort, const LedgerRects* bodies)
 {
   CGui* gui = m_Controller != nullptr ? m_Controller->GetGui() : nullptr;
   CGraphics* graphics = m_Controller != nullptr ? m_Controller->GetGraphics() : nullptr;
@@ -128,7 +199,8 @@ void CStatisticsLedger::ShowTable(std::unique_ptr<CLedgerTable> table, const CSt
   CPoint<int32_t> screen;
   if (graphics != nullptr)
     graphics->GetScreenSize(screen);
-  m_TablePage = new CGraphicalTableLedger(*m_Table, gui, graphics, headers, GetLedgerBodyRects(headers), lowerRight.x,
+  m_TablePage = new CGraphicalTableLedger(*m_Table, gui, graphics, headers,
+                                          bodies != nullptr ? *bodies : GetLedgerBodyRects(headers), lowerRight.x,
                                           lowerRight.y, screen.x / 2 - upperLeft.x, screen.y / 2 - upperLeft.y, *this);
   m_TablePage->Activate();
   HideGraphElements();

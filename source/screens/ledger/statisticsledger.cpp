@@ -10,6 +10,8 @@
 #include "gui/scrollbar.h"
 #include "gui/textbox.h"
 #include "scene/2dobject.h"
+#include "graphics/torgraphics.h"
+#include "scene/graphics.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/ledger/graphicaltableledger.h"
@@ -107,6 +109,23 @@ CStatisticsLedger::CStatisticsLedger(CInGameScreen* controller, int32_t page, Le
       {"ledger_military", &m_MilitaryObserver}, {"ledger_history", &m_HistoryObserver}};
   for (const auto& [name, observer] : buttons)
     bindings.Attach(window, name, *observer);
+  if (CFixedWindow* options = window->GetWindow("linechart_options"))
+  {
+    const std::pair<const char*, CButtonObserver*> chartButtons[] = {
+        {"linechart_prev_page", &m_ChartBackObserver},
+        {"linechart_next_page", &m_ChartForwardObserver},
+        {"linechart_mp_button", &m_ManpowerObserver},
+        {"linechart_eq_button", &m_EquipmentObserver}};
+    for (const auto& [name, observer] : chartButtons)
+      bindings.Attach(options, name, *observer);
+  }
+  // Wider screens show more time points at once.
+  if (controller != nullptr && controller->GetGraphics() != nullptr)
+  {
+    CPoint<int32_t> screen;
+    controller->GetGraphics()->GetScreenSize(screen);
+    m_Chart.windowSpan = screen.x <= 1024 ? 8 : (screen.x - 1024) / 100 + 8;
+  }
   if (CFixedWindow* graph = window->GetWindow("graph_background"))
   {
     bindings.Attach(graph, "prev_graph_button", m_PreviousGraphObserver);
@@ -172,6 +191,9 @@ void CStatisticsLedger::ClearPageContent()
       pie->Release();
     pie = nullptr;
   }
+  ReleaseChartDrawing();
+  ReleaseChartAxes();
+  m_Chart.refresh = nullptr;
 }
 
 void CStatisticsLedger::ShowTablePage() const

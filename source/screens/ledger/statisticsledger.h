@@ -16,14 +16,28 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CCanvas;
+class CCountry;
+class CEconomyBuildingTemplate;
 class CFixedWindow;
 class CGraphicalTableLedger;
+class CGuiObject;
+class CHistoricalModel;
+class CIcon;
 class CInGameScreen;
+class CLedgerCell;
 class CLedgerTable;
+class CLineChart;
+class CMinister;
 class CPieChartLedgerGraphical;
+class CProvince;
+class CRegion;
 class CSubUnit;
+class CTextBox;
 struct SLedgerPieSliceList;
+struct SToolTipText;
 
 // What the ledger's page kinds tell their window.
 class TStatisticsLedger
@@ -38,6 +52,70 @@ public:
 
 protected:
   ~TStatisticsLedger() = default;
+};
+
+class CStatisticsLedger;
+// The refresh of the line-chart page shown.
+using LedgerChartRefresh = void (CStatisticsLedger::*)();
+
+// The line-chart pages' state: the countries drawn, the window of time points shown, the loss kind and what the
+// last refresh drew.
+struct SLedgerChartState
+{
+  // Unset until the option panel is built.
+  int32_t chartTemplate = -1;
+  // Indices into the game state's countries, in the order chosen; one may stand twice.
+  std::vector<int32_t> selected;
+  int32_t selectedCount = 0;
+  int32_t windowStart = 0;
+  // Time points shown at once, and the countries a template picks.
+  int32_t windowSpan = 8;
+  LedgerChartRefresh refresh = nullptr;
+  // Manpower first: the loss pages and their tooltip read it before either button was pressed.
+  bool manpower = true;
+  bool equipment = false;
+  // The chart's marks stand this far from the places given from the screen's centre: the axes' corner's offset.
+  int32_t originX = 0;
+  int32_t originY = 0;
+  std::vector<CCanvas*> axes;
+  std::vector<CLineChart*> lines;
+  std::vector<CIcon*> icons;
+  std::vector<CTextBox*> texts;
+};
+
+// What the drawing operations of the charts are handed.
+struct SLedgerChartScale
+{
+  CString textType;
+  int32_t lowerBound = 0;
+  int32_t maximum = 0;
+  int32_t intervals = 0;
+  int32_t height = 0;
+  CColor colour;
+};
+
+struct SLedgerPointMarker
+{
+  // Pixels above the baseline.
+  int32_t height = 0;
+  CColor colour;
+};
+
+struct SLedgerMarkers
+{
+  CString textType;
+  std::vector<SLedgerPointMarker> markers;
+  // One per marker: what its tooltip shows; none at 0 or below.
+  std::vector<int32_t> values;
+  int32_t spacing = 0;
+};
+
+struct SLedgerTimeLabels
+{
+  CString textType;
+  std::vector<CString> labels;
+  int32_t spacing = 0;
+  CColor colour;
 };
 
 class CStatisticsLedger : public TStatisticsLedger
@@ -107,6 +185,56 @@ public:
   // The table sorted by the page's remembered column and direction, else by the default column ascending.
   void ApplySavedSort(CLedgerTable& table, const CString& defaultColumn) const;
 
+  // The days of research the player's country still needs for every technology level the model has, and for
+  // those the technologies need first; research under way counts to its expected day.
+  int32_t EstimateModelResearchDays(const CHistoricalModel& model) const;
+
+  // The government type allows the minister's ideology and the minister may take the position.
+  static bool IsMinisterPossible(const CCountry& country, const CMinister& minister, int32_t position);
+  // The regions holding a province the country owns, each once, in the order of its provinces.
+  static std::vector<const CRegion*> GetOwnedRegions(const CCountry& country);
+
+  // --- The line-chart pages (ledgerlinecharts.cpp) ---
+  // The chart templates' labels and indices, in list order.
+  struct SChartTemplate
+  {
+    const char* key;
+    int32_t index;
+  };
+  static const std::array<SChartTemplate, 5> CHART_TEMPLATES;
+  SLedgerChartState& GetChartState() { return m_Chart; }
+  const SLedgerChartState& GetChartState() const { return m_Chart; }
+  // The option panel's lists built anew, its axes drawn, the selection emptied; the refresh goes to every entry.
+  void BuildLineChartOptions(const CColor& colour, LedgerChartRefresh refresh);
+  void ApplyChartTemplate();
+  void SyncCountryChecks();
+  void SortCountryList();
+  void ResetTemplateButtons();
+  void RunChartRefresh();
+  void HistoryBack();
+  void HistoryForward();
+  void ShowManpowerLosses();
+  void ShowEquipmentLosses();
+  void DrawVerticalScale(const SLedgerChartScale& scale);
+  void DrawPointMarkers(const SLedgerMarkers& markers);
+  void DrawTimeLabels(const SLedgerTimeLabels& labels);
+  // A month or year key's label (1936, 1936/5) joins the list unless it is there.
+  static void AddTimeLabel(int32_t key, std::vector<CString>& labels);
+  // The step between scale labels for the maximum and the number of intervals.
+  static int32_t GetScaleStep(int32_t maximum, int32_t intervals);
+  void RefreshCountryLossChart();
+  void RefreshFactionLossChart();
+  void RefreshMilVictoryChart();
+  void RefreshEcoVictoryChart();
+  void RefreshFactionVictoryChart();
+  void RefreshNuclearWarheadsChart();
+  void RefreshNuclearPLChart();
+  void RefreshSpaceTechChart();
+  CFixedWindow* GetChartOptions() const;
+
+  // --- Tooltips (ledgertooltips.cpp) ---
+  SToolTipText GetTooltip(const CGuiObject* element) const;
+
 private:
   enum EForces : int32_t
   {
@@ -126,14 +254,58 @@ private:
   void BuildPage();
   // The table page over the table, in the layouts' "ledger_UL" to "ledger_LR" area, with the column rectangles;
   // with savedSort the page's remembered sort (else the default column) orders the rows first.
+  // bodies: the first row's cells, when they are not the headers' spans.
   void ShowTable(std::unique_ptr<CLedgerTable> table, const CString& defaultColumn, const LedgerRects& headers,
-                 bool savedSort);
+                 bool savedSort, const LedgerRects* bodies = nullptr);
+  // The page's title shown and its table made from the columns, named.
+  std::unique_ptr<CLedgerTable> StartCellTable(const char* title, std::vector<CLedgerCell> columns, const char* name);
+  // One row of the columns' present values.
+  static void AddCellRow(CLedgerTable& table, const std::vector<CLedgerCell>& cells, const CString& key);
+  // Pages 3 to 5: the player's and its bound countries' sub-units of each buildable type of the arm.
+  void BuildForcesByTypePage(const char* title, EForces forces);
+  void BuildSunkShipsPage();
+  // The last of the country's queued constructions of the template in the province gives its completion date.
+  static bool FindCompletionText(const CCountry& country, const CProvince& province, const CEconomyBuildingTemplate* kind,
+                                 CString& text);
+  void BuildSpecialBuildingsPage();
+  void BuildFactoryPage();
+  void BuildConvoysPage();
+  void BuildPoliticiansPage();
+  void BuildBuildingsPage();
+  // Pages 10 and 11: the goods of the player's regions, or of every country's provinces, and their totals.
+  void BuildResourcesPage(bool byRegion);
   void HideGraphElements() const;
   void SetHeader(const char* key) const;
   void BuildNationalStatisticsPage();
   void BuildPopulationPage();
   void BuildProvincePointsPage();
   void BuildGreatBattlesPage();
+  void BuildWarLossesPage();
+  void BuildMonthlyLossesPage();
+  void BuildFinancialPiePage();
+  void BuildComplexModelsPage();
+  // A point of a chart's series: its time key, its height in percent of the chart and what its marker shows.
+  struct SChartPoint
+  {
+    int32_t key = 0;
+    float percent = 0.0f;
+    int32_t value = 0;
+  };
+  struct SChartSeries
+  {
+    CColor colour;
+    std::vector<SChartPoint> points;
+    // False: the icon is made and the labels taken, but no line and no markers.
+    bool drawn = true;
+  };
+  void BuildLineChartPage(const char* title, const CColor& colour, LedgerChartRefresh refresh);
+  // The previous drawing released, the series drawn, then the labels and the scale up to the maximum.
+  void DrawChart(const std::vector<SChartSeries>& series, int32_t maximum);
+  void ReleaseChartDrawing();
+  void ReleaseChartAxes();
+  void DrawRatingChart(size_t slot, bool thousandths, int32_t start);
+  void DrawNuclearChart(size_t first, bool warheads);
+  const CColor& GetFactionColour(int32_t icon) const;
   void BuildUnitKindPiePage(const char* title, EForces forces);
   void BuildAllForcesPiePage();
   void BuildVotingsPiePage();
@@ -147,6 +319,7 @@ private:
   std::array<CPieChartLedgerGraphical*, PIE_SLOTS> m_Pies{};
   std::array<std::unique_ptr<SLedgerPieSliceList>, PIE_SLOTS> m_Slices;
   bool m_CloseRequested = false;
+  SLedgerChartState m_Chart;
   CDesignerWindow m_Frame;
   CDesignerWindow m_TopColour;
   CButtonObserverGlue<CStatisticsLedger> m_NextObserver{this, &CStatisticsLedger::NextPage};
@@ -159,4 +332,8 @@ private:
   CButtonObserverGlue<CStatisticsLedger> m_MiscObserver{this, &CStatisticsLedger::ShowMiscTab};
   CButtonObserverGlue<CStatisticsLedger> m_MilitaryObserver{this, &CStatisticsLedger::ShowMilitaryTab};
   CButtonObserverGlue<CStatisticsLedger> m_HistoryObserver{this, &CStatisticsLedger::ShowHistoryTab};
+  CButtonObserverGlue<CStatisticsLedger> m_ChartBackObserver{this, &CStatisticsLedger::HistoryBack};
+  CButtonObserverGlue<CStatisticsLedger> m_ChartForwardObserver{this, &CStatisticsLedger::HistoryForward};
+  CButtonObserverGlue<CStatisticsLedger> m_ManpowerObserver{this, &CStatisticsLedger::ShowManpowerLosses};
+  CButtonObserverGlue<CStatisticsLedger> m_EquipmentObserver{this, &CStatisticsLedger::ShowEquipmentLosses};
 };

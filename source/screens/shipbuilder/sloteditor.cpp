@@ -41,6 +41,19 @@ namespace
 {
 CString Number(int64_t value) { return CString(std::to_string(value)); }
 
+// The design's primary and secondary ammunition are its parts': the last part holding some of a store gives the
+// ship's, whatever the hull held before the parts were fitted.
+void TakeAmmunitionOfParts(CSubUnit& ship)
+{
+  for (const int32_t store : {1, 2})
+  {
+    ship.SetAmmunitionCapacity(store, CFixedPoint());
+    for (const std::unique_ptr<CSubUnit>& part : ship.GetSlotComponents())
+      if (part->GetAmmunitionCapacity(store) > CFixedPoint())
+        ship.SetAmmunitionCapacity(store, part->GetAmmunitionCapacity(store));
+  }
+}
+
 constexpr int32_t STAT_KEYS = 20;
 
 CPoint<int32_t> PositionOf(const CGuiObject* element)
@@ -392,6 +405,7 @@ void CShipBuilder::RefreshShipStats()
             models != nullptr && m_ChosenModel != nullptr ? models->GetModel(m_ChosenModel->GetIndex()) : nullptr)
       model->ApplyToSubUnit(*ship);
     ship->ApplyHistoricalModel(*m_Design);
+    TakeAmmunitionOfParts(*ship);
     const auto add = [&](CGuiListbox* list, const char* base, const char* type, bool log) {
       for (int32_t n = 1; n <= STAT_KEYS && list != nullptr; ++n)
       {

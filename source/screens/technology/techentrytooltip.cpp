@@ -18,7 +18,10 @@
 #include "technology/researchgoals.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
+#include "technology/technologytexts.h"
 #include "text/localisedtext.h"
+#include "unit/model.h"
+#include "unit/subunitdefinition.h"
 
 #include <algorithm>
 #include <string>
@@ -156,6 +159,11 @@ SToolTipText CTechTreeEntry::GetToolTip(const CGuiObject* element) const
   else
     tip.title = m_Technology.GetName() + " (" + Number(level + 1) + ")\n" +
                 WithArgument("TECH_MAX_LEVEL", "VAL", Number(m_Technology.GetMaxLevel())) + "\n";
+  // The model the next level leads to; none when the country's list ends before it.
+  if (const CSubUnitDefinition* unitType = m_Technology.GetSingleUnitType())
+    if (const CHistoricalModelList* models = country->GetUnitTypeModels(unitType->GetIndex()))
+      if (const CHistoricalModel* lead = models->GetModel(level + 1))
+        tip.title += WithArgument("TECH_LEAD_MODEL", "NAME", lead->GetDisplayName()) + "\n";
   if (!m_Technology.GetEnabledEconomyBuildings().empty())
   {
     tip.text += Localised("ENABLES");
@@ -182,8 +190,9 @@ SToolTipText CTechTreeEntry::GetToolTip(const CGuiObject* element) const
   tip.title += basic.ToString(GetDisplayGrammar()) + "\n";
   if (!initial.IsEmpty())
     tip.title += WithArgument("TECH_INITIAL_COSTS", "VAL", initial);
-  if (!m_Technology.CanResearch(tag) && researching)
-    tip.title += Localised("TTE_ALREADY") + "\n";
+  if (!m_Technology.CanResearch(tag))
+    tip.title += (researching ? Localised("TTE_ALREADY") : GetResearchedText(m_Technology, tag, tag.GetIndex())) + "\n";
+  tip.title += GetEnablesText(m_Technology, tag, level + 1);
   if (const CStaticModifier* next = m_Technology.GetLevelModifier(level + 1))
     tip.title += CString("\n\n") + next->BuildFullTooltip();
   tip.third = Localised(researching ? "TECH_DC_TO_STOP" : "TECH_DC_TO_START");

@@ -3,16 +3,20 @@
 #include "screens/technology/technologyview.h"
 
 #include "config/defines.h"
+#include "config/directorysettings.h"
 #include "country/country.h"
 #include "economy/goodspool.h"
+#include "files/virtualfilesystem.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/packedposition.h"
+#include "gui/picturesprite.h"
 #include "gui/textbox.h"
 #include "modifier/staticmodifier.h"
+#include "scene/graphics.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/technology/currentresearchentry.h"
@@ -24,6 +28,7 @@
 #include "technology/researchgoals.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
+#include "technology/technologytexts.h"
 #include "text/localisedtext.h"
 
 #include <memory>
@@ -74,12 +79,23 @@ void CTechnologyView::ShowDetails(const CTechnology* technology)
   details->Show();
   const CTechnologyStatus& status = country->GetTechnologyStatus();
   const int32_t level = status.GetLevel(technology->GetIndex());
-  ShowElement(details->GetIcon("photo"), true);
+  if (CIcon* photo = details->GetIcon("photo"))
+  {
+    // The country's picture of the technology, else the generic one; a mod's copy first.
+    const CDirectorySettings* directories = GetDirectorySettings();
+    const auto resolve = [directories](const CString& file)
+    { return directories != nullptr ? directories->ResolvePath(DATA_GFX, file) : "gfx/" + file; };
+    CString path = resolve("pictures/tech/" + CString(country->GetCountryTag().GetTag()) + "_" + technology->GetKey() + ".tga");
+    if (!VirtualFileSystem::Exists(path))
+      path = resolve("pictures/tech/" + technology->GetKey() + ".tga");
+    // The icon keeps its scale; the new picture takes it.
+    if (ShowIconPicture(photo, path, "GFX_no_tech_image", g_Graphics))
+      photo->Scale(1.0f);
+    photo->Show();
+  }
   // Several levels: the level the next research gives.
-  CString name = technology->GetName();
-  if (technology->IsMultilevel())
-    name += CString(": ") + Number(level + 1);
-  SetElementText(details, "name", name);
+  SetElementText(details, "name",
+                 GetTechnologyName(*technology, country->GetCountryTag(), technology->IsMultilevel() ? level + 1 : level));
   if (CGuiListbox* categories = details->GetListbox("input_box"))
   {
     categories->DeleteAllItems();
@@ -101,14 +117,16 @@ void CTechnologyView::ShowDetails(const CTechnology* technology)
   ShowElement(FindElement(*details, "time"), true);
   ShowElement(FindElement(*details, "cost"), true);
   const int32_t described = technology->IsMultilevel() ? level + 1 : 1;
-  SetElementText(details, "desc", Localised(technology->GetKey() + "_desc"));
+  SetElementText(details, "desc", GetTechnologyDescription(*technology, country->GetCountryTag(), described));
   CGuiListbox* effects = details->GetListbox("effects");
   if (effects == nullptr)
     return;
   effects->DeleteAllItems();
-  CString text;
+  // What the level described gives, as the tree's tooltip tells it: one level further would count the statistics
+  // twice for a technology of one level and leave out the units and buildings it enables.
+  CString text = GetEnablesText(*technology, country->GetCountryTag(), described);
   if (const CStaticModifier* modifier = technology->GetLevelModifier(described))
-    text = modifier->BuildFullTooltip();
+    text += CString("\n") + modifier->BuildFullTooltip();
   CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr;
   // Empty lines and single characters (a lone bullet) make no row.
   for (const CString& line : text.Split('\n'))

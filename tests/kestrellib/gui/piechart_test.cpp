@@ -44,3 +44,42 @@ TEST(PieChartTest, SlicesAreKeptAsGivenOrMadeSharesOfAHundred)
     }
   }
 }
+
+// The slice under a point: the angle from the right, counter-clockwise, against the running shares; a slice of no
+// share is passed over, and a point in the circle where the shares have ended hits nothing.
+TEST(PieChartTest, APointHitsTheSliceWhoseRunningShareFirstPassesItsAngle)
+{
+  CPieChart chart;
+  // 0 to 20, nothing, 20 to 50, 50 to 90; 90 to 100 is empty.
+  chart.SetSlices({{20.0f, CColor()}, {0.0f, CColor()}, {30.0f, CColor()}, {40.0f, CColor()}}, false);
+  const struct
+  {
+    const char* where;
+    float dx;
+    float dy;
+    int32_t index;
+  } cases[] = {
+      {"on the x axis, right: angle 0", 10.0f, 0.0f, 0},
+      {"straight up: a quarter, past 20", 0.0f, 10.0f, 2},
+      {"left: a half, the end of the third slice's 50 passed", -10.0f, 0.0f, 3},
+      {"down: three quarters", 0.0f, -10.0f, 3},
+      {"just below the right: 99 %, where no slice is", 10.0f, -0.5f, -1},
+      {"outside the radius", 30.0f, 0.0f, -1},
+      {"on the radius itself", 25.0f, 0.0f, -1},
+  };
+  for (const auto& c : cases)
+  {
+    int32_t index = -1;
+    float value = -1.0f;
+    const bool hit = chart.HitTest(c.dx, c.dy, 25.0f, index, value);
+    EXPECT_EQ(hit, c.index >= 0) << c.where;
+    if (c.index >= 0)
+    {
+      EXPECT_EQ(index, c.index) << c.where;
+      EXPECT_EQ(value, chart.GetSlices()[static_cast<size_t>(c.index)].value) << c.where;
+    }
+  }
+  int32_t index = 0;
+  float value = 0.0f;
+  EXPECT_FALSE(CPieChart().HitTest(1.0f, 1.0f, 25.0f, index, value)) << "no slices, no hit";
+}

@@ -13,6 +13,10 @@
 #include "support/golden.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
+#include "unit/deployment.h"
+#include "unit/model.h"
+#include "unit/subunit.h"
+#include "unit/unit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 
@@ -97,6 +101,15 @@ protected:
   {
     auto* item = dynamic_cast<CConstruction*>(IdRegistry::Find(id));
     return item != nullptr ? item->GetMilitary() : nullptr;
+  }
+  // The item's fittings as "<component>/<model>" words.
+  static std::string Fittings(const CMilitaryConstruction& item)
+  {
+    std::string text;
+    for (const CMilitaryConstruction::SFitting& fitting : item.GetSlotData())
+      text += std::string(fitting.slot->GetComponent()->GetKey().GetCharPtr()) + "/" +
+              std::to_string(fitting.slot->GetLevel()) + " ";
+    return text;
   }
 
   int32_t m_Host = 0;
@@ -248,11 +261,67 @@ TEST_F(ProductionCommandsTest, AQueueMadeByCommandIsSavedLoadedAndSavedAgainWith
 {
   QueueThree();
   ASSERT_TRUE(Run(Sent(CConstructSingleUnitCommand(Tag("LKL"), m_Armour, -1, 2, {1}, CID()), m_Host)));
+  CConstructShipCommand ship(Tag("WMA"), GetSubUnitDataBase()->GetSubUnit("destroyer"), -1, 1, {}, CID(),
+                             {"sr_gun_complex", "empty", "mr_aa_complex"}, {2, 0, 1});
+  const CID designed = ship.GetItemId();
+  ASSERT_TRUE(Run(Sent(std::move(ship), CLIENT)));
   for (const bool binary : {false, true})
   {
     const std::string saved = SaveBody(binary);
     ASSERT_TRUE(LoadBody(saved, binary));
     EXPECT_EQ(Queue().size(), 4u);
+    ASSERT_NE(Item(designed), nullptr);
+    EXPECT_EQ(Fittings(*Item(designed)), "sr_gun_complex/2 mr_aa_complex/1 ") << "the design's fittings are saved";
     EXPECT_EQ(FirstDifference(saved, SaveBody(binary)), "") << (binary ? "binary" : "text");
   }
+}
+
+// The designer's keys and model numbers fit the ship, not the country's model of the hull: each key that names a
+// component of the hull, at a model the country has, is one fitting, and the finished ship carries them.
+TEST_F(ProductionCommandsTest, AShipOrderedToADesignIsQueuedAndBuiltWithTheDesignsFittings)
+{
+  const CSubUnitDefinition* destroyer = GetSubUnitDataBase()->GetSubUnit("destroyer");
+  ASSERT_NE(destroyer, nullptr);
+  const struct
+  {
+    const char* what;
+    const CSubUnitDefinition* hull;
+    std::vector<CString> keys;
+    std::vector<int32_t> models;
+    std::string fittings;
+  } cases[] = {
+      {"a gun and a refitted anti-air complex", destroyer, {"sr_gun_complex", "mr_aa_complex"}, {2, 1},
+       "sr_gun_complex/2 mr_aa_complex/1 "},
+      {"an empty slot fits nothing", destroyer, {"empty", "mr_aa_complex"}, {0, 1}, "mr_aa_complex/1 "},
+      {"a brigade is no component of the hull", destroyer, {"infantry_brigade", "sr_gun_complex"}, {0, 0},
+       "sr_gun_complex/0 "},
+      {"a model the country lacks", destroyer, {"sr_gun_complex", "mr_aa_complex"}, {99, -1}, ""},
+      {"a land type has no slots", m_Infantry, {"sr_gun_complex"}, {1}, ""},
+  };
+  for (const auto& c : cases)
+  {
+    CConstructShipCommand ship(Tag("WMA"), c.hull, -1, 1, {}, CID(), c.keys, c.models);
+    const CID item = ship.GetItemId();
+    ASSERT_TRUE(Run(Sent(std::move(ship), CLIENT))) << c.what;
+    ASSERT_NE(Item(item), nullptr) << c.what;
+    EXPECT_EQ(Fittings(*Item(item)), c.fittings) << c.what;
+  }
+
+  CConstructShipCommand ship(Tag("WMA"), destroyer, -1, 1, {}, CID(), {"sr_gun_complex", "mr_aa_complex"}, {2, 1});
+  const CID unit = ship.GetUnitIds();
+  const CID item = ship.GetItemId();
+  ASSERT_TRUE(Run(Sent(std::move(ship), CLIENT)));
+  ASSERT_TRUE(Item(item)->CompleteOne());
+  const CUnit* built = nullptr;
+  for (const std::unique_ptr<CDeployment>& deployment : Country("WMA").GetDeployments())
+    if (const auto* pooled = dynamic_cast<const CUnitDeployment*>(deployment.get()))
+      if (pooled->GetUnit() != nullptr && pooled->GetUnit()->GetId() == unit)
+        built = pooled->GetUnit();
+  ASSERT_NE(built, nullptr) << "the ship waits in the pool";
+  ASSERT_EQ(built->GetSubUnits().size(), 1u);
+  std::string carried;
+  for (const std::unique_ptr<CSubUnit>& component : built->GetSubUnits().front()->GetSlotComponents())
+    carried += std::string(component->GetDefinition().GetKey().GetCharPtr()) + "/" +
+               std::to_string(component->GetSlotLevel()) + " ";
+  EXPECT_EQ(carried, "sr_gun_complex/2 mr_aa_complex/1 ");
 }

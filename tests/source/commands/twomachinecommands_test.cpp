@@ -21,6 +21,7 @@
 #include "diplomacy/negotiationaction.h"
 #include "diplomacy/relation.h"
 #include "economy/construction.h"
+#include "unit/model.h"
 #include "economy/goodspool.h"
 #include "ingame/ingameidler.h"
 #include "map/adjacencyrecord.h"
@@ -419,9 +420,17 @@ void RecordQueues(SMachineReport& report)
   for (const char* letters : {"LKL", "WMA"})
   {
     std::string queue;
+    std::string fittings;
     for (const CConstruction* item : CCountryTag::Find(letters).GetCountry()->GetConstructions())
+    {
       queue += std::to_string(item->GetId().GetNumber()) + "/" + std::to_string(item->GetSize()) + " ";
+      if (const auto* military = dynamic_cast<const CMilitaryConstruction*>(item))
+        for (const CMilitaryConstruction::SFitting& fitting : military->GetSlotData())
+          fittings += std::string(fitting.slot->GetComponent()->GetKey().GetCharPtr()) + "/" +
+                      std::to_string(fitting.slot->GetLevel()) + " ";
+    }
     report.notes[letters] = queue;
+    report.notes[std::string(letters) + " fittings"] = fittings;
   }
 }
 
@@ -491,8 +500,9 @@ TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefu
   ExpectOnlyTheClientsOrderQueued(run.host, run.client);
 }
 
-// The client orders a destroyer with its design's fittings for its own country and one for the host's, as the ship
-// designer does: only its own is queued, on both machines under the id the client reserved and at its size.
+// The client orders a destroyer refitted in its designer (a gun and the anti-air complex a model up) for its own
+// country and one for the host's: only its own is queued, on both machines under the id the client reserved, at its
+// size and with the design's fittings.
 TEST_F(TwoMachineTest, AClientsDesignedShipIsQueuedOnBothMachinesAndOneForTheHostNowhere)
 {
   const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
@@ -502,8 +512,8 @@ TEST_F(TwoMachineTest, AClientsDesignedShipIsQueuedOnBothMachinesAndOneForTheHos
       const CCountry& country = *CCountryTag::Find(letters).GetCountry();
       auto ship = std::make_unique<CConstructShipCommand>(
           country.GetCountryTag(), GetSubUnitDataBase()->GetSubUnit("destroyer"), country.GetCapital(), 2,
-          std::vector<int32_t>{}, CID(), std::vector<CString>{CString("mr_aa_complex"), CString("empty")},
-          std::vector<int32_t>{0, 0});
+          std::vector<int32_t>{}, CID(), std::vector<CString>{CString("sr_gun_complex"), CString("mr_aa_complex")},
+          std::vector<int32_t>{2, 1});
       report.notes[std::string("ordered ") + letters] = std::to_string(ship->GetItemId().GetNumber()) + "/2 ";
       game.GetSession().PostCommand(std::move(ship));
     });
@@ -511,6 +521,8 @@ TEST_F(TwoMachineTest, AClientsDesignedShipIsQueuedOnBothMachinesAndOneForTheHos
   const SRun run = RunTwoMachines(SQueueScripts::PlayAndRecordQueues, client);
   ASSERT_TRUE(BothRan(run));
   ExpectOnlyTheClientsOrderQueued(run.host, run.client);
+  EXPECT_EQ(Note(run.host, "LKL fittings"), "sr_gun_complex/2 mr_aa_complex/1 ");
+  EXPECT_EQ(Note(run.client, "LKL fittings"), Note(run.host, "LKL fittings"));
 }
 
 // The client's early deployment of its half-done division serial puts the same unit under the same id into LKL's

@@ -43,6 +43,15 @@ protected:
     item->SetBuilding(CBuildingDataBase::GetInstance()->GetBuilding(CString("industry")));
     m_First->AddConstruction(item);
     m_Item = item;
+    // A division ordered as the unit command orders it: the country its own builder, the brigade of its designs.
+    auto* division = new CMilitaryConstruction();
+    division->SetCountry(Tag("AAA"));
+    division->SetBuilder(Tag("AAA"));
+    CBrigadeConstructionDefinition brigade(Tag("AAA"), CCountryTag());
+    brigade.SetType(GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+    division->AddBrigade(brigade);
+    m_First->AddConstruction(division);
+    m_Division = division;
     m_Convoy = &m_First->AddConvoy();
     m_First->GetAIStrategy().GetTheatres().Append(new CTheatre(Tag("AAA")));
   }
@@ -80,6 +89,7 @@ protected:
   CUnit* m_FirstUnit = nullptr;
   CUnit* m_SecondUnit = nullptr;
   CConstruction* m_Item = nullptr;
+  CMilitaryConstruction* m_Division = nullptr;
   CConvoy* m_Convoy = nullptr;
 };
 
@@ -119,6 +129,13 @@ TEST_F(ChangeTagTest, SwappedCountriesTakeEachOthersTagWithEverythingTheyHold)
     }
   }
   EXPECT_TRUE(Is(m_Item->GetCountry(), "CCC", ccc.GetIndex()));
+  EXPECT_FALSE(m_Item->GetBuilder().IsValid()) << "no builder stays none";
+  // Left at the old tag, the division would be a licence of the other country, built to its designs.
+  EXPECT_TRUE(Is(m_Division->GetCountry(), "CCC", ccc.GetIndex()));
+  EXPECT_TRUE(Is(m_Division->GetBuilder(), "CCC", ccc.GetIndex()));
+  const CBrigadeConstructionDefinition& brigade = *m_Division->GetBrigades().front();
+  EXPECT_TRUE(Is(brigade.GetCountry(), "CCC", ccc.GetIndex()));
+  EXPECT_EQ(brigade.GetDesigns(), m_First->GetUnitTypeModels(brigade.GetType()->GetIndex()));
   EXPECT_TRUE(Is(m_Convoy->GetOwner(), "CCC", ccc.GetIndex()));
   EXPECT_TRUE(Is(m_First->GetAIStrategy().GetTheatres().GetHeadData()->GetCountry(), "CCC", ccc.GetIndex()));
 }

@@ -391,25 +391,34 @@ TEST_F(AreaCostCallbackTest, EachCallbackPricesTheAreaByItsFirstProvince)
 }
 
 // One military access callback prices many areas of one owner: what it keeps of an owner's land holds only for
-// land that owner controls.
+// land that owner controls, and what it keeps of land another holds, for that holder alone.
 TEST_F(AreaCostCallbackTest, TheMilitaryAccessPricesAnOwnersAreaByItsControllerInAnyOrder)
 {
   const CCountryTag enemy = AddCountry("ENM");
-  Give(m_Other, {1, 2, 3, 4, 5, 6, 8, 9});
+  const CCountryTag stranger = AddCountry("STR");
+  Give(m_Other, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   for (const int32_t id : {6, 8, 9})
     Province(id).SetController(enemy);
+  Province(7).SetController(stranger);
   StartWar(m_Asker, enemy);
   COwnerArea::BuildAllAreas();
   const COwnerArea& held = *Province(1).GetOwnerArea();
   const COwnerArea& occupied = *Province(9).GetOwnerArea();
+  const COwnerArea& heldByStranger = *Province(7).GetOwnerArea();
   ASSERT_NE(&held, &occupied);
+  ASSERT_NE(&occupied, &heldByStranger);
   const CMilAccessAreaCostCallback heldFirst(m_Asker);
   EXPECT_EQ(heldFirst.Cost(held), 2.0f) << "a stranger's own land";
   EXPECT_EQ(heldFirst.Cost(occupied), 1.0f) << "the stranger's land an enemy holds";
+  EXPECT_EQ(heldFirst.Cost(heldByStranger), 2.0f) << "the stranger's land another stranger holds";
   const CMilAccessAreaCostCallback occupiedFirst(m_Asker);
   EXPECT_EQ(occupiedFirst.Cost(occupied), 1.0f);
   EXPECT_EQ(occupiedFirst.Cost(held), 2.0f);
   EXPECT_EQ(occupiedFirst.Cost(held), 2.0f) << "asked again";
+  EXPECT_EQ(occupiedFirst.Cost(heldByStranger), 2.0f);
+  const CMilAccessAreaCostCallback strangerFirst(m_Asker);
+  EXPECT_EQ(strangerFirst.Cost(heldByStranger), 2.0f);
+  EXPECT_EQ(strangerFirst.Cost(occupied), 1.0f);
   EndWar(m_Asker, enemy);
 }
 

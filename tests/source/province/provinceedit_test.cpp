@@ -219,6 +219,29 @@ TEST_F(ProvinceEditTest, ABuildingLevelEditSetsBothLevelsAndWritesTheChangeBesid
   EXPECT_EQ(Amberton().GetBuilding(naval)->GetMax(), CFixedPoint());
 }
 
+// The silo dump's copy: the history with one economy building more, the province untouched; no file, no copy.
+TEST_F(ProvinceEditTest, ABuildingTestHistoryAddsTheBuildingBesideTheFileAndLeavesTheProvince)
+{
+  CEconomyBuildingTemplate* mill = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("textile_mill");
+  ASSERT_NE(mill, nullptr);
+  const CEconomyBuilding* building = Amberton().GetProvinceEconomy().GetEconomyBuilding();
+  const CEconomyBuildingTemplate* had = building != nullptr ? building->GetTemplate() : nullptr;
+  ProvinceEdit::WriteBuildingTestHistory(Amberton(), *mill);
+  const std::string dated = DatedPart(".test");
+  const size_t at = dated.find("1936.3.1.12");
+  ASSERT_NE(at, std::string::npos) << Copy(".test");
+  EXPECT_NE(dated.find("economy_building", at), std::string::npos) << Copy(".test");
+  EXPECT_NE(dated.find("name=\"textile_mill\"", at), std::string::npos) << Copy(".test");
+  EXPECT_NE(dated.find("size=1.000", at), std::string::npos) << Copy(".test");
+  building = Amberton().GetProvinceEconomy().GetEconomyBuilding();
+  EXPECT_EQ(building != nullptr ? building->GetTemplate() : nullptr, had) << "the province keeps its building";
+  EXPECT_TRUE(Copy().empty()) << "the history file's copy is not written";
+
+  Amberton().SetHistoryFile(CString("history/Provinces/99 - Nowhere.txt"));
+  ProvinceEdit::WriteBuildingTestHistory(Amberton(), *mill);
+  EXPECT_FALSE(std::filesystem::exists(m_Write / "history/Provinces/99 - Nowhere.txt.test"));
+}
+
 // A diplomacy rating of d weighs each of its owner's coastal provinces 1 + d / 10 (the military rating is 0).
 void SetDiplomacyRating(CCountry& country, CFixedPoint rating)
 {

@@ -24,6 +24,8 @@
 #include "nuclear/nuclearforces.h"
 #include "scene/scene.h"
 #include "state/player.h"
+#include "gfx/graphicssettings.h"
+#include "ingame/fullscreen.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
@@ -635,6 +637,7 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
       {"techmodel", {}},
       {"missinghulls", {}},
       {"ministerlist", {}},
+      {"savesilos", {}},
       {"supplystat", {}},
       {"allgoods", {}},
       {"reloadinterface", {}},
@@ -675,6 +678,16 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
     }
   }
   EXPECT_EQ(State().IsFogOfWar(), fog);
+  // "fullscreen" switches as Alt+Enter does. Without a window manager the window does not get its focus back, so
+  // the switch back is made directly.
+  CGraphicsSettings& graphics = *screen.GetGraphics()->GetGraphicsSettings();
+  const bool fullScreen = graphics.IsFullScreen();
+  console.ClearLines();
+  ASSERT_NO_FATAL_FAILURE(Enter("fullscreen"));
+  EXPECT_EQ(graphics.IsFullScreen(), !fullScreen);
+  EXPECT_EQ(Strings(console.GetLines()), std::vector<std::string>{});
+  ToggleFullScreen(screen.GetGraphics());
+  EXPECT_EQ(graphics.IsFullScreen(), fullScreen);
 
   const std::string provinces = UserFile("provlist.txt");
   EXPECT_EQ(provinces.rfind("ID;Name;Owner;Region;Count;Terrain;CenterX;CenterY\r\n", 0), 0u) << provinces;

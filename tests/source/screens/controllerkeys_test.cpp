@@ -11,6 +11,15 @@
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "gui/icon.h"
+#include "gui/listbox.h"
+#include "gui/packedposition.h"
+#include "ingame/politicsentries.h"
+#include "messages/messagehandler.h"
+#include "politics/governmentposition.h"
+#include "politics/ideology.h"
+#include "politics/minister.h"
+#include "politics/ideologydata.h"
 #include "ingame/tordialog.h"
 #include "log/logcategories.h"
 #include "map/map.h"
@@ -294,4 +303,81 @@ TEST_F(ControllerKeysTest, HudElementsThatNoWindowExplainsTellTheirTextsByName)
     button->SetName(CString(c.button));
     button->SetScope(scope);
   }
+}
+
+// An election result's popup explains its chart slice by slice (the angle from the right, counter-clockwise, over
+// the shares) and its ministers' rows by the rows' own tooltips; hovered through the mouse.
+TEST_F(ControllerKeysTest, AnElectionPopupTellsTheSliceUnderTheMouseAndItsMinistersRows)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  ASSERT_GE(ideologies.GetIdeologyCount(), 3) << "two real ideologies at least";
+  // The head of state's post held by a minister of the first ideology, for its row to name a party.
+  const CGovernmentPosition* head =
+      CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(CString("head_of_state"));
+  ASSERT_NE(head, nullptr);
+  CCountry& player = *screen.GetPlayerTag().GetCountry();
+  CMinister minister(987654);
+  minister.SetIdeology(ideologies.GetIdeologyByIndex(1));
+  player.SetMinister(head->GetIndex(), minister);
+  auto* result = new CIdeologyData();
+  result->SetValue(1, CFixedPoint::FromRaw(45500));
+  result->SetValue(2, CFixedPoint::FromRaw(54500));
+  // As an election of the player's country sets it.
+  CMessageType* type = CMessageHandler::Get().FindMessageType(CString("ELECTIONRESULTS"));
+  ASSERT_NE(type, nullptr);
+  type->SetLayout(CMessageType::LAYOUT_ELECTION_RESULT);
+  screen.AddUpdateable(std::make_unique<CMessageDialog<CInGameIdler>>(
+      &screen, CMessage(type, {}, screen.GetPlayerTag(), nullptr, CCountryTag(), CString(), CID(), result), nullptr,
+      nullptr, CString("ElectionResultPopup")));
+  auto& dialog = dynamic_cast<CMessageDialog<CInGameIdler>&>(*screen.GetUpdateables().back());
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  CIcon* chart = dialog.GetWindow()->GetIcon("result_chart");
+  ASSERT_NE(chart, nullptr);
+  const int32_t left = PackedX(chart->GetDrawnPosition());
+  const int32_t top = PackedY(chart->GetDrawnPosition());
+  const int32_t width = PackedX(chart->GetSpriteSize());
+  const int32_t height = PackedY(chart->GetSpriteSize());
+  ASSERT_GE(width, 16);
+  const CPoint<int32_t> centre{left + width / 2, top + height / 2};
+  const auto slice = [&](int32_t ideology, const char* share)
+  { return ideologies.GetIdeologyByIndex(ideology)->GetPartyName(screen.GetPlayerTag()) + " - \xA7Y" + share + "%\xA7W"; };
+  struct SCase
+  {
+    const char* where;
+    CPoint<int32_t> at;
+    CString title;
+  };
+  const SCase cases[] = {
+      {"right of the centre: the first slice from 0", {centre.x + width / 4, centre.y}, slice(1, "45.5")},
+      {"above it: still the first, to 45.5", {centre.x, centre.y - width / 4}, slice(1, "45.5")},
+      {"left of it: past half the circle, the second", {centre.x - width / 4, centre.y}, slice(2, "54.5")},
+      {"the icon's corner lies outside the circle", {left + 1, top + 1}, CString()},
+  };
+  for (const SCase& c : cases)
+  {
+    Mouse().SetPosition(c.at);
+    ASSERT_NO_FATAL_FAILURE(Frame());
+    ASSERT_EQ(screen.GetGui()->GetHoverObject(), chart) << c.where;
+    SToolTipText tip;
+    screen.GetMouseTooltip(tip);
+    EXPECT_EQ(tip.title, c.title) << c.where;
+  }
+
+  CGuiListbox* heads = dialog.GetWindow()->GetListbox("minister_list1");
+  ASSERT_NE(heads, nullptr);
+  ASSERT_EQ(heads->GetItemCount(), 1);
+  const auto* row = dynamic_cast<const CMinisterItem*>(heads->GetItem(0));
+  ASSERT_NE(row, nullptr);
+  CIcon* party = row->GetWindow() != nullptr ? row->GetWindow()->GetIcon("legend_color") : nullptr;
+  ASSERT_NE(party, nullptr);
+  Mouse().SetPosition({PackedX(party->GetDrawnPosition()) + 2, PackedY(party->GetDrawnPosition()) + 2});
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  ASSERT_EQ(screen.GetGui()->GetHoverObject(), party);
+  SToolTipText tip;
+  screen.GetMouseTooltip(tip);
+  const SToolTipText own = row->GetToolTip(party);
+  EXPECT_EQ(own.title, ideologies.GetIdeologyByIndex(1)->GetPartyNameWithIdeology(screen.GetPlayerTag()));
+  EXPECT_EQ(tip.title, own.title);
+  player.SetMinister(head->GetIndex(), CMinister::GetNull());
 }

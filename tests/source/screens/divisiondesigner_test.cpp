@@ -11,6 +11,7 @@
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
+#include "gui/picturesprite.h"
 #include "gui/textbox.h"
 #include "screens/country/productionview.h"
 #include "screens/divisiondesigner/brigadepicker.h"
@@ -21,6 +22,7 @@
 #include "support/goldenimage.h"
 #include "support/scriptedclock.h"
 #include "text/localisedtext.h"
+#include "types/graphicalculturetype.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 
@@ -406,6 +408,13 @@ TEST_F(DivisionDesignerTest, ATemplateItemShowsItsBrigadesSummedAndExplainsEachV
   }
   EXPECT_EQ(std::string(Designer().GetToolTip(item->GetWindow()->GetButton("select")).title.GetCharPtr()), "")
       << "the item holds the element and has nothing to say";
+  // The first brigade's picture by the country's culture and its nearest model of the brigade.
+  const auto* photo = dynamic_cast<const CPictureSprite*>(item->GetWindow()->GetIcon("brigade_photo")->GetDrawnObject());
+  ASSERT_NE(photo, nullptr);
+  ASSERT_NE(Player().GetGraphicalCulture(), nullptr);
+  EXPECT_EQ(std::string(photo->GetFileName().GetString()),
+            "gfx/models/small/" + std::string(Player().GetGraphicalCulture()->GetName().GetString()) +
+                "_infantry_brigade_0.dds");
 }
 
 namespace

@@ -2,6 +2,9 @@
 // click and a drag box selecting the player's units, Shift taking one out again, Alt selecting nothing, a right
 // click ordering the selection to a province (halting in its own), the deployment's target picked by a click, a
 // theatre painted by the box in map mode 17, Home, the wheel and Escape.
+#include "gui/scrollbar.h"
+#include "gui/textbutton.h"
+#include "screens/settings/settingsscreen.h"
 #include "screens/ingamescreen.h"
 
 #include "ai/aistrategy.h"
@@ -953,7 +956,9 @@ TEST_F(MapInputTest, ACounterOverlappingTheBorderIsPickedFromTheNeighbourWithIts
   EXPECT_EQ(Selected(), std::vector<const CSelectable*>{unit});
 }
 
-TEST_F(MapClickTest, TheNuclearButtonTogglesItsMapModeAndAButtonOfAScreenNotBuiltNamesItselfInTheLog)
+// The nuclear button toggles its map mode; the menu's options open the settings screen over the map, where a volume
+// moves at once and Back gives it back and shows the menu's page again (all clicked through SDL's queue).
+TEST_F(MapClickTest, TheNuclearButtonTogglesItsMapModeAndTheMenusOptionsOpenTheSettings)
 {
   ASSERT_NO_FATAL_FAILURE(Launch());
   CFixedWindow& bar = *m_Screen->GetMenuBar();
@@ -966,14 +971,34 @@ TEST_F(MapClickTest, TheNuclearButtonTogglesItsMapModeAndAButtonOfAScreenNotBuil
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*nuke)));
   EXPECT_EQ(m_Screen->GetMapMode(), 0);
 
-  m_Log.Clear();
+  CSettings& settings = *GetSettings();
+  const float music = settings.GetMusicVolume();
   m_Screen->ShowMainMenu();
-  CButton* options = m_Screen->GetInGameMenu()->GetWindow("menu_panel")->GetButton("menu_options_button");
+  CFixedWindow* panel = m_Screen->GetInGameMenu()->GetWindow("menu_panel");
+  CButton* options = panel->GetButton("menu_options_button");
   ASSERT_NE(options, nullptr);
   ASSERT_TRUE(m_Application->RunPass());
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*options)));
-  EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "The button"),
-            (std::vector<std::string>{"The button menu_options_button is not built yet"}));
+  CIngameSettingsScreen* screen = m_Screen->GetSettingsScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->IsScreenVisible());
+  EXPECT_FALSE(panel->IsVisible());
+  EXPECT_EQ(screen->GetCurrentTab(), CSettingsScreen::TAB_GAME);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*screen->GetWindow()->GetButton("settings_tab_3"))));
+  EXPECT_EQ(screen->GetCurrentTab(), CSettingsScreen::TAB_AUDIO);
+  CScrollbar* slider = screen->GetWindow()->GetWindow("menu_settings_AUDIO")->GetScrollbar("musicvolume_slider");
+  ASSERT_NE(slider, nullptr);
+  ASSERT_NE(slider->GetDecreaseButton(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*slider->GetDecreaseButton())));
+  EXPECT_NE(settings.GetMusicVolume(), music) << "the volume moves at once";
+  EXPECT_EQ(settings.GetMusicVolume(), slider->GetValue());
+  ExpectGoldenImage("screens/ingame_settings_audio.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*screen->GetWindow()->GetButton("BackButton"))));
+  EXPECT_EQ(settings.GetMusicVolume(), music) << "Back gives the volume back";
+  EXPECT_FALSE(screen->IsScreenVisible());
+  EXPECT_TRUE(panel->IsVisible());
+  EXPECT_TRUE(m_Screen->IsMainMenuOpen());
 }
 
 TEST_F(MapInputTest, TheTargetPickingModeSetsItsRenderingOptionsWithoutAColouring)

@@ -6,14 +6,30 @@
 
 #include "combat/greatbattle.h"
 #include "country/country.h"
+#include "country/publicsector.h"
+#include "diplomacy/war.h"
+#include "economy/countrygdp.h"
+#include "economy/building.h"
+#include "economy/distributionsetting.h"
+#include "economy/economybuilding.h"
+#include "economy/economybuildings.h"
+#include "economy/provinceeconomy.h"
+#include "politics/governmentposition.h"
+#include "politics/minister.h"
+#include "politics/ministertype.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
 #include "gui/button.h"
+#include "gui/checkbox.h"
 #include "gui/icon.h"
+#include "gui/listbox.h"
 #include "gui/ledgertable.h"
 #include "province/province.h"
 #include "gui/fixedwindow.h"
 #include "gui/textbox.h"
+#include "nuclear/nuclearforces.h"
+#include "scene/linecharttype.h"
+#include "screens/ledger/chartentries.h"
 #include "screens/ledger/graphicaltableledger.h"
 #include "screens/ledger/ledgercells.h"
 #include "screens/ledger/piechartledgergraphical.h"
@@ -21,15 +37,19 @@
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
+#include "unit/model.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -306,6 +326,655 @@ TEST_F(StatisticsLedgerTest, TheGreatBattlesPageListsEachBattleWithTheLossesOfIt
   EXPECT_EQ(counts, (std::vector<int32_t>{1200, 35, 2, 1, 0}));
 }
 
+TEST_F(StatisticsLedgerTest, TheLossPagesListEachWarBySideAndEachCountrysMonths)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  // No losses yet: the headers and no row.
+  for (const int32_t page : {38, 40})
+  {
+    Ledger()->ShowPage(page);
+    ASSERT_NE(Ledger()->GetTable(), nullptr) << page;
+    EXPECT_EQ(Ledger()->GetTable()->GetColumns().size(), 7u) << page;
+    EXPECT_TRUE(Ledger()->GetTable()->GetDisplayRows().empty()) << page;
+    EXPECT_NE(Ledger()->GetTablePage(), nullptr) << page;
+  }
+
+  const CCountry* other = nullptr;
+  for (const CCountry* candidate : State().GetCountries())
+    if (other == nullptr && candidate != &Player() && candidate->GetNumberOfOwnedProvinces() > 0)
+      other = candidate;
+  ASSERT_NE(other, nullptr);
+  const int32_t player = Player().GetCountryTag().GetIndex();
+  const auto losses = [](std::array<int32_t, 5> counters) { return SLossRecord{counters, CTorDate()}; };
+  // An ended war with one side left: its period runs from start to last entry.
+  auto* old = new CWar(CString("Old"));
+  old->AddAttacker(Player().GetCountryTag());
+  old->AddLosses(player, losses({400, 10, 1, 0, 0}));
+  State().GetPreviousWars().Append(old);
+  // Only land losses: not listed.
+  auto* quiet = new CWar(CString("Quiet"));
+  quiet->AddAttacker(Player().GetCountryTag());
+  quiet->AddDefender(other->GetCountryTag());
+  quiet->AddLosses(player, losses({0, 0, 3, 0, 0}));
+  State().GetActiveWars().Append(quiet);
+  auto* alpha = new CWar(CString("Alpha"));
+  alpha->AddAttacker(Player().GetCountryTag());
+  alpha->AddDefender(other->GetCountryTag());
+  alpha->AddLosses(player, losses({1000, 20, 2, 1, 0}));
+  State().GetActiveWars().Append(alpha);
+  Ledger()->ShowPage(38);
+  const std::vector<CLedgerTable::Row>& wars = Ledger()->GetTable()->GetDisplayRows();
+  const std::string year = std::to_string(State().GetCurrentDate().GetYear());
+  const struct
+  {
+    std::string first;
+    std::string second;
+    std::vector<int32_t> counts;
+  } expected[] = {
+      {"", "\xA7" "YAlpha " + year + "\xA7" "!", {}},
+      {Localised("ATTACKER"), "1", {1000, 20, 2, 1, 0}},
+      {Localised("DEFENDER"), "1", {0, 0, 0, 0, 0}},
+      {Localised("TOTAL"), "", {1000, 20, 2, 1, 0}},
+      {"", "\xA7" "YOld " + year + " - " + year + "\xA7" "!", {}},
+      {Localised("ATTACKER"), "1", {400, 10, 1, 0, 0}},
+      {Localised("DEFENDER"), "0", {0, 0, 0, 0, 0}},
+      {Localised("TOTAL"), "", {400, 10, 1, 0, 0}},
+  };
+  ASSERT_EQ(wars.size(), std::size(expected)) << "by key: each war's row, then its sides and total";
+  for (size_t row = 0; row < wars.size(); ++row)
+  {
+    EXPECT_EQ(wars[row][0].GetText().GetString(), expected[row].first) << row;
+    EXPECT_EQ(wars[row][1].GetText().GetString(), expected[row].second) << row;
+    std::vector<int32_t> counts;
+    for (size_t column = 2; column < wars[row].size() && !expected[row].counts.empty(); ++column)
+      counts.push_back(wars[row][column].GetNumber());
+    EXPECT_EQ(counts, expected[row].counts) << row;
+  }
+  EXPECT_EQ(wars[1][1].GetFlagList(), (std::vector<int32_t>{player}));
+
+  // A month's key holds its month index: November and January.
+  Player().GetCountryLoss()[193610] = losses({5, 1000, 0, 0, 1});
+  Player().GetCountryLoss()[193700] = losses({7, 999, 1, 0, 0});
+  Ledger()->ShowPage(40);
+  const std::vector<CLedgerTable::Row>* months = &Ledger()->GetTable()->GetDisplayRows();
+  ASSERT_EQ(months->size(), 2u);
+  EXPECT_EQ((*months)[0][0].GetText(), Player().GetName());
+  EXPECT_EQ((*months)[0][1].GetText().GetString(), "1936/11");
+  EXPECT_EQ((*months)[1][1].GetText().GetString(), "1937/1");
+  EXPECT_EQ((*months)[0][3].GetText().GetString(), "1000 \xA4");
+  // The equipment is held as text: 1000 before 999.
+  const CString equipment = Ledger()->GetTable()->GetColumnTitle(3);
+  Ledger()->OnSortChosen(equipment, true);
+  Ledger()->ShowPage(40);
+  months = &Ledger()->GetTable()->GetDisplayRows();
+  ASSERT_EQ(months->size(), 2u);
+  EXPECT_EQ((*months)[0][3].GetText().GetString(), "1000 \xA4");
+  Ledger()->OnSortChosen(equipment, false);
+  Ledger()->ShowPage(40);
+  EXPECT_EQ(Ledger()->GetTable()->GetDisplayRows()[0][3].GetText().GetString(), "999 \xA4");
+}
+
+TEST_F(StatisticsLedgerTest, TheFinancialPiesSplitTheTaxedSectorsAndTheSpending)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  CCountryGDP& gdp = Player().GetGDP();
+  // Whole percents, halves to the even neighbour, then the product truncated: 300 x 40% and 100 x 42%.
+  gdp.SetBase(CCountryGDP::PRODUCTION, CFixedPoint(300));
+  gdp.SetTaxRate(CCountryGDP::PRODUCTION, CFixedPoint::FromRaw(40500));
+  gdp.SetBase(CCountryGDP::SERVICES, CFixedPoint(100));
+  gdp.SetTaxRate(CCountryGDP::SERVICES, CFixedPoint::FromRaw(41500));
+  gdp.SetBase(CCountryGDP::CONSUMPTION, CFixedPoint::FromRaw(-5000));
+  SetPublicSector(Player().GetCountryTag().GetIndex(), CFixedPoint());
+  Ledger()->ShowPage(8);
+  const SLedgerPieSliceList* income = Ledger()->GetSlices(0);
+  ASSERT_NE(income, nullptr);
+  const struct
+  {
+    const char* key;
+    int32_t amount;
+    float share;
+  } sources[] = {{"LEDGER_SLICE_FACTORY_TITLE", 120, 74.0f}, {"LEDGER_SLICE_SERVICES_TITLE", 42, 25.0f},
+                 {"LEDGER_SLICE_CONSUMPTION", 0, 0.0f}, {"LEDGER_SLICE_PUBLIC", 0, 0.0f}};
+  ASSERT_EQ(income->slices.size(), std::size(sources)) << "always four, also those of 0";
+  for (size_t slice = 0; slice < std::size(sources); ++slice)
+  {
+    EXPECT_EQ(income->slices[slice].label.GetString(), Localised(sources[slice].key) + " " + std::to_string(sources[slice].amount));
+    EXPECT_EQ(income->slices[slice].value, sources[slice].share) << slice;
+  }
+  ASSERT_NE(Ledger()->GetPie(0), nullptr);
+  EXPECT_EQ(Ledger()->GetPie(0)->GetTitle().GetString(), Localised("LEDGER_INCOME_SPLIT"));
+
+  // The sliders that draw on the budget, reds rising by a tenth, then the four fixed items.
+  std::vector<const CDistributionSetting*> drawing;
+  for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
+    if (!Player().GetSlider(static_cast<CDistributionSetting::EKind>(kind)).IsFixedExpense())
+      drawing.push_back(&Player().GetSlider(static_cast<CDistributionSetting::EKind>(kind)));
+  Player().SetUpkeep(CFixedPoint(50));
+  Ledger()->ShowPage(8);
+  const SLedgerPieSliceList* expense = Ledger()->GetSlices(1);
+  ASSERT_NE(expense, nullptr);
+  ASSERT_EQ(expense->slices.size(), drawing.size() + 4);
+  for (size_t slice = 0; slice < drawing.size(); ++slice)
+  {
+    EXPECT_EQ(expense->slices[slice].label.GetString().rfind(drawing[slice]->GetName().GetString() + " ", 0), 0u) << slice;
+    EXPECT_NEAR(expense->slices[slice].colour.GetRed(), 0.1f * static_cast<float>(slice + 1), 1e-5f) << slice;
+  }
+  EXPECT_EQ(expense->slices[drawing.size() + 1].label.GetString().rfind(Localised("LEDGER_EXPENSE_UPKEEP") + " ", 0), 0u);
+
+  // Nothing spent: the expense pie has no slice and shows its no-data window; no income: four slices of 0.
+  std::array<CFixedPoint64, CDistributionSetting::KIND_COUNT> none{};
+  Player().SetDistribution(none);
+  Player().SetUpkeep(CFixedPoint());
+  Player().GetPool(POOL_CONVOY_LEASING).Set(GOODS_MONEY, CFixedPoint());
+  Player().GetPool(POOL_NATIONAL_STOCKPILE).Set(GOODS_MONEY, CFixedPoint());
+  for (const CCountryGDP::ESector sector : {CCountryGDP::PRODUCTION, CCountryGDP::SERVICES})
+    gdp.SetBase(sector, CFixedPoint());
+  Ledger()->ShowPage(8);
+  ASSERT_NE(Ledger()->GetSlices(1), nullptr);
+  // The military upkeep's need alone still makes an expense.
+  const bool upkeep = Player().GetSlider(CDistributionSetting::EXPENSES).GetNeeded().GetTruncated() > 0;
+  EXPECT_EQ(Ledger()->GetSlices(1)->slices.size(), upkeep ? drawing.size() + 4 : 0u);
+  ASSERT_NE(Ledger()->GetPie(1), nullptr);
+  EXPECT_EQ(Ledger()->GetPie(1)->GetNoDataWindow() != nullptr, !upkeep);
+  ASSERT_EQ(Ledger()->GetSlices(0)->slices.size(), 4u);
+  for (const SLedgerPieSlice& slice : Ledger()->GetSlices(0)->slices)
+    EXPECT_EQ(slice.value, 0.0f);
+}
+
+TEST(StatisticsLedgerChartTest, TheScaleStepsAndTimeLabelsFollowTheirRules)
+{
+  const struct
+  {
+    int32_t maximum;
+    int32_t intervals;
+    int32_t step;
+  } steps[] = {{37, 9, 1}, {90, 9, 10}, {149, 1, 100}, {150, 1, 200}, {0, 9, 1},   {7, 1, 5},
+               {94, 1, 90}, {95, 1, 100}, {1499, 1, 1000}, {12345, 1, 10000}, {15000, 1, 20000}, {100, 0, 100}};
+  for (const auto& s : steps)
+    EXPECT_EQ(CStatisticsLedger::GetScaleStep(s.maximum, s.intervals), s.step) << s.maximum << "/" << s.intervals;
+
+  // The year alone for a whole year's key; a label met again is not added.
+  std::vector<CString> labels;
+  for (const int32_t key : {193612, 193600, 193612, 193701, 193700})
+    CStatisticsLedger::AddTimeLabel(key, labels);
+  std::vector<std::string> texts;
+  for (const CString& label : labels)
+    texts.push_back(label.GetString());
+  EXPECT_EQ(texts, (std::vector<std::string>{"1936/12", "1936", "1937/1", "1937"}));
+}
+
+namespace
+{
+std::vector<std::string> ChartTexts(const CStatisticsLedger& ledger)
+{
+  std::vector<std::string> texts;
+  for (const CTextBox* text : ledger.GetChartState().texts)
+    if (!text->GetText().IsEmpty())
+      texts.push_back(text->GetText().GetString());
+  return texts;
+}
+
+std::vector<int32_t> MarkerValues(const CStatisticsLedger& ledger)
+{
+  std::vector<int32_t> values;
+  for (const CIcon* icon : ledger.GetChartState().icons)
+    if (icon->GetName() == "stat_circle")
+      values.push_back(icon->GetUserValue());
+  return values;
+}
+
+std::vector<float> Heights(const CLineChart& line)
+{
+  std::vector<float> heights;
+  for (const SLineChartValue& value : line.GetValues())
+    heights.push_back(value.height);
+  return heights;
+}
+
+template <typename T> std::vector<T*> Entries(const CStatisticsLedger& ledger, const char* list)
+{
+  std::vector<T*> entries;
+  const CGuiListbox* box = ledger.GetChartOptions()->GetListbox(list);
+  for (int32_t index = 0; box != nullptr && index < box->GetItemCount(); ++index)
+    entries.push_back(dynamic_cast<T*>(box->GetItem(index)));
+  return entries;
+}
+
+int32_t IndexInState(const CCurrentGameState& state, const CCountry* country)
+{
+  const auto& all = state.GetCountries();
+  return static_cast<int32_t>(std::find(all.begin(), all.end(), country) - all.begin());
+}
+} // namespace
+
+TEST_F(StatisticsLedgerTest, TheChartOptionsPickCountriesByTemplateAndByTheirBoxes)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  Ledger()->ShowPage(45);
+  const SLedgerChartState& chart = Ledger()->GetChartState();
+  EXPECT_TRUE(Ledger()->GetChartOptions()->IsVisible());
+  EXPECT_EQ(chart.chartTemplate, 4) << "the panel starts with nothing chosen";
+  EXPECT_TRUE(chart.selected.empty());
+  EXPECT_EQ(chart.windowSpan, 8) << "1024 pixels wide";
+  EXPECT_EQ(chart.axes.size(), 2u);
+
+  // Countries with land, by name; none ticked.
+  std::vector<std::string> names;
+  for (const CCountry* country : State().GetCountries())
+    if (country->GetNumberOfOwnedProvinces() > 0 && country != State().GetCountries().front())
+      names.push_back(country->GetName().GetString());
+  std::sort(names.begin(), names.end());
+  const std::vector<CChartCountryEntry*> countries = Entries<CChartCountryEntry>(*Ledger(), "chart_country_listbox");
+  ASSERT_EQ(countries.size(), names.size());
+  for (size_t row = 0; row < countries.size(); ++row)
+  {
+    EXPECT_EQ(State().GetCountries()[static_cast<size_t>(countries[row]->GetCountry())]->GetName().GetString(), names[row]);
+    EXPECT_FALSE(countries[row]->GetBox()->IsChecked()) << row;
+  }
+  const std::vector<CChartOptionsEntry*> templates = Entries<CChartOptionsEntry>(*Ledger(), "chart_template_listbox");
+  ASSERT_EQ(templates.size(), CStatisticsLedger::CHART_TEMPLATES.size());
+
+  // The top economies: the own country, then the others by the economy part of their rating, highest first.
+  const int32_t own = IndexInState(State(), &Player());
+  std::vector<std::pair<CFixedPoint, int32_t>> rated;
+  for (size_t index = 1; index < State().GetCountries().size(); ++index)
+    if (std::string(State().GetCountries()[index]->GetCountryTag().GetTag()) != "REB")
+      rated.push_back({State().GetCountries()[index]->GetMajorRatingParts()[0], static_cast<int32_t>(index)});
+  std::stable_sort(rated.begin(), rated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<int32_t> expected{own};
+  for (size_t pick = 0; pick < rated.size() && pick + 1 < 8; ++pick)
+    expected.push_back(rated[pick].second);
+  templates[0]->GetBox()->Check();
+  EXPECT_EQ(chart.selected, expected);
+  EXPECT_EQ(chart.selectedCount, static_cast<int32_t>(expected.size()) + 1) << "the click counts once more";
+  for (const CChartCountryEntry* entry : Entries<CChartCountryEntry>(*Ledger(), "chart_country_listbox"))
+    EXPECT_EQ(entry->GetBox()->IsChecked(),
+              std::find(expected.begin(), expected.end(), entry->GetCountry()) != expected.end());
+
+  // Clearing leaves nothing chosen and nothing ticked; a tick adds its country, a second tick counts only.
+  templates[4]->GetBox()->Check();
+  EXPECT_TRUE(chart.selected.empty());
+  EXPECT_EQ(chart.chartTemplate, 4);
+  const std::vector<CChartCountryEntry*> cleared = Entries<CChartCountryEntry>(*Ledger(), "chart_country_listbox");
+  for (const CChartCountryEntry* entry : cleared)
+    EXPECT_FALSE(entry->GetBox()->IsChecked());
+  for (const CChartOptionsEntry* entry : Entries<CChartOptionsEntry>(*Ledger(), "chart_template_listbox"))
+    EXPECT_FALSE(entry->GetBox()->IsChecked());
+  const int32_t before = chart.selectedCount;
+  cleared[0]->OnChecked();
+  cleared[0]->OnChecked();
+  EXPECT_EQ(chart.selected, (std::vector<int32_t>{cleared[0]->GetCountry()}));
+  EXPECT_EQ(chart.selectedCount, before + 2);
+  cleared[0]->OnCleared();
+  EXPECT_TRUE(chart.selected.empty());
+  // Above the span a tick is taken back, and the row's tooltip names the limit.
+  Ledger()->GetChartState().selectedCount = chart.windowSpan + 1;
+  cleared[1]->GetBox()->Check();
+  EXPECT_FALSE(cleared[1]->GetBox()->IsChecked());
+  EXPECT_TRUE(chart.selected.empty());
+  EXPECT_NE(cleared[1]->GetTooltip().title.GetString().find("8"), std::string::npos);
+  EXPECT_EQ(Ledger()->GetTooltip(cleared[1]->GetBox()).title, cleared[1]->GetTooltip().title);
+  Ledger()->GetChartState().selectedCount = chart.windowSpan;
+  EXPECT_TRUE(cleared[1]->GetTooltip().title.IsEmpty()) << "at the span a tick is still taken";
+
+  // The faction charts offer no choice; only the loss charts have the loss buttons.
+  const struct
+  {
+    int32_t page;
+    bool choice;
+    bool lossButtons;
+  } pages[] = {{41, true, true}, {42, false, true}, {46, false, false}, {49, true, false}};
+  for (const auto& p : pages)
+  {
+    Ledger()->ShowPage(p.page);
+    for (const CChartOptionsEntry* entry : Entries<CChartOptionsEntry>(*Ledger(), "chart_template_listbox"))
+    {
+      EXPECT_EQ(entry->GetBox()->IsDisabled(), !p.choice) << p.page;
+      EXPECT_EQ(entry->GetWindow()->GetTextBox("button_text")->GetText().GetString().rfind("\xA7" "g", 0) == 0, !p.choice);
+    }
+    for (const CChartCountryEntry* entry : Entries<CChartCountryEntry>(*Ledger(), "chart_country_listbox"))
+      EXPECT_EQ(entry->GetBox()->IsDisabled(), !p.choice) << p.page;
+    EXPECT_EQ(Ledger()->GetChartOptions()->GetButton("linechart_mp_button")->IsVisible(), p.lossButtons) << p.page;
+  }
+  // Leaving the charts takes the panel, the axes and the drawing away.
+  Ledger()->ShowPage(0);
+  EXPECT_FALSE(Ledger()->GetChartOptions()->IsVisible());
+  EXPECT_TRUE(chart.axes.empty());
+  EXPECT_TRUE(chart.icons.empty());
+  EXPECT_EQ(chart.refresh, nullptr);
+}
+
+TEST_F(StatisticsLedgerTest, TheChartsDrawTheChosenCountriesRecords)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  const CCountry* other = nullptr;
+  for (const CCountry* candidate : State().GetCountries())
+    if (other == nullptr && candidate != &Player() && candidate->GetNumberOfOwnedProvinces() > 0)
+      other = candidate;
+  ASSERT_NE(other, nullptr);
+  CCountry& rival = *State().GetCountries()[static_cast<size_t>(IndexInState(State(), other))];
+  const auto choose = [this](std::vector<const CCountry*> countries)
+  {
+    for (CChartCountryEntry* entry : Entries<CChartCountryEntry>(*Ledger(), "chart_country_listbox"))
+      if (std::find(countries.begin(), countries.end(), State().GetCountries()[static_cast<size_t>(entry->GetCountry())]) !=
+          countries.end())
+        entry->GetBox()->Check();
+  };
+
+  // No country chosen: nothing drawn, no labels, no scale.
+  Ledger()->ShowPage(45);
+  EXPECT_TRUE(Ledger()->GetChartState().icons.empty());
+  EXPECT_TRUE(Ledger()->GetChartState().texts.empty());
+
+  // Economy ratings of 2.5 and 10: a quarter and the whole height; the markers show whole units.
+  Player().GetProgressHistory().clear();
+  Player().GetProgressHistory()[193601] = {{CFixedPoint::FromRaw(2500), CFixedPoint(), CFixedPoint()}, 0};
+  Player().GetProgressHistory()[193602] = {{CFixedPoint(10), CFixedPoint(), CFixedPoint()}, 0};
+  Player().GetProgressHistory()[193603] = {{CFixedPoint::FromRaw(900), CFixedPoint(), CFixedPoint()}, 0};
+  Ledger()->ShowPage(45);
+  choose({&Player()});
+  const SLedgerChartState& chart = Ledger()->GetChartState();
+  ASSERT_EQ(chart.lines.size(), 1u);
+  EXPECT_EQ(Heights(*chart.lines[0]), (std::vector<float>{0.0f, 0.25f, 1.0f, 0.09f}));
+  EXPECT_EQ(MarkerValues(*Ledger()), (std::vector<int32_t>{2, 10})) << "no marker for a value of 0";
+  // Time labels, then the scale to 10 in 4 intervals: step 1, 44 pixels apart, nine labels.
+  EXPECT_EQ(ChartTexts(*Ledger()), (std::vector<std::string>{"1936/1", "1936/2", "1936/3", "0", "1", "2", "3", "4",
+                                                               "5", "6", "7", "8"}));
+
+  // Space technologies: counts, the maximum at least 1.
+  Ledger()->ShowPage(49);
+  choose({&Player()});
+  ASSERT_EQ(chart.lines.size(), 1u);
+  EXPECT_EQ(Heights(*chart.lines[0]), (std::vector<float>{0.0f, 0.0f, 0.0f, 0.0f}));
+
+  // Losses: each line has every key of the chosen countries, 0 where a country has none.
+  const auto losses = [](int32_t manpower, int32_t equipment) { return SLossRecord{{manpower, equipment, 0, 0, 0}, CTorDate()}; };
+  Player().GetCountryLoss()[193603] = losses(50, 1);
+  Player().GetCountryLoss()[193605] = losses(100, 2);
+  rival.GetCountryLoss()[193604] = losses(25, 8);
+  Ledger()->ShowPage(41);
+  choose({&Player(), other});
+  ASSERT_EQ(chart.lines.size(), 2u);
+  const std::vector<int32_t> order = chart.selected;
+  const bool playerFirst = State().GetCountries()[static_cast<size_t>(order[0])] == &Player();
+  const std::vector<float> mine{0.0f, 0.5f, 0.0f, 1.0f};
+  const std::vector<float> theirs{0.0f, 0.0f, 0.25f, 0.0f};
+  EXPECT_EQ(Heights(*chart.lines[0]), playerFirst ? mine : theirs);
+  EXPECT_EQ(Heights(*chart.lines[1]), playerFirst ? theirs : mine);
+  const std::vector<std::string> texts = ChartTexts(*Ledger());
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 3), (std::vector<std::string>{"1936/3", "1936/4", "1936/5"}));
+  // The other counter, its own maximum.
+  SClickAccess::Click(Ledger()->GetChartOptions()->GetButton("linechart_eq_button"));
+  EXPECT_FALSE(chart.manpower);
+  ASSERT_EQ(chart.lines.size(), 2u);
+  EXPECT_EQ(Heights(*chart.lines[playerFirst ? 0 : 1]), (std::vector<float>{0.0f, 0.125f, 0.0f, 0.25f}));
+  const CStatisticsLedger& ledger = *Ledger();
+  EXPECT_EQ(ledger.GetTooltip(Ledger()->GetChartOptions()->GetButton("linechart_eq_button")).title.GetString(),
+            Localised("LEDGER_LINECHART_EQ_LOSS"));
+
+  // Nuclear warheads: a month only one country recorded is shown for both, carried forward; the current month
+  // joins the keys.
+  Player().GetNuclearForces().GetMonthlyRecord(CTorDate::FromText("1935.2.1.0"))[CNuclearForces::RECORD_ICBMS] = 1;
+  rival.GetNuclearForces().GetMonthlyRecord(CTorDate::FromText("1935.4.1.0"))[CNuclearForces::RECORD_NUKES] = 2;
+  Ledger()->ShowPage(47);
+  choose({&Player(), other});
+  ASSERT_EQ(chart.lines.size(), 2u);
+  const std::vector<float> warheads{0.0f, 0.5f, 0.5f, 0.5f};
+  const std::vector<float> rivals{0.0f, 0.0f, 1.0f, 1.0f};
+  const bool ownFirst = State().GetCountries()[static_cast<size_t>(chart.selected[0])] == &Player();
+  EXPECT_EQ(Heights(*chart.lines[0]), ownFirst ? warheads : rivals);
+  EXPECT_EQ(Heights(*chart.lines[1]), ownFirst ? rivals : warheads);
+}
+
+TEST_F(StatisticsLedgerTest, AModelsResearchDaysCountTheMissingLevelsAndWhatTheyNeedFirst)
+{
+  Launch();
+  ASSERT_NE(m_Screen->GetTopBar(), nullptr);
+  m_Screen->GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  const CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
+  CTechnologyStatus& status = Player().GetTechnologyStatus();
+  // A technology of its own time, not under research, and one it needs first.
+  const CTechnology* plain = nullptr;
+  const CTechnology* needing = nullptr;
+  for (int32_t index = 1; index < technologies.GetTechnologyCount(); ++index)
+  {
+    const CTechnology* technology = technologies.GetTechnologyByIndex(index);
+    if (technology == nullptr || technology->GetTime().GetTruncated() <= 0 || status.IsBeingResearched(technology->GetKey()))
+      continue;
+    if (plain == nullptr && technology->GetRequirements().empty())
+      plain = technology;
+    if (needing == nullptr && technology->GetRequirements().size() == 1 &&
+        !status.IsBeingResearched(technology->GetRequirements().begin()->first->GetKey()))
+      needing = technology;
+  }
+  ASSERT_NE(plain, nullptr);
+  const int32_t known = status.GetLevel(plain->GetIndex());
+  CHistoricalModel model(Player().GetCountryTag(), 0);
+  model.AddTechnologyLevel(*plain, known);
+  EXPECT_EQ(Ledger()->EstimateModelResearchDays(model), 0) << "every level known";
+  model.SetTechnologyLevel(*plain, known + 2);
+  EXPECT_EQ(Ledger()->EstimateModelResearchDays(model), 2 * plain->GetTime().GetTruncated());
+  ASSERT_NE(needing, nullptr);
+  const auto& [first, level] = *needing->GetRequirements().begin();
+  CHistoricalModel advanced(Player().GetCountryTag(), 1);
+  advanced.AddTechnologyLevel(*needing, status.GetLevel(needing->GetIndex()) + 1);
+  const int32_t missing = std::max(0, level - status.GetLevel(first->GetIndex()));
+  EXPECT_EQ(Ledger()->EstimateModelResearchDays(advanced),
+            needing->GetTime().GetTruncated() + missing * first->GetTime().GetTruncated());
+}
+
+TEST_F(StatisticsLedgerTest, TheForcesPagesCountEachBoundCountrysSubUnitsByBuildableType)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  const struct
+  {
+    int32_t page;
+    bool (*counted)(const CUnit&);
+    bool (*typed)(const CSubUnitDefinition&);
+    int32_t firstWidth;
+  } pages[] = {
+      {3, [](const CUnit& unit) { return unit.IsArmy(); }, [](const CSubUnitDefinition& type) { return type.IsLand(); }, 90},
+      {4, [](const CUnit& unit) { return unit.IsNavy(); },
+       [](const CSubUnitDefinition& type) { return type.IsNaval() && !type.IsComplex(); }, 120},
+      {5, [](const CUnit& unit) { return unit.IsAir(); },
+       [](const CSubUnitDefinition& type) { return type.IsAir() && !type.IsComplex(); }, 120},
+  };
+  for (const auto& p : pages)
+  {
+    Ledger()->ShowPage(p.page);
+    const CLedgerTable* table = Ledger()->GetTable();
+    ASSERT_NE(table, nullptr) << p.page;
+    std::vector<const CSubUnitDefinition*> types;
+    for (int32_t index = 0; index < GetSubUnitDataBase()->GetCount(); ++index)
+      if (const CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnitByIndex(index);
+          type != nullptr && type->IsBuildable() && p.typed(*type))
+        types.push_back(type);
+    ASSERT_EQ(table->GetColumns().size(), types.size() + 2) << p.page;
+    for (size_t column = 0; column < types.size(); ++column)
+      EXPECT_EQ(table->GetColumnTitle(static_cast<int32_t>(column) + 1).GetString(),
+                "counter_icon:-1,GFX_small_counter_" + std::string(types[column]->GetKey().GetString()));
+    // The player has no faction partner or ally at the start: its own row, its sub-units of the page's types.
+    const std::vector<CLedgerTable::Row>& rows = table->GetDisplayRows();
+    ASSERT_EQ(rows.size(), 1u) << p.page;
+    EXPECT_EQ(rows[0][0].GetText(), Player().GetCountryTag().GetName());
+    int32_t total = 0;
+    for (size_t column = 0; column < types.size(); ++column)
+    {
+      int32_t count = 0;
+      for (const CUnit* unit : Player().GetUnits())
+        for (const auto& sub : unit->GetSubUnits())
+          count += p.counted(*unit) && &sub->GetDefinition() == types[column] ? 1 : 0;
+      EXPECT_EQ(rows[0][column + 1].GetNumber(), count) << p.page << " " << types[column]->GetKey().GetString();
+      total += count;
+    }
+    EXPECT_EQ(rows[0].back().GetNumber(), total) << p.page;
+    ASSERT_NE(Ledger()->GetTablePage(), nullptr);
+    const LedgerRects& headers = Ledger()->GetTablePage()->GetHeaderCellRects();
+    const LedgerRects& cells = Ledger()->GetTablePage()->GetBodyCellRects();
+    ASSERT_EQ(headers.size(), types.size() + 2);
+    ASSERT_EQ(cells.size(), types.size() + 2);
+    EXPECT_EQ(headers[0], (SLedgerRect{0, 0, p.firstWidth, 30}));
+    EXPECT_EQ(headers[1], (SLedgerRect{p.firstWidth + 35, 0, p.firstWidth + 70, 30})) << "a gap of 35";
+    EXPECT_EQ(cells[1], (SLedgerRect{p.firstWidth + 45, 35, p.firstWidth + 70, 65})) << "10 in from the header";
+  }
+  // No sunk ship yet: the six headers and no row.
+  Ledger()->ShowPage(7);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  EXPECT_EQ(Ledger()->GetTable()->GetColumns().size(), 6u);
+  EXPECT_TRUE(Ledger()->GetTable()->GetDisplayRows().empty());
+  EXPECT_NE(Ledger()->GetTablePage(), nullptr);
+}
+
+TEST_F(StatisticsLedgerTest, TheProvincePagesListBuildingsAndGoodsWithTheirTotals)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  // Buildings: a column per listed type, a row per controlled province, its levels with one decimal.
+  Ledger()->ShowPage(9);
+  const CLedgerTable* table = Ledger()->GetTable();
+  ASSERT_NE(table, nullptr);
+  std::vector<const CBuilding*> listed;
+  const CBuildingDataBase& buildings = *CBuildingDataBase::GetInstance();
+  for (int32_t index = 0; index < buildings.GetBuildingCount(); ++index)
+    if (const CBuilding* building = buildings.GetBuildingFromIndex(index);
+        building != nullptr && building->IsValid() && building->GetKey() != "industry")
+      listed.push_back(building);
+  ASSERT_EQ(table->GetColumns().size(), listed.size() + 1);
+  EXPECT_EQ(table->GetColumnTitle(1).GetString(), listed.front()->GetKey().GetString() + "_icon");
+  ASSERT_EQ(table->GetDisplayRows().size(), static_cast<size_t>(Player().GetNumberOfControlledProvinces()));
+  for (const CLedgerTable::Row& row : table->GetDisplayRows())
+  {
+    const CProvince* province = State().GetProvince(std::atoi(row[0].GetRowKey().GetString().c_str()));
+    ASSERT_NE(province, nullptr);
+    EXPECT_EQ(row[0].GetText(), province->GetName());
+    const CProvinceBuilding* level = province->GetBuilding(listed.front());
+    EXPECT_FLOAT_EQ(row[1].GetValue(), level != nullptr ? static_cast<float>(level->GetCurrent().GetRaw()) / 1000.0f : 0.0f);
+  }
+
+  // Goods by region and by country: the totals row sums the others and stands last, after the names.
+  const struct
+  {
+    int32_t page;
+    size_t rows;
+  } goods[] = {{10, CStatisticsLedger::GetOwnedRegions(Player()).size() + 1}, {11, State().GetCountries().size() + 1}};
+  for (const auto& g : goods)
+  {
+    Ledger()->ShowPage(g.page);
+    table = Ledger()->GetTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetColumns().size(), 14u);
+    EXPECT_EQ(table->GetColumnTitle(13).GetString(), "resources_icon:14");
+    const std::vector<CLedgerTable::Row>& rows = table->GetDisplayRows();
+    ASSERT_EQ(rows.size(), g.rows) << g.page;
+    EXPECT_EQ(rows.back()[0].GetText().GetString(), "~TOTAL");
+    for (size_t column = 1; column < 14; ++column)
+    {
+      double sum = 0.0;
+      for (size_t row = 0; row + 1 < rows.size(); ++row)
+        sum += rows[row][column].GetValue() > -0.1f ? rows[row][column].GetValue() : 0.0f;
+      EXPECT_NEAR(rows.back()[column].GetValue() > -0.1f ? rows.back()[column].GetValue() : 0.0f, sum, 0.01) << g.page;
+    }
+  }
+
+  // Special buildings: one in progress in a controlled province shows its state; a state the game does not know
+  // shows nothing.
+  Ledger()->ShowPage(6);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  EXPECT_EQ(Ledger()->GetTable()->GetColumns().size(), 4u);
+  const size_t before = Ledger()->GetTable()->GetDisplayRows().size();
+  CProvince* place = nullptr;
+  for (const int32_t id : Player().GetControlledProvinces())
+    if (place == nullptr && State().GetProvince(id)->GetProvinceEconomy().GetSpecialBuilding() == nullptr)
+      place = State().GetProvince(id);
+  ASSERT_NE(place, nullptr);
+  CEconomyBuildingTemplate* kind = CEconomyBuildingTemplateDataBase::GetInstance()->GetTemplate(1);
+  ASSERT_NE(kind, nullptr);
+  const struct
+  {
+    int32_t state;
+    std::string status;
+  } states[] = {{1, Localised("NUCLEAR_SILO_WAITING")}, {2, Localised("NUCLEAR_SILO_RELOAD")}, {7, ""}};
+  for (const auto& st : states)
+  {
+    auto silo = std::make_unique<CSpecialBuilding>(kind);
+    silo->SetInProgress(true);
+    silo->SetSiloState(st.state);
+    place->GetProvinceEconomy().SetSpecialBuilding(std::move(silo));
+    Ledger()->ShowPage(6);
+    const std::vector<CLedgerTable::Row>& rows = Ledger()->GetTable()->GetDisplayRows();
+    ASSERT_EQ(rows.size(), before + 1) << st.state;
+    const auto found = std::find_if(rows.begin(), rows.end(), [place](const CLedgerTable::Row& row) { return row[2].GetText() == place->GetName(); });
+    ASSERT_NE(found, rows.end());
+    EXPECT_EQ((*found)[0].GetText(), kind->GetName());
+    EXPECT_EQ((*found)[3].GetText().GetString(), st.status) << st.state;
+  }
+  place->GetProvinceEconomy().SetSpecialBuilding(nullptr);
+}
+
+TEST_F(StatisticsLedgerTest, TheHoldingsPagesListFactoriesConvoysAndPoliticians)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  // Factories of the controlled provinces, working or being built, with their net income and state.
+  std::vector<const CEconomyBuilding*> factories;
+  for (const int32_t id : Player().GetControlledProvinces())
+    if (const CEconomyBuilding* factory = State().GetProvince(id)->GetProvinceEconomy().GetEconomyBuilding();
+        factory != nullptr && (factory->GetCurrent() > CFixedPoint() || factory->IsInProgress()))
+      factories.push_back(factory);
+  Ledger()->ShowPage(12);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  ASSERT_EQ(Ledger()->GetTable()->GetColumns().size(), 9u);
+  const std::vector<CLedgerTable::Row>& rows = Ledger()->GetTable()->GetDisplayRows();
+  ASSERT_EQ(rows.size(), factories.size());
+  const std::string states[] = {"\xA7" "Y" + Localised("FACTORY_SUSPENDED") + "\xA7" "!",
+                                "\xA7" "G" + Localised("FACTORY_PROFIT") + "\xA7" "!",
+                                "\xA7" "R" + Localised("FACTORY_LOSS") + "\xA7" "!"};
+  for (const CLedgerTable::Row& row : rows)
+  {
+    const auto found = std::find_if(factories.begin(), factories.end(), [&row](const CEconomyBuilding* factory)
+                                    { return factory->GetTemplate()->GetName() == row[0].GetText(); });
+    ASSERT_NE(found, factories.end());
+    const CEconomyBuilding& factory = **found;
+    const int32_t net = factory.GetIncome().GetRaw() - factory.GetLoss().GetRaw();
+    const std::string status = row[2].GetText().GetString();
+    EXPECT_EQ(status, factory.IsSuspended() ? states[0] : net > 0 ? states[1] : states[2]);
+    EXPECT_EQ(row[8].GetNumber(), factory.GetWorkforce());
+  }
+
+  // A convoy a row; a row per minister and post that he has a personality for (the sample has none: headers only).
+  Ledger()->ShowPage(16);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  EXPECT_EQ(Ledger()->GetTable()->GetDisplayRows().size(), Player().GetConvoyList().size());
+  std::set<std::string> pairs;
+  const CGovernmentPositionDataBase& positions = *CGovernmentPositionDataBase::GetInstance();
+  for (const CMinister* minister : Player().GetPossibleMinisters())
+    for (int32_t index = 0; index < positions.GetNumberOfGovernmentPositions(); ++index)
+      if (const CMinisterType* personality = minister->GetPersonality(index); personality != nullptr && personality->IsValid())
+        pairs.insert(minister->GetName().GetString() + positions.GetGovernmentPositionByIndex(index)->GetName().GetString());
+  Ledger()->ShowPage(17);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  EXPECT_EQ(Ledger()->GetTable()->GetDisplayRows().size(), pairs.size());
+  for (const CLedgerTable::Row& row : Ledger()->GetTable()->GetDisplayRows())
+  {
+    EXPECT_TRUE(row[2].GetText() == CStatisticsLedger::GetYesNoText(true) || row[2].GetText() == CStatisticsLedger::GetYesNoText(false));
+    EXPECT_EQ(pairs.count(row[0].GetRowKey().GetString()), 1u);
+  }
+}
+
 TEST_F(StatisticsLedgerTest, TheForcesPiesSplitThePlayersUnitsByKindAndByType)
 {
   CInGameScreen& screen = Launch();
@@ -488,4 +1157,92 @@ TEST_F(StatisticsLedgerGLTest, APlayerOpensTheMilitaryPiesFromTheTabAndPagesToAl
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/ledger_all_forces.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(StatisticsLedgerGLTest, APlayerChartsTheTopEconomiesAndReadsAPointsValue)
+{
+  CInGameScreen& screen = Launch();
+  // A year of monthly economy ratings for every country, rising by its place in the list.
+  for (size_t index = 1; index < State().GetCountries().size(); ++index)
+    for (int32_t month = 0; month < 12; ++month)
+      State().GetCountries()[index]->GetProgressHistory()[193500 + month] = {
+          {CFixedPoint(static_cast<int32_t>(index) * 3 + month), CFixedPoint(), CFixedPoint()}, 0};
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_statistics"))));
+  ASSERT_NE(Ledger(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("ledger_history"))));
+  for (int32_t page = 39; page <= 45; ++page)
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("next_button"))));
+  ExpectPage(45);
+  const CChartOptionsEntry* top = Entries<CChartOptionsEntry>(*Ledger(), "chart_template_listbox").front();
+  const uint32_t box = top->GetBox()->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({PackedX(box) + 6, PackedY(box) + 6}));
+  const SLedgerChartState& chart = Ledger()->GetChartState();
+  ASSERT_FALSE(chart.selected.empty());
+  EXPECT_EQ(State().GetCountries()[static_cast<size_t>(chart.selected.front())], &Player());
+  EXPECT_EQ(chart.lines.size(), chart.selected.size());
+  // The window shows the first eight months.
+  ASSERT_EQ(chart.lines.front()->GetValues().size(), 9u);
+
+  // The pointer on the own country's last marker: its value, the rating in whole units.
+  const CIcon* marker = nullptr;
+  for (const CIcon* icon : chart.icons)
+    if (icon->GetName() == "stat_circle" && marker == nullptr)
+      marker = icon;
+  ASSERT_NE(marker, nullptr);
+  const uint32_t at = marker->GetDrawnPosition();
+  const uint32_t size = marker->GetSpriteSize();
+  Mouse().SetPosition({PackedX(at) + PackedX(size) / 4, PackedY(at) + PackedY(size) / 4});
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(std::string(screen.GetLastTooltipText().GetString()), std::to_string(marker->GetUserValue()));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ledger_economy_chart.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // The economy tab's first page: the financial pies, from the taxed sectors and the upkeep.
+  CCountryGDP& gdp = Player().GetGDP();
+  const std::pair<CCountryGDP::ESector, int32_t> bases[] = {
+      {CCountryGDP::PRODUCTION, 300}, {CCountryGDP::SERVICES, 200}, {CCountryGDP::CONSUMPTION, 100}};
+  for (const auto& [sector, base] : bases)
+  {
+    gdp.SetBase(sector, CFixedPoint(base));
+    gdp.SetTaxRate(sector, CFixedPoint(30));
+  }
+  Player().SetUpkeep(CFixedPoint(40));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("ledger_economy"))));
+  ExpectPage(8);
+  ASSERT_NE(Ledger()->GetPie(0), nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ledger_financial.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(StatisticsLedgerGLTest, APlayerPagesToTheArmiesOfHisCountryAndItsPartnersAndToHisFactories)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_statistics"))));
+  ASSERT_NE(Ledger(), nullptr);
+  for (int32_t page = 1; page <= 3; ++page)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("next_button"))));
+    ExpectPage(page);
+  }
+  ASSERT_NE(Ledger()->GetTablePage(), nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ledger_all_armies.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // On through the economy tab to the factories.
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("ledger_economy"))));
+  for (int32_t page = 9; page <= 12; ++page)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("next_button"))));
+    ExpectPage(page);
+  }
+  ASSERT_NE(Ledger()->GetTablePage(), nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ledger_factories.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }

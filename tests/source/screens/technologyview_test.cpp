@@ -32,6 +32,7 @@
 #include "screens/technology/techtreeentry.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
+#include "support/golden.h"
 #include "support/goldenimage.h"
 #include "support/scriptio.h"
 #include "technology/researchaioptions.h"
@@ -39,6 +40,8 @@
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 
 #include <gtest/gtest.h>
 
@@ -778,7 +781,7 @@ TEST_F(TechnologyViewTest, TheDetailsPanelShowsTheSelectedTechnologysNameCategor
   CFixedWindow* details = View().GetMainWindow()->GetWindow("tech_details");
   EXPECT_FALSE(details->IsVisible()) << "nothing selected";
   const CTechnology& armour = Technology("armour_doctrine");
-  // Its next level grants a modifier: one effects row per line of two characters or more.
+  // Its next level grants a modifier: one effects row per line of two characters or more, after the unit it enables.
   CStaticModifier* granted = const_cast<CTechnology&>(armour).AddLevelModifier(1);
   granted->GetFlexibleModifier().AddValue("armour_doctrine_time", CFixedPoint(-0.1));
   granted->GetFlexibleModifier().AddValue("infantry_weapons_cost", CFixedPoint(0.2));
@@ -794,7 +797,9 @@ TEST_F(TechnologyViewTest, TheDetailsPanelShowsTheSelectedTechnologysNameCategor
   cost.SetArgument("INIT", "$50");
   EXPECT_EQ(Text(details, "cost"), cost.ToString(GetDisplayGrammar()).GetString());
   EXPECT_EQ(Text(details, "time"), Text(Entry("armour_doctrine").GetWindow(), "time")) << "as the tree shows it";
-  std::vector<std::string> lines;
+  // First what the level gives (the unit it enables), then the granted modifier's lines.
+  std::vector<std::string> lines{Localised("ENABLE_UNIT_TECH") + " \xA7R" +
+                                 GetSubUnitDataBase()->GetSubUnit("armor_brigade")->GetName().GetString() + "\xA7W"};
   for (const CString& line : granted->BuildFullTooltip().Split('\n'))
     if (line.GetLength() >= 2)
       lines.push_back(line.GetString());
@@ -895,12 +900,58 @@ TEST_F(TechnologyViewTest, TheScreensTooltipsDescribeFolderLabelsThePanelsElemen
   modifier.AddValue("radar_research_cost", CFixedPoint(0.25) - cap);
 }
 
+// The general tooltip of the sample's technologies, and one on the goals tab: the model the next level of infantry
+// weapons leads to, the unit armour doctrine enables, what radar research still needs and, as a goal, its chain.
+TEST_F(TechnologyViewTest, AnEntrysTooltipNamesTheLeadModelWhatItStillNeedsAndWhatItEnables)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  Frame();
+  const auto describe = [this](const char* folder, const char* key, const char* heading)
+  {
+    View().ShowFolder(Folder(folder));
+    const SToolTipText tip = View().GetToolTip(Entry(key).GetWindow()->GetInstantTextBox("name"));
+    return std::string("== ") + key + " (" + heading + ")\n" + tip.title.GetString() + "\n-- details\n" +
+           tip.text.GetString() + "\n-- action\n" + tip.third.GetString() + "\n";
+  };
+  std::string text = describe("infantry_folder", "infantry_weapons", "research");
+  text += describe("armour_folder", "armour_doctrine", "research");
+  text += describe("industry_folder", "radar_research", "research");
+  ASSERT_FALSE(Technology("radar_research").CanResearch(Player().GetCountryTag())) << "basic industry 2 first";
+  ShowGoalsTab();
+  text += describe("industry_folder", "radar_research", "goals");
+  ExpectGolden("screens/technology_tooltips.txt", text);
+}
+
 namespace
 {
 class TechnologyViewGLTest : public SdlClickTest<TechnologyViewTest>
 {
 };
 } // namespace
+
+// What the player sees of a technology that cannot be researched yet: the mouse on radar research's entry shows its
+// tooltip with the level of basic industry it still needs and what it gives.
+TEST_F(TechnologyViewGLTest, APlayerPointsAtATechnologyNotYetOpenAndReadsWhatItNeedsAndGives)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_tech"))));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*View().GetMainWindow()->GetButton("techtree_industry_folder"))));
+  ASSERT_EQ(View().GetCurrentFolder(), Folder("industry_folder"));
+  CGuiObject* name = Entry("radar_research").GetWindow()->GetInstantTextBox("name");
+  ASSERT_NE(name, nullptr);
+  const uint32_t at = name->GetDrawnPosition();
+  Mouse().SetPosition({static_cast<int16_t>(at & 0xFFFF) + 4, static_cast<int16_t>(at >> 16) + 4});
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  SToolTipText pointed;
+  screen.GetMouseTooltip(pointed);
+  EXPECT_EQ(pointed.title, View().GetToolTip(name).title);
+  ASSERT_NE(screen.GetTooltipBox(), nullptr);
+  EXPECT_TRUE(screen.GetTooltipBox()->IsVisible());
+  ExpectGoldenImage("screens/technology_entry_tooltip.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
 
 TEST_F(TechnologyViewGLTest, APlayerOpensTheScreenFromTheTopBarAndStartsAResearchWithADoubleClick)
 {

@@ -34,6 +34,26 @@ TEST_F(TechnologyTextTest, TheDescriptionIsTheCountrysForTheLevelElseTheLevelsEl
         << c.tag << " " << c.level;
 }
 
+TEST_F(TechnologyTextTest, TheNameIsTheCountrysForTheLevelElseTheLevelsElseTheTechnologysWithItsLevel)
+{
+  StartCountries({"AAA", "BBB"});
+  ScopedTexts texts{"guns;Guns;\nradar;Radar;\nguns_2;Quick-firing guns;\nAAA_guns_3;Our naval rifles;\n"
+                    "BBB_radar_1;Range finding;\n"};
+  Load({"guns = { max_level = 3 }", "radar = { }"});
+  struct SCase
+  {
+    const char* technology;
+    const char* tag;
+    int32_t level;
+    const char* name;
+  } cases[] = {{"guns", "AAA", 1, "Guns: 1"},          {"guns", "AAA", 2, "Quick-firing guns"},
+               {"guns", "AAA", 3, "Our naval rifles"}, {"guns", "BBB", 3, "Guns: 3"},
+               {"radar", "AAA", 1, "Radar"},           {"radar", "BBB", 1, "Range finding"}};
+  for (const SCase& c : cases)
+    EXPECT_EQ(GetTechnologyName(Technology(c.technology), CCountryTag::Find(c.tag), c.level), CString(c.name))
+        << c.technology << " " << c.tag << " " << c.level;
+}
+
 TEST_F(TechnologyTextTest, TheStatusSaysResearchedAtTheLastLevelElseWhatTheNextLevelNeeds)
 {
   StartCountries({"AAA"});
