@@ -16,10 +16,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CCanvas;
 class CCountry;
+class CEconomyBuilding;
 class CEconomyBuildingTemplate;
 class CFixedWindow;
 class CGraphicalTableLedger;
@@ -269,6 +271,9 @@ private:
   void BuildBrigadePage();
   // Pages 23 to 25: the player's models of each unit type of the arm, the days until each is available.
   void BuildModelsPage(const char* title, EForces forces);
+  // The country's controlled provinces whose special (or else economy) building works or is being built, in order.
+  static std::vector<std::pair<const CProvince*, const CEconomyBuilding*>> GetWorkingBuildings(const CCountry& country,
+                                                                                             bool special);
   // The last of the country's queued constructions of the template in the province gives its completion date.
   static bool FindCompletionText(const CCountry& country, const CProvince& province, const CEconomyBuildingTemplate* kind,
                                  CString& text);
