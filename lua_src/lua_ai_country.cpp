@@ -4,6 +4,7 @@
 #include "ai/aistrategy.h"
 #include "config/rule.h"
 #include "country/country.h"
+#include "modifier/modifier.h"
 #include "economy/building.h"
 #include "economy/distributionsetting.h"
 #include "politics/governmentdatabase.h"
@@ -71,6 +72,8 @@ void DeclareCountryClasses(CLuaDeclarations& declarations)
                        .def("GetTotalCoreBuildingLevels", &CCountry::GetTotalCoreBuildingLevels)
                        .def("GetProductionDistributionAt", &CCountry::GetProductionDistributionAt)
                        .def("GetRules", &CCountry::GetRules)
+                       .def("GetGlobalModifier",
+                            static_cast<const CModifier& (CCountry::*)() const>(&CCountry::GetGlobalModifier))
                        .def("GetSpyCards", &CCountry::GetSpyCards, kestrel_iterator_policy)
                        .def("GetGovernment", &GetCountryGovernment)
                        .def("GetLaw", &GetCountryLaw)

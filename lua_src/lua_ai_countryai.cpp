@@ -1,6 +1,8 @@
 // The country AI objects: the AI itself, its strategy, its agents and ministers, intelligence and theatres.
+#include "iteratorpolicy.h"
 #include "lua_ai_local.h"
 #include "placeholders.h"
+#include "sliderpriority.h"
 
 #include "ai/ai.h"
 #include "ai/aiagent.h"
@@ -9,6 +11,8 @@
 #include "ai/aiministers.h"
 #include "ai/ainuclearminister.h"
 #include "ai/aiproductionminister.h"
+#include "ai/aiscriptqueries.h"
+#include "ai/aitradequeries.h"
 #include "ai/aistrategy.h"
 #include "config/directorysettings.h"
 #include "core/log.h"
@@ -20,10 +24,12 @@
 #include "log/logcategories.h"
 #include "map/theatre.h"
 #include "net/command.h"
+#include "politics/faction.h"
 #include "screens/console/console.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "technology/technology.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 #include "wrappers_gamestate.h"
 
@@ -79,6 +85,62 @@ float EvaluateCancelTrades(const CTorAI& ai, float amount, int32_t goods)
   }
   return amount > 0.0f && candidate ? 0.0f : amount;
 }
+// The trade queries, asked of the AI's own country.
+CFixedPoint GetAmountTradedFrom(const CTorAI&, int32_t goods, const CCountryTag& x, const CCountryTag& y)
+{
+  return ai::GetAmountTradedFrom(goods, x, y);
+}
+bool AlreadyTradingResourceOtherWay(const CTorAI& owner, const CTradeRoute& route)
+{
+  return ai::AlreadyTradingResourceOtherWay(owner.GetCountryTag(), route);
+}
+bool AlreadyTradingDisabledResource(const CTorAI&, const CTradeRoute& route)
+{
+  return ai::AlreadyTradingDisabledResource(route);
+}
+bool IsTradeingAwayNeededResource(const CTorAI& owner, const CTradeRoute& route)
+{
+  return ai::IsTradeingAwayNeededResource(owner.GetCountryTag(), route);
+}
+float GetSpamPenalty(const CTorAI& owner, const CCountryTag& target)
+{
+  return ai::GetSpamPenalty(owner.GetCountryTag(), target);
+}
+bool HasTradeGoneStale(const CTorAI&, const CTradeRoute& route) { return ai::HasTradeGoneStale(route); }
+bool CanTradeFreeResources(const CTorAI&, const CCountryTag& a, const CCountryTag& b)
+{
+  return ai::CanTradeFreeResources(a, b);
+}
+bool IsInfluencing(const CTorAI&, const CCountryTag& a, const CCountryTag& b) { return ai::IsInfluencing(a, b); }
+
+// The AI object's questions about countries, factions and wars, and its request queue.
+const CTorDate& CurrentDateOf(const CTorAI&) { return GetCurrentDate(); }
+int32_t OwnedProvincesOf(const CTorAI&, const CCountryTag& tag)
+{
+  const CCountry* country = tag.GetCountry();
+  return country != nullptr ? country->GetNumberOfOwnedProvinces() : 0;
+}
+CFixedPoint CountryAlignmentDistance(const CTorAI&, const CCountry& a, const CCountry& b)
+{
+  return ai::GetCountryAlignmentDistance(a, b);
+}
+CFixedPoint NormalizedAlignmentDistance(const CTorAI&, const CCountry& country, const CFaction* faction)
+{
+  return ai::GetNormalizedAlignmentDistance(country, faction);
+}
+bool FriendOfFaction(const CTorAI&, const CCountry& country, const CFaction* faction)
+{
+  return ai::CalculateFriendOfFaction(country, faction);
+}
+bool CanDeclareWar(const CTorAI&, const CCountryTag& actor, const CCountryTag& target)
+{
+  return ai::CanDeclareWar(actor, target);
+}
+void RequestSubUnit(CTorAI& owner, const CSubUnitDefinition* type, int32_t priority, int32_t sequence)
+{
+  ai::RequestSubUnit(owner.GetRequestQueue(), type, priority, sequence);
+}
+
 // A line in the developer console of the game's screen controller; nothing where none is shown with a console.
 void PrintConsole(const CTorAI&, const char* text)
 {
@@ -103,13 +165,47 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("Post", &PostScriptCommand)
                        .def("PostAction", &CTorAI::PostAction)
                        .def("EvaluateCancelTrades", &EvaluateCancelTrades)
+                       .def("GetAmountTradedFrom", &GetAmountTradedFrom)
+                       .def("AlreadyTradingResourceOtherWay", &AlreadyTradingResourceOtherWay)
+                       .def("AlreadyTradingDisabledResource", &AlreadyTradingDisabledResource)
+                       .def("IsTradeingAwayNeededResource", &IsTradeingAwayNeededResource)
+                       .def("GetSpamPenalty", &GetSpamPenalty)
+                       .def("HasTradeGoneStale", &HasTradeGoneStale)
+                       .def("CanTradeFreeResources", &CanTradeFreeResources)
+                       .def("IsInfluencing", &IsInfluencing)
+                       .def("GetReqProdQueue", &CTorAI::GetRequestQueue)
+                       .def("GetReqProdQueueIter", &CTorAI::GetRequestQueue)
+                       .def("RequestSubUnit", &RequestSubUnit)
+                       .def("GetCurrentDate", &CurrentDateOf, copy(result))
+                       .def("GetNumberOfOwnedProvinces", &OwnedProvincesOf)
+                       .def("GetNormalizedAlignmentDistance", &NormalizedAlignmentDistance)
+                       .def("CalculateFriendOfFaction", &FriendOfFaction)
+                       .def("GetCountryAlignmentDistance", &CountryAlignmentDistance)
+                       .def("CanDeclareWar", &CanDeclareWar)
                        .def("PrintConsole", &PrintConsole)
                        .scope[(def("HasUserExtension", &HasUserExtension), def("GetModDirectory", &GetModDirectory),
                                def("GetCommonModDirectory", &GetCommonModDirectory),
-                               def("HasCommonExtension", &HasCommonExtension))]);
+                               def("HasCommonExtension", &HasCommonExtension),
+                               def("IsAIControlledForPlayer", &IsAIControlledForPlayer),
+                               def("FastNormalizeByPriority", &FastNormalizeByPriority),
+                               def("GetDoomsDayClockMinutes", &GetDoomsDayClockMinutes))]);
   // The strategy is every machine's and the scripts run on one: its preparations go out as commands.
   declarations.Add(class_<CAIStrategy>("CAIStrategy")
                        .def("GetCountryTag", &CAIStrategy::GetCountryTag, copy(result))
+                       .def("GetCountry", &CAIStrategy::GetCountry)
+                       .def("GetProtectionism", &CAIStrategy::GetProtectionism)
+                       .def("GetPersonality", &CAIStrategy::GetPersonality)
+                       .def("IsMilitarist", &CAIStrategy::IsMilitarist)
+                       .def("IsDiplomat", &CAIStrategy::IsDiplomat)
+                       .def("IsIndustrialist", &CAIStrategy::IsIndustrialist)
+                       .def("IsBalanced", &CAIStrategy::IsBalanced)
+                       .def("GetAccessScore", &CAIStrategy::GetAccessScore)
+                       .def("GetTheatres", static_cast<const CList<CTheatre*>& (CAIStrategy::*)() const>(
+                                               &CAIStrategy::GetTheatres),
+                            kestrel_iterator_policy)
+                       .def("GetWantedSubUnits", &CAIStrategy::GetWantedSubUnits)
+                       .def("AddSubUnit", &CAIStrategy::AddSubUnit)
+                       .def("AreWeReadyForNuclearWarWith", &CAIStrategy::AreWeReadyForNuclearWarWith)
                        .def("GetFriendliness", &CAIStrategy::GetFriendliness)
                        .def("GetThreat", &CAIStrategy::GetThreat)
                        .def("GetAntagonism", &CAIStrategy::GetAntagonism)
@@ -164,6 +260,6 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("HasNoIntel", &CAIIntel::HasNoIntel)
                        .def("CalculateTheirPercievedMilitaryStrengh", &CAIIntel::CalculateTheirPercievedMilitaryStrengh)
                        .def("CalculateOurMilitaryStrength", &CAIIntel::CalculateOurMilitaryStrength));
-  declarations.Add(class_<CTheatre>("CTheatre"));
+  declarations.Add(class_<CTheatre>("CTheatre").def("GetPriority", &CTheatre::GetPriority));
 }
 } // namespace kestrel_lua

@@ -42,7 +42,17 @@ void DeclareEconomyClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CMilitaryConstruction, bases<CConstruction>>("CMilitaryConstruction"));
   declarations.Add(class_<CBrigadeConstructionDefinition>("CBrigadeConstructionDefinition"));
   declarations.Add(class_<CGoodsPool>("CGoodsPool"));
-  declarations.Add(class_<CTradeRoute>("CTradeRoute"));
+  using luabind::copy;
+  using luabind::result;
+  declarations.Add(class_<CTradeRoute>("CTradeRoute")
+                       .def("GetTradedFromOf", &CTradeRoute::GetTradedFromOf)
+                       .def("GetTradedToOf", &CTradeRoute::GetTradedToOf)
+                       .def("GetFrom", &CTradeRoute::GetFrom, copy(result))
+                       .def("GetTo", &CTradeRoute::GetTo, copy(result))
+                       .def("IsValid", &CTradeRoute::IsValid)
+                       .def("IsInactive", &CTradeRoute::IsInactive)
+                       .def("GetConvoyResponsible", &CTradeRoute::GetConvoyResponsible, copy(result))
+                       .def("GetLastInactive", &CTradeRoute::GetLastInactive, copy(result)));
   declarations.Add(class_<CResearchDistribution>("CResearchDistribution")
                      .def("GetAIMoneyPct", &CResearchDistribution::GetAIMoneyPct)
                      .def("IsAIChangeSpeed", &CResearchDistribution::IsAIChangeSpeed)

@@ -19,6 +19,8 @@
 #include "politics/policy.h"
 #include "wrappers_databases.h"
 
+#include <luabind/object.hpp>
+
 namespace kestrel_lua
 {
 namespace
@@ -43,6 +45,15 @@ CFixedPoint AlignmentLastDrift(const CAlignment& alignment, const CIdeologyGroup
 const CIdeologyGroup* FactionGroup(const CFaction& faction) { return faction.GetIdeologyGroup(); }
 CFaction* GroupFaction(const CIdeologyGroup& group) { return group.GetFaction(); }
 const CIdeologyGroup* IdeologyGroup(const CIdeology& ideology) { return ideology.GetGroup(); }
+// The group's place on the alignment map as a table of its "x" and "y": the game's point type has no class of
+// its own among the scripts'.
+luabind::object GroupPosition(const CIdeologyGroup& group, lua_State* state)
+{
+  luabind::object position = luabind::newtable(state);
+  position["x"] = group.GetPosition().x;
+  position["y"] = group.GetPosition().y;
+  return position;
+}
 
 // A minister's seats as the scripts name them, by the position's definition; nil is no position.
 bool MinisterCanTakePosition(const CMinister& minister, const CGovernmentPosition* position)
@@ -109,10 +120,13 @@ void DeclarePoliticsClasses(CLuaDeclarations& declarations)
                        .def("GetIndex", &IndexOf<::CGovernment>)
                        .def("GetTermDuration", &::CGovernment::GetTermDuration)
                        .def("AllowsElections", &::CGovernment::AllowsElections));
-  declarations.Add(class_<CModifier>("CModifier"));
+  declarations.Add(class_<CModifier>("CModifier")
+                       .def("GetValue", &CModifier::GetValue)
+                       .def("GetValueFlexible", &CModifier::GetValueFlexible));
   declarations.Add(class_<CRule>("CRule").def("GetValue", &CRule::GetValue));
   declarations.Add(class_<CIdeologyGroup>("CIdeologyGroup")
                        .def("GetFaction", &GroupFaction)
+                       .def("GetPosition", &GroupPosition)
                        .def("GetKey", &CIdeologyGroup::GetKey));
   declarations.Add(class_<CIdeology>("CIdeology").def("GetKey", &CIdeology::GetKey).def("GetGroup", &IdeologyGroup));
   declarations.Add(class_<CFaction>("CFaction")

@@ -35,6 +35,18 @@ bool RemoveRequest(CList<CSubUnitConstructionEntry>& list, const CSubUnitConstru
   return RemoveFirstLive(list, false, SameTypeAndPriority, &entry);
 }
 
+CSubUnitConstructionEntry& GetFirstRequest(CList<CSubUnitConstructionEntry>& list)
+{
+  CheckWrapperIndex("GetHeadData", 0, list.GetSize());
+  return list.GetHeadData();
+}
+
+CSubUnitConstructionEntry& GetLastRequest(CList<CSubUnitConstructionEntry>& list)
+{
+  CheckWrapperIndex("GetTailData", 0, list.GetSize());
+  return list.GetTailData();
+}
+
 void AppendSubUnit(SubUnitList& list, const CSubUnitDefinition* type) { list.Append(type); }
 
 void RemoveAllSubUnits(SubUnitList& list) { list.RemoveAll(); }

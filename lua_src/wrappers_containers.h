@@ -38,6 +38,10 @@ bool RemoveLastRequest(CList<CSubUnitConstructionEntry>& list);
 // "Remove": the first element of the entry's sub-unit type and priority; the sequence number does not count.
 bool RemoveRequest(CList<CSubUnitConstructionEntry>& list, const CSubUnitConstructionEntry& entry);
 
+// "GetHeadData", "GetTailData": the first or last element; an empty list raises the script's error.
+CSubUnitConstructionEntry& GetFirstRequest(CList<CSubUnitConstructionEntry>& list);
+CSubUnitConstructionEntry& GetLastRequest(CList<CSubUnitConstructionEntry>& list);
+
 // SubUnitList "Append" and "RemoveAll".
 void AppendSubUnit(SubUnitList& list, const CSubUnitDefinition* type);
 void RemoveAllSubUnits(SubUnitList& list);

@@ -33,11 +33,17 @@ function ForeignMinister_Tick(minister)
 	minister:ExecuteDiploDecisions()
 end
 
--- A war the country enters or is drawn into ends the war it had in mind.
+-- A war the country enters or is drawn into ends the war it had in mind, and its spies give the enemy their
+-- highest priority.
 function ForeignMinister_OnWar(minister, country, opponent, war)
 	local own = minister:GetCountryTag()
 	if country == own or opponent == own then
 		minister:ClearWarProposal()
+		local enemy = opponent
+		if opponent == own then
+			enemy = country
+		end
+		minister:GetOwnerAI():Post(CChangeSpyPriority(own, enemy, CSpyPresence.MAX_SPY_PRIORITY))
 	end
 end
 

@@ -202,8 +202,9 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     const CProvince* province = record->province;
     if (record->weight < 20.0f || !ownHeld(province) || guardedByOther(province))
       continue;
-    if (m_OpsProvinces.Contains(const_cast<CProvince*>(province)) && province->GetPoints() < 10 &&
-        !IsSupplySource(province))
+    // The province's own fields before the walk of the area's list.
+    if (province->GetPoints() < 10 && !IsSupplySource(province) &&
+        m_OpsProvinces.Contains(const_cast<CProvince*>(province)))
       continue;
     InsertByWeight(targets, record.get());
     if (record->weight >= 50.0f)

@@ -120,16 +120,20 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
     const COwnerArea* borderArea = border->GetOwnerArea();
     if (borderArea == nullptr || !borderArea->IsValid() || border->GetTemplate() == nullptr)
       continue;
+    // The border's own holder first: its neighbours are read only for one that counts.
+    const CCountryTag& controller = border->GetController();
+    if (!strategy.IsPotentialEnemy(controller) &&
+        std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), borderArea) == objectiveNeighbours.end())
+      continue;
     bool touches = false;
     for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
       if (const CProvince* n = ProvinceById(adjacency.neighbour);
           adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() == area)
+      {
         touches = true;
+        break;
+      }
     if (!touches)
-      continue;
-    const CCountryTag& controller = border->GetController();
-    if (!strategy.IsPotentialEnemy(controller) &&
-        std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), borderArea) == objectiveNeighbours.end())
       continue;
     if (std::find(enemyAreas.begin(), enemyAreas.end(), borderArea) == enemyAreas.end())
       enemyAreas.push_back(borderArea);

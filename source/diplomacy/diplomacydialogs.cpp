@@ -6,6 +6,8 @@
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/negotiationaction.h"
+#include "diplomacy/negotiationitem.h"
 #include "diplomacy/peaceaction.h"
 #include "diplomacy/requestdialog.h"
 #include "gui/button.h"
@@ -208,11 +210,34 @@ bool CAskAlliance::IsValid() const
   return !IsActorGone() && !IsOlderThanHours(STALE_HOURS) && HasNoAllianceOrWar() && IsStillWaiting();
 }
 
+CString CAskNegotiations::DescribeItems(const CDiplomaticAction& proposal)
+{
+  const auto* negotiation = dynamic_cast<const CNegotiationAction*>(&proposal);
+  if (negotiation == nullptr)
+    return CString();
+  const auto line = [](const char* key, const CNegotiationAction::ItemList& items)
+  {
+    CString text;
+    for (const std::unique_ptr<CNegotiationItem>& item : items)
+    {
+      if (item == nullptr)
+        continue;
+      text += text.IsEmpty() ? "" : ", ";
+      text += CString("\xA7Y") + item->GetName() + "\xA7W";
+      if (item->IsGoods() || item->IsLicence())
+        text += CString(" ") + CString(item->GetAmount(), item->IsGoods() ? 1 : 0);
+    }
+    return text.IsEmpty() ? text : CString("\n") + Text(key) + ": " + text;
+  };
+  return line("OFFER", negotiation->GetActorItems()) + line("DEMAND", negotiation->GetRecipientItems());
+}
+
 CAskNegotiations::CAskNegotiations(CInGameIdler* idler, const CDiplomaticAction& proposal)
     : CDiplomacyDialog(idler, proposal, DIALOG_CODE, nullptr, "DefaultDiplomacyDialog")
 {
   SetTitle(proposal.GetTitle());
-  SetDescription(Text("NEGOTIATION_ACTION_DESC"));
+  // What the actor gives and what it asks for, so that the answer is not given blind.
+  SetDescription(Text("NEGOTIATION_ACTION_DESC") + DescribeItems(proposal));
   SetLeftShield(proposal.GetActor());
   SetRightShield(proposal.GetRecipient());
 }

@@ -88,6 +88,9 @@ public:
   static constexpr int32_t DIALOG_CODE = 3;
   CAskNegotiations(CInGameIdler* idler, const CDiplomaticAction& proposal);
   bool IsValid() const override { return true; }
+  // A line of what the actor offers and one of what it demands (goods and licences with their amounts), each
+  // left out when empty; empty for any other kind of proposal.
+  static CString DescribeItems(const CDiplomaticAction& proposal);
 };
 
 class CAskMilitaryAccess : public CDiplomacyDialog

@@ -26,9 +26,14 @@ std::vector<CString> WrapChatLines(CGui* gui, CGraphics* graphics, const CString
 
 std::vector<CString> WrapTextLines(CFont* font, int32_t width, const CString& text)
 {
+  return WrapToWidth(font, width - 10, text);
+}
+
+std::vector<CString> WrapToWidth(CFont* font, int32_t width, const CString& text)
+{
   std::vector<CString> lines;
   CTextBuffer buffer(font);
-  buffer.SetMaxLength(width - 10, 2000);
+  buffer.SetMaxLength(width, 2000);
   buffer.InsertText(text);
   for (const CTextBuffer::SLine& line : buffer.GetLines())
   {

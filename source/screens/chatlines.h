@@ -15,3 +15,5 @@ std::vector<CString> WrapChatLines(CGui* gui, CGraphics* graphics, const CString
 // The text broken into the lines that fit the width less 10 pixels in the font, at most 2000 characters; empty
 // without a font.
 std::vector<CString> WrapTextLines(CFont* font, int32_t width, const CString& text);
+// The same at the whole width: the lines a text box of that font and maximum width shows the text in.
+std::vector<CString> WrapToWidth(CFont* font, int32_t width, const CString& text);

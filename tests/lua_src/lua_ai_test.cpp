@@ -32,6 +32,7 @@
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/law.h"
+#include "diplomacy/declarewaraction.h"
 #include "diplomacy/diplomacystatus.h"
 #include "economy/goodspool.h"
 #include "diplomacy/traderoute.h"
@@ -40,6 +41,8 @@
 #include "kestrellib/net/sessiontesting.h"
 #include "lua/luainterface.h"
 #include "map/provincetemplate.h"
+#include "modifier/modifier.h"
+#include "modifier/modifierdefinition.h"
 #include "net/sessionconnection.h"
 #include "nuclear/nuclearforces.h"
 #include "province/province.h"
@@ -55,12 +58,15 @@
 #include "support/ideologies.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
+#include "support/wars.h"
 #include "unit/subunit.h"
 #include "unit/unitlist.h"
 #include "unit/subunitdatabase.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <luabind/class_info.hpp>
 #include <luabind/detail/class_rep.hpp>
 #include <luabind/function.hpp>
@@ -519,6 +525,22 @@ TEST_F(LuaApiMinisterTest, TheScriptAsksTheRulesOfTheCountrysFaction)
   egt.UpdateRules();
   EXPECT_TRUE(Run("local war = minister:GetCountry():GetRules():GetValue(CRule._RULE_LIMITED_WAR_)\n"
                   "assert(war == false)\n"));
+  // The country's modifiers by slot, and a free key it has no value for. The table of definitions holds what the
+  // tests before left in it: the radar's slot when it reaches that far, else its first.
+  const bool defined = CModifierDefinition::GetCount() != 0;
+  if (!defined)
+    CModifierDefinition::CreateAll();
+  const int32_t slot = CModifierDefinition::GetCount() > MODIFIER_RADAR_LEVEL ? MODIFIER_RADAR_LEVEL : 0;
+  Tag(3).GetCountry()->GetGlobalModifier().AddValue({CFixedPoint::FromRaw(1500), CModifierDefinition::Get(slot)});
+  luabind::globals(m_State)["slot"] = slot;
+  EXPECT_TRUE(Run("local modifier = minister:GetCountry():GetGlobalModifier()\n"
+                  "radar = modifier:GetValueFlexible(slot)\n"
+                  "none = modifier:GetValue(CString('no_such_key'))\n"));
+  EXPECT_EQ(luabind::object_cast<CFixedPoint>(luabind::globals(m_State)["radar"]), CFixedPoint::FromRaw(1500));
+  EXPECT_EQ(luabind::object_cast<CFixedPoint>(luabind::globals(m_State)["none"]), CFixedPoint());
+  Tag(3).GetCountry()->GetGlobalModifier().Clear();
+  if (!defined)
+    CModifierDefinition::DestroyAll();
 }
 
 TEST_F(LuaApiMinisterTest, TheScriptReadsAFactionsMembersGroupAndProgressAndACountrysPartiesAndPoint)
@@ -552,7 +574,8 @@ TEST_F(LuaApiMinisterTest, TheScriptReadsAFactionsMembersGroupAndProgressAndACou
                   "party_key, party_group = social_democrat:GetKey(), social_democrat:GetGroup():GetKey()\n"
                   "progress, share = faction:GetProgress(), faction:GetNormalizedProgress()\n"
                   "party, total = popularity:GetValue(social_democrat), popularity:CalculateTotalSum()\n"
-                  "distance = alignment:GetDistanceFrom(group)\n"));
+                  "distance = alignment:GetDistanceFrom(group)\n"
+                  "x, y = group:GetPosition().x, group:GetPosition().y\n"));
   // The texts and fixed-point values come back to be compared here: their classes have no comparison yet.
   const auto text = [&globals](const char* name) { return luabind::object_cast<CString>(globals[name]); };
   EXPECT_EQ(text("tag"), CString("allies_faction"));
@@ -566,6 +589,8 @@ TEST_F(LuaApiMinisterTest, TheScriptReadsAFactionsMembersGroupAndProgressAndACou
   EXPECT_EQ(fixed("party"), CFixedPoint(60));
   EXPECT_EQ(fixed("total"), CFixedPoint(100));
   EXPECT_EQ(fixed("distance"), CFixedPoint(25)) << "3 x 3 + 4 x 4";
+  EXPECT_EQ(fixed("x"), CFixedPoint(-100));
+  EXPECT_EQ(fixed("y"), CFixedPoint(100));
 
   // The latest drift step's weight of a group, 0 before a step and for nil.
   const int32_t group = faction.GetIdeologyGroup()->GetIndex();
@@ -732,6 +757,356 @@ TEST_F(LuaApiMinisterTest, CancellingTradesTakesOffWhatTheRoutesBringUntilOneBri
       egt.GetRelation(routes[i]->GetFrom()).RemoveTradeRoute(routes[i].get());
     }
   }
+}
+
+// One call of each value type's functions, its answer against the game's own: arrays and the request list with their
+// bounds, a resource record, fixed-point series, dates, tags, variables, flags, enemies and a script's generator.
+TEST_F(LuaApiMinisterTest, TheValueTypesAnswerAsTheGamesOwnObjects)
+{
+  CCountry& egt = *Tag(3).GetCountry();
+  egt.GetHomeProduced().Set(GOODS_METAL, CFixedPoint::FromRaw(2500));
+  egt.GetVariables().SetVariable(CString("tension"), CFixedPoint::FromRaw(1250));
+  egt.GetFlags().SetFlag(CString("mobilised"));
+  StartWar(Tag(3), Tag(2));
+  CList<CSubUnitConstructionEntry> requests;
+  requests.Append({nullptr, 1, 1});
+  requests.Append({nullptr, 2, 2});
+  CCountryList enemies;
+  enemies.Append(Tag(2));
+  luabind::object globals = luabind::globals(m_State);
+  globals["egt"] = &egt;
+  globals["requests"] = &requests;
+  globals["enemies"] = &enemies;
+  globals["variables"] = &egt.GetVariables();
+  globals["flags"] = &egt.GetFlags();
+  globals["date"] = CTorDate::FromText("1936.1.31.0");
+  globals["metal"] = static_cast<int32_t>(GOODS_METAL);
+  CSimpleRandom random;
+  random.Seed(7);
+  const int32_t first = random.GetInteger();
+  const CFixedPoint second = random.GetFixedPoint();
+  const float third = random.GetNumber();
+  CTorDate later = CTorDate::FromText("1936.1.31.0");
+  later.AddDays(1);
+  // A number as Lua's tostring writes it.
+  const auto lua = [](double number)
+  {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.14g", number);
+    return std::string(text);
+  };
+  struct SCase
+  {
+    const char* script;
+    std::string expected;
+  };
+  const SCase cases[] = {
+      {"local a = CArrayFix(3) a:SetAt(2, CFixedPoint(1.5)) return a:GetAt(2):Get()", "1.5"},
+      {"local a = CArrayFix64(2) a:SetAt(1, CFixedPoint64(2.75)) return a:GetAt(1):GetTruncated()", "2"},
+      {"return pcall(function() return CArrayFix(3):GetAt(3) end)", "false"},
+      {"return CFixedPoint64(2.75):GetRounded()", std::to_string(CFixedPoint64(2.75).GetRounded())},
+      {"return requests:GetSize() .. ' ' .. tostring(requests:IsEmpty())", "2 false"},
+      {"return tostring(requests:RemoveHead()) .. ' ' .. requests:GetSize()", "true 1"},
+      {"return tostring(requests:RemoveTail()) .. ' ' .. tostring(requests:IsEmpty())", "true true"},
+      {"return tostring(requests:RemoveHead()) .. ' ' .. tostring(pcall(function() return requests:GetHeadData() end))",
+       "false false"},
+      {"local v = CResourceValues() v.vDailyExpense = 7 v:GetResourceValues(egt, metal)"
+       " return v.vDailyHome .. ' ' .. v.vDailyExpense",
+       "2.5 7"},
+      {"return CFixedPoint(1):Exp():Get()", lua(CFixedPoint(1).Exp().Get())},
+      {"return CFixedPoint(2):Log():Get()", lua(CFixedPoint(2).Log().Get())},
+      {"return date:GetYear() .. '.' .. date:GetMonthOfYear() .. '.' .. date:GetDayOfMonth()", "1936.0.30"},
+      {"date:AddDays(1) return date:GetTotalDays()", std::to_string(later.GetTotalDays())},
+      {"return minister:GetCountryTag():GetCountry():GetCountryTag():GetTag()", "EGT"},
+      {"local none = CNullTag():GetCountry() return none and none:GetCountryTag():GetTag() or 'nil'",
+       CCountryTag().GetCountry() != nullptr ? CCountryTag().GetCountry()->GetCountryTag().GetTag() : "nil"},
+      {"return variables:GetVariable(CString('tension')):Get()", "1.25"},
+      {"return tostring(flags:IsFlagSet('mobilised')) .. ' ' .. tostring(flags:IsFlagSet('demobilised'))",
+       "true false"},
+      {"return tostring(enemies:IsEnemy(minister:GetCountryTag())) .. ' ' .."
+       " tostring(enemies:IsEnemy(CCountryDataBase.GetTag('DUN')))",
+       "true false"},
+      {"local r = CSimpleRandom() r:Seed(7) return r:GetInteger() .. ' ' .. r:GetFixedPoint():Get() .. ' ' .. r:GetNumber()",
+       std::to_string(first) + " " + lua(second.Get()) + " " + lua(third)},
+  };
+  for (const SCase& c : cases)
+  {
+    ASSERT_TRUE(Run(std::string("answer = tostring((function() ") + c.script + " end)())")) << c.script;
+    std::string answer = luabind::object_cast<std::string>(globals["answer"]);
+    EXPECT_EQ(answer, c.expected) << c.script;
+  }
+  EndEveryWar();
+  egt.GetHomeProduced().Set(GOODS_METAL, CFixedPoint());
+  egt.GetVariables().Clear();
+  egt.GetFlags().Clear();
+}
+
+// The AI object's questions through "CAI": alignment distances, a faction's joining distance and its friends, a
+// declaration of war that is only asked about, the request queue in priority order, and the strategy's getters.
+TEST_F(LuaApiMinisterTest, TheAIObjectAnswersOnAlignmentsFactionsWarAndItsRequests)
+{
+  CIdeologyDataBase::DestroyInstance();
+  LoadIdeologies("allies = { position = { x = 10 y = 20 } faction = { tag = allies_faction } social_democrat = { } }\n");
+  CFaction& faction = *CIdeologyDataBase::GetInstance()->GetFactionByKey(CString("allies_faction"));
+  CCountry& egt = *Tag(3).GetCountry();
+  CCountry& lkl = *Tag(2).GetCountry();
+  const CFixedPoint join = GetDefine(DEFINE_ALIGNMENT_FACTION_JOIN_DIST);
+  ASSERT_GT(join, CFixedPoint());
+  egt.GetAlignment().SetPosition(CFixedPoint(), CFixedPoint());
+  lkl.GetAlignment().SetPosition(CFixedPoint(3), CFixedPoint(4));
+  // DUN stands the joining distance to the right of the group.
+  Tag(4).GetCountry()->GetAlignment().SetPosition(CFixedPoint(10) + join, CFixedPoint(20));
+  egt.GetAIStrategy().SetPersonality(AI_DIPLOMAT);
+  luabind::object globals = luabind::globals(m_State);
+  globals["ai"] = m_AI;
+  globals["egt"] = &egt;
+  globals["lkl"] = &lkl;
+  globals["dun"] = Tag(4).GetCountry();
+  globals["faction"] = &faction;
+  globals["infantry"] = static_cast<const CSubUnitDefinition*>(nullptr);
+  const auto ask = [this](const std::string& expression)
+  {
+    EXPECT_TRUE(Run("answer = tostring(" + expression + ")")) << expression;
+    return luabind::object_cast<std::string>(luabind::globals(m_State)["answer"]);
+  };
+  EXPECT_EQ(ask("ai:GetCountryAlignmentDistance(egt, lkl):Get()"), "5");
+  EXPECT_EQ(ask("ai:GetCountryAlignmentDistance(lkl, lkl):Get()"), "0");
+  EXPECT_EQ(ask("ai:GetNormalizedAlignmentDistance(dun, faction):Get()"), "1");
+  EXPECT_EQ(ask("ai:GetNormalizedAlignmentDistance(egt, nil):Get()"), "-0.0010000000474975");
+  EXPECT_EQ(ask("ai:CalculateFriendOfFaction(egt, faction)"), "true") << "the only real faction";
+  EXPECT_EQ(ask("ai:GetNumberOfOwnedProvinces(minister:GetCountryTag())"),
+            std::to_string(egt.GetNumberOfOwnedProvinces()));
+  EXPECT_EQ(ask("ai:GetCurrentDate():GetYear()"), "1936");
+  CDeclareWarAction war(Tag(3), Tag(2));
+  EXPECT_EQ(ask("ai:CanDeclareWar(egt:GetCountryTag(), lkl:GetCountryTag())"),
+            war.IsAllowed(nullptr) >= 2 ? "true" : "false");
+  EXPECT_FALSE(egt.GetRelation(Tag(2)).HasWar()) << "only asked";
+
+  // Priorities 5, 9, 5 and 1 in this order: 9, the first 5, the second 5, 1.
+  EXPECT_TRUE(Run("for i, p in ipairs({5, 9, 5, 1}) do ai:RequestSubUnit(infantry, p, i) end"));
+  std::vector<std::pair<int32_t, int32_t>> queue;
+  for (const CSubUnitConstructionEntry& entry : m_AI->GetRequestQueue())
+    queue.emplace_back(entry.nPrio, entry.nSequence);
+  EXPECT_EQ(queue, (std::vector<std::pair<int32_t, int32_t>>{{9, 2}, {5, 1}, {5, 3}, {1, 4}}));
+  EXPECT_EQ(ask("ai:GetReqProdQueue():GetSize()"), "4");
+  m_AI->GetRequestQueue().RemoveAll();
+
+  const CAIStrategy& strategy = egt.GetAIStrategy();
+  EXPECT_EQ(ask("egt:GetStrategy():GetPersonality()"), std::to_string(AI_DIPLOMAT));
+  EXPECT_EQ(ask("egt:GetStrategy():IsDiplomat() and not egt:GetStrategy():IsMilitarist()"), "true");
+  EXPECT_EQ(ask("egt:GetStrategy():GetCountry():GetCountryTag():GetTag()"), "EGT");
+  EXPECT_EQ(ask("egt:GetStrategy():GetAccessScore(lkl:GetCountryTag())"),
+            std::to_string(strategy.GetAccessScore(Tag(2))));
+  EXPECT_EQ(ask("CAI.GetDoomsDayClockMinutes() ~= nil"), "true");
+  for (int32_t index = 2; index <= 4; ++index)
+    Tag(index).GetCountry()->GetAlignment().Reset();
+  egt.GetAlignment().Reset();
+  faction.Reset();
+  CIdeologyDataBase::DestroyInstance();
+}
+
+// One call of each diplomacy function against the game's own answer: a status's agreements and war, the war's
+// sides, score and age, an action's type and tests, each kind's factory, the call's third country and the peace's
+// terms.
+TEST_F(LuaApiMinisterTest, TheDiplomacyFunctionsAnswerAsTheGamesOwnObjects)
+{
+  CCountry& egt = *Tag(3).GetCountry();
+  CWar* war = StartWar(Tag(3), Tag(2));
+  luabind::bind_class_info(m_State);
+  luabind::object globals = luabind::globals(m_State);
+  globals["ai"] = m_AI;
+  const CDiplomacyStatus& status = egt.GetRelation(Tag(2));
+  const auto yes = [](bool value) { return std::string(value ? "true" : "false"); };
+  struct SCase
+  {
+    const char* script;
+    std::string expected;
+  };
+  const SCase cases[] = {
+      {"local s = ai:GetRelation(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL'))"
+       " return tostring(s:HasNap()) .. tostring(s:HasEmbargo()) .. tostring(s:IsGuaranting()) .."
+       " tostring(s:IsGuaranteed()) .. tostring(s:IsBeingInfluenced()) .. tostring(s:HasTruce())",
+       yes(status.HasNap()) + yes(status.HasEmbargo()) + yes(status.IsGuaranting()) + yes(status.IsGuaranteed()) +
+           yes(status.IsBeingInfluenced()) + yes(status.HasTruce())},
+      {"local s = ai:GetRelation(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL'))"
+       " return tostring(s:HasAnyAgreement()) .. tostring(s:HasFriendlyAgreement()) .."
+       " tostring(s:HasHostileAgreement()) .. tostring(s:AllowDebts()) .. tostring(s:IsFightingWarTogether())",
+       yes(status.HasAnyAgreement()) + yes(status.HasFriendlyAgreement()) + yes(status.HasHostileAgreement()) +
+           yes(status.AllowDebts()) + yes(status.IsFightingWarTogether())},
+      {"local s = ai:GetRelation(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL'))"
+       " return s:GetTarget():GetTag() .. ' ' .. s:GetThreat():Get()",
+       std::string(status.GetTarget().GetTag()) + " " + std::to_string(status.GetThreat().GetTruncated())},
+      {"local w = ai:GetRelation(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL')):GetWar()"
+       " local sides = '' for t in w:GetAttackers() do sides = sides .. t:GetTag() end"
+       " for t in w:GetDefenders() do sides = sides .. '/' .. t:GetTag() end"
+       " return sides .. ' ' .. tostring(w:IsLimited()) .. ' ' .. tostring(w:IsPartOfWar(CCountryDataBase.GetTag('DUN')))",
+       "EGT/LKL false false"},
+      {"local w = ai:GetRelation(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL')):GetWar()"
+       " return w:GetWarScore(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL')) .. ' ' .."
+       " w:GetCurrentRunningTimeInMonths() .. ' ' .. w:GetStartDate():GetYear()",
+       std::to_string(war->GetWarScore(Tag(3), Tag(2))) + " " + std::to_string(war->GetCurrentRunningTimeInMonths()) +
+           " " + std::to_string(war->GetStartDate().GetYear())},
+      {"local a = CAllianceAction.Create(minister:GetCountryTag(), CCountryDataBase.GetTag('DUN'))"
+       " return a:GetType() .. ' ' .. tostring(a:IsValid()) .. ' ' .. a:GetAIAcceptance()",
+       "0 true 0"},
+      {"local names = '' local egt, dun = minister:GetCountryTag(), CCountryDataBase.GetTag('DUN')"
+       " for _, a in ipairs({CGuaranteeAction.Create(egt, dun), CInfluenceNation.Create(egt, dun),"
+       " COfferMilitaryAccessAction.Create(egt, dun), CInfluenceAllianceLeader.Create(egt, dun),"
+       " CEmbargoAction.Create(egt, dun), CFactionAction.Create(egt, dun)}) do names = names .. class_info(a).name .. ' ' end"
+       " return names",
+       "CGuaranteeAction CInfluenceNation COfferMilitaryAccessAction CInfluenceAllianceLeader CEmbargoAction "
+       "CFactionAction "},
+      {"local c = CCallAllyAction.Create(minister:GetCountryTag(), CCountryDataBase.GetTag('DUN'), CCountryDataBase.GetTag('LKL'))"
+       " local before = c:GetVersus():GetTag() c:SetVersus(CCountryDataBase.GetTag('WMA'))"
+       " return before .. ' ' .. c:GetVersus():GetTag()",
+       "LKL WMA"},
+      {"local d = CDeclareWarAction.Create(minister:GetCountryTag(), CCountryDataBase.GetTag('DUN'))"
+       " d:SetLimitedDefensive(true) d:GenerateLimitedDefendedList() return class_info(d).name",
+       "CDeclareWarAction"},
+      {"local p = CPeaceAction(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL'))"
+       " p:SetMode(CPeaceAction._PEACEMODE_DEMAND_) p:SetGoal(CPeaceAction._GOAL_PUPPET_, true) p:SetWarscore(12)"
+       " local n = 0 for _ in p:GetDemandedProvinces() do n = n + 1 end for _ in p:GetReleasedNations() do n = n + 1 end"
+       " for _ in p:GetAbolishedProvinces() do n = n + 1 end for _ in p:GetLiberatedNations() do n = n + 1 end"
+       " for _ in p:GetRegions() do n = n + 1 end"
+       " return p:GetMode() .. ' ' .. tostring(p:GetGoal(CPeaceAction._GOAL_PUPPET_)) .. ' ' .."
+       " tostring(p:GetGoal(CPeaceAction._GOAL_ANNEX_)) .. ' ' .. n",
+       "1 true false 0"},
+  };
+  for (const SCase& c : cases)
+  {
+    ASSERT_TRUE(Run(std::string("answer = tostring((function() ") + c.script + " end)())")) << c.script;
+    EXPECT_EQ(luabind::object_cast<std::string>(globals["answer"]), c.expected) << c.script;
+  }
+  EndEveryWar();
+}
+
+// The scripts' trade questions, asked through the "CAI" of EGT about routes between EGT, LKL and DUN: what two
+// countries exchange either way, a route repeating or undoing another, goods given away that the country runs short
+// of, a route gone stale, and how lately a human player was sent a diplomat. Nothing changes by asking.
+TEST_F(LuaApiMinisterTest, TheTradeQueriesAnswerFromTheRoutesTheDatesAndThePools)
+{
+  CCountry& egt = *Tag(3).GetCountry();
+  CCountry& lkl = *Tag(2).GetCountry();
+  luabind::globals(m_State)["ai"] = m_AI;
+  luabind::globals(m_State)["egt"] = Tag(3);
+  luabind::globals(m_State)["lkl"] = Tag(2);
+  luabind::globals(m_State)["dun"] = Tag(4);
+  luabind::globals(m_State)["energy"] = static_cast<int32_t>(GOODS_ENERGY);
+  luabind::globals(m_State)["metal"] = static_cast<int32_t>(GOODS_METAL);
+  const auto ask = [this](const std::string& expression)
+  {
+    EXPECT_TRUE(Run("answer = tostring(" + expression + ")")) << expression;
+    return luabind::object_cast<std::string>(luabind::globals(m_State)["answer"]);
+  };
+  // Every route is listed by both countries.
+  std::vector<std::unique_ptr<CTradeRoute>> routes;
+  const auto route = [&](int32_t from, int32_t to, int32_t goods, int32_t raw)
+  {
+    routes.push_back(std::make_unique<CTradeRoute>(Tag(from), Tag(to)));
+    if (goods >= 0)
+      routes.back()->SetTrade(goods, CFixedPoint::FromRaw(raw), Tag(from), false);
+    Tag(from).GetCountry()->GetRelation(Tag(to)).AddTradeRoute(routes.back().get());
+    Tag(to).GetCountry()->GetRelation(Tag(from)).AddTradeRoute(routes.back().get());
+    return routes.back().get();
+  };
+  const auto clear = [&]
+  {
+    for (const std::unique_ptr<CTradeRoute>& held : routes)
+    {
+      held->GetFrom().GetCountry()->GetRelation(held->GetTo()).RemoveTradeRoute(held.get());
+      held->GetTo().GetCountry()->GetRelation(held->GetFrom()).RemoveTradeRoute(held.get());
+    }
+    routes.clear();
+  };
+
+  EXPECT_EQ(ask("ai:GetAmountTradedFrom(energy, egt, lkl):Get()"), "0");
+  route(3, 2, GOODS_ENERGY, 5000);
+  route(2, 3, GOODS_ENERGY, 2000);
+  EXPECT_EQ(ask("ai:GetAmountTradedFrom(energy, egt, lkl):Get()"), "7");
+  EXPECT_EQ(ask("ai:GetAmountTradedFrom(energy, lkl, egt):Get()"), "7");
+  EXPECT_EQ(ask("ai:GetAmountTradedFrom(metal, egt, lkl):Get()"), "0");
+  int32_t listed = 0;
+  EXPECT_TRUE(Run("listed = 0 for r in ai:GetRelation(egt, lkl):GetTradeRoutes() do\n"
+                  "  if r:GetFrom() == egt and r:GetTo() == lkl then listed = listed + 1 end end"));
+  listed = luabind::object_cast<int32_t>(luabind::globals(m_State)["listed"]);
+  EXPECT_EQ(listed, 1);
+  clear();
+
+  // EGT sends metal to LKL; whether it gets metal by trade elsewhere decides. A route of money alone never repeats.
+  luabind::globals(m_State)["sale"] = route(3, 2, GOODS_METAL, 3000);
+  luabind::globals(m_State)["money"] = route(3, 2, GOODS_MONEY, 3000);
+  luabind::globals(m_State)["purchase"] = route(2, 3, GOODS_METAL, 3000);
+  EXPECT_EQ(ask("ai:AlreadyTradingResourceOtherWay(sale)"), "false");
+  egt.GetPool(POOL_TRADED_FOR).Set(GOODS_METAL, CFixedPoint(1));
+  EXPECT_EQ(ask("ai:AlreadyTradingResourceOtherWay(sale)"), "true");
+  EXPECT_EQ(ask("ai:AlreadyTradingResourceOtherWay(money)"), "false");
+  EXPECT_EQ(ask("ai:AlreadyTradingResourceOtherWay(purchase)"), "false") << "it sends none away";
+  egt.GetPool(POOL_TRADED_AWAY).Set(GOODS_METAL, CFixedPoint(1));
+  EXPECT_EQ(ask("ai:AlreadyTradingResourceOtherWay(purchase)"), "true");
+  egt.GetPool(POOL_TRADED_FOR).Set(GOODS_METAL, CFixedPoint());
+  egt.GetPool(POOL_TRADED_AWAY).Set(GOODS_METAL, CFixedPoint());
+  clear();
+
+  // A suspended route of more than a thousandth of the same goods the same way.
+  struct SDisabled
+  {
+    int32_t raw;
+    bool inactive;
+    const char* answer;
+  };
+  for (const SDisabled& c : {SDisabled{1, true, "false"}, SDisabled{2, true, "true"}, SDisabled{2, false, "false"}})
+  {
+    luabind::globals(m_State)["offer"] = route(3, 2, GOODS_METAL, 2);
+    route(3, 2, GOODS_METAL, c.raw)->SetInactive(c.inactive);
+    EXPECT_EQ(ask("ai:AlreadyTradingDisabledResource(offer)"), c.answer) << c.raw << (c.inactive ? " suspended" : "");
+    clear();
+  }
+
+  // EGT sells metal for LKL's money: it gives metal away, which it runs short of only below a thousandth a day.
+  CTradeRoute* sold = route(3, 2, GOODS_METAL, 3000);
+  sold->SetTrade(GOODS_MONEY, CFixedPoint(2), Tag(2), false);
+  luabind::globals(m_State)["sold"] = sold;
+  for (const auto& [usage, answer] : {std::pair{1, "false"}, std::pair{2, "true"}})
+  {
+    egt.GetPool(POOL_USAGE).Set(GOODS_METAL, CFixedPoint::FromRaw(usage));
+    EXPECT_EQ(ask("ai:IsTradeingAwayNeededResource(sold)"), answer) << usage;
+  }
+  // Bought by EGT, the metal is LKL's to give.
+  luabind::globals(m_State)["bought"] = route(2, 3, GOODS_METAL, 3000);
+  routes.back()->SetTrade(GOODS_MONEY, CFixedPoint(2), Tag(3), false);
+  EXPECT_EQ(ask("ai:IsTradeingAwayNeededResource(bought)"), "false");
+  egt.GetPool(POOL_USAGE).Set(GOODS_METAL, CFixedPoint());
+
+  EXPECT_EQ(ask("ai:HasTradeGoneStale(sold)"), "false") << "active";
+  clear();
+
+  // Suspended today, 14 days ago and 15 days ago: a route made then keeps that day as its last suspension.
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CTorDate today = state.GetCurrentDate();
+  for (const auto& [days, answer] : {std::pair{0, "false"}, std::pair{14, "false"}, std::pair{15, "true"}})
+  {
+    state.SetCurrentDate(CTorDate::FromHours(today.GetHours() - days * 24));
+    luabind::globals(m_State)["stopped"] = route(3, 2, GOODS_METAL, 3000);
+    routes.back()->SetInactive(true);
+    state.SetCurrentDate(today);
+    EXPECT_EQ(ask("ai:HasTradeGoneStale(stopped)"), answer) << days;
+    clear();
+  }
+
+  // A diplomat sent 10 and 24 days ago to LKL, played on another machine, and to DUN, the computer's.
+  state.SetController(Tag(2), 2);
+  for (const auto& [days, answer] : {std::pair{10, "140"}, std::pair{24, "0"}})
+  {
+    for (const int32_t to : {2, 4})
+      egt.GetRelation(Tag(to)).SetLastSendDiplomatDate(CTorDate::FromHours(today.GetHours() - days * 24));
+    EXPECT_EQ(ask("ai:GetSpamPenalty(lkl)"), answer) << days;
+    EXPECT_EQ(ask("ai:GetSpamPenalty(dun)"), "0") << days;
+  }
+  state.SetController(Tag(2), 0);
+
+  EXPECT_EQ(ask("ai:CanTradeFreeResources(egt, lkl)"), "false");
+  EXPECT_EQ(ask("ai:IsInfluencing(egt, lkl)"), "false") << "no faction";
+  EXPECT_TRUE(lkl.GetRelation(Tag(3)).GetTradeRoutes().IsEmpty());
 }
 
 // The sample nuclear script never strikes first: only the country that struck last, while at war with it, is

@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
+#include <luabind/detail/class_rep.hpp>
 
 #include <map>
 #include <set>
@@ -102,6 +103,26 @@ TEST(LuaApiManifestTest, TheRowsAddUpToTheTotalsAndNameTheirGroupsClasses)
   }
 }
 
+// (class name, function name) -> whether the registered class's table of members holds the function. Every global
+// of the manifest's classes is a class (LuaApiTest checks it).
+int HasMember(lua_State* state)
+{
+  const char* name = luaL_checkstring(state, 2);
+  lua_getglobal(state, luaL_checkstring(state, 1));
+  bool found = false;
+  if (lua_isuserdata(state, -1))
+  {
+    const auto* rep = static_cast<const luabind::detail::class_rep*>(lua_touserdata(state, -1));
+    rep->get_table(state);
+    lua_getfield(state, -1, name);
+    found = !lua_isnil(state, -1);
+    lua_pop(state, 2);
+  }
+  lua_pop(state, 1);
+  lua_pushboolean(state, found ? 1 : 0);
+  return 1;
+}
+
 // The groups whose members are still to be bound: each is marked until its members are registered, and the mark
 // must go once they are, so that the gap stays visible.
 TEST(LuaApiManifestTest, EveryGroupsFunctionsAreRegisteredUnlessItIsMarkedIncomplete)
@@ -111,11 +132,13 @@ TEST(LuaApiManifestTest, EveryGroupsFunctionsAreRegisteredUnlessItIsMarkedIncomp
     incomplete.insert(row[0]);
   lua_State* state = LuaInterface::CreateState();
   RegisterLuaInterface(state);
-  // A class table raises an error for a name it does not have.
+  // A class table answers its static functions and raises an error for any other name; the member functions are
+  // in the class's own table, which only its instances reach.
+  lua_register(state, "HasMember", &HasMember);
   ASSERT_TRUE(LuaInterface::RunText(state,
                                     "function Has(class, name)\n"
                                     "  local ok, value = pcall(function() return _G[class][name] end)\n"
-                                    "  return ok and value ~= nil\n"
+                                    "  return (ok and value ~= nil) or HasMember(class, name)\n"
                                     "end\n",
                                     "=test"));
   for (const char* group : GROUPS)

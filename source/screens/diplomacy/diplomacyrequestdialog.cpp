@@ -15,6 +15,13 @@ namespace
 CString Text(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 } // namespace
 
+void PostDatedProposal(CInGameIdler* idler, CDiplomaticAction& proposal)
+{
+  if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
+    proposal.SetDate(state->GetCurrentDate());
+  PostDiplomaticAction(idler, proposal);
+}
+
 const char* GetAcceptanceChanceKey(int32_t score)
 {
   if (score < 1)
@@ -120,9 +127,7 @@ void CStandadDiplomacyDialogue::OnAgree()
   // A second click before the controller drops the closed dialog sends nothing more.
   if (!IsOpen())
     return;
-  if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
-    m_Proposal->SetDate(state->GetCurrentDate());
-  PostDiplomaticAction(GetIdler(), *m_Proposal);
+  PostDatedProposal(GetIdler(), *m_Proposal);
   TellView();
   CTorDialog::OnAgree();
 }

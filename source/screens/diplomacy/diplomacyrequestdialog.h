@@ -49,6 +49,9 @@ void SetUpProposalWindow(const CTorDialog& dialog, const CString& chance);
 // The chance's text and its background hidden.
 void HideProposalChance(const CTorDialog& dialog);
 
+// The proposal dated today and posted as its command, as a proposal dialog's Agree sends it.
+void PostDatedProposal(CInGameIdler* idler, CDiplomaticAction& proposal);
+
 // The localisation key of an acceptance score's band: below 1 impossible, then 1-9, 10-19, 20-59, 60-79 and 80 up.
 const char* GetAcceptanceChanceKey(int32_t score);
 // In words, how ready the recipient is to accept; empty for a proposal that waits for no answer. The score is this

@@ -5,6 +5,7 @@
 #include "country/country.h"
 #include "diplomacy/actionstowards.h"
 #include "diplomacy/diplomaticaction.h"
+#include "diplomacy/expeditionaction.h"
 #include "diplomacy/licenceaction.h"
 #include "diplomacy/negotiationaction.h"
 #include "diplomacy/organisation.h"
@@ -26,6 +27,7 @@
 #include "screens/diplomacy/diplomacyelements_local.h"
 #include "screens/diplomacy/diplomacyrequestdialog.h"
 #include "screens/diplomacy/diplomaticactionitem.h"
+#include "screens/diplomacy/expeditiondialog.h"
 #include "screens/diplomacy/factioncountryitem.h"
 #include "screens/diplomacy/licencedialog.h"
 #include "screens/diplomacy/negotiationsdialog.h"
@@ -419,9 +421,12 @@ void CDiplomacyView::OpenRequestDialog(const CDiplomaticAction& action)
     }
     return;
   case KEYWORD_SEND_EXPEDITION:
-    // Its dialog of its own is still to come: the proposal is not sent from here until then.
-    KLOG(LOG_GAME) << "No request dialog yet for the diplomatic action " << action.GetShortName().GetCharPtr() << " ("
-                   << kind << ")" << std::endl;
+    if (const auto* expedition = dynamic_cast<const CSendExpeditionaryForceAction*>(&action))
+    {
+      auto dialog = std::make_unique<CExpeditionaryForceDialog>(controller, *expedition, this);
+      dialog->PreselectUnit(m_SelectedUnitId);
+      OpenAt(*controller, std::move(dialog), at);
+    }
     return;
   case KEYWORD_DECLAREWAR:
   case KEYWORD_ALLIANCEACTION:

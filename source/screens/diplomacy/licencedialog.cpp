@@ -326,9 +326,7 @@ void CLicenceTechnologyDialog::OnAgree()
 {
   if (m_Selected == nullptr)
     return;
-  if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
-    m_Proposal->SetDate(state->GetCurrentDate());
-  PostDiplomaticAction(GetIdler(), *m_Proposal);
+  PostDatedProposal(GetIdler(), *m_Proposal);
   if (m_View != nullptr)
     m_View->EnableActionList();
   CTorDialog::OnAgree();

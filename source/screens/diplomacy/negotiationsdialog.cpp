@@ -13,6 +13,7 @@
 #include "gui/textbox.h"
 #include "gui/textbutton.h"
 #include "ingame/ingameidler.h"
+#include "screens/diplomacy/diplomacyrequestdialog.h"
 #include "screens/diplomacy/diplomacyview.h"
 #include "screens/diplomacy/licencedialog.h"
 #include "state/currentgamestate.h"
@@ -800,9 +801,7 @@ void CNegotiationsDiplomacyDialog::OnAgree()
         copy->SetActor(list == OURS);
         m_Action->AddItem(std::move(copy));
       }
-  if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
-    m_Action->SetDate(state->GetCurrentDate());
-  PostDiplomaticAction(GetIdler(), *m_Action);
+  PostDatedProposal(GetIdler(), *m_Action);
   if (m_View != nullptr)
     m_View->OnCountryChanged(m_Action->GetRecipient());
   CTorDialog::OnAgree();

@@ -601,9 +601,7 @@ void CPeaceOfferDiplomacyDialogue::OnAgree()
   // A second click before the controller drops the closed dialog sends nothing more.
   if (!IsOpen())
     return;
-  if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
-    m_Proposal->SetDate(state->GetCurrentDate());
-  PostDiplomaticAction(m_Owner, *m_Proposal);
+  PostDatedProposal(m_Owner, *m_Proposal);
   GiveMapBack();
   CTorDialog::OnAgree();
 }

@@ -17,6 +17,7 @@
 #include "gui/textbox.h"
 #include "modifier/staticmodifier.h"
 #include "scene/graphics.h"
+#include "screens/chatlines.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/technology/currentresearchentry.h"
@@ -32,6 +33,7 @@
 #include "text/localisedtext.h"
 
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace
@@ -128,8 +130,19 @@ void CTechnologyView::ShowDetails(const CTechnology* technology)
   if (const CStaticModifier* modifier = technology->GetLevelModifier(described))
     text += CString("\n") + modifier->BuildFullTooltip();
   CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr;
+  // Broken where a row's "text" box would break it (its font, its maximum width), then at the line breaks.
+  CStandardlistboxItem probe(gui, 0, EFFECT_ROW);
+  const CTextBox* box = probe.GetWindow() != nullptr ? probe.GetWindow()->GetInstantTextBox("text") : nullptr;
+  CFont* font = box != nullptr && g_Graphics != nullptr ? g_Graphics->FindFont(box->GetFontName()) : nullptr;
+  std::vector<CString> lines;
+  if (font != nullptr)
+    for (const CString& wrapped : WrapToWidth(font, box->GetMaxWidth(), text))
+      for (const CString& line : wrapped.Split('\n'))
+        lines.push_back(line);
+  else
+    lines = text.Split('\n');
   // Empty lines and single characters (a lone bullet) make no row.
-  for (const CString& line : text.Split('\n'))
+  for (const CString& line : lines)
     if (line.GetLength() >= 2)
       effects->AddItem(EffectRow(gui, line), false);
   effects->Relayout();

@@ -4,6 +4,7 @@
 // minister's kind of order goes out. What they do reaches the game by commands only, and the machines stay alike.
 #include "country/country.h"
 #include "economy/construction.h"
+#include "espionage/spypresence.h"
 #include "net/sessionconnection.h"
 #include "script/keywords.h"
 #include "nuclear/nuclearforces.h"
@@ -107,6 +108,28 @@ TEST_F(TwoMachineTest, TheComputerMinistersActByCommandAndBothMachinesStayAlike)
     EXPECT_EQ(Note(*report, "refused"), "0") << machine;
   }
   ExpectTheClientNotedAsTheHost(run.host, run.client);
+}
+
+using SampleMinistersTest = HeadlessTest;
+
+// A war between two computer countries at peace: each one's foreign minister sets its spies on the other with the
+// highest priority, by command.
+TEST_F(SampleMinistersTest, ANewWarSetsEachSidesSpiesOnTheOther)
+{
+  CHeadlessGame& game = Start();
+  ASSERT_TRUE(game.AdvanceHours(1));
+  const auto priority = [](const char* spy, const char* target)
+  {
+    const CSpyPresence* presence = Country(spy).GetSpyPresence(CCountryTag::Find(target));
+    return presence != nullptr ? presence->GetPriority() : -1;
+  };
+  ASSERT_EQ(priority("WMA", "DUN"), 0);
+  ASSERT_EQ(priority("DUN", "WMA"), 0);
+  StartWar(CCountryTag::Find("WMA"), CCountryTag::Find("DUN"));
+  ASSERT_TRUE(game.AdvanceHours(2));
+  EXPECT_EQ(priority("WMA", "DUN"), CSpyPresence::MAX_SPY_PRIORITY);
+  EXPECT_EQ(priority("DUN", "WMA"), CSpyPresence::MAX_SPY_PRIORITY);
+  EndWar(CCountryTag::Find("WMA"), CCountryTag::Find("DUN"));
 }
 
 // A year of the computer players, the client's player leaving LKL to itself. The host counts what its AI posts,

@@ -4,6 +4,7 @@
 #include "commands/unitordercommands.h"
 #include "country/country.h"
 #include "diplomacy/diplomacy.h"
+#include "diplomacy/diplomacydialogs.h"
 #include "diplomacy/negotiationaction.h"
 #include "diplomacy/relation.h"
 #include "economy/goodspool.h"
@@ -13,6 +14,7 @@
 #include "support/scriptio.h"
 #include "support/staticstrategies.h"
 #include "support/wars.h"
+#include "text/localisedtext.h"
 #include "unit/deployment.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
@@ -354,4 +356,52 @@ TEST_F(NegotiationGameTest, AUnitWaitingInThePoolMovesIntoTheOtherSidesPool)
   EXPECT_FALSE(Find("WMA").GetCountry()->GetUnits().Contains(division));
   EXPECT_FALSE(Find("LKL").GetCountry()->GetUnits().Contains(division));
   EXPECT_EQ(Find("WMA").GetCountry()->GetManpower(), manpower) << "charged when it is placed, not now";
+}
+
+// The player asked to trade sees what the other side gives (its own items) and what it asks for, each line left out
+// when its side gives nothing; goods and licences with their amounts.
+TEST_F(NegotiationGameTest, TheRequestShowsWhatTheActorOffersAndWhatItDemands)
+{
+  Start();
+  CUnit* division = FirstDivision("LKL");
+  ASSERT_NE(division, nullptr);
+  const std::string money = CGoodsPool::GetGoodsName(GOODS_MONEY).GetCharPtr();
+  const std::string fuel = CGoodsPool::GetGoodsName(GOODS_FUEL).GetCharPtr();
+  const std::string unit = division->GetName().GetCharPtr();
+  const std::string offer = GetText(TEXT_TAG, "OFFER").ToString(GetDisplayGrammar()).GetCharPtr();
+  const std::string demand = GetText(TEXT_TAG, "DEMAND").ToString(GetDisplayGrammar()).GetCharPtr();
+  struct SCase
+  {
+    const char* name;
+    bool offers;
+    bool demands;
+    std::string shown;
+  };
+  const SCase cases[] = {
+      {"both", true, true,
+       "\n" + offer + ": \xA7Y" + money + "\xA7W 100.0, \xA7Y" + unit + "\xA7W\n" + demand + ": \xA7Y" + fuel +
+           "\xA7W 20.0, \xA7Yinfantry\xA7W 6"},
+      {"a gift", true, false, "\n" + offer + ": \xA7Y" + money + "\xA7W 100.0, \xA7Y" + unit + "\xA7W"},
+      {"a demand", false, true, "\n" + demand + ": \xA7Y" + fuel + "\xA7W 20.0, \xA7Yinfantry\xA7W 6"},
+      {"nothing", false, false, ""},
+  };
+  for (const SCase& c : cases)
+  {
+    CNegotiationAction proposal(Find("LKL"), Find("WMA"));
+    if (c.offers)
+    {
+      proposal.AddItem(Goods(GOODS_MONEY, 100, true));
+      proposal.AddItem(std::make_unique<CUnitNegotiationItem>(division, division->GetName(), true));
+    }
+    if (c.demands)
+    {
+      proposal.AddItem(Goods(GOODS_FUEL, 20, false));
+      proposal.AddItem(Licence(false, 2, 3));
+    }
+    EXPECT_EQ(CAskNegotiations::DescribeItems(proposal).GetCharPtr(), c.shown) << c.name;
+    const CAskNegotiations request(nullptr, proposal);
+    EXPECT_EQ(request.GetDescription().GetCharPtr(),
+              GetText(TEXT_TAG, "NEGOTIATION_ACTION_DESC").ToString(GetDisplayGrammar()).GetString() + c.shown)
+        << c.name;
+  }
 }

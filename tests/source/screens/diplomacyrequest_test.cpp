@@ -308,10 +308,9 @@ TEST_F(DiplomacyRequestTest, EachKindOpensItsDialogAtTheRequestPositionOrNothing
       {KEYWORD_DECLAREWAR, true, true, false},       {KEYWORD_ALLIANCEACTION, true, true, true},
       {KEYWORD_NAP, true, true, true},               {KEYWORD_EMBARGO_ACTION, true, true, false},
       {KEYWORD_SHARE_TECHNOLOGY, false, true, false},
-      // Its own dialog is still to come; a vassal's step has none. The peace opens its own over the map
-      // (peacedialog_test), the sharing of a technology its own (below), the licence and the negotiations theirs
-      // (licencedialog_test, negotiationsdialog_test).
-      {KEYWORD_SEND_EXPEDITION, true, false, false},
+      // A vassal's step has none. The peace opens its own over the map (peacedialog_test), the sharing of a
+      // technology its own (below), the licence, the negotiations and the expeditionary force theirs
+      // (licencedialog_test, negotiationsdialog_test, expeditiondialog_test).
       {KEYWORD_VASSALACTION, true, false, false},
   };
   const CPoint<int32_t> screen = m_Screen->GetScreenSize();

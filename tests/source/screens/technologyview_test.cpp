@@ -930,8 +930,9 @@ class TechnologyViewGLTest : public SdlClickTest<TechnologyViewTest>
 };
 } // namespace
 
-// What the player sees of a technology that cannot be researched yet: the mouse on radar research's entry shows its
-// tooltip with the level of basic industry it still needs and what it gives.
+// What the player sees of a technology that cannot be researched yet: picked through SDL's queue, its details list
+// what it gives, a line wider than a row broken into rows; the mouse on its entry shows its tooltip with the level
+// of basic industry it still needs and what it gives.
 TEST_F(TechnologyViewGLTest, APlayerPointsAtATechnologyNotYetOpenAndReadsWhatItNeedsAndGives)
 {
   CInGameScreen& screen = Launch();
@@ -939,6 +940,25 @@ TEST_F(TechnologyViewGLTest, APlayerPointsAtATechnologyNotYetOpenAndReadsWhatItN
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_tech"))));
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*View().GetMainWindow()->GetButton("techtree_industry_folder"))));
   ASSERT_EQ(View().GetCurrentFolder(), Folder("industry_folder"));
+  // Picked, its details list what it gives, a line wider than a row broken into rows.
+  const std::string wide = "radar_research_and_textile_production_and_basic_industry_time";
+  CStaticModifier* granted = const_cast<CTechnology&>(Technology("radar_research")).AddLevelModifier(1);
+  granted->GetFlexibleModifier().AddValue(wide.c_str(), CFixedPoint(0.3));
+  ASSERT_NO_FATAL_FAILURE(Click(Entry("radar_research").GetWindow()->GetButton("bg_cant")));
+  ASSERT_EQ(View().GetSelectedTechnology(), &Technology("radar_research"));
+  const CGuiListbox* effects = View().GetMainWindow()->GetWindow("tech_details")->GetListbox("effects");
+  std::vector<std::string> rows;
+  for (int32_t row = 0; row < effects->GetItemCount(); ++row)
+    rows.push_back(Text(effects->GetItem(row)->GetWindow(), "text"));
+  size_t first = rows.size();
+  for (size_t row = 0; row < rows.size(); ++row)
+    if (rows[row].rfind("radar_research_and", 0) == 0)
+      first = row;
+  ASSERT_LT(first + 1, rows.size()) << "the wide line in two rows or more";
+  std::string joined;
+  for (size_t row = first; row < rows.size(); ++row)
+    joined += rows[row];
+  EXPECT_EQ(joined, wide + ": \xA7G30%\xA7!") << "its rows hold it in order";
   CGuiObject* name = Entry("radar_research").GetWindow()->GetInstantTextBox("name");
   ASSERT_NE(name, nullptr);
   const uint32_t at = name->GetDrawnPosition();

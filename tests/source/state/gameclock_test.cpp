@@ -439,8 +439,11 @@ TEST_F(GameClockTest, TheIssuersAIStartsForEveryComputerCountryAndThePlayersAndH
   state.StartAI();
   EXPECT_EQ(AIObjects(state), "WMA(player) EGT DUN REB ") << "no object for the remote player's LKL";
   EXPECT_EQ(listener.pairs, expected);
+  // Hearing the history's war, the sample foreign ministers of EGT and DUN set their spies on each other.
   EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"Starting AI", "AI created for WMA", "AI created for EGT",
-                                                          "AI created for DUN", "AI created for REB"}));
+                                                          "AI created for DUN", "AI created for REB",
+                                                          "CTorAI::Post 1452 1936_01_01_00", "CTorAI::Post EGT",
+                                                          "CTorAI::Post 1452 1936_01_01_00", "CTorAI::Post DUN"}));
 
   log.Clear();
   state.GiveCountryToAI(Letters("WMA"));
