@@ -23,6 +23,7 @@ class CCanvas;
 class CCountry;
 class CEconomyBuilding;
 class CEconomyBuildingTemplate;
+class CEconomyGoodsTemplate;
 class CFixedWindow;
 class CGraphicalTableLedger;
 class CGuiObject;
@@ -196,6 +197,9 @@ public:
   // The regions holding a province the country owns, each once, in the order of its provinces.
   static std::vector<const CRegion*> GetOwnedRegions(const CCountry& country);
 
+  // The first output of each economy building template that no pool holds, each kind once, in template order.
+  static std::vector<const CEconomyGoodsTemplate*> GetProducedGoods();
+
   // --- The line-chart pages (ledgerlinecharts.cpp) ---
   // The chart templates' labels and indices, in list order.
   struct SChartTemplate
@@ -287,6 +291,8 @@ private:
   // Pages 10 and 11: the goods of the player's regions, or of every country's provinces, and their totals.
   void BuildResourcesPage(bool byRegion);
   void BuildLogisticsPage();
+  // Page 37: the goods the player's unit types use and their worth.
+  void BuildUnitMaintenancePage();
   void HideGraphElements() const;
   void SetHeader(const char* key) const;
   void BuildNationalStatisticsPage();
