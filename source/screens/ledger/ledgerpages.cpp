@@ -193,6 +193,15 @@ void CStatisticsLedger::BuildPage()
   case 26:
     BuildComplexModelsPage();
     break;
+  case 27:
+    BuildUnitStatsPage(FORCES_LAND);
+    break;
+  case 28:
+    BuildUnitStatsPage(FORCES_NAVAL);
+    break;
+  case 29:
+    BuildUnitStatsPage(FORCES_AIR);
+    break;
   case 30:
     BuildCommandersPage("LEDGER_LAND_COMMMANDER", FORCES_LAND);
     break;
