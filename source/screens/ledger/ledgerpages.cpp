@@ -181,6 +181,9 @@ void CStatisticsLedger::BuildPage()
   case 21:
     BuildShipOrPlanePage(false);
     break;
+  case 22:
+    BuildNuclearForcesPage();
+    break;
   case 23:
     BuildModelsPage("LEDGER_LANDMODELS_TITLE", FORCES_LAND);
     break;

@@ -24,6 +24,7 @@
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/ledgertable.h"
+#include "map/provincetemplate.h"
 #include "province/province.h"
 #include "gui/fixedwindow.h"
 #include "gui/textbox.h"
@@ -1006,6 +1007,69 @@ TEST_F(StatisticsLedgerTest, TheUnitStatisticsPagesShowEachSubUnitsModelAndTypeV
   Ledger()->ShowPage(28);
   EXPECT_EQ(Ledger()->GetTablePage()->GetHeaderCellRects()[3], (SLedgerRect{287, 0, 327, 30}));
   EXPECT_EQ(Ledger()->GetTablePage()->GetHeaderCellRects()[16], (SLedgerRect{820, 0, 862, 30}));
+}
+
+TEST_F(StatisticsLedgerTest, TheNuclearForcesPageListsArmedWingsAndLoadedSilosWithTheirWeapons)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  Ledger()->ShowPage(22);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  ASSERT_EQ(Ledger()->GetTable()->GetColumns().size(), 9u);
+  const size_t before = Ledger()->GetTable()->GetDisplayRows().size();
+  // A wing gives a row only once it carries bombs.
+  CWing* wing = nullptr;
+  for (CUnit* unit : Player().GetUnits())
+    for (const auto& sub : unit->GetSubUnits())
+      if (wing == nullptr && sub->IsWing() && !static_cast<CWing&>(*sub).IsNuclear())
+        wing = static_cast<CWing*>(sub.get());
+  ASSERT_NE(wing, nullptr);
+  wing->SetNuclear(true);
+  // A silo holding a weapon without a model, 2999 thousandths in its store; a silo without a weapon gives no row.
+  const CSubUnitDefinition* icbm = GetSubUnitDataBase()->GetSubUnit(CString("icbm_complex"));
+  const CEconomyBuildingTemplate* siloKind = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("silo");
+  ASSERT_NE(icbm, nullptr);
+  ASSERT_NE(siloKind, nullptr);
+  std::vector<CProvince*> provinces;
+  for (const int32_t id : Player().GetOwnedProvinces())
+    if (CProvince* province = State().GetProvince(id); provinces.size() < 2 && province->GetTemplate()->IsLand() &&
+                                                       province->GetProvinceEconomy().GetSpecialBuilding() == nullptr)
+      provinces.push_back(province);
+  ASSERT_EQ(provinces.size(), 2u);
+  for (CProvince* province : provinces)
+  {
+    province->GetProvinceEconomy().ConstructSpecialBuilding(const_cast<CEconomyBuildingTemplate*>(siloKind));
+    province->GetProvinceEconomy().GetSpecialBuilding()->SetCountry(Player().GetCountryTag());
+    Player().AddSiloProvince(province->GetId());
+  }
+  std::unique_ptr<CSubUnit> missile = CreateSubUnit(*icbm);
+  missile->SetAmmunitionCapacity(icbm->GetAmmoStore(), CFixedPoint::FromRaw(5000));
+  missile->SetCurrentAmmunition(icbm->GetAmmoStore(), CFixedPoint::FromRaw(2999));
+  provinces[0]->GetProvinceEconomy().GetSpecialBuilding()->SetSubUnit(std::move(missile));
+
+  Ledger()->ShowPage(22);
+  const std::vector<CLedgerTable::Row>& rows = Ledger()->GetTable()->GetDisplayRows();
+  ASSERT_EQ(rows.size(), before + 2);
+  const auto find = [&rows](const CString& name)
+  { return std::find_if(rows.begin(), rows.end(), [&name](const CLedgerTable::Row& row) { return row[0].GetText() == name; }); };
+  const auto bomber = find(wing->GetName());
+  ASSERT_NE(bomber, rows.end());
+  const CTechnology* bomb = CTechnologyDataBase::GetInstance()->GetTechnology(CString("nuclear_freefall_bomb"));
+  const int32_t level = bomb != nullptr ? Player().GetTechnologyStatus().GetLevel(bomb->GetIndex()) : 0;
+  const std::string bombKey = std::string(Player().GetCountryTag().GetTag()) + "_NUCLEAR_BOMB_LEVEL" + std::to_string(level);
+  EXPECT_EQ((*bomber)[7].GetText().GetString(), Localised(bombKey.c_str()));
+  EXPECT_EQ((*bomber)[8].GetNumber(), 1);
+  EXPECT_FLOAT_EQ((*bomber)[5].GetValue(), static_cast<float>(wing->GetDefinition().GetNuclearAttack().GetRaw()) / 1000.0f);
+  const auto silo = find(provinces[0]->GetProvinceEconomy().GetSpecialBuilding()->GetName());
+  ASSERT_NE(silo, rows.end());
+  EXPECT_EQ((*silo)[1].GetText().GetString(), "");
+  EXPECT_EQ((*silo)[2].GetText().GetString(), "Silo");
+  EXPECT_EQ((*silo)[4].GetText(), provinces[0]->GetName());
+  EXPECT_EQ((*silo)[7].GetText().GetString(), "") << "no model: an empty weapon";
+  EXPECT_EQ((*silo)[8].GetNumber(), 2) << "2999 thousandths are two whole shots";
+  EXPECT_FLOAT_EQ((*silo)[6].GetValue(), static_cast<float>(icbm->GetRange().GetRaw()) / 1000.0f);
+  EXPECT_EQ(Ledger()->GetTablePage()->GetHeaderCellRects().back(), (SLedgerRect{900, 0, 1000, 30}));
 }
 
 TEST_F(StatisticsLedgerTest, TheProvincePagesListBuildingsAndGoodsWithTheirTotals)
