@@ -320,10 +320,10 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
       garrisons.Remove(weakest);
       setGarrison(*weakest, false);
     }
-    while (collected.GetSize() < wanted)
-    {
-      CArmy* best = nullptr;
-      float highest = -1000000.0f;
+    // A division's score does not change while the group's garrisons are picked: each is scored once, and each
+    // pick takes the first of the highest among those not picked yet, as a walk of the list for each would.
+    std::vector<std::pair<CArmy*, float>> candidates;
+    if (collected.GetSize() < wanted)
       for (CArmy* division : m_Divisions)
       {
         const CProvince* at = position(*division);
@@ -354,14 +354,24 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
         if (division->GetLocation() != nullptr && division->GetLocation()->IsFrontProvince(false))
           score *= 0.75f;
         score *= 1.5f - Value(division->GetAverageStrengthRatio());
-        if (score > highest)
-        {
-          best = division;
-          highest = score;
-        }
+        candidates.emplace_back(division, score);
       }
+    while (collected.GetSize() < wanted)
+    {
+      CArmy* best = nullptr;
+      float highest = -1000000.0f;
+      for (const std::pair<CArmy*, float>& candidate : candidates)
+        if (candidate.first != nullptr && candidate.second > highest)
+        {
+          best = candidate.first;
+          highest = candidate.second;
+        }
       if (best == nullptr)
         break;
+      // A garrison is no candidate any more, wherever the list names it.
+      for (std::pair<CArmy*, float>& candidate : candidates)
+        if (candidate.first == best)
+          candidate.first = nullptr;
       setGarrison(*best, true);
       garrisons.Append(best);
       collected.Append(best);

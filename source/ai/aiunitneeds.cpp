@@ -170,13 +170,31 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
 
   int32_t enemyProvinces = 0;
   int32_t enemySubUnits = 0;
+  // Each holder's units are walked once for all of its areas on the list (each area is listed once).
+  std::vector<const CCountry*> holders;
+  holders.reserve(enemyAreas.size());
   for (const COwnerArea* enemyArea : enemyAreas)
   {
     enemyProvinces += enemyArea->GetProvinceCount();
-    if (const CCountry* holder = CountryOf(enemyArea->GetOwnerTag()))
-      for (const CUnit* standing : holder->GetUnits())
-        if (standing->IsArmy() && standing->GetLocation() != nullptr && standing->GetLocation()->GetOwnerArea() == enemyArea)
-          enemySubUnits += standing->GetSubUnitCount();
+    holders.push_back(CountryOf(enemyArea->GetOwnerTag()));
+  }
+  std::vector<const COwnerArea*> holdersAreas;
+  for (size_t at = 0; at < enemyAreas.size(); ++at)
+  {
+    const CCountry* holder = holders[at];
+    if (holder == nullptr)
+      continue;
+    holdersAreas.clear();
+    for (size_t next = at; next < enemyAreas.size(); ++next)
+      if (holders[next] == holder)
+      {
+        holdersAreas.push_back(enemyAreas[next]);
+        holders[next] = nullptr;
+      }
+    for (const CUnit* standing : holder->GetUnits())
+      if (standing->IsArmy() && standing->GetLocation() != nullptr &&
+          std::find(holdersAreas.begin(), holdersAreas.end(), standing->GetLocation()->GetOwnerArea()) != holdersAreas.end())
+        enemySubUnits += standing->GetSubUnitCount();
   }
   const int32_t pressure = CFixedPoint::FromRaw(static_cast<int32_t>(sum)).GetRounded();
 
