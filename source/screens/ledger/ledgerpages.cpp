@@ -181,6 +181,9 @@ void CStatisticsLedger::BuildPage()
   case 21:
     BuildShipOrPlanePage(false);
     break;
+  case 22:
+    BuildNuclearForcesPage();
+    break;
   case 23:
     BuildModelsPage("LEDGER_LANDMODELS_TITLE", FORCES_LAND);
     break;
@@ -192,6 +195,15 @@ void CStatisticsLedger::BuildPage()
     break;
   case 26:
     BuildComplexModelsPage();
+    break;
+  case 27:
+    BuildUnitStatsPage(FORCES_LAND);
+    break;
+  case 28:
+    BuildUnitStatsPage(FORCES_NAVAL);
+    break;
+  case 29:
+    BuildUnitStatsPage(FORCES_AIR);
     break;
   case 30:
     BuildCommandersPage("LEDGER_LAND_COMMMANDER", FORCES_LAND);

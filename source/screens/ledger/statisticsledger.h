@@ -273,6 +273,10 @@ private:
   // Pages 20 and 21: each of the player's ships, or air wings, with its unit's place, base and order.
   void BuildShipOrPlanePage(bool ships);
   void BuildBrigadePage();
+  // Pages 27 to 29: each of the player's sub-units of the arm with its model and its type's values.
+  void BuildUnitStatsPage(EForces forces);
+  // Page 22: the player's nuclear bombers, missile ships and loaded silos with their weapons.
+  void BuildNuclearForcesPage();
   // Pages 23 to 25: the player's models of each unit type of the arm, the days until each is available.
   void BuildModelsPage(const char* title, EForces forces);
   // The country's controlled provinces whose special (or else economy) building works or is being built, in order.

@@ -24,6 +24,7 @@
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/ledgertable.h"
+#include "map/provincetemplate.h"
 #include "province/province.h"
 #include "gui/fixedwindow.h"
 #include "gui/textbox.h"
@@ -47,6 +48,7 @@
 #include "unit/model.h"
 #include "unit/traits.h"
 #include "unit/unit.h"
+#include "unit/unittypetexts.h"
 
 #include <gtest/gtest.h>
 
@@ -916,6 +918,158 @@ TEST_F(StatisticsLedgerTest, TheForcesPagesCountEachBoundCountrysSubUnitsByBuild
   EXPECT_EQ(Ledger()->GetTable()->GetColumns().size(), 6u);
   EXPECT_TRUE(Ledger()->GetTable()->GetDisplayRows().empty());
   EXPECT_NE(Ledger()->GetTablePage(), nullptr);
+}
+
+TEST_F(StatisticsLedgerTest, TheUnitStatisticsPagesShowEachSubUnitsModelAndTypeValuesKeyedByName)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  // Two brigades of one name give one row, the later one's; the later one differs by type when the sample allows.
+  std::vector<CSubUnit*> brigades;
+  for (CUnit* unit : Player().GetUnits())
+    if (unit->IsArmy())
+      for (const auto& sub : unit->GetSubUnits())
+        brigades.push_back(sub.get());
+  ASSERT_GE(brigades.size(), 2u);
+  CSubUnit* later = brigades.back();
+  for (CSubUnit* sub : brigades)
+    if (sub != brigades.front() && sub->GetDefinition().GetIndex() != brigades.front()->GetDefinition().GetIndex())
+      later = sub;
+  brigades.front()->SetName(CString("Twin"));
+  later->SetName(CString("Twin"));
+  const auto modelText = [](const CSubUnit& sub)
+  {
+    const CHistoricalModelList* list = sub.GetBuilderOrOwnerTag().GetCountry()->GetUnitTypeModels(sub.GetDefinition().GetIndex());
+    const CHistoricalModel* best = list != nullptr ? list->FindBestModel(sub.GetTechnologyLevels()) : nullptr;
+    if (best == nullptr)
+      return sub.GetDefinition().GetName().GetString();
+    return best->GetDisplayName().GetString() + (best == list->FindExactModel(sub.GetTechnologyLevels()) ? "" : "+*");
+  };
+  const struct
+  {
+    int32_t page;
+    bool (*taken)(const CUnit&);
+    size_t columns;
+    size_t probe;
+    const char* icon;
+    float (*value)(const CSubUnit&);
+    SLedgerRect lastHeader;
+  } pages[] = {
+      {27, [](const CUnit& unit) { return unit.IsArmy(); }, 16, 5, "ledger_sort_sa",
+       [](const CSubUnit& sub) { return static_cast<float>(sub.GetDefinition().GetSoftAttack().GetRaw()) / 1000.0f; },
+       {875, 0, 925, 30}},
+      {28, [](const CUnit& unit) { return unit.IsNavy(); }, 19, 4, "ledger_sort_distance",
+       [](const CSubUnit& sub) { return static_cast<float>(sub.GetDistance().GetRaw()) / 1000.0f; }, {906, 0, 948, 30}},
+      {29, [](const CUnit& unit) { return unit.IsAir(); }, 17, 8, "ledger_sort_sea_d",
+       [](const CSubUnit& sub) { return static_cast<float>(sub.GetDefinition().GetSurfaceDefence().GetRaw()) / 1000.0f; },
+       {820, 0, 860, 30}},
+  };
+  for (const auto& p : pages)
+  {
+    std::map<std::string, const CSubUnit*> expected;
+    for (const CUnit* unit : Player().GetUnits())
+      if (p.taken(*unit))
+        for (const auto& sub : unit->GetSubUnits())
+          expected[sub->GetName().GetString()] = sub.get();
+    Ledger()->ShowPage(p.page);
+    const CLedgerTable* table = Ledger()->GetTable();
+    ASSERT_NE(table, nullptr) << p.page;
+    EXPECT_EQ(table->GetName().GetString(), "Overview_Military");
+    ASSERT_EQ(table->GetColumns().size(), p.columns) << p.page;
+    EXPECT_EQ(table->GetColumnTitle(static_cast<int32_t>(p.probe)).GetString(), p.icon) << p.page;
+    const std::vector<CLedgerTable::Row>& rows = table->GetDisplayRows();
+    ASSERT_EQ(rows.size(), expected.size()) << p.page;
+    for (const CLedgerTable::Row& row : rows)
+    {
+      const CSubUnit& sub = *expected.at(row[0].GetRowKey().GetString());
+      EXPECT_EQ(row[0].GetText(), sub.GetName());
+      EXPECT_EQ(row[1].GetText(), GetShortName(sub.GetDefinition())) << p.page;
+      EXPECT_EQ(row[2].GetText().GetString(), modelText(sub)) << p.page;
+      EXPECT_FLOAT_EQ(row[p.probe].GetValue(), p.value(sub)) << p.page << " " << sub.GetName().GetString();
+    }
+    ASSERT_NE(Ledger()->GetTablePage(), nullptr);
+    const LedgerRects& headers = Ledger()->GetTablePage()->GetHeaderCellRects();
+    ASSERT_EQ(headers.size(), p.columns) << p.page;
+    EXPECT_EQ(headers.back(), p.lastHeader) << p.page;
+    EXPECT_EQ(Ledger()->GetTablePage()->GetBodyCellRects().back(),
+              (SLedgerRect{p.lastHeader.left, 35, p.lastHeader.right, 65}))
+        << p.page;
+  }
+  Ledger()->ShowPage(27);
+  const std::vector<CLedgerTable::Row>& rows = Ledger()->GetTable()->GetDisplayRows();
+  const auto twin = std::find_if(rows.begin(), rows.end(), [](const CLedgerTable::Row& row) { return row[0].GetText() == "Twin"; });
+  ASSERT_NE(twin, rows.end());
+  EXPECT_EQ((*twin)[1].GetText(), GetShortName(later->GetDefinition())) << "the later sub-unit's row";
+  // The air page's strategic attack icon has no common prefix; the ship page's value boxes leave a pixel between.
+  Ledger()->ShowPage(29);
+  EXPECT_EQ(Ledger()->GetTable()->GetColumnTitle(11).GetString(), "sort_strat_a");
+  Ledger()->ShowPage(28);
+  EXPECT_EQ(Ledger()->GetTablePage()->GetHeaderCellRects()[3], (SLedgerRect{287, 0, 327, 30}));
+  EXPECT_EQ(Ledger()->GetTablePage()->GetHeaderCellRects()[16], (SLedgerRect{820, 0, 862, 30}));
+}
+
+TEST_F(StatisticsLedgerTest, TheNuclearForcesPageListsArmedWingsAndLoadedSilosWithTheirWeapons)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  Ledger()->ShowPage(22);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  ASSERT_EQ(Ledger()->GetTable()->GetColumns().size(), 9u);
+  const size_t before = Ledger()->GetTable()->GetDisplayRows().size();
+  // A wing gives a row only once it carries bombs.
+  CWing* wing = nullptr;
+  for (CUnit* unit : Player().GetUnits())
+    for (const auto& sub : unit->GetSubUnits())
+      if (wing == nullptr && sub->IsWing() && !static_cast<CWing&>(*sub).IsNuclear())
+        wing = static_cast<CWing*>(sub.get());
+  ASSERT_NE(wing, nullptr);
+  wing->SetNuclear(true);
+  // A silo holding a weapon without a model, 2999 thousandths in its store; a silo without a weapon gives no row.
+  const CSubUnitDefinition* icbm = GetSubUnitDataBase()->GetSubUnit(CString("icbm_complex"));
+  const CEconomyBuildingTemplate* siloKind = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("silo");
+  ASSERT_NE(icbm, nullptr);
+  ASSERT_NE(siloKind, nullptr);
+  std::vector<CProvince*> provinces;
+  for (const int32_t id : Player().GetOwnedProvinces())
+    if (CProvince* province = State().GetProvince(id); provinces.size() < 2 && province->GetTemplate()->IsLand() &&
+                                                       province->GetProvinceEconomy().GetSpecialBuilding() == nullptr)
+      provinces.push_back(province);
+  ASSERT_EQ(provinces.size(), 2u);
+  for (CProvince* province : provinces)
+  {
+    province->GetProvinceEconomy().ConstructSpecialBuilding(const_cast<CEconomyBuildingTemplate*>(siloKind));
+    province->GetProvinceEconomy().GetSpecialBuilding()->SetCountry(Player().GetCountryTag());
+    Player().AddSiloProvince(province->GetId());
+  }
+  std::unique_ptr<CSubUnit> missile = CreateSubUnit(*icbm);
+  missile->SetAmmunitionCapacity(icbm->GetAmmoStore(), CFixedPoint::FromRaw(5000));
+  missile->SetCurrentAmmunition(icbm->GetAmmoStore(), CFixedPoint::FromRaw(2999));
+  provinces[0]->GetProvinceEconomy().GetSpecialBuilding()->SetSubUnit(std::move(missile));
+
+  Ledger()->ShowPage(22);
+  const std::vector<CLedgerTable::Row>& rows = Ledger()->GetTable()->GetDisplayRows();
+  ASSERT_EQ(rows.size(), before + 2);
+  const auto find = [&rows](const CString& name)
+  { return std::find_if(rows.begin(), rows.end(), [&name](const CLedgerTable::Row& row) { return row[0].GetText() == name; }); };
+  const auto bomber = find(wing->GetName());
+  ASSERT_NE(bomber, rows.end());
+  const CTechnology* bomb = CTechnologyDataBase::GetInstance()->GetTechnology(CString("nuclear_freefall_bomb"));
+  const int32_t level = bomb != nullptr ? Player().GetTechnologyStatus().GetLevel(bomb->GetIndex()) : 0;
+  const std::string bombKey = std::string(Player().GetCountryTag().GetTag()) + "_NUCLEAR_BOMB_LEVEL" + std::to_string(level);
+  EXPECT_EQ((*bomber)[7].GetText().GetString(), Localised(bombKey.c_str()));
+  EXPECT_EQ((*bomber)[8].GetNumber(), 1);
+  EXPECT_FLOAT_EQ((*bomber)[5].GetValue(), static_cast<float>(wing->GetDefinition().GetNuclearAttack().GetRaw()) / 1000.0f);
+  const auto silo = find(provinces[0]->GetProvinceEconomy().GetSpecialBuilding()->GetName());
+  ASSERT_NE(silo, rows.end());
+  EXPECT_EQ((*silo)[1].GetText().GetString(), "");
+  EXPECT_EQ((*silo)[2].GetText().GetString(), "Silo");
+  EXPECT_EQ((*silo)[4].GetText(), provinces[0]->GetName());
+  EXPECT_EQ((*silo)[7].GetText().GetString(), "") << "no model: an empty weapon";
+  EXPECT_EQ((*silo)[8].GetNumber(), 2) << "2999 thousandths are two whole shots";
+  EXPECT_FLOAT_EQ((*silo)[6].GetValue(), static_cast<float>(icbm->GetRange().GetRaw()) / 1000.0f);
+  EXPECT_EQ(Ledger()->GetTablePage()->GetHeaderCellRects().back(), (SLedgerRect{900, 0, 1000, 30}));
 }
 
 TEST_F(StatisticsLedgerTest, TheProvincePagesListBuildingsAndGoodsWithTheirTotals)
