@@ -672,6 +672,49 @@ void VictoryHistory(SContext& c)
   }
 }
 
+// "losshistory YEAR MONTHS": every country's missing months of losses from January of the year on, made up from
+// its population and forces with the game's generator, in the record combat keeps (month index 0 to 11). The
+// counters are the record's own: manpower, money, regiments, air wings, ships. At most a hundred years at once.
+void LossHistory(SContext& c)
+{
+  constexpr int32_t MOST_MONTHS = 1200;
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const int32_t year = Integer(c.tokens, 1);
+  const int32_t months = std::min(Integer(c.tokens, 2), MOST_MONTHS);
+  const auto draw = [] { return NextRandom(RandomLocation("consolecommand", __LINE__)); };
+  for (CCountry* country : state.GetCountries())
+  {
+    if (country == nullptr || !country->GetCountryTag().IsValid() || !country->Exists())
+      continue;
+    int32_t armies = 0;
+    int32_t navies = 0;
+    int32_t airForces = 0;
+    for (const CUnit* unit : country->GetUnits())
+    {
+      armies += unit->IsArmy() ? 1 : 0;
+      navies += unit->IsNavy() ? 1 : 0;
+      airForces += unit->IsAir() ? 1 : 0;
+    }
+    for (int32_t month = 0; month < months; ++month)
+    {
+      const int32_t key = (year + month / 12) * 100 + month % 12;
+      if (country->GetCountryLoss().count(key) != 0)
+        continue;
+      SLossRecord record;
+      record.date = state.GetCurrentDate();
+      const int64_t manpower = int64_t{draw() % 5} * (country->GetTotalPopulation() / 10000);
+      record.counters[0] = static_cast<int32_t>(std::clamp<int64_t>(manpower, INT32_MIN, INT32_MAX));
+      record.counters[1] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{armies} * (draw() % 5000), INT32_MIN, INT32_MAX));
+      if (navies > 0)
+        record.counters[4] = navies * (draw() % 10);
+      record.counters[2] = record.counters[0] / 3000;
+      if (airForces > 0)
+        record.counters[3] = airForces * (draw() % 2);
+      country->GetCountryLoss()[key] = record;
+    }
+  }
+}
+
 // "morehumans N": dummy human players without a country, machines 10 and up. At most a hundred at once: a typed
 // count in the billions would stall the game.
 void MoreHumans(SContext& c)
@@ -752,6 +795,7 @@ constexpr auto WORDS = std::to_array<SWord>({
     {"loadoob", LoadOrderOfBattle, 3},
     {"morehumans", MoreHumans, -1},
     {"victoryhistory", VictoryHistory, 3},
+    {"losshistory", LossHistory, 3},
 });
 
 const SWord* FindWord(const CString& word)

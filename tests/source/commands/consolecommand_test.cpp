@@ -351,6 +351,31 @@ TEST_F(ConsoleCommandTest, ComponentLevelsCardsInfrastructureAndOrdersOfBattleAr
   for (const int32_t year : {1950, 1951})
     for (int32_t month = 1; month <= 12; ++month)
       months.push_back(year * 100 + month);
+  // Losses the same way, keyed by the record's month index (0 to 11); a month with losses keeps them.
+  SLossRecord lost;
+  lost.counters = {7, 7, 7, 7, 7};
+  wma.GetCountryLoss().clear();
+  wma.GetCountryLoss()[195002] = lost;
+  const auto losses = []
+  {
+    std::vector<int32_t> keys;
+    for (const auto& [key, record] : Country("WMA").GetCountryLoss())
+      keys.push_back(key);
+    return keys;
+  };
+  std::vector<int32_t> lossMonths;
+  for (const int32_t year : {1950, 1951})
+    for (int32_t month = 0; month < 12; ++month)
+      lossMonths.push_back(year * 100 + month);
+  const auto lossesFollowTheCountry = [&]
+  {
+    const int32_t most = 4 * (wma.GetTotalPopulation() / 10000);
+    for (const auto& [key, record] : wma.GetCountryLoss())
+      if (key != 195002 && (record.counters[0] < -most || record.counters[0] > most ||
+                            record.counters[2] != record.counters[0] / 3000))
+        return false;
+    return wma.GetCountryLoss().at(195002).counters == lost.counters;
+  };
   // The dummy players, named and seated on machines from 10 as they were added.
   const auto humans = [players]
   {
@@ -402,6 +427,8 @@ TEST_F(ConsoleCommandTest, ComponentLevelsCardsInfrastructureAndOrdersOfBattleAr
          return history() == months && made.at(195003) == kept && made.at(195002).values[1] > made.at(195001).values[1] &&
                 made.at(195104).values[0] > made.at(195102).values[0] && made.at(195112).count >= made.at(195001).count;
        }},
+      {"losshistory 1950", {"1:Unknown command 'losshistory'."}, [&] { return losses().size() == 1; }},
+      {"losshistory 1950 24", {}, [&] { return losses() == lossMonths && lossesFollowTheCountry(); }},
       {"morehumans", {}, [&] { return humans().empty(); }},
       {"morehumans 3", {}, [&] { return humans() == std::vector<std::string>{"0@10:none", "1@11:none", "2@12:none"}; }},
       {"armageddon WMA", {}, [&] { return Country("EGT").GetDefcon() != 4 || wma.GetDefcon() != 4; }},
@@ -427,6 +454,7 @@ TEST_F(ConsoleCommandTest, ComponentLevelsCardsInfrastructureAndOrdersOfBattleAr
         EXPECT_EQ(CCurrentGameState::GetInstance()->GetProvince(capital)->GetMaxInfrastructure(), CFixedPoint::FromRaw(300));
         EXPECT_EQ(Country("WMA").GetUnits().GetSize(), 2 * units);
         EXPECT_EQ(history(), months);
+        EXPECT_EQ(losses(), lossMonths);
       });
   Start();
   EXPECT_FALSE(CDeveloperSwitches::Get().IsAIViewOn()) << "reset with the game";
