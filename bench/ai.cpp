@@ -3,11 +3,14 @@
 // hours of the day taken in turn so that each slot's tasks come round; goal under 0.5 ms. A day: the 24
 // passes of one game day, in which every foreign minister works once and its scripts run; what the passes
 // posted is executed between the days, untimed, so that the proposals reach the next day's answers; goal
-// under 20 ms. The army theatre planner: one round over every theatre of every country; no goal given.
+// under 20 ms. The army theatre planner: one round over every theatre of every country; no goal given. The
+// theatre agents' air and naval hour: every agent's air-base scoring, air pass and naval pass at the hours of the
+// day in turn (the air groups rebase every sixth hour), their commands run untimed; no goal given.
 #include "benchgame.h"
 
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
+#include "ai/aiunit.h"
 #include "ai/armyplanner.h"
 #include "country/country.h"
 #include "map/theatre.h"
@@ -19,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -95,6 +99,42 @@ void BM_AIDay(benchmark::State& state)
   Report(state, gameState, start);
 }
 BENCHMARK(BM_AIDay)->Unit(benchmark::kMillisecond);
+
+void BM_TheatreAgentsAirAndNavalHour(benchmark::State& state)
+{
+  const std::unique_ptr<CHeadlessGame> game = StartAIGame(state);
+  if (game == nullptr)
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  int32_t hour = 0;
+  int64_t agents = 0;
+  int64_t airGroups = 0;
+  int64_t fleets = 0;
+  for (auto _ : state)
+  {
+    for (CTorAI* ai : gameState.GetAIs())
+      for (CAIUnit* agent : ai->GetUnitAIs())
+      {
+        agent->RecalcAirBases();
+        agent->ProcessAirUnits(hour % 6 == 0);
+        agent->ProcessNavalUnits(true);
+        ++agents;
+        airGroups += agent->GetAirUnitSet().GetSize();
+        fleets += static_cast<int64_t>(agent->GetNavies().size());
+      }
+    hour = (hour + 1) % 24;
+    state.PauseTiming();
+    game->RunFrame(0.0f);
+    state.ResumeTiming();
+  }
+  const auto perPass = [&state](int64_t count)
+  { return static_cast<double>(count) / static_cast<double>(std::max<int64_t>(1, state.iterations())); };
+  state.counters["agents"] = perPass(agents);
+  state.counters["air groups"] = perPass(airGroups);
+  state.counters["fleets"] = perPass(fleets);
+  state.SetLabel("large world");
+}
+BENCHMARK(BM_TheatreAgentsAirAndNavalHour)->Unit(benchmark::kMicrosecond);
 
 // Each theatre of each country as the planner's description: its provinces, its key provinces as priorities,
 // the country's land units standing in it.

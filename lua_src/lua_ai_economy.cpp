@@ -2,6 +2,7 @@
 #include "iteratorpolicy.h"
 #include "lua_ai_local.h"
 #include "placeholders.h"
+#include "wrappers_checks.h"
 
 #include "diplomacy/traderoute.h"
 #include "economy/building.h"
@@ -33,17 +34,37 @@ int32_t GetFolderIndex(const char* key)
 {
   return key != nullptr ? CTechnologyDataBase::GetInstance()->GetFolderIndex(CString(key)) : -1;
 }
+// A category outside the goods raises the script's error.
+CFixedPoint GoodsOf(const CGoodsPool& pool, int32_t goods)
+{
+  CheckWrapperIndex("Get", goods, GOODS_COUNT);
+  return pool.Get(goods);
+}
+float GoodsFloatOf(const CGoodsPool& pool, int32_t goods)
+{
+  CheckWrapperIndex("GetFloat", goods, GOODS_COUNT);
+  return pool.GetFloat(goods);
+}
 } // namespace
 void DeclareEconomyClasses(CLuaDeclarations& declarations)
 {
   using luabind::bases;
   using luabind::class_;
-  declarations.Add(class_<CConstruction>("CConstruction"));
-  declarations.Add(class_<CMilitaryConstruction, bases<CConstruction>>("CMilitaryConstruction"));
-  declarations.Add(class_<CBrigadeConstructionDefinition>("CBrigadeConstructionDefinition"));
-  declarations.Add(class_<CGoodsPool>("CGoodsPool"));
   using luabind::copy;
   using luabind::result;
+  declarations.Add(class_<CConstruction>("CConstruction")
+                       .def("IsMilitary", &CConstruction::IsMilitary)
+                       .def("GetMilitary", &CConstruction::GetMilitary)
+                       .def("IsConvoy", &CConstruction::IsConvoy)
+                       .def("IsBuilding", &CConstruction::IsBuilding)
+                       .def("GetCost", &CConstruction::GetCost)
+                       .def("GetSize", &CConstruction::GetSize));
+  declarations.Add(class_<CMilitaryConstruction, bases<CConstruction>>("CMilitaryConstruction")
+                       .def("IsLand", &CMilitaryConstruction::IsLand)
+                       .def("IsAir", &CMilitaryConstruction::IsAir)
+                       .def("IsNaval", &CMilitaryConstruction::IsNaval));
+  declarations.Add(class_<CBrigadeConstructionDefinition>("CBrigadeConstructionDefinition"));
+  declarations.Add(class_<CGoodsPool>("CGoodsPool").def("GetFloat", &GoodsFloatOf).def("Get", &GoodsOf));
   declarations.Add(class_<CTradeRoute>("CTradeRoute")
                        .def("GetTradedFromOf", &CTradeRoute::GetTradedFromOf)
                        .def("GetTradedToOf", &CTradeRoute::GetTradedToOf)
@@ -58,12 +79,20 @@ void DeclareEconomyClasses(CLuaDeclarations& declarations)
                      .def("IsAIChangeSpeed", &CResearchDistribution::IsAIChangeSpeed)
                      .def("IsAINonGoals", &CResearchDistribution::IsAINonGoals));
   declarations.Add(class_<CDistributionSetting>("CDistributionSetting"));
-  declarations.Add(class_<CBuilding>("CBuilding"));
-  declarations.Add(class_<CProvinceBuilding>("CProvinceBuilding"));
+  declarations.Add(
+      class_<CBuilding>("CBuilding").def("GetName", &CBuilding::GetName, copy(result)).def("GetIndex", &CBuilding::GetIndex));
+  declarations.Add(class_<CProvinceBuilding>("CProvinceBuilding")
+                       .def("GetCurrent", &CProvinceBuilding::GetCurrent)
+                       .def("GetMax", &CProvinceBuilding::GetMax));
   declarations.Add(class_<CBuildingDataBase>("CBuildingDataBase"));
-  declarations.Add(class_<CTechnologyCategory>("CTechnologyCategory"));
+  declarations.Add(class_<CTechnologyCategory>("CTechnologyCategory")
+                       .def("GetKey", &CTechnologyCategory::GetKey, copy(result))
+                       .def("GetIndex", &CTechnologyCategory::GetIndex));
   declarations.Add(class_<CTechnologyStatus>("CTechnologyStatus"));
-  declarations.Add(class_<CTechnologyFolder>("CTechnologyFolder"));
+  declarations.Add(class_<CTechnologyFolder>("CTechnologyFolder")
+                       .def("GetKey", &CTechnologyFolder::GetKey, copy(result))
+                       .def("GetIndex", &CTechnologyFolder::GetIndex)
+                       .def("IsValid", &CTechnologyFolder::IsValid));
   declarations.Add(class_<CTechnology>("CTechnology")
                        .def("GetKey", &CTechnology::GetKey, luabind::copy(luabind::result))
                        .def("GetName", &CTechnology::GetName, luabind::copy(luabind::result))

@@ -23,6 +23,7 @@
 #include "posix/socketlayer.h"
 #include "posix/systemlayer.h"
 #include "scene/graphics.h"
+#include "screens/encyclopedia/encyclopedia.h"
 #include "sdl/sdlassertdialog.h"
 #include "sdl/sdlinput.h"
 #include "sdl/sdlmusic.h"
@@ -133,6 +134,8 @@ int RunProgram(int argc, char** argv)
   SetWindowInterface(windows.get());
   InstallGLDirect3D(std::make_shared<CSdlGLPlatform>());
   InstallGraphicsHooks();
+  // The desktop's own opener hands an encyclopedia article to the browser; no shell comes between.
+  SetAddressOpener([](const CString& address) { RunProgramAndWait("xdg-open", {address.GetStdString()}); });
   InstallSdlAssertDialog();
   InstallAssertHooks();
   auto system = std::make_unique<SystemLayer>(GetMonotonicCounter(), GetSdlKeyState(), GetSdlCursors());

@@ -22,4 +22,9 @@ end
 function BalanceStockSliders(ai, country, cost, costAgain, price, priceAgain)
 end
 
+-- An encyclopedia article after the program's own HTML edits: the tags left go, the text stays.
+function HTML_ToText(text)
+	return (string.gsub(text, "<[^>]*>", ""))
+end
+
 dofile("script/ai_country.lua")

@@ -540,6 +540,35 @@ int LuaInterface::RunFile(const CString& path, const CString& function) { return
 
 int LuaInterface::CallFunction(const CString& name) { return CallGlobal(m_State, name); }
 
+bool LuaInterface::CallStringFunction(const CString& name, const CString& argument, CString& result)
+{
+  if (m_State == nullptr)
+    return false;
+  lua_getglobal(m_State, name.GetCharPtr());
+  lua_pushlstring(m_State, argument.GetCharPtr(), static_cast<size_t>(argument.GetLength()));
+  int status = LUA_OK;
+  {
+    const CCallScope call;
+    status = lua_pcall(m_State, 1, 1, 0);
+  }
+  if (status != LUA_OK)
+  {
+    PrintError(m_State);
+    return false;
+  }
+  const bool text = lua_type(m_State, -1) == LUA_TSTRING;
+  if (text)
+  {
+    size_t length = 0;
+    const char* bytes = lua_tolstring(m_State, -1, &length);
+    result = CString(std::string(bytes, length));
+  }
+  lua_pop(m_State, 1);
+  if (text)
+    StepCollector(m_State, 1);
+  return text;
+}
+
 void LuaInterface::RunString(const CString& text) { RunText(m_State, text, text); }
 
 void LuaInterface::GetGlobal(const CString& name) { lua_getglobal(m_State, name.GetCharPtr()); }

@@ -29,6 +29,10 @@ public:
   int RunFile(const CString& path, const CString& function = CString());
   // Calls the global function without arguments and results in a protected call; a failure is printed.
   int CallFunction(const CString& name);
+  // Calls the global function with the text as its one argument and one result, in a protected call, then steps
+  // the collector once. False when the call fails (the failure printed) or its result is no string (a number is
+  // none); the result is then left as it was.
+  bool CallStringFunction(const CString& name, const CString& argument, CString& result);
   // Compiles the text as a chunk and runs it; a failure of either is printed.
   void RunString(const CString& text);
   // Pushes the global (nil when unset).

@@ -111,6 +111,36 @@ struct SAgentBlock : CPersistent
     }
     if (!source.threatened.empty())
       WriteIntegerList(writer, KEYWORD_THREAT, source.threatened);
+    if (std::any_of(source.airBases.begin(), source.airBases.end(), [](const auto& list) { return !list.empty(); }))
+    {
+      std::vector<int32_t> values;
+      for (const auto& list : source.airBases)
+        values.push_back(static_cast<int32_t>(list.size()));
+      for (const auto& list : source.airBases)
+        for (const auto& [province, score] : list)
+        {
+          values.push_back(province);
+          values.push_back(Bits(score));
+        }
+      WriteIntegerList(writer, KEYWORD_BASE, values);
+    }
+    if (!source.enemyFleetLocations.empty())
+      WriteIntegerList(writer, KEYWORD_SEA, source.enemyFleetLocations);
+    if (!source.airClaims.empty() || !source.wingMoves.empty())
+    {
+      std::vector<int32_t> values = {static_cast<int32_t>(source.airClaims.size())};
+      for (const auto& [province, unit] : source.airClaims)
+      {
+        values.push_back(province);
+        AppendId(values, unit);
+      }
+      for (const auto& [unit, wing] : source.wingMoves)
+      {
+        AppendId(values, unit);
+        AppendId(values, wing);
+      }
+      WriteIntegerList(writer, KEYWORD_WING, values);
+    }
     if ((source.flags & SSavedAgent::FRONT_KEPT) == 0)
       return;
     std::vector<int32_t> lists;
@@ -153,6 +183,42 @@ struct SAgentBlock : CPersistent
     values.insert(values.end(), targets.strategicTargets.begin(), targets.strategicTargets.end());
     values.insert(values.end(), targets.raidedZones.begin(), targets.raidedZones.end());
     return values;
+  }
+  // Four sizes, then each list's pairs; a negative size or a length that does not add up leaves the lists empty.
+  static bool ReadAirBases(const std::vector<int32_t>& values, std::array<std::vector<std::pair<int32_t, float>>, 4>& out)
+  {
+    for (auto& list : out)
+      list.clear();
+    if (values.size() < out.size() ||
+        std::any_of(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(out.size()), [](int32_t n) { return n < 0; }))
+      return false;
+    size_t pairs = 0;
+    for (size_t list = 0; list < out.size(); ++list)
+      pairs += static_cast<size_t>(values[list]);
+    if (values.size() != out.size() + 2 * pairs)
+      return false;
+    size_t at = out.size();
+    for (size_t list = 0; list < out.size(); ++list)
+      for (int32_t n = 0; n < values[list]; ++n, at += 2)
+        out[list].emplace_back(values[at], std::bit_cast<float>(values[at + 1]));
+    return true;
+  }
+  // The claims' count, the claims (province and id), then the wing moves (two ids each).
+  static bool ReadWings(const std::vector<int32_t>& values, SSavedAgent& out)
+  {
+    out.airClaims.clear();
+    out.wingMoves.clear();
+    if (values.empty() || values[0] < 0)
+      return false;
+    const auto claims = static_cast<size_t>(values[0]);
+    if (values.size() < 1 + 3 * claims || (values.size() - 1 - 3 * claims) % 4 != 0)
+      return false;
+    size_t at = 1;
+    for (size_t n = 0; n < claims; ++n, at += 3)
+      out.airClaims.emplace_back(values[at], IdAt(values, at + 1));
+    for (; at < values.size(); at += 4)
+      out.wingMoves.emplace_back(IdAt(values, at), IdAt(values, at + 2));
+    return true;
   }
   static bool ReadTargets(const std::vector<int32_t>& values, SUnitAITargets& out)
   {
@@ -304,6 +370,19 @@ struct SAgentBlock : CPersistent
       return;
     case KEYWORD_THREAT:
       ReadIntegerList(reader, target->threatened);
+      return;
+    case KEYWORD_BASE:
+      ReadIntegerList(reader, values);
+      if (!ReadAirBases(values, target->airBases))
+        reader.ReportMalformed();
+      return;
+    case KEYWORD_SEA:
+      ReadIntegerList(reader, target->enemyFleetLocations);
+      return;
+    case KEYWORD_WING:
+      ReadIntegerList(reader, values);
+      if (!ReadWings(values, *target))
+        reader.ReportMalformed();
       return;
     case KEYWORD_OBJECTIVE:
       ReadIntegerList(reader, values);
@@ -969,6 +1048,13 @@ void CAIUnit::SaveProgress(SSavedAgent& out) const
     out.invasionTargets.push_back(target->GetId());
   out.planState = m_PlanState;
   out.targets = m_Targets;
+  const CProvinceFloatList* bases[] = {&m_AirBases, &m_StrategicAirBases, &m_MaritimeAirBases, &m_AirTransportBases};
+  for (size_t list = 0; list < out.airBases.size(); ++list)
+    for (const std::unique_ptr<CProvinceFloat>& entry : bases[list]->GetEntries())
+      out.airBases[list].emplace_back(entry->GetProvince(), entry->GetValue());
+  out.airClaims.assign(m_AirBaseClaims.begin(), m_AirBaseClaims.end());
+  out.wingMoves = m_WingMoves;
+  SaveProvinceIds(out.enemyFleetLocations, m_EnemyFleetLocations);
 }
 
 void CAIUnit::RestoreProgress(const SSavedAgent& saved)
@@ -1002,6 +1088,19 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
   m_HQTarget = ai::ProvinceById(saved.hqTarget);
   m_PlanState = saved.planState;
   m_Targets = saved.targets;
+  CProvinceFloatList* bases[] = {&m_AirBases, &m_StrategicAirBases, &m_MaritimeAirBases, &m_AirTransportBases};
+  for (size_t list = 0; list < saved.airBases.size(); ++list)
+  {
+    bases[list]->Clear();
+    for (const auto& [id, score] : saved.airBases[list])
+      if (ai::ProvinceById(id) != nullptr)
+        bases[list]->InsertAscending(id, score);
+  }
+  m_AirBaseClaims.clear();
+  for (const auto& [id, unit] : saved.airClaims)
+    m_AirBaseClaims[id] = unit;
+  m_WingMoves = saved.wingMoves;
+  RestoreProvinces(m_EnemyFleetLocations, saved.enemyFleetLocations);
   const auto army = [](CUnit& unit) { return unit.AsArmy(); };
   RestoreList(m_Armies, saved.lists[SSavedAgent::LIST_ARMIES], army);
   m_ArmyKindsVersion = 0;

@@ -91,6 +91,13 @@ struct SSavedAgent
   SUnitAIPlanState planState;
   // The day's naval and air targets (ai/unitaitargets.h).
   SUnitAITargets targets;
+  // The four air-base score lists (front, strategic, maritime, air transport), lowest first, by province id and
+  // score; the bases claimed this week; the wings waiting for the groups made for them.
+  std::array<std::vector<std::pair<int32_t, float>>, 4> airBases;
+  std::vector<std::pair<int32_t, CID>> airClaims;
+  std::vector<std::pair<CID, CID>> wingMoves;
+  // Where the enemy fleets stood at the last force planning, by province id: the air bases are scored by them.
+  std::vector<int32_t> enemyFleetLocations;
 };
 
 // A unit's marks as the country AI keeps them; the scores as their exact bits.

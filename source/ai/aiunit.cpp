@@ -186,6 +186,7 @@ void CAIUnit::OnArmyMoved(CUnit* army, CProvince* province)
 void CAIUnit::Run()
 {
   m_PlanAdopted = false;
+  MoveDetachedWings();
   m_CreatedUnitIds.RemoveAll();
   // The commands of the last pass have run since.
   m_PendingTargets.clear();
@@ -273,8 +274,5 @@ void CAIUnit::Update()
 
 // --- The phases still to be built: each only tells the step trace that it ran ---
 
-void CAIUnit::RecalcAirBases() { Step("CAIUnit::RecalcAirBases"); }
-void CAIUnit::ProcessAirUnits(bool full) { Step("CAIUnit::ProcessAirUnits"); }
-void CAIUnit::RecalcForceNeeds() { Step("CAIUnit::RecalcForceNeeds"); }
 void CAIUnit::ProcessAirborneMovement() { Step("CAIUnit::ProcessAirborneMovement"); }
 void CAIUnit::ProcessNavalUnits(bool full) { Step("CAIUnit::ProcessNavalUnits"); }

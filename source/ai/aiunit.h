@@ -148,8 +148,9 @@ public:
   bool IsTheatreChanged() const { return m_OpsAreaDirty; }
   void SetTheatreChanged(bool changed);
   bool IsUnitOrdersChanged() const { return m_UnitOrdersChanged; }
-  // Air units sent to a base this week, by the base's province id.
-  std::map<int32_t, CAir*>& GetAirBaseClaims() { return m_AirBaseClaims; }
+  // Air units sent to a base this week, by the base's province id; by id, as an air unit can die meanwhile.
+  std::map<int32_t, CID>& GetAirBaseClaims() { return m_AirBaseClaims; }
+  const std::map<int32_t, CID>& GetAirBaseClaims() const { return m_AirBaseClaims; }
 
   // Set once a pass ran with its unit.
   bool IsReady() const { return m_Ready; }
@@ -344,9 +345,29 @@ public:
   virtual void ProcessExpeditionaryForces();
   // The area is a partner's: a country on the agent's country's side.
   bool IsFriendlyArea(const COwnerArea* area) const;
-  // The air units.
+  // The air units (ai/aiunitair.cpp): the bases the agent may use, scored lowest first against the front (or the
+  // enemy heartland), the strategic targets, the enemy fleets and the invasion targets.
   virtual void RecalcAirBases();
-  virtual void ProcessAirUnits(bool full);
+  const CProvinceFloatList& GetAirBases() const { return m_AirBases; }
+  const CProvinceFloatList& GetStrategicAirBases() const { return m_StrategicAirBases; }
+  const CProvinceFloatList& GetMaritimeAirBases() const { return m_MaritimeAirBases; }
+  const CProvinceFloatList& GetAirTransportBases() const { return m_AirTransportBases; }
+  // Where the enemy fleets near the theatre stood at the last force planning.
+  CList<CProvince*>& GetEnemyFleetLocations() { return m_EnemyFleetLocations; }
+  // The mean distance from the province to those of the list (the sum doubled when the province is among them);
+  // to the plan's objectives when the list is empty, else 10000.
+  float GetMeanDistance(const CProvince* province, const CList<CProvince*>& provinces) const;
+  // One air pass: tired units rest, units rebase (with the flag, or when enemies close on their base), groups are
+  // split and joined where the AI may reorganise, and the free ones fly their missions. True when it posted
+  // something.
+  virtual bool ProcessAirUnits(bool rebase);
+  // Posts the making of an empty unit of the kind (CCreateUnitCommand's numbers) under a new id, which it notes
+  // as requested and answers.
+  CID CreateUnit(int32_t kind, const CProvince* location, int32_t base);
+  // The wings detached in the last pass move into the groups made for them (those that exist), by command.
+  void MoveDetachedWings();
+  // Each wing waiting for its group: the group's id, then the wing's.
+  std::vector<std::pair<CID, CID>>& GetWingMoves() { return m_WingMoves; }
   // The force needs.
   virtual void RecalcForceNeeds();
   // The land movement (ai/aiunitland.cpp): the divisions split into a front and a garrison force, then the front
@@ -625,7 +646,10 @@ private:
   SUnitAITargets m_Targets;
   int32_t m_TransportsWanted = 0;
   int32_t m_ExtraDivisionsWanted = 0;
-  std::map<int32_t, CAir*> m_AirBaseClaims;
+  std::map<int32_t, CID> m_AirBaseClaims;
+  // Wings detached into groups asked for in the last pass: each moves once its group exists (a transfer into a
+  // group not yet made would be refused when posted).
+  std::vector<std::pair<CID, CID>> m_WingMoves;
   // Beside the theatre's: set by the country AI and the chain of command.
   bool m_Ready = false;
   bool m_Replan = false;

@@ -5,6 +5,7 @@
 
 #include "ai/ai.h"
 #include "ai/aiunitland_local.h"
+#include "ai/aiunitqueries.h"
 #include "commands/plancommands.h"
 #include "country/country.h"
 #include "map/areas.h"
@@ -29,19 +30,12 @@
 namespace
 {
 using ai::AreaOf;
+using ai::IsAtWarOrRebel;
 using ai::IsLand;
 using ai::ProvinceById;
 using ai::SameCountry;
 using ai::Value;
 
-
-// At war with the country, or rebels on either side.
-bool IsAtWarOrRebel(const CCountry& country, const CCountryTag& other)
-{
-  if (SameCountry(other, country.GetCountryTag()))
-    return false;
-  return IsRebelTag(other) || IsRebelTag(country.GetCountryTag()) || country.IsAtWarWith(other);
-}
 
 // Heaviest first; a new record behind those of equal value.
 void InsertRecord(std::vector<std::unique_ptr<CFrontRecord>>& records, CProvince* province, float value)

@@ -31,6 +31,13 @@ void CProvinceFloatList::Insert(std::unique_ptr<CProvinceFloat> entry)
   m_Entries.insert(at, std::move(entry));
 }
 
+void CProvinceFloatList::InsertAscending(int32_t province, float value)
+{
+  const auto at = std::find_if(m_Entries.begin(), m_Entries.end(),
+                               [value](const std::unique_ptr<CProvinceFloat>& held) { return held->GetValue() > value; });
+  m_Entries.insert(at, std::make_unique<CProvinceFloat>(province, value));
+}
+
 void CProvinceFloatList::Write(ScriptWriter& writer, int32_t key) const
 {
   for (const std::unique_ptr<CProvinceFloat>& entry : m_Entries)

@@ -31,6 +31,8 @@ class CProvinceFloatList
 public:
   void Insert(std::unique_ptr<CProvinceFloat> entry);
   void Insert(int32_t province, float value) { Insert(std::make_unique<CProvinceFloat>(province, value)); }
+  // For a list kept lowest first: behind every entry not above it.
+  void InsertAscending(int32_t province, float value);
   void Clear() { m_Entries.clear(); }
 
   const std::vector<std::unique_ptr<CProvinceFloat>>& GetEntries() const { return m_Entries; }

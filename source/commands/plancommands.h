@@ -126,6 +126,8 @@ public:
   // Cut to one entry per unit type.
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
+  const std::vector<int32_t>& GetForces() const { return m_Forces; }
+
 private:
   std::vector<int32_t> m_Forces;
 };

@@ -482,19 +482,26 @@ CString CRebaseToCarrierMission::GetStatusText() const
 
 int32_t CJoinAirOrder::GetType() const { return KEYWORD_JOIN_AIR; }
 
+// The order's own target and the group it joins share the key: the group is written only when it is another, and
+// the first value read is both (written once, they were one).
 void CJoinAirOrder::WriteMembers(ScriptWriter& writer) const
 {
   CAirOrder::WriteMembers(writer);
-  if (!m_Join.IsNull())
+  if (!m_Join.IsNull() && m_Join != GetTargetId())
     writer.WriteMember(KEYWORD_TARGET, m_Join);
 }
 
 void CJoinAirOrder::ReadMember(ScriptReader& reader, int32_t key)
 {
-  if (key == KEYWORD_TARGET)
-    reader.ReadId(m_Join);
-  else
+  if (key != KEYWORD_TARGET)
     CAirOrder::ReadMember(reader, key);
+  else if (GetTargetId().IsNull())
+  {
+    CAirOrder::ReadMember(reader, key);
+    m_Join = GetTargetId();
+  }
+  else
+    reader.ReadId(m_Join);
 }
 
 CUnit* CJoinAirOrder::GetJoinTarget() const { return FindUnitById(m_Join); }

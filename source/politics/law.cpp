@@ -50,7 +50,7 @@ void CLaw::ReadMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
-  case KEYWORD_WIKIPAGE: reader.ReadString(m_WikiPage); return;
+  case KEYWORD_WIKIPAGE: ReadWikiPage(reader); return;
   case KEYWORD_COST: ReadCost(reader); return;
   // The second pass reads them; a block left unread is passed over whole.
   case KEYWORD_IDEOLOGY:
@@ -63,7 +63,7 @@ void CLaw::ReadDeferredMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
-  case KEYWORD_WIKIPAGE: reader.ReadString(m_WikiPage); return;
+  case KEYWORD_WIKIPAGE: ReadWikiPage(reader); return;
   case KEYWORD_COST: ReadCost(reader); return;
   case KEYWORD_IDEOLOGY:
     ReadListElements(reader, [this](ScriptReader& in, int32_t)

@@ -23,7 +23,6 @@ public:
   CLaw(const CLawGroup& group, const CString& key, int32_t index);
 
   const CLawGroup& GetGroup() const;
-  const CString& GetWikiPage() const { return m_WikiPage; }
   // Empty: every ruling ideology may hold the law. The condition (ValidFor) does not look at them.
   const std::vector<const CIdeology*>& GetIdeologies() const { return m_Ideologies; }
   // Whether a country ruled by the ideology may hold the law.
@@ -45,7 +44,6 @@ public:
   void ReadDeferredMember(ScriptReader& reader, int32_t key);
 
 private:
-  CString m_WikiPage;
   std::vector<const CIdeology*> m_Ideologies;
 };
 

@@ -35,7 +35,7 @@ bool CPolicy::ReadPlainMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
-  case KEYWORD_WIKIPAGE: reader.ReadString(m_WikiPage); return true;
+  case KEYWORD_WIKIPAGE: ReadWikiPage(reader); return true;
   case KEYWORD_COST: ReadCost(reader); return true;
   case KEYWORD_PICTURE: reader.ReadString(m_Picture); return true;
   case KEYWORD_MINUPKEEP: reader.ReadFixedPoint(m_MinUpkeep); return true;

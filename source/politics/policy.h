@@ -26,7 +26,6 @@ public:
   const CString& GetPicture() const { return m_Picture; }
   CFixedPoint GetMinUpkeep() const { return m_MinUpkeep; }
   CFixedPoint GetMaxUpkeep() const { return m_MaxUpkeep; }
-  const CString& GetWikiPage() const { return m_WikiPage; }
 
   // The localised key; "<key>_<suffix>" when it is localised, else the name; the localised key with "_desc".
   CString GetName() const override { return GetLocalisedName(); }
@@ -47,7 +46,6 @@ private:
   CString m_Picture{"GFX_empty_position_minister"};
   CFixedPoint m_MinUpkeep;
   CFixedPoint m_MaxUpkeep;
-  CString m_WikiPage;
 };
 
 class CPolicyGroup : public CPoliticsGroup

@@ -19,6 +19,8 @@ CPoliticsChoice::CPoliticsChoice(const CPoliticsGroup* group, const CString& key
 {
 }
 
+void CPoliticsChoice::ReadWikiPage(ScriptReader& reader) { reader.ReadString(m_WikiPage); }
+
 void CPoliticsChoice::ReadCost(ScriptReader& reader) { reader.ReadFixedPoint(m_Cost); }
 
 CPoliticsGroup::CPoliticsGroup(const CString& key, const CString& name, int32_t index)

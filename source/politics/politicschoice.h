@@ -41,6 +41,8 @@ public:
   // False only for the null choices.
   virtual bool IsValid() const { return true; }
   CFixedPoint GetCost() const { return m_Cost; }
+  // The encyclopedia page ("wikipage"), a path on the encyclopedia's site; empty for none.
+  const CString& GetWikiPage() const { return m_WikiPage; }
   // The condition for the country; without one every country may take the choice.
   bool ValidFor(const CCountryTag& tag) const { return m_Allow.IsTrueFor(tag); }
   bool HasCondition() const { return !m_Allow.IsEmpty(); }
@@ -48,6 +50,7 @@ public:
 protected:
   CPoliticsCondition& GetAllow() { return m_Allow; }
   void ReadCost(ScriptReader& reader);
+  void ReadWikiPage(ScriptReader& reader);
 
 private:
   const CPoliticsGroup* m_Group;
@@ -56,6 +59,7 @@ private:
   int32_t m_Index;
   CPoliticsCondition m_Allow;
   CFixedPoint m_Cost;
+  CString m_WikiPage;
 };
 
 // A law, idea or policy group with its choices in file order.

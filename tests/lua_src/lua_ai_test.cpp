@@ -980,6 +980,22 @@ TEST_F(LuaApiMinisterTest, TheDiplomacyFunctionsAnswerAsTheGamesOwnObjects)
   EndEveryWar();
 }
 
+// A goods pool's stock by category, as a fixed-point value and as a number; a category outside the goods is the
+// script's error.
+TEST_F(LuaApiMinisterTest, AGoodsPoolAnswersItsStockByCategory)
+{
+  CCountry& egt = *Tag(3).GetCountry();
+  egt.GetPool().Set(GOODS_METAL, CFixedPoint::FromRaw(12500));
+  luabind::globals(m_State)["pool"] = &egt.GetPool();
+  luabind::globals(m_State)["metal"] = static_cast<int32_t>(GOODS_METAL);
+  EXPECT_TRUE(Run("a, b = pool:Get(metal):Get(), pool:GetFloat(metal)"));
+  EXPECT_EQ(luabind::object_cast<float>(luabind::globals(m_State)["a"]), 12.5f);
+  EXPECT_EQ(luabind::object_cast<float>(luabind::globals(m_State)["b"]), 12.5f);
+  EXPECT_TRUE(Run("ok = pcall(function() return pool:Get(11) end) or pcall(function() return pool:GetFloat(-1) end)"));
+  EXPECT_FALSE(luabind::object_cast<bool>(luabind::globals(m_State)["ok"]));
+  egt.GetPool().Set(GOODS_METAL, CFixedPoint());
+}
+
 // The scripts' trade questions, asked through the "CAI" of EGT about routes between EGT, LKL and DUN: what two
 // countries exchange either way, a route repeating or undoing another, goods given away that the country runs short
 // of, a route gone stale, and how lately a human player was sent a diplomat. Nothing changes by asking.

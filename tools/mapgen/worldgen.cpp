@@ -1909,6 +1909,11 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
            "function BalanceStockSliders(ai, country, cost, costAgain, price, priceAgain)",
            "end",
            "",
+           "-- An encyclopedia article after the program's own HTML edits: the tags left go, the text stays.",
+           "function HTML_ToText(text)",
+           "\treturn (string.gsub(text, \"<[^>]*>\", \"\"))",
+           "end",
+           "",
            "dofile(\"script/ai_country.lua\")",
        })
     autoexec.Line(line);

@@ -1,3 +1,4 @@
+#include "screens/encyclopedia/wikipediadialog.h"
 #include "screens/espionage/espionageview.h"
 
 #include "ai/scriptcalls.h"
@@ -216,7 +217,11 @@ public:
       tip.title = GetPoliticsText("MORAL_LEADER");
     return tip;
   }
-  void OnInfo() {}
+  void OnInfo()
+  {
+    const CMinister& minister = GetShownMinister();
+    ShowEncyclopediaArticle(GetIdler(), minister.GetWikiPage(), minister.GetName());
+  }
 
 private:
   CButtonObserverGlue<CForeignMinisterItem> m_Info{this, &CForeignMinisterItem::OnInfo};

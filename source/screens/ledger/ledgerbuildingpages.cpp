@@ -53,6 +53,25 @@ std::pair<LedgerRects, LedgerRects> Columns(int32_t first, int32_t count, int32_
 }
 } // namespace
 
+std::vector<std::pair<const CProvince*, const CEconomyBuilding*>> CStatisticsLedger::GetWorkingBuildings(const CCountry& country,
+                                                                                                    bool special)
+{
+  std::vector<std::pair<const CProvince*, const CEconomyBuilding*>> buildings;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  for (const int32_t id : country.GetControlledProvinces())
+  {
+    const CProvince* province = state != nullptr ? state->GetProvince(id) : nullptr;
+    if (province == nullptr)
+      continue;
+    const CProvinceEconomy& economy = province->GetProvinceEconomy();
+    const CEconomyBuilding* building =
+        special ? static_cast<const CEconomyBuilding*>(economy.GetSpecialBuilding()) : economy.GetEconomyBuilding();
+    if (building != nullptr && (building->GetCurrent() > CFixedPoint() || building->IsInProgress()))
+      buildings.emplace_back(province, building);
+  }
+  return buildings;
+}
+
 bool CStatisticsLedger::FindCompletionText(const CCountry& country, const CProvince& province,
                                            const CEconomyBuildingTemplate* kind, CString& text)
 {
@@ -92,12 +111,9 @@ void CStatisticsLedger::BuildSpecialBuildingsPage()
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   int32_t row = 0;
   if (player != nullptr && state != nullptr)
-    for (const int32_t id : player->GetControlledProvinces())
+    for (const auto& [province, working] : GetWorkingBuildings(*player, true))
     {
-      const CProvince* province = state->GetProvince(id);
-      const CSpecialBuilding* building = province != nullptr ? province->GetProvinceEconomy().GetSpecialBuilding() : nullptr;
-      if (building == nullptr || (building->GetCurrent() <= CFixedPoint() && !building->IsInProgress()))
-        continue;
+      const auto* building = static_cast<const CSpecialBuilding*>(working);
       const CString name = building->GetTemplate() != nullptr ? building->GetTemplate()->GetName() : CString();
       columns[0].SetSecondText(name, ledgercell::FORMAT_CENTRE);
       // A province without a region has an empty region cell.

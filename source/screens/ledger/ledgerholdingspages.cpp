@@ -58,15 +58,10 @@ void CStatisticsLedger::BuildFactoryPage()
                           "LEDGER_OUTPUT", "LEDGER_WORKFORCE"});
   std::unique_ptr<CLedgerTable> table = StartCellTable("LEDGER_FACTORY_TITLE", columns, "Overview_Statistics");
   const CCountry* player = GetPlayerCountry(m_Controller);
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
   int32_t row = 0;
-  if (player != nullptr && state != nullptr)
-    for (const int32_t id : player->GetControlledProvinces())
+  if (player != nullptr)
+    for (const auto& [province, factory] : GetWorkingBuildings(*player, false))
     {
-      const CProvince* province = state->GetProvince(id);
-      const CEconomyBuilding* factory = province != nullptr ? province->GetProvinceEconomy().GetEconomyBuilding() : nullptr;
-      if (factory == nullptr || (factory->GetCurrent() <= CFixedPoint() && !factory->IsInProgress()))
-        continue;
       const CEconomyBuildingTemplate* kind = factory->GetTemplate();
       for (size_t column = 4; column <= 7; ++column)
         columns[column].SetSecondText(CString(), CENTRE);

@@ -136,6 +136,9 @@ void CStatisticsLedger::BuildPage()
   case 18:
     BuildVotingsPiePage();
     break;
+  case 37:
+    BuildUnitMaintenancePage();
+    break;
   case 38:
     BuildWarLossesPage();
     break;

@@ -16,11 +16,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CCanvas;
 class CCountry;
+class CEconomyBuilding;
 class CEconomyBuildingTemplate;
+class CEconomyGoodsTemplate;
 class CFixedWindow;
 class CGraphicalTableLedger;
 class CGuiObject;
@@ -194,6 +197,9 @@ public:
   // The regions holding a province the country owns, each once, in the order of its provinces.
   static std::vector<const CRegion*> GetOwnedRegions(const CCountry& country);
 
+  // The first output of each economy building template that no pool holds, each kind once, in template order.
+  static std::vector<const CEconomyGoodsTemplate*> GetProducedGoods();
+
   // --- The line-chart pages (ledgerlinecharts.cpp) ---
   // The chart templates' labels and indices, in list order.
   struct SChartTemplate
@@ -269,6 +275,9 @@ private:
   void BuildBrigadePage();
   // Pages 23 to 25: the player's models of each unit type of the arm, the days until each is available.
   void BuildModelsPage(const char* title, EForces forces);
+  // The country's controlled provinces whose special (or else economy) building works or is being built, in order.
+  static std::vector<std::pair<const CProvince*, const CEconomyBuilding*>> GetWorkingBuildings(const CCountry& country,
+                                                                                             bool special);
   // The last of the country's queued constructions of the template in the province gives its completion date.
   static bool FindCompletionText(const CCountry& country, const CProvince& province, const CEconomyBuildingTemplate* kind,
                                  CString& text);
@@ -282,6 +291,8 @@ private:
   // Pages 10 and 11: the goods of the player's regions, or of every country's provinces, and their totals.
   void BuildResourcesPage(bool byRegion);
   void BuildLogisticsPage();
+  // Page 37: the goods the player's unit types use and their worth.
+  void BuildUnitMaintenancePage();
   void HideGraphElements() const;
   void SetHeader(const char* key) const;
   void BuildNationalStatisticsPage();

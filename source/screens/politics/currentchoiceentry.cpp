@@ -1,3 +1,4 @@
+#include "screens/encyclopedia/encyclopedia.h"
 #include "screens/politics/currentchoiceentry.h"
 
 #include "gui/fixedwindow.h"
@@ -75,4 +76,10 @@ void CCurrentGovPolicyEntry::Choose()
 {
   if (m_Group != nullptr)
     m_View.OpenGovPolicySelection(*m_Group);
+}
+
+void CCurrentGovPolicyEntry::OnInfo()
+{
+  if (const CPoliticsChoice* policy = GetPolicy())
+    OpenEncyclopediaPage(policy->GetWikiPage(), policy->GetKey());
 }

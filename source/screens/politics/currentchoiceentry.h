@@ -71,7 +71,8 @@ public:
   ~CCurrentGovPolicyEntry() override;
 
   void Choose();
-  void OnInfo() {}
+  // The law's or policy's encyclopedia page in the browser.
+  void OnInfo();
   const CPoliticsGroup* GetGroup() const { return m_Group; }
 
 private:

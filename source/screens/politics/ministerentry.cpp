@@ -4,6 +4,7 @@
 #include "gui/fixedwindow.h"
 #include "ingame/ingameidler.h"
 #include "politics/minister.h"
+#include "screens/encyclopedia/wikipediadialog.h"
 #include "screens/politics/politicsview.h"
 
 CPoliticsMinisterEntry::CPoliticsMinisterEntry(const CString& rowType, CPoliticsView& view, CInGameIdler* controller,
@@ -28,6 +29,12 @@ CPoliticsMinisterEntry::CPoliticsMinisterEntry(const CString& rowType, CPolitics
 CPoliticsMinisterEntry::~CPoliticsMinisterEntry()
 {
   m_Bindings.DetachAll(GetIdler() != nullptr ? GetIdler()->GetGui() : nullptr);
+}
+
+void CPoliticsMinisterEntry::OnInfo()
+{
+  const CMinister& minister = GetShownMinister();
+  ShowEncyclopediaArticle(GetIdler(), minister.GetWikiPage(), minister.GetName());
 }
 
 void CPoliticsMinisterEntry::Choose()

@@ -21,7 +21,8 @@ public:
   // The position's candidates, beside the holder.
   void OnReplace();
   // No encyclopedia to open yet.
-  void OnInfo() {}
+  // The shown minister's encyclopedia article in the article dialog.
+  void OnInfo();
 
 private:
   CButtonObserverGlue<CPoliticsMinisterEntry> m_Select{this, &CPoliticsMinisterEntry::Choose};

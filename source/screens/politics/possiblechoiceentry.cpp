@@ -1,3 +1,4 @@
+#include "screens/encyclopedia/encyclopedia.h"
 #include "screens/politics/possiblechoiceentry.h"
 
 #include "core/numberformat.h"
@@ -100,3 +101,5 @@ SToolTipText CPossibleChoiceEntry::GetToolTip(const CGuiObject* element) const
     tip.title = GetPoliticsText(m_SelectTipKey);
   return tip;
 }
+
+void CPossibleChoiceEntry::OnInfo() { OpenEncyclopediaPage(GetChoice().GetWikiPage(), GetChoice().GetKey()); }

@@ -23,7 +23,8 @@ public:
   // The confirmation dialog of the choice; the selection window stays open behind it.
   void Choose();
   // The law's encyclopedia page: there is none to open yet.
-  void OnInfo() {}
+  // The law's or policy's encyclopedia page in the browser.
+  void OnInfo();
   SToolTipText GetToolTip(const CGuiObject* element) const;
   // The row with only its indicator of the two shown.
   void Show() override;

@@ -1,3 +1,4 @@
+#include "screens/encyclopedia/encyclopedia.h"
 #include "screens/shipbuilder/shipbuilder.h"
 
 #include "ai/aistrategy.h"
@@ -716,6 +717,12 @@ SToolTipText CShipBuilder::GetOptionToolTip(int32_t option) const
       tip.title += CString("\n\xA7" "R") + error.ToString(GetDisplayGrammar()) + "\xA7" "W\n";
     }
   return tip;
+}
+
+void CShipBuilder::OnInfo()
+{
+  if (m_ChosenModel != nullptr && !m_ChosenModel->GetWikiPage().IsEmpty())
+    OpenEncyclopediaPage(m_ChosenModel->GetWikiPage(), m_ChosenModel->GetDisplayName());
 }
 
 SToolTipText CShipBuilder::GetToolTip(CGuiObject* element) const

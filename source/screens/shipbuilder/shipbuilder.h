@@ -175,7 +175,8 @@ private:
   void OnFilterSubmarines() { SetFilter(FILTER_SUBMARINES); }
   void OnFilterAll() { SetFilter(FILTER_ALL); }
   // The encyclopedia page of the chosen model: the game has no encyclopedia to open.
-  void OnInfo() {}
+  // The chosen model's encyclopedia page in the browser; nothing without a model or a page key.
+  void OnInfo();
   void OnSlotClicked(CButton* icon);
   void OnOptionClicked(CButton* icon);
   // The design changed: the open slot shown with its stats and models, the ship's stats again.

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -128,6 +130,17 @@ protected:
 // The save of the running game holds each country AI's destinations, marks and agents; loaded in either form it is
 // held and written again alike until the AIs are made, and the AIs made at the start take it up whole: their agents
 // hold the same units in the same lists with the same flags, before any pass sorted them again.
+namespace
+{
+std::vector<int32_t> ProvincesOf(const CProvinceFloatList& list)
+{
+  std::vector<int32_t> ids;
+  for (const std::unique_ptr<CProvinceFloat>& entry : list.GetEntries())
+    ids.push_back(entry->GetProvince());
+  return ids;
+}
+} // namespace
+
 TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTripThroughTheLoadedGamesAIs)
 {
   PlayIntoTheBattle();
@@ -152,6 +165,14 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
   }
   agent.GetThreatenedProvinces().RemoveAll();
   agent.GetThreatenedProvinces().Append(CCurrentGameState::GetInstance()->GetProvince(7));
+  // The air bases as last scored (Eastgate's own), the base claimed this week and a wing waiting for its group.
+  ASSERT_FALSE(agent.GetAirBases().IsEmpty());
+  const std::vector<int32_t> bases = ProvincesOf(agent.GetAirBases());
+  agent.GetAirBaseClaims()[6] = FirstDivisionOf("EGT")->GetId();
+  agent.GetWingMoves() = {{FirstDivisionOf("DUN")->GetId(), FirstDivisionOf("EGT")->GetId()}};
+  agent.GetEnemyFleetLocations().RemoveAll();
+  for (const int32_t id : {9, 9})
+    agent.GetEnemyFleetLocations().Append(CCurrentGameState::GetInstance()->GetProvince(id));
   AIOf("EGT").GetProvinceScores().Clear();
   AIOf("EGT").GetProvinceScores().Insert(9, 1220.0f);
   AIOf("EGT").GetProvinceScores().Insert(6, 220.5f);
@@ -167,6 +188,9 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
   ASSERT_NE(progress.find("location="), std::string::npos) << "no headquarters' place at the save";
   ASSERT_NE(progress.find("points="), std::string::npos) << "no garrison values at the save";
   ASSERT_NE(progress.find("threat="), std::string::npos) << "no threatened provinces at the save";
+  ASSERT_NE(progress.find("base="), std::string::npos) << "no air bases at the save";
+  ASSERT_NE(progress.find("wing="), std::string::npos) << "no claims and wing moves at the save";
+  ASSERT_NE(progress.find("sea="), std::string::npos) << "no enemy fleet locations at the save";
   std::vector<std::string> divisions;
   for (const CArmy* division : AIOf("EGT").GetUnitAIs().GetHead()->value->GetDivisions())
     divisions.push_back(IdText(division->GetId()));
@@ -205,6 +229,14 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
     for (const std::unique_ptr<CFrontRecord>& record : loadedAgent.GetGarrisonValues())
       garrison.emplace_back(record->province->GetId(), record->weight);
     EXPECT_EQ(garrison, (std::vector<std::pair<int32_t, float>>{{8, 210.25f}, {6, 3.5f}}));
+    EXPECT_EQ(ProvincesOf(loadedAgent.GetAirBases()), bases);
+    EXPECT_EQ(loadedAgent.GetAirBaseClaims(), (std::map<int32_t, CID>{{6, FirstDivisionOf("EGT")->GetId()}}));
+    EXPECT_EQ(loadedAgent.GetWingMoves(),
+              (std::vector<std::pair<CID, CID>>{{FirstDivisionOf("DUN")->GetId(), FirstDivisionOf("EGT")->GetId()}}));
+    std::vector<int32_t> fleets;
+    for (const CProvince* province : loadedAgent.GetEnemyFleetLocations())
+      fleets.push_back(province->GetId());
+    EXPECT_EQ(fleets, (std::vector<int32_t>{9, 9})) << "two fleets in one sea zone";
     ASSERT_EQ(loadedAgent.GetThreatenedProvinces().GetSize(), 1);
     EXPECT_EQ(loadedAgent.GetThreatenedProvinces().GetHeadData()->GetId(), 7);
     std::vector<std::pair<int32_t, float>> scores;

@@ -190,7 +190,7 @@ TEST_F(AIUnitTest, TheAirBaseClaimsAreEmptiedOnEverySeventhDayOfTheMonth)
   ASSERT_TRUE(agent.AssignUnit(FirstUnit("WMA", false)));
   for (const int32_t day : {0, 7, 14, 21, 28, 1, 13, 29})
   {
-    agent.GetAirBaseClaims()[3] = nullptr;
+    agent.GetAirBaseClaims()[3] = CID();
     SetDate(31 + day, 4);
     Settle(agent);
     Pass(agent);

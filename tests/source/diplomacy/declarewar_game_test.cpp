@@ -63,7 +63,9 @@ TEST_F(DeclarationGameTest, AGameSavedRightAfterADeclarationLoadsAndRunsAsTheGam
   Find("LKL").GetCountry()->AddPrestige(CFixedPoint(3));
   Find("WMA").GetCountry()->SetDefconLevel(2);
   // The computer players' picks of the events of the midnight hour and of the war, posted meanwhile, run before
-  // the save: a save keeps no command in flight.
+  // the save: a save keeps no command in flight. The first frame runs the hour's computer players too, whose
+  // orders the second runs.
+  running.RunFrame(0.0f);
   running.RunFrame(0.0f);
   const std::string text = SaveBody(false);
   const std::string binary = SaveBody(true);

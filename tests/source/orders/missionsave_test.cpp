@@ -1,6 +1,7 @@
 // An air group on each built air mission and a fleet on each naval mission are saved with it, read back as a new
 // unit and saved again alike, in the text and the binary form.
 #include "orders/airorder.h"
+#include "orders/airservice.h"
 #include "unit/subunit.h"
 #include "orders/ordertype.h"
 #include "script/keywords.h"
@@ -31,6 +32,8 @@ TEST_F(MissionSaveTest, AnAirGroupOnEachBuiltAirMissionIsSavedLoadedAndSavedAgai
   {
     int32_t type;
     int32_t target;
+    // A joining group names the group it joins as the order's target too.
+    bool joins = false;
   };
   for (const SCase& c : {SCase{KEYWORD_STRATEGIC_BOMB, 6}, SCase{KEYWORD_LOGISTICAL_STRIKE, 6},
                          SCase{KEYWORD_RUNWAY_CRATERING, 6}, SCase{KEYWORD_INSTALLATION_STRIKE, 6},
@@ -39,7 +42,7 @@ TEST_F(MissionSaveTest, AnAirGroupOnEachBuiltAirMissionIsSavedLoadedAndSavedAgai
                          SCase{KEYWORD_AIR_CONVOY_RAID, 9}, SCase{KEYWORD_AIR_INTERCEPT, 6},
                          SCase{KEYWORD_AIR_SUPERIORITY, 6}, SCase{KEYWORD_AIR_SURV, 6},
                          SCase{KEYWORD_CARRIER_PROTECTION, 4}, SCase{KEYWORD_PARADROP_MISSION, 6},
-                         SCase{KEYWORD_REBASE_TO_CARRIER, 9}, SCase{KEYWORD_JOIN_AIR, 5},
+                         SCase{KEYWORD_REBASE_TO_CARRIER, 9}, SCase{KEYWORD_JOIN_AIR, 5}, SCase{KEYWORD_JOIN_AIR, 5, true},
                          SCase{KEYWORD_TRANSPORT_SUPPLIES_MISSION, 5}, SCase{KEYWORD_AIR_RESERVE, 4},
                          SCase{KEYWORD_NUKE_MISSION, 6}, SCase{KEYWORD_NUCLEAR_MISSILE_STRIKE, 6}})
   {
@@ -57,6 +60,12 @@ TEST_F(MissionSaveTest, AnAirGroupOnEachBuiltAirMissionIsSavedLoadedAndSavedAgai
       air->SetWingQuota(Type("bomber").GetIndex(), 2);
       for (const int32_t id : {6, 7, 9})
         air->AddAreaProvince(Province(id));
+    }
+    if (c.joins)
+    {
+      const CID other = NewUnitId();
+      order->SetTargetId(other);
+      static_cast<CJoinAirOrder*>(order.get())->SetJoinTarget(other);
     }
     unit.SetOrder(std::move(order));
     const std::string saved[] = {WriteUnit(unit, false), WriteUnit(unit, true)};

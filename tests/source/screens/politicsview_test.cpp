@@ -14,14 +14,18 @@
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
+#include "gui/textbox.h"
 #include "ingame/politicsentries.h"
 #include "log/logcategories.h"
+#include "lua/luainterface.h"
 #include "messages/messagehandler.h"
 #include "net/session.h"
 #include "politics/ideology.h"
 #include "politics/ideologydata.h"
 #include "politics/minister.h"
 #include "province/province.h"
+#include "screens/encyclopedia/encyclopedia.h"
+#include "screens/encyclopedia/wikipediadialog.h"
 #include "screens/politics/currentchoiceentry.h"
 #include "screens/politics/decisionentry.h"
 #include "screens/politics/ideologyentry.h"
@@ -30,10 +34,11 @@
 #include "screens/politics/puppetentries.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
-#include "support/takendecisions.h"
 #include "support/goldenimage.h"
+#include "support/loopbackserver.h"
 #include "support/politicsgroups.h"
 #include "support/scriptio.h"
+#include "support/takendecisions.h"
 #include "text/localisedtext.h"
 
 #include <gtest/gtest.h>
@@ -973,6 +978,78 @@ TEST_F(PoliticsViewGLTest, APlayerReplacesTheHeadOfGovernmentFromTheOfferedMinis
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(&Player().GetMinister(HEAD_OF_GOVERNMENT), &bo);
   EXPECT_EQ(Text(government->GetWindow(), "name"), "\xA7" "CBO CARR");
+}
+
+// A minister's info button reads the minister's article and shows it in the article dialog; without a page it opens
+// nothing.
+TEST_F(PoliticsViewGLTest, AMinistersInfoButtonShowsTheArticleInTheDialog)
+{
+  CInGameScreen& screen = Launch();
+  SeatGovernment();
+  CMinister& ada = AddMinister("Ada Bright", "social_democrat", {HEAD_OF_STATE});
+  Player().SetMinister(HEAD_OF_STATE, ada);
+  GetLuaAIState()->RunString(CString("function HTML_ToText(text) return (string.gsub(text, '<[^>]*>', '')) end"));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_politics"))));
+  CMinisterItem* state = MinisterRow("minister_list1");
+  ASSERT_NE(state, nullptr);
+  CButton* info = state->GetWindow()->GetButton("info_minister");
+  ASSERT_NE(info, nullptr);
+  const size_t before = screen.GetUpdateables().size();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*info)));
+  EXPECT_EQ(screen.GetUpdateables().size(), before) << "no page, no article";
+
+  ada.ReadFile(*MakeReader("wikipage = \"/wiki/Ada_Bright\"\n"));
+  {
+    OneAnswerServer server("<p>Ada Bright leads the <b>state</b>.</p>");
+    SetEncyclopediaAddress(CString(server.Host()));
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*info)));
+    EXPECT_EQ(server.GetRequestLine(), "GET /wiki/Ada_Bright? HTTP/1.1");
+  }
+  SetEncyclopediaAddress(CString());
+  ReleaseLuaAIState();
+  ASSERT_EQ(screen.GetUpdateables().size(), before + 1);
+  auto* dialog = dynamic_cast<CWikipediaDialog*>(screen.GetUpdateables().back().get());
+  ASSERT_NE(dialog, nullptr);
+  const CGuiListbox* rows = dialog->GetWindow()->GetListbox("wikilistbox");
+  ASSERT_NE(rows, nullptr);
+  ASSERT_GE(rows->GetItemCount(), 1);
+  EXPECT_EQ(rows->GetItem(0)->GetWindow()->GetInstantTextBox("wikitext")->GetText(), "Ada Bright leads the \xA7Ystate\xA7W.");
+  EXPECT_EQ(dialog->GetWindow()->GetInstantTextBox("Title")->GetText(), "Ada Bright");
+}
+
+// A policy's info buttons, in its row and among the candidates, hand the policy's encyclopedia page to the browser's
+// opener, and nothing without a page.
+TEST_F(PoliticsViewGLTest, APolicysInfoButtonsOpenItsEncyclopediaPage)
+{
+  std::vector<std::string> opened;
+  SetEncyclopediaAddress(CString("http://encyclopedia.test"));
+  SetAddressOpener([&opened](const CString& address) { opened.push_back(address.GetStdString()); });
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_politics"))));
+  auto* row = dynamic_cast<CCurrentGovPolicyEntry*>(View().GetList("policies_list1")->GetItem(0));
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->GetPolicy(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*row->GetWindow()->GetButton("info_policy_button"))));
+  EXPECT_TRUE(opened.empty()) << "the sample's policies have no page";
+  const_cast<CPoliticsChoice*>(row->GetPolicy())->ReadFile(*MakeReader("wikipage = \"/wiki/Trade\"\n"));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*row->GetWindow()->GetButton("info_policy_button"))));
+  EXPECT_EQ(opened, std::vector<std::string>{"http://encyclopedia.test/wiki/Trade"});
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*row->GetWindow()->GetButton("select_button"))));
+  ASSERT_TRUE(IsSelectionShown("gov_policy_selection_window"));
+  CPossibleChoiceEntry* candidate = Candidate("gov_policy_selection_window", "gov_policy_list", 0);
+  ASSERT_NE(candidate, nullptr);
+  opened.clear();
+  const_cast<CPoliticsChoice&>(candidate->GetChoice()).ReadFile(*MakeReader("wikipage = \"/wiki/Candidate\"\n"));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*candidate->GetWindow()->GetButton("info_button"))));
+  EXPECT_EQ(opened, std::vector<std::string>{"http://encyclopedia.test/wiki/Candidate"});
+  // The definitions outlive the test: their pages go again.
+  const_cast<CPoliticsChoice&>(candidate->GetChoice()).ReadFile(*MakeReader("wikipage = \"\"\n"));
+  const_cast<CPoliticsChoice*>(row->GetPolicy())->ReadFile(*MakeReader("wikipage = \"\"\n"));
+  SetAddressOpener(nullptr);
+  SetEncyclopediaAddress(CString());
 }
 
 TEST_F(PoliticsViewGLTest, APlayerOutlawsAPartyFromTheLegend)

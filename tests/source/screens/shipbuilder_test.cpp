@@ -20,6 +20,7 @@
 #include "log/logcategories.h"
 #include "province/province.h"
 #include "screens/country/productionview.h"
+#include "screens/encyclopedia/encyclopedia.h"
 #include "screens/shipbuilder/complexmodelentry.h"
 #include "screens/shipbuilder/navaltheatreentry.h"
 #include "screens/shipbuilder/possibleshipentry.h"
@@ -27,6 +28,7 @@
 #include "screens/shipbuilder/slotfile.h"
 #include "support/goldenimage.h"
 #include "support/recordinglog.h"
+#include "support/scriptio.h"
 #include "system/windowmessages.h"
 #include "text/localisedtext.h"
 #include "unit/model.h"
@@ -754,6 +756,33 @@ TEST_F(ShipBuilderGLTest, APlayerOpensTheShipDesignerFromTheProductionScreen)
   ASSERT_NE(order, nullptr);
   EXPECT_EQ(order->GetProvince(), Builder().GetDestination());
   EXPECT_FALSE(Builder().IsOpen());
+}
+
+// The info button hands the chosen model's encyclopedia page to the browser's opener when the model has one, and
+// does nothing otherwise; clicked through SDL's queue.
+TEST_F(ShipBuilderGLTest, TheInfoButtonOpensTheChosenModelsEncyclopediaPage)
+{
+  std::vector<std::string> opened;
+  SetEncyclopediaAddress(CString("http://encyclopedia.test"));
+  SetAddressOpener([&opened](const CString& address) { opened.push_back(address.GetStdString()); });
+  Launch();
+  m_Screen->ShowCountryView(1);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Production().GetMainWindow()->GetButton("build_ship_button"))));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Button("info_button"))));
+  EXPECT_TRUE(opened.empty()) << "no model chosen";
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Entry("destroyer").GetWindow()->GetButton("select"))));
+  ASSERT_TRUE(m_Application->RunPass());
+  auto* model = const_cast<CHistoricalModel*>(Builder().GetChosenModel());
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(model->GetWikiPage().IsEmpty()) << "the sample's models have no page";
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Button("info_button"))));
+  EXPECT_TRUE(opened.empty()) << "a model without a page";
+  model->ReadFile(*MakeReader("wikipage = \"/wiki/Destroyer\"\n"));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Button("info_button"))));
+  EXPECT_EQ(opened, std::vector<std::string>{"http://encyclopedia.test/wiki/Destroyer"});
+  SetAddressOpener(nullptr);
+  SetEncyclopediaAddress(CString());
 }
 
 // What the player sees of the slot editor: the destroyer's empty slot clicked through SDL's queue opens it with the

@@ -893,6 +893,23 @@ TEST_F(StatisticsLedgerTest, TheForcesPagesCountEachBoundCountrysSubUnitsByBuild
   for (const CLedgerTable::Row& row : Ledger()->GetTable()->GetDisplayRows())
     if (row[3].GetText().GetString() == "0")
       EXPECT_EQ(row[4].GetText().GetString(), std::to_string(State().GetCurrentDate().GetYear())) << "available now";
+  // Maintenance: a row per fielded type that uses goods; two columns per produced goods kind, and the total.
+  size_t using_ = 0;
+  for (int32_t index = 0; index < GetSubUnitDataBase()->GetCount(); ++index)
+  {
+    const CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnitByIndex(index);
+    bool fielded = false;
+    for (const CUnit* unit : Player().GetUnits())
+      for (const auto& sub : unit->GetSubUnits())
+        fielded = fielded || sub->GetDefinition().GetIndex() == type->GetIndex();
+    using_ += fielded && !type->GetGoodsUsage().empty() ? 1 : 0;
+  }
+  Ledger()->ShowPage(37);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  EXPECT_EQ(Ledger()->GetTable()->GetColumns().size(), 3 + 2 * CStatisticsLedger::GetProducedGoods().size());
+  EXPECT_EQ(Ledger()->GetTable()->GetDisplayRows().size(), using_);
+  for (const CLedgerTable::Row& row : Ledger()->GetTable()->GetDisplayRows())
+    EXPECT_EQ(row.back().GetText().GetString().rfind("$", 0), 0u);
   // No sunk ship yet: the six headers and no row.
   Ledger()->ShowPage(7);
   ASSERT_NE(Ledger()->GetTable(), nullptr);
