@@ -44,6 +44,9 @@
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
 #include "map/map.h"
+#include "map/theatre.h"
+#include "ai/aistrategy.h"
+#include "unit/unit.h"
 #include "net/session.h"
 #include "province/province.h"
 #include "screens/console/console.h"
@@ -795,6 +798,44 @@ void ListMinisterPortraits(CConsole& console, const std::vector<CString>&)
   WriteDump(console, CString("minister_portraits.csv"), text);
 }
 
+// "aineed": what each country's theatres want built, summed by sub-unit type from their headquarters' force
+// tables, beside the country's units of the type in production and in the pool and what is left to build. The
+// theatres are the agents', which run on the host alone: another machine says so and writes nothing.
+void ListAINeeds(CConsole& console, const std::vector<CString>&)
+{
+  const CSession* session = console.GetOwner().GetSession();
+  if (session != nullptr && !session->IsServer())
+  {
+    console.AddLine("The AI's theatre needs are not on this machine.");
+    return;
+  }
+  const CSubUnitDataBase* types = GetSubUnitDataBase();
+  const size_t count = types != nullptr ? static_cast<size_t>(types->GetCount()) : 0;
+  const auto at = [](const auto& counts, size_t type) { return type < counts.size() ? counts[type] : 0; };
+  CString text;
+  for (const CCountry* country : ExistingCountries())
+  {
+    std::vector<int64_t> needs(count, 0);
+    for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+      if (const CUnit* headquarters = theatre != nullptr ? theatre->GetUnit() : nullptr)
+        for (size_t type = 0; type < count; ++type)
+          needs[type] += at(headquarters->GetForceTables().deficit, type);
+    for (size_t type = 0; type < count; ++type)
+    {
+      const int64_t production = at(country->GetProductionSubUnitCounts(), type);
+      const int64_t pooled = at(country->GetPooledSubUnitCounts(), type);
+      const int64_t build = needs[type] - production - pooled;
+      const CSubUnitDefinition* definition = types->GetSubUnitByIndex(static_cast<int32_t>(type));
+      if (needs[type] == 0 || build < 1 || definition == nullptr)
+        continue;
+      text += CString(country->GetCountryTag().GetTag()) + ";" + definition->GetKey() + ";" +
+              CString(std::to_string(needs[type])) + ";" + CString(std::to_string(production)) + ";" +
+              CString(std::to_string(pooled)) + ";" + CString(std::to_string(build)) + "\n";
+    }
+  }
+  WriteDump(console, CString("aineeds.csv"), text);
+}
+
 // "savesilos": each province of the player's country with a silo added to a copy of its history file.
 void SaveSilos(CConsole& console, const std::vector<CString>&)
 {
@@ -951,6 +992,7 @@ constexpr auto COMMANDS = std::to_array<SCommand>({
     {"supplystat", ListSupplyStatistics},
     {"allgoods", ListAllGoods},
     {"ministerlist", ListMinisterPortraits},
+    {"aineed", ListAINeeds},
     {"savesilos", SaveSilos},
     {"reloadinterface", ReloadInterface},
     {"provlist", ListProvinces},

@@ -640,6 +640,7 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
       {"savesilos", {}},
       {"supplystat", {}},
       {"allgoods", {}},
+      {"aineed", {}},
       {"reloadinterface", {}},
       {"window", {"Valid commands are: open  close"}},
       {"window x", {"Valid commands are: open <windowName> close"}},
@@ -707,6 +708,15 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
   const std::string goods = UserFile("allgoodsstat.txt");
   EXPECT_EQ(goods.rfind("ID;Name;", 0), 0u) << goods;
   EXPECT_NE(goods.find("\r\nEGT;" + screen.GetPlayerTag().GetName().GetStdString() + ";"), std::string::npos) << goods;
+  // Written on the host, where the agents are: one line per type left to build, six fields, the last at least 1.
+  const std::string needs = UserFile("aineeds.csv");
+  EXPECT_NE(needs, "(none)");
+  for (size_t from = 0, end = 0; (end = needs.find('\n', from)) != std::string::npos; from = end + 1)
+  {
+    const std::string row = needs.substr(from, end - from);
+    EXPECT_EQ(std::count(row.begin(), row.end(), ';'), 5) << row;
+    EXPECT_GE(std::atoi(row.substr(row.rfind(';') + 1).c_str()), 1) << row;
+  }
   // The sample countries' posts stand empty: no picture, the null personality.
   const std::string ministers = UserFile("minister_portraits.csv");
   EXPECT_NE(ministers.find("EGT;;noMinisterType\nEGT;;noMinisterType\n"), std::string::npos) << "both posts" << ministers;
