@@ -54,6 +54,8 @@ public:
   // in one frame each take their step, so that a slow frame loses no notch.
   void ArmWheelZoom();
   bool IsWheelArmed() const { return m_WheelSteps > 0; }
+  // For a frame that does not update the camera: its notches are not kept for a later one.
+  void DropWheelZoom() { m_WheelSteps = 0; }
   // Unlocking arms the wheel.
   void SetZoomLocked(bool locked);
   bool IsZoomLocked() const { return m_ZoomLocked; }
