@@ -83,10 +83,13 @@ void CMapCamera::Update(CKeyboard* keyboard, CMouse* mouse, int32_t mapWidth, CL
 {
   m_MinHeight = static_cast<int32_t>(m_MinimumZoom);
   if (m_Hold || m_Suspended)
+  {
+    // A notch on a held map is gone, not kept for the frame after the hold.
+    m_WheelSteps = 0;
     return;
+  }
   seconds = std::min(seconds, 0.5f);
   const CSettings& settings = *GetSettings();
-  const float wheelStep = m_Height / 60.0f * 0.8f * (settings.GetZoomSpeed() / 100.0f);
   const float step = std::min(settings.GetScrollSpeed() / 100.0f * seconds, 1.0f) * 10.0f * m_Height / 40.0f * 20.0f;
 
   bool tiltChanged = false;
@@ -159,18 +162,23 @@ void CMapCamera::Update(CKeyboard* keyboard, CMouse* mouse, int32_t mapWidth, CL
     scroll(edgeUp, edgeDown, edgeLeft, edgeRight);
   }
 
-  if (m_WheelArmed)
+  if (m_WheelSteps > 0)
   {
     const int32_t wheel = mouse != nullptr ? mouse->GetWheel() : 0;
     if (!m_ZoomLocked && wheel != 0)
     {
-      if (wheel > 0)
-        m_Height = std::max(m_Height - 20.0f * wheelStep, static_cast<float>(m_MinHeight));
-      else
-        m_Height = std::min(m_Height + 20.0f * wheelStep, static_cast<float>(m_MaxHeight));
+      // Each step is the zoom speed's share of the height it starts from.
+      for (int32_t taken = 0; taken < m_WheelSteps; ++taken)
+      {
+        const float change = 20.0f * (m_Height / 60.0f * 0.8f * (settings.GetZoomSpeed() / 100.0f));
+        if (wheel > 0)
+          m_Height = std::max(m_Height - change, static_cast<float>(m_MinHeight));
+        else
+          m_Height = std::min(m_Height + change, static_cast<float>(m_MaxHeight));
+      }
       viewChanged = true;
     }
-    m_WheelArmed = false;
+    m_WheelSteps = 0;
   }
 
   // A map without width has nothing to wrap into.
@@ -247,14 +255,14 @@ void CMapCamera::SetMinimumZoom(float value)
 void CMapCamera::ArmWheelZoom()
 {
   if (!m_ZoomLocked)
-    m_WheelArmed = true;
+    ++m_WheelSteps;
 }
 
 void CMapCamera::SetZoomLocked(bool locked)
 {
   m_ZoomLocked = locked;
   if (!locked)
-    m_WheelArmed = true;
+    m_WheelSteps = std::max(m_WheelSteps, 1);
 }
 
 int32_t CMapCamera::GetViewWidth() const

@@ -50,9 +50,12 @@ public:
   // Ignored unless above 0.
   void SetMinimumZoom(float value);
   float GetMinimumZoom() const { return m_MinimumZoom; }
-  // The next frame may zoom by the wheel, unless zoom is locked.
+  // One wheel event reached the map: the next frame zooms a step for it, unless zoom is locked. Events that came
+  // in one frame each take their step, so that a slow frame loses no notch.
   void ArmWheelZoom();
-  bool IsWheelArmed() const { return m_WheelArmed; }
+  bool IsWheelArmed() const { return m_WheelSteps > 0; }
+  // For a frame that does not update the camera: its notches are not kept for a later one.
+  void DropWheelZoom() { m_WheelSteps = 0; }
   // Unlocking arms the wheel.
   void SetZoomLocked(bool locked);
   bool IsZoomLocked() const { return m_ZoomLocked; }
@@ -92,7 +95,7 @@ private:
   float m_Height = 330.0f;
   int32_t m_MinHeight = 50;
   int32_t m_MaxHeight = 1000;
-  bool m_WheelArmed = false;
+  int32_t m_WheelSteps = 0;
   bool m_ZoomLocked = false;
   bool m_ScrollLocked = false;
   bool m_Hold = false;

@@ -651,6 +651,8 @@ void CInGameScreen::Update(bool)
     const CMap* map = GetMap();
     camera.Update(m_Keyboard, m_Mouse, map != nullptr ? map->GetWidth() : 0, m_InputEvents, m_FrameDelta);
   }
+  else
+    camera.DropWheelZoom();
   if (CRenderView* view = GetRenderView())
     view->SetCamera(camera);
   // The map's screen-to-map conversion counts from the camera's position, as the view does.

@@ -480,10 +480,8 @@ protected:
   {
     m_Display->MovePointer(ScreenX(ZOOM_X), ScreenY(ZOOM_Y));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    // The camera takes one step a frame however many notches came in it: a slow program (the sanitizer build on a
-    // loaded machine) must take each notch in a frame of its own, or the view ends higher than the golden's. The
-    // water moves in every frame, so each change of the picture is a frame: the frame drawing when the notch came
-    // may not have read it, the one after has, and the next notch comes after that one.
+    // Each notch is a step however many come in a frame; waiting for two drawn frames after each (the water moves
+    // in every frame, so each change of the picture is one) only keeps the pictures of the steps apart.
     for (int step = 0; step < ZOOM_STEPS; ++step)
     {
       SImage shown = CaptureRect(EAST_ISLAND);

@@ -280,6 +280,40 @@ TEST_F(MapCameraTest, TheWheelZoomsOnlyWhenArmedAndALockedZoomEatsTheArming)
   EXPECT_TRUE(camera->IsWheelArmed()) << "unlocking arms it";
 }
 
+// A slow frame may take in several wheel events: each one that reached the map is a step, taken once; a held map's
+// notches are dropped rather than kept for the frame after the hold.
+TEST_F(MapCameraTest, EachWheelEventZoomsOneStepWhateverTheFrameRate)
+{
+  const float down = 1.0f - 20.0f / 60.0f * 0.8f;
+  const struct
+  {
+    const char* name;
+    int arms;
+    bool held;
+    int frames;
+    float height;
+  } cases[] = {
+      {"one event over three frames", 1, false, 3, 330.0f * down},
+      {"two events in one frame", 2, false, 1, 330.0f * down * down},
+      {"three events then idle frames", 3, false, 4, 330.0f * down * down * down},
+      {"two events while held", 2, true, 2, 330.0f},
+  };
+  for (const auto& c : cases)
+  {
+    std::unique_ptr<CMapCamera> camera = Make();
+    mouse.wheel = 1;
+    for (int arm = 0; arm < c.arms; ++arm)
+      camera->ArmWheelZoom();
+    camera->SetHold(c.held);
+    Frame(*camera, 0.016f, false);
+    camera->SetHold(false);
+    for (int frame = 1; frame < c.frames; ++frame)
+      Frame(*camera, 0.016f, false);
+    EXPECT_FLOAT_EQ(camera->GetHeight(), c.height) << c.name;
+    EXPECT_FALSE(camera->IsWheelArmed()) << c.name;
+  }
+}
+
 namespace
 {
 // A screen controller that moves its camera as the game's does: the window procedure's events kept, the
