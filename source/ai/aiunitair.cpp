@@ -344,7 +344,6 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   const CUnitPlan& plan = own->GetPlan();
   const bool atWar = country->IsAtWar();
   const bool logging = IsLogCategoryEnabled(LOG_AI);
-  const CRoleTable table;
   const int32_t now = state.GetCurrentDate().GetHours();
   const CTorDate today = CTorDate::FromHours(now);
   bool result = false;
@@ -356,6 +355,24 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     if (at != nullptr)
       m_AI->MoveUnitTo(KEYWORD_NONE, &unit, at->GetId());
   };
+  const auto joinsNothing = [](const CAir& unit)
+  {
+    return unit.GetOrderType() == KEYWORD_JOIN_AIR &&
+           dynamic_cast<const CUnit*>(IdRegistry::Find(unit.GetOrder()->GetTargetId())) == nullptr;
+  };
+  const bool mayReorganise = IsPureAI() || plan.IsHQReorganisationAllowed();
+
+  // At peace, outside a rebase and a pending reorganisation, every later step is skipped: of the first, only the
+  // cancels of joins whose group is gone are left. Most hours of most agents end here, and the walk below reads
+  // each unit's base as well.
+  if (!atWar && !rebase && !(m_AirReorgPending && mayReorganise))
+  {
+    for (CAir* unit : m_AirUnitSet)
+      if (!unit->IsRetreating() && joinsNothing(*unit))
+        cancel(*unit);
+    return false;
+  }
+  const CRoleTable table;
   const auto enemiesEntering = [this, &tag](const CProvince* province)
   {
     CList<CUnit*> entering;
@@ -499,7 +516,6 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     }
 
   // 3. Splitting and joining.
-  const bool mayReorganise = IsPureAI() || plan.IsHQReorganisationAllowed();
   const auto settled = [&](const CAir* unit)
   {
     return !unit->IsInCombat() && unit->IsAtBase() && !m_AI->IsUnitEngaged(unit) && !handled.contains(unit);
