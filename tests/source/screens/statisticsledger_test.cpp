@@ -1197,7 +1197,8 @@ TEST_F(StatisticsLedgerTest, TheMarketPagesShowEachCountrysGoodsAndThePlayersAnd
   CCountry* seller = nullptr;
   CWorldMarket& market = *CWorldMarket::GetInstance();
   for (CCountry* country : State().GetCountries())
-    if (seller == nullptr && country != nullptr && country != &Player() && market.CanTradeWith(player, country->GetCountryTag().GetIndex()))
+    if (seller == nullptr && country != nullptr && country != &Player() && country->GetNumberOfOwnedProvinces() > 0 &&
+        country->GetCountryTag().GetIndex() > 0 && market.CanTradeWith(player, country->GetCountryTag().GetIndex()))
       seller = country;
   ASSERT_NE(seller, nullptr);
   // A market of known figures: the seller offers 6 and the player 4 yesterday, the player offers 1.5 more today and
@@ -1230,11 +1231,17 @@ TEST_F(StatisticsLedgerTest, TheMarketPagesShowEachCountrysGoodsAndThePlayersAnd
   EXPECT_EQ((*own)[0].GetRowKey().GetString(), name + "0");
   EXPECT_EQ((*own)[2].GetText().GetString(), "\xA7" "R2\xA7" "!") << "the player asked for 2";
   EXPECT_EQ((*own)[4].GetText().GetString(), "0\xA7" "!") << "asked for none: no colour";
-  int64_t made = 0;
-  for (const int32_t id : Player().GetControlledProvinces())
-    made += State().GetProvince(id)->GetProvinceEconomy().GetGoodsProduction(goods).GetRaw();
-  EXPECT_EQ((*own)[1].GetText().GetString(),
-            (made > 0 ? "\xA7" "G" : "") + FormatLargeNumber(static_cast<int32_t>(made / 1000), 2).GetString() + "\xA7" "!");
+  // Nothing is made of the kind on the first day: no colour.
+  const std::string sellerName = seller->GetCountryTag().GetName().GetString();
+  const auto cellOf = [](const std::vector<CLedgerTable::Row>& shown, const std::string& country, size_t column)
+  {
+    for (const CLedgerTable::Row& row : shown)
+      if (row[0].GetText().GetString() == country)
+        return row[column].GetText().GetString();
+    return std::string("(no row)");
+  };
+  EXPECT_EQ(cellOf(rows, name, 1), "0\xA7" "!");
+  EXPECT_EQ(cellOf(rows, sellerName, 1), "0\xA7" "!");
   const LedgerRects& boxes = Ledger()->GetTablePage()->GetHeaderCellRects();
   ASSERT_GE(boxes.size(), 5u);
   const SLedgerRect spaced[] = {{0, 0, 110, 30}, {110, 0, 145, 30}, {149, 0, 184, 30}, {188, 0, 223, 30}, {223, 0, 258, 30}};
