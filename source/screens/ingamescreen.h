@@ -348,8 +348,9 @@ public:
   static void AdaptConstructionProgress(CConstruction& item);
 
   // --- The scripted tutorial ---
-  // At most one runs: a new start replaces it (chapter number, 1 for the first; below 1 the first).
-  void StartTutorial(int32_t chapter, int32_t second) override;
+  // At most one runs: any running one goes; with start, a new one opens the chapter (its number; below 1 the
+  // first).
+  void StartTutorial(int32_t start, int32_t chapter) override;
   bool IsTutorialRunning() const override { return m_Tutorial != nullptr; }
   CTutorial* GetTutorial() const { return m_Tutorial.get(); }
   // The last tutorial ran to its end.
