@@ -373,11 +373,18 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     return false;
   }
   const CRoleTable table;
-  const auto enemiesEntering = [this, &tag](const CProvince* province)
+  // Asked of each base for every unit that might fly from it: the answer holds for the pass.
+  std::map<int32_t, bool> entered;
+  const auto enemiesEntering = [this, &tag, &entered](const CProvince* province)
   {
-    CList<CUnit*> entering;
-    FindEnemiesEntering(province, entering, tag, true);
-    return !entering.IsEmpty();
+    const auto [at, added] = entered.try_emplace(province->GetId(), false);
+    if (added)
+    {
+      CList<CUnit*> entering;
+      FindEnemiesEntering(province, entering, tag, true);
+      at->second = !entering.IsEmpty();
+    }
+    return at->second;
   };
 
   // 1. Who is free.
