@@ -73,6 +73,7 @@
 #include <luabind/object.hpp>
 
 #include <fstream>
+#include <span>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -397,6 +398,28 @@ protected:
       return false;
     }
     return true;
+  }
+
+  // A script's answer, as tostring writes it, against the game's own value.
+  struct SAnswer
+  {
+    const char* script;
+    std::string expected;
+  };
+  void ExpectAnswers(std::span<const SAnswer> cases)
+  {
+    for (const SAnswer& c : cases)
+    {
+      ASSERT_TRUE(Run(std::string("answer = tostring((function() ") + c.script + " end)())")) << c.script;
+      EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(m_State)["answer"]), c.expected) << c.script;
+    }
+  }
+  // A number as Lua's tostring writes it.
+  static std::string LuaNumber(double number)
+  {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.14g", number);
+    return std::string(text);
   }
 
   // What the countries posted since the last call, as the machines receive it.
@@ -788,19 +811,8 @@ TEST_F(LuaApiMinisterTest, TheValueTypesAnswerAsTheGamesOwnObjects)
   const float third = random.GetNumber();
   CTorDate later = CTorDate::FromText("1936.1.31.0");
   later.AddDays(1);
-  // A number as Lua's tostring writes it.
-  const auto lua = [](double number)
-  {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.14g", number);
-    return std::string(text);
-  };
-  struct SCase
-  {
-    const char* script;
-    std::string expected;
-  };
-  const SCase cases[] = {
+  const auto lua = &LuaNumber;
+  const SAnswer cases[] = {
       {"local a = CArrayFix(3) a:SetAt(2, CFixedPoint(1.5)) return a:GetAt(2):Get()", "1.5"},
       {"local a = CArrayFix64(2) a:SetAt(1, CFixedPoint64(2.75)) return a:GetAt(1):GetTruncated()", "2"},
       {"return pcall(function() return CArrayFix(3):GetAt(3) end)", "false"},
@@ -829,12 +841,7 @@ TEST_F(LuaApiMinisterTest, TheValueTypesAnswerAsTheGamesOwnObjects)
       {"local r = CSimpleRandom() r:Seed(7) return r:GetInteger() .. ' ' .. r:GetFixedPoint():Get() .. ' ' .. r:GetNumber()",
        std::to_string(first) + " " + lua(second.Get()) + " " + lua(third)},
   };
-  for (const SCase& c : cases)
-  {
-    ASSERT_TRUE(Run(std::string("answer = tostring((function() ") + c.script + " end)())")) << c.script;
-    std::string answer = luabind::object_cast<std::string>(globals["answer"]);
-    EXPECT_EQ(answer, c.expected) << c.script;
-  }
+  ExpectAnswers(cases);
   EndEveryWar();
   egt.GetHomeProduced().Set(GOODS_METAL, CFixedPoint());
   egt.GetVariables().Clear();
@@ -917,12 +924,7 @@ TEST_F(LuaApiMinisterTest, TheDiplomacyFunctionsAnswerAsTheGamesOwnObjects)
   globals["ai"] = m_AI;
   const CDiplomacyStatus& status = egt.GetRelation(Tag(2));
   const auto yes = [](bool value) { return std::string(value ? "true" : "false"); };
-  struct SCase
-  {
-    const char* script;
-    std::string expected;
-  };
-  const SCase cases[] = {
+  const SAnswer cases[] = {
       {"local s = ai:GetRelation(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL'))"
        " return tostring(s:HasNap()) .. tostring(s:HasEmbargo()) .. tostring(s:IsGuaranting()) .."
        " tostring(s:IsGuaranteed()) .. tostring(s:IsBeingInfluenced()) .. tostring(s:HasTruce())",
@@ -972,11 +974,7 @@ TEST_F(LuaApiMinisterTest, TheDiplomacyFunctionsAnswerAsTheGamesOwnObjects)
        " tostring(p:GetGoal(CPeaceAction._GOAL_ANNEX_)) .. ' ' .. n",
        "1 true false 0"},
   };
-  for (const SCase& c : cases)
-  {
-    ASSERT_TRUE(Run(std::string("answer = tostring((function() ") + c.script + " end)())")) << c.script;
-    EXPECT_EQ(luabind::object_cast<std::string>(globals["answer"]), c.expected) << c.script;
-  }
+  ExpectAnswers(cases);
   EndEveryWar();
 }
 
@@ -993,6 +991,79 @@ TEST_F(LuaApiMinisterTest, AGoodsPoolAnswersItsStockByCategory)
   EXPECT_EQ(luabind::object_cast<float>(luabind::globals(m_State)["b"]), 12.5f);
   EXPECT_TRUE(Run("ok = pcall(function() return pool:Get(11) end) or pcall(function() return pool:GetFloat(-1) end)"));
   EXPECT_FALSE(luabind::object_cast<bool>(luabind::globals(m_State)["ok"]));
+  egt.GetPool().Set(GOODS_METAL, CFixedPoint());
+}
+
+// The country's members against the country's own records: the pairs of names for one function, the rebel tag's
+// enmity, ids (not provinces) from the province lists, goods categories checked, the null overlord and minister.
+TEST_F(LuaApiMinisterTest, TheCountryAnswersFromItsOwnRecords)
+{
+  CCountry& egt = *Tag(3).GetCountry();
+  CCountry& dun = *Tag(4).GetCountry();
+  StartWar(Tag(3), Tag(2));
+  egt.SetPuppet(true);
+  egt.SetOverlord(Tag(1));
+  egt.SetDefconLevel(2);
+  egt.SetLastElection(CTorDate::FromText("1935.11.3.0"));
+  egt.SetAlignmentCord({CFixedPoint(10), CFixedPoint(-20)});
+  egt.GetOwnedProvinceList().Append(5);
+  egt.GetOwnedProvinceList().Append(7);
+  egt.GetCoreProvinces().Append(7);
+  egt.GetAllies().Append(Tag(4));
+  egt.GetPool().Set(GOODS_METAL, CFixedPoint(3));
+  luabind::object globals = luabind::globals(m_State);
+  globals["egt"] = &egt;
+  globals["dun"] = &dun;
+  globals["metal"] = static_cast<int32_t>(GOODS_METAL);
+  globals["goods"] = static_cast<int32_t>(GOODS_COUNT);
+  const auto yes = [](bool value) { return std::string(value ? "true" : "false"); };
+  const SAnswer cases[] = {
+      {"return tostring(egt:IsSubject()) .. ' ' .. tostring(egt:IsPuppet()) .. ' ' .. tostring(dun:IsSubject())",
+       "true true false"},
+      {"return egt:GetOverlord():GetTag() .. ' ' .. tostring(dun:GetOverlord():IsValid())", "WMA false"},
+      {"local reb = CCountryDataBase.GetTag('REB')\n"
+       "return tostring(egt:IsEnemy(reb)) .. ' ' .. tostring(reb:GetCountry():IsEnemy(dun:GetCountryTag())) .. ' ' ..\n"
+       "  tostring(egt:IsEnemy(egt:GetCountryTag())) .. ' ' .. tostring(egt:IsEnemy(CCountryDataBase.GetTag('LKL')))"
+       " .. ' ' .. tostring(egt:IsEnemy(dun:GetCountryTag()))",
+       "true true false true false"},
+      {"local s = '' for id in egt:GetOwnedProvinces() do s = s .. type(id) .. id .. ' ' end\n"
+       "for id in egt:GetCoreProvinces() do s = s .. id .. ' ' end\n"
+       "return s .. tostring(egt:Exists()) .. ' ' .. tostring(dun:Exists()) .. ' ' .. egt:GetNumberOfOwnedProvinces()",
+       "number5 number7 7 true false 2"},
+      {"local s = '' for tag in egt:GetAllies() do s = s .. tag:GetTag() end\n"
+       "for tag in egt:GetCurrentAtWarWith() do s = s .. ' ' .. tag:GetTag() end return s",
+       "DUN LKL"},
+      {"return egt:GetRelation(CCountryDataBase.GetTag('LKL')):HasWar()", "true"},
+      {"local n = 0 for status in egt:GetDiplomacy() do n = n + 1 end return n",
+       std::to_string(egt.GetDiplomacyList().size())},
+      {"return egt:GetDiplomaticInfluence():Get() .. ' ' .. egt:GetDefconLevel() .. ' ' ..\n"
+       "  egt:GetLastElectionDate():GetYear()",
+       LuaNumber(egt.GetDiploInfluence().Get()) + " 2 1935"},
+      {"local p = egt:GetAlignmentCord() return p.x:Get() .. ' ' .. p.y:Get()", "10 -20"},
+      {"return egt:GetPool():Get(metal):Get() .. ' ' .. egt:GetDailyBalance(metal):Get() .. ' ' ..\n"
+       "  egt:GetDailyIncome(metal):Get() .. ' ' .. egt:GetMinStockpile(metal):Get()",
+       "3 " + LuaNumber(egt.GetDailyBalance(GOODS_METAL).Get()) + " " +
+           LuaNumber(egt.GetDailyIncome(GOODS_METAL).Get()) + " " + LuaNumber(egt.GetMinStockpile(GOODS_METAL).Get())},
+      {"return tostring(pcall(function() return egt:GetDailyNeed(goods) end)) .. ' ' ..\n"
+       "  tostring(pcall(function() return egt:GetMaxStockpile(-1) end))",
+       "false false"},
+      {"return egt:GetMaxNeutralityForWarWith(dun:GetCountryTag()):Get()",
+       LuaNumber(egt.GetMaxNeutralityForWarWith(4).Get())},
+      {"return tostring(egt:GetMinister(nil):IsValid()) .. ' ' .. tostring(egt:GetTechnologyStatus() ~= nil) .. ' ' ..\n"
+       "  egt:GetRulingIdeology():GetKey():GetString()",
+       "false true " + egt.GetRulingIdeology().GetKey().GetString()},
+      {"return tostring(egt:GetAreActingCapitalsOnSameContinent(dun)) .. ' ' .. tostring(egt:IsNeighbour(dun:GetCountryTag()))",
+       yes(egt.GetAreActingCapitalsOnSameContinent(&dun)) + " " + yes(egt.IsNeighbour(Tag(4)))},
+      {"return egt:AccessIdeologyPopularity():CalculateTotalSum():Get()",
+       LuaNumber(egt.GetPopularity().CalculateTotalSum().Get())},
+  };
+  ExpectAnswers(cases);
+  EndEveryWar();
+  egt.SetPuppet(false);
+  egt.SetOverlord(CCountryTag());
+  egt.GetOwnedProvinceList().RemoveAll();
+  egt.GetCoreProvinces().RemoveAll();
+  egt.GetAllies().RemoveAll();
   egt.GetPool().Set(GOODS_METAL, CFixedPoint());
 }
 
