@@ -46,6 +46,9 @@
 #include "net/sessionconnection.h"
 #include "nuclear/nuclearforces.h"
 #include "province/province.h"
+#include "province/surroundings.h"
+#include "map/continent.h"
+#include "map/region.h"
 #include "script/keywords.h"
 #include "source/commands/twoplayerstest.h"
 #include "source/config/directorysettingsaccess.h"
@@ -343,6 +346,34 @@ TEST_F(LuaApiModTest, TheModQueriesAreStaticsOfTheAIClassAndNoGlobals)
 // What the foreign minister's script reaches through the registration: EGT's AI among the sample world's four
 // countries and the rebels, all posting into one local session that takes only valid commands. Every
 // placeholder kind of action is allowed.
+// A script's answer, as tostring writes it, against the game's own value.
+struct SAnswer
+{
+  const char* script;
+  std::string expected;
+};
+void ExpectScriptAnswers(lua_State* state, std::span<const SAnswer> cases)
+{
+  for (const SAnswer& c : cases)
+  {
+    const std::string script = std::string("answer = tostring((function() ") + c.script + " end)())";
+    if (luaL_loadstring(state, script.c_str()) != LUA_OK || lua_pcall(state, 0, 0, 0) != LUA_OK)
+    {
+      ADD_FAILURE() << c.script << ": " << lua_tostring(state, -1);
+      lua_pop(state, 1);
+      continue;
+    }
+    EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(state)["answer"]), c.expected) << c.script;
+  }
+}
+// A number as Lua's tostring writes it.
+std::string LuaNumber(double number)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%.14g", number);
+  return std::string(text);
+}
+
 class LuaApiMinisterTest : public ::testing::Test
 {
 protected:
@@ -400,27 +431,7 @@ protected:
     return true;
   }
 
-  // A script's answer, as tostring writes it, against the game's own value.
-  struct SAnswer
-  {
-    const char* script;
-    std::string expected;
-  };
-  void ExpectAnswers(std::span<const SAnswer> cases)
-  {
-    for (const SAnswer& c : cases)
-    {
-      ASSERT_TRUE(Run(std::string("answer = tostring((function() ") + c.script + " end)())")) << c.script;
-      EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(m_State)["answer"]), c.expected) << c.script;
-    }
-  }
-  // A number as Lua's tostring writes it.
-  static std::string LuaNumber(double number)
-  {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.14g", number);
-    return std::string(text);
-  }
+  void ExpectAnswers(std::span<const SAnswer> cases) { ExpectScriptAnswers(m_State, cases); }
 
   // What the countries posted since the last call, as the machines receive it.
   std::vector<std::unique_ptr<CCommand>> Posted()
@@ -1356,6 +1367,82 @@ TEST_F(LuaApiUnitMoveTest, TheScriptReadsTheCountrysBuildCostsBuildingChecksAndS
   EXPECT_EQ(fixed("reserve_cost"), lkl.GetBuildCostMP(infantry, true));
   EXPECT_EQ(fixed("core_levels"), lkl.GetTotalCoreBuildingLevels(industry->GetIndex()));
   EXPECT_EQ(fixed("no_levels"), CFixedPoint());
+}
+
+// The world around a country of the sample game through the game state's statics, its capital, a neighbour and
+// their region and continent, and a unit there, against the game's own objects; a global flag set for the
+// test is seen, one not set is not.
+TEST_F(LuaApiUnitMoveTest, TheWorldAnswersAsTheGamesOwnObjects)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CCountryTag lkl = CCountryTag::Find("LKL");
+  CProvince& capital = *lkl.GetCountry()->GetActingCapitalLocation();
+  CProvince& neighbour = *state.GetProvince(m_Neighbour);
+  state.GetGlobalFlags().SetFlag(CString("lua_probe"));
+  luabind::object globals = luabind::globals(m_State);
+  globals["capital"] = &capital;
+  globals["neighbour"] = &neighbour;
+  globals["far_id"] = m_Far;
+  globals["lkl"] = lkl;
+  const auto yes = [](bool value) { return std::string(value ? "true" : "false"); };
+  const auto fixed = [](CFixedPoint value) { return LuaNumber(value.Get()); };
+  const CRegion* region = capital.GetRegion();
+  ASSERT_NE(region, nullptr);
+  ASSERT_NE(capital.GetContinent(), nullptr);
+  std::string units;
+  for (const CUnit* unit : capital.GetUnits())
+    units += unit->GetName().GetString() + " " + (unit->IsMoving() ? "true" : "false");
+  const SAnswer cases[] = {
+      {"local n = 0 for c in CCurrentGameState.GetCountries() do n = n + 1 end\n"
+       "return tostring(CCurrentGameState.GetInstance() ~= nil) .. ' ' .. n",
+       "true " + std::to_string(state.GetCountries().size())},
+      {"return CCurrentGameState.GetCountry(lkl):GetCountryTag():GetTag() .. ' ' .. CCurrentGameState.GetPlayer():GetTag()",
+       std::string("LKL ") + state.GetLocalCountry().GetTag()},
+      {"return tostring(CCurrentGameState.IsGlobalFlagSet(CString('lua_probe'))) .. ' ' ..\n"
+       "  tostring(CCurrentGameState.IsGlobalFlagSet(CString('lua_unset')))",
+       "true false"},
+      {"local n, f = 0, 0 for t in CCurrentGameState.GetNuclearPowers() do n = n + 1 end\n"
+       "for x in CCurrentGameState.GetFactions() do f = f + 1 end return n .. ' ' .. f .. ' ' ..\n"
+       "  type(CCurrentGameState.GetAIRand())",
+       std::to_string(state.GetNuclearList().GetSize()) + " " + std::to_string(state.GetFactions().GetSize()) +
+           " number"},
+      {"return CCurrentGameState.GetProvince(capital:GetProvinceID()):GetProvinceID() .. ' ' ..\n"
+       "  capital:GetOwner():GetTag() .. ' ' .. capital:GetController():GetTag()",
+       std::to_string(capital.GetProvinceID()) + " LKL LKL"},
+      {"local s = '' for unit in capital:GetUnits() do s = s .. unit:GetName():GetString() .. ' ' ..\n"
+       "  tostring(unit:IsMoving()) end\n"
+       "local children = 0 for child in division:GetChildren() do children = children + 1 end\n"
+       "return capital:GetNumberOfUnits() .. ' ' .. s .. ' ' .. children",
+       std::to_string(capital.GetNumberOfUnits()) + " " + units + " " + std::to_string(m_Division->GetChildren().GetSize())},
+      {"return capital:GetContinent():GetTag():GetString() .. ' ' ..\n"
+       "  tostring(capital:GetContinent() == neighbour:GetContinent())",
+       capital.GetContinent()->GetTag().GetString() + " " + yes(capital.GetContinent() == neighbour.GetContinent())},
+      {"return capital:GetInfrastructure():Get() .. ' ' .. capital:GetMaxInfrastructure():Get()",
+       fixed(capital.GetEffectiveInfrastructure()) + " " + fixed(capital.GetMaxInfrastructure())},
+      {"return capital:GetDistance(far_id) .. ' ' .. capital:GetDistanceWeight(capital:GetProvinceID()):Get() .. ' ' ..\n"
+       "  capital:GetDistanceWeight(far_id):Get()",
+       std::to_string(capital.GetDistance(m_Far)) + " 1 " + fixed(capital.GetDistanceWeight(m_Far))},
+      {"return tostring(capital:IsCoastal()) .. ' ' .. tostring(capital:IsIsland()) .. ' ' .. capital:GetWarValue()"
+       " .. ' ' .. capital:GetFortLevel() .. ' ' .. capital:GetCoastalFortLevel() .. ' ' .. capital:GetIntelLevel(lkl)",
+       yes(capital.IsCoastal()) + " " + yes(capital.IsIsland()) + " " + std::to_string(CalcWarValue(capital)) + " " +
+           std::to_string(capital.GetFortLevel()) + " " + std::to_string(capital.GetCoastalFortLevel()) + " " +
+           std::to_string(capital.GetIntelLevel(lkl))},
+      {"return tostring(capital:IsFrontProvince(false)) .. ' ' .. tostring(capital:HasAdjacentEnemyOrCB(lkl)) .. ' ' ..\n"
+       "  tostring(capital:IsHQPresent()) .. ' ' .. tostring(capital:HasSpecialBuilding()) .. ' ' ..\n"
+       "  tostring(capital:GetProvinceEconomy() ~= nil)",
+       yes(IsFrontProvince(capital, false)) + " " + yes(HasAdjacentEnemyOrCB(capital, lkl)) + " " +
+           yes(capital.IsHQPresent()) + " " + yes(capital.HasSpecialBuilding()) + " true"},
+      {"local r = capital:GetRegion() return r:GetName():GetString() .. ' ' .. r:GetID() .. ' ' .. r:GetNumOfFactories()"
+       " .. ' ' .. r:GetRegionGDP():Get() .. ' ' .. r:GetEconomyRank() .. ' ' .. r:GetNumOfSpecBuildings(lkl) .. ' ' ..\n"
+       "  r:GetNumOfEcoBuildings(0, lkl)",
+       region->GetName().GetString() + " " + std::to_string(region->GetID()) + " " +
+           std::to_string(region->GetNumOfFactories()) + " " + fixed(region->GetRegionGDP()) + " " +
+           std::to_string(region->GetEconomyRank()) + " " + std::to_string(region->GetNumOfSpecBuildings(lkl)) + " " +
+           std::to_string(region->GetNumOfEcoBuildings(0, lkl))},
+      {"return tostring(pcall(function() return CCurrentGameState.GetProvince(0) end))", "false"},
+  };
+  ExpectScriptAnswers(m_State, cases);
+  state.GetGlobalFlags().ClearFlag(CString("lua_probe"));
 }
 
 TEST_F(LuaApiUnitMoveTest, AScriptsMoveIsTheAIsPostedOrderAndARecordOnlyMovePostsNothing)
