@@ -16,6 +16,7 @@
 #include "commands/commandprototypes.h"
 #include "commands/countrycommands.h"
 #include "commands/preparewarcommand.h"
+#include "commands/provinceeconomycommand.h"
 #include "commands/productioncommands.h"
 #include "commands/researchcommands.h"
 #include "commands/unitcommands.h"
@@ -26,6 +27,11 @@
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/construction.h"
+#include "economy/distributionsetting.h"
+#include "economy/economybuildings.h"
+#include "economy/population.h"
+#include "economy/provinceeconomy.h"
+#include "technology/technologystatus.h"
 #include "espionage/spycard.h"
 #include "espionage/spycarddatabase.h"
 #include "espionage/spypresence.h"
@@ -1443,6 +1449,119 @@ TEST_F(LuaApiUnitMoveTest, TheWorldAnswersAsTheGamesOwnObjects)
   };
   ExpectScriptAnswers(m_State, cases);
   state.GetGlobalFlags().ClearFlag(CString("lua_probe"));
+}
+
+// The economy side of the sample game against the game's own objects: buildings and templates by key and
+// index, the capital's economy and population, the research state and a technology's folder and units, the price
+// of a trade. The changes of a province's economy go out as commands and change nothing while the script runs.
+TEST_F(LuaApiUnitMoveTest, TheEconomyAnswersAsTheGamesOwnObjectsAndItsChangesGoByCommand)
+{
+  CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
+  CProvince& capital = *lkl.GetActingCapitalLocation();
+  const CTechnologyStatus& status = lkl.GetTechnologyStatus();
+  const CTechnology* technology = nullptr;
+  for (const CTechnology* candidate : CTechnologyDataBase::GetInstance()->GetTechnologies())
+    if (candidate->IsValid() && !candidate->GetEnabledUnitTypes().empty())
+    {
+      technology = candidate;
+      break;
+    }
+  ASSERT_NE(technology, nullptr);
+  const CBuilding* industry = CBuildingDataBase::GetInstance()->GetBuilding(CString("industry"));
+  const CEconomyBuildingTemplate* refinery =
+      CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(CString("refinery"));
+  ASSERT_NE(refinery, nullptr);
+  const CSubUnitDefinition* infantry = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+  const CDistributionSetting* production = lkl.GetProductionDistributionAt(CDistributionSetting::PRODUCTION);
+  luabind::object globals = luabind::globals(m_State);
+  globals["lkl"] = &lkl;
+  globals["capital"] = &capital;
+  globals["technology"] = technology;
+  globals["infantry"] = infantry;
+  globals["metal"] = static_cast<int32_t>(GOODS_METAL);
+  const auto yes = [](bool value) { return std::string(value ? "true" : "false"); };
+  const auto fixed = [](CFixedPoint value) { return LuaNumber(value.Get()); };
+  const CPopulationPyramid& pyramid = capital.GetPopulation();
+  std::string bands;
+  for (const int32_t band : pyramid.GetBands())
+    bands += std::to_string(band) + " ";
+  const CCountryTag wma = CCountryTag::Find("WMA");
+  const SAnswer cases[] = {
+      {"local b = CBuildingDataBase.GetBuilding('industry')\n"
+       "return b:GetName():GetString() .. ' ' .. CBuildingDataBase.GetBuildingFromIndex(b:GetIndex()):GetIndex() .. ' ' ..\n"
+       "  tostring(CBuildingDataBase.GetBuilding('no_such_building'))",
+       industry->GetName().GetString() + " " + std::to_string(industry->GetIndex()) + " nil"},
+      {"local t = CEconomyBuildingDataBase.GetBuilding('refinery')\n"
+       "return t:GetTag():GetString() .. ' ' .. t:GetIndex() .. ' ' .. t:GetInitialMoneyCost():Get() .. ' ' ..\n"
+       "  tostring(CEconomyBuildingDataBase.GetBuilding('no_such_building')) .. ' ' ..\n"
+       "  tostring(CEconomyBuildingDataBase.CanAfford(nil, lkl:GetCountryTag(), 1000000))",
+       "refinery " + std::to_string(refinery->GetIndex()) + " " + fixed(refinery->GetInitialMoneyCost()) + " nil false"},
+      {"local p = capital:GetProvinceEconomy() return p:GetDVI():Get()",
+       fixed(capital.GetProvinceEconomy().GetDVI())},
+      {"local s = lkl:GetTechnologyStatus()\n"
+       "return s:GetLevel(technology) .. ' ' .. tostring(s:CanResearch(technology)) .. ' ' ..\n"
+       "  s:GetCost(technology, 3):Get() .. ' ' .. tostring(s:IsUnitAvailable(infantry)) .. ' ' ..\n"
+       "  tostring(s:IsSubUnitAvailable(infantry:GetIndex())) .. ' ' ..\n"
+       "  tostring(s:IsBuildingAvailable(CBuildingDataBase.GetBuilding('industry'))) .. ' ' ..\n"
+       "  tostring(s:IsEconomyBuildingAvailable(CEconomyBuildingDataBase.GetBuilding('refinery'))) .. ' ' ..\n"
+       "  tostring(s:CanResearch(nil))",
+       std::to_string(status.GetLevel(technology->GetIndex())) + " " + yes(status.CanResearch(*technology)) + " " +
+           fixed(status.GetNextCostBasis(*technology)) + " " + yes(status.IsUnitAvailable(*infantry)) + " " +
+           yes(status.IsSubUnitAvailable(infantry->GetIndex())) + " " + yes(status.IsBuildingAvailable(*industry)) +
+           " " + yes(status.IsEconomyBuildingAvailable(*refinery)) + " false"},
+      {"local units = technology:GetEnableUnit()\n"
+       "return tostring(technology:IsOneLevelOnly()) .. ' ' .. technology:GetFolder():GetKey():GetString() .. ' ' ..\n"
+       "  #units .. ' ' .. units[1]:GetKey():GetString()",
+       yes(!technology->IsMultilevel()) + " " + technology->GetFolder()->GetKey().GetString() + " " +
+           std::to_string(technology->GetEnabledUnitTypes().size()) + " " +
+           technology->GetEnabledUnitTypes().front()->GetKey().GetString()},
+      {"local n = 0 for c in CTechnologyDataBase.GetCategories() do n = n + 1 end return n",
+       std::to_string(CTechnologyDataBase::GetInstance()->GetCategories().size())},
+      {"return CTradeRoute.GetCost(metal, CFixedPoint(10), lkl:GetCountryTag(), CCountryDataBase.GetTag('WMA')):Get()"
+       " .. ' ' .. tostring(pcall(function() return CTradeRoute.GetCost(11, CFixedPoint(1), lkl:GetCountryTag(),"
+       " lkl:GetCountryTag()) end))",
+       fixed(CTradeRoute::GetCost(GOODS_METAL, CFixedPoint(10), lkl.GetCountryTag(), wma)) + " false"},
+      {"local d = lkl:GetProductionDistributionAt(CDistributionSetting._PRODUCTION_PRODUCTION_)\n"
+       "return d:GetPercentage():Get() .. ' ' .. d:GetNeeded():Get() .. ' ' .. d:GetAIFocus()",
+       LuaNumber(production->GetPercentage().Get()) + " " + LuaNumber(production->GetNeeded().Get()) + " " +
+           std::to_string(production->GetAIFocus())},
+  };
+  ExpectScriptAnswers(m_State, cases);
+
+  // The pyramid of the capital, reached as the game hands it to a script.
+  globals["pyramid"] = &capital.GetPopulation();
+  globals["band_count"] = static_cast<int32_t>(pyramid.GetBands().size());
+  const SAnswer population[] = {
+      {"local a, s = pyramid:GetAgeData(), '' for i = 0, band_count - 1 do s = s .. a:GetAt(i) .. ' ' end\n"
+       "return s .. pyramid:GetTemplate() .. ' ' .. pyramid:GetWorkers() .. ' ' .. pyramid:GetTotalPopulation() .. ' ' ..\n"
+       "  pyramid:GetEpidemic():Get()",
+       bands + std::to_string(pyramid.GetTemplate()) + " " + std::to_string(pyramid.GetWorkers()) + " " +
+           std::to_string(pyramid.GetTotalPopulation()) + " " + fixed(pyramid.GetEpidemic())},
+  };
+  ExpectScriptAnswers(m_State, population);
+
+  CProvinceEconomy& economy = capital.GetProvinceEconomy();
+  const CFixedPoint dvi = economy.GetDVI();
+  const bool hadSpecial = economy.GetSpecialBuilding() != nullptr;
+  ASSERT_TRUE(Run("local e = capital:GetProvinceEconomy()\n"
+                  "e:SetDVI(CFixedPoint(0.25))\n"
+                  "e:ConstructSpecialBuilding(CEconomyBuildingDataBase.GetBuilding('silo'))\n"
+                  "ok = pcall(function() e:ConstructBuilding(nil) end)\n"));
+  EXPECT_FALSE(luabind::object_cast<bool>(globals["ok"]));
+  EXPECT_EQ(economy.GetDVI(), dvi);
+  EXPECT_EQ(economy.GetSpecialBuilding() != nullptr, hadSpecial);
+  const std::vector<std::unique_ptr<CCommand>> posted = TakeDueCommands(m_Game->GetSession());
+  ASSERT_EQ(posted.size(), 2u);
+  for (const std::unique_ptr<CCommand>& command : posted)
+    ASSERT_NE(dynamic_cast<const CProvinceEconomyCommand*>(command.get()), nullptr) << TextOf(*command);
+  const auto& setting = static_cast<const CProvinceEconomyCommand&>(*posted[0]);
+  const auto& special = static_cast<const CProvinceEconomyCommand&>(*posted[1]);
+  EXPECT_EQ(setting.GetCountry(), lkl.GetCountryTag());
+  EXPECT_EQ(setting.GetProvince(), capital.GetProvinceID());
+  EXPECT_EQ(setting.GetOperation(), CProvinceEconomyCommand::SET_DVI);
+  EXPECT_EQ(setting.GetAmount(), CFixedPoint::FromRaw(250));
+  EXPECT_EQ(special.GetOperation(), CProvinceEconomyCommand::CONSTRUCT_SPECIAL_BUILDING);
+  EXPECT_EQ(special.GetBuilding().GetString(), "silo");
 }
 
 TEST_F(LuaApiUnitMoveTest, AScriptsMoveIsTheAIsPostedOrderAndARecordOnlyMovePostsNothing)
