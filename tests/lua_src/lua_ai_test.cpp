@@ -1084,6 +1084,26 @@ TEST_F(LuaApiMinisterTest, TheCountryAnswersFromItsOwnRecords)
   egt.GetPool().Set(GOODS_METAL, CFixedPoint());
 }
 
+// The wars a strategy prepares, as the scripts read them: one target by its tag, nil for a tag without one, and
+// the list in the order of preparation.
+TEST_F(LuaApiMinisterTest, TheStrategyAnswersItsWarTargets)
+{
+  CAIStrategy& strategy = Tag(3).GetCountry()->GetAIStrategy();
+  strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag(2), 7.5f, true, nullptr));
+  strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag(4), 2.0f, false, nullptr));
+  luabind::globals(m_State)["strategy"] = &strategy;
+  const SAnswer cases[] = {
+      {"local t = strategy:GetWarTarget(CCountryDataBase.GetTag('LKL'))\n"
+       "return t:GetCountryTag():GetTag() .. ' ' .. t:GetValue() .. ' ' .. tostring(t:IsLimited()) .. ' ' ..\n"
+       "  tostring(t:GetDecision()) .. ' ' .. tostring(strategy:GetWarTarget(CCountryDataBase.GetTag('WMA')))",
+       "LKL 7.5 true nil nil"},
+      {"local s = '' for t in strategy:GetWarTargets() do s = s .. t:GetCountryTag():GetTag() .. t:GetValue() .. ' ' end\n"
+       "return s",
+       "LKL7.5 DUN2 "},
+  };
+  ExpectAnswers(cases);
+}
+
 // The scripts' trade questions, asked through the "CAI" of EGT about routes between EGT, LKL and DUN: what two
 // countries exchange either way, a route repeating or undoing another, goods given away that the country runs short
 // of, a route gone stale, and how lately a human player was sent a diplomat. Nothing changes by asking.
