@@ -126,6 +126,8 @@ struct SAgentBlock : CPersistent
     }
     if (!source.enemyFleetLocations.empty())
       WriteIntegerList(writer, KEYWORD_SEA, source.enemyFleetLocations);
+    if (source.enemyNavalStrength != 0.0f || source.ownNavalStrength != 0.0f)
+      WriteIntegerList(writer, KEYWORD_NAVAL, {Bits(source.enemyNavalStrength), Bits(source.ownNavalStrength)});
     if (!source.airClaims.empty() || !source.wingMoves.empty())
     {
       std::vector<int32_t> values = {static_cast<int32_t>(source.airClaims.size())};
@@ -378,6 +380,16 @@ struct SAgentBlock : CPersistent
       return;
     case KEYWORD_SEA:
       ReadIntegerList(reader, target->enemyFleetLocations);
+      return;
+    case KEYWORD_NAVAL:
+      ReadIntegerList(reader, values);
+      if (values.size() != 2)
+      {
+        reader.ReportMalformed();
+        return;
+      }
+      target->enemyNavalStrength = std::bit_cast<float>(values[0]);
+      target->ownNavalStrength = std::bit_cast<float>(values[1]);
       return;
     case KEYWORD_WING:
       ReadIntegerList(reader, values);
@@ -1055,6 +1067,8 @@ void CAIUnit::SaveProgress(SSavedAgent& out) const
   out.airClaims.assign(m_AirBaseClaims.begin(), m_AirBaseClaims.end());
   out.wingMoves = m_WingMoves;
   SaveProvinceIds(out.enemyFleetLocations, m_EnemyFleetLocations);
+  out.enemyNavalStrength = m_EnemyNavalStrength;
+  out.ownNavalStrength = m_OwnNavalStrength;
 }
 
 void CAIUnit::RestoreProgress(const SSavedAgent& saved)
@@ -1101,6 +1115,8 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
     m_AirBaseClaims[id] = unit;
   m_WingMoves = saved.wingMoves;
   RestoreProvinces(m_EnemyFleetLocations, saved.enemyFleetLocations);
+  m_EnemyNavalStrength = saved.enemyNavalStrength;
+  m_OwnNavalStrength = saved.ownNavalStrength;
   const auto army = [](CUnit& unit) { return unit.AsArmy(); };
   RestoreList(m_Armies, saved.lists[SSavedAgent::LIST_ARMIES], army);
   m_ArmyKindsVersion = 0;

@@ -98,6 +98,10 @@ struct SSavedAgent
   std::vector<std::pair<CID, CID>> wingMoves;
   // Where the enemy fleets stood at the last force planning, by province id: the air bases are scored by them.
   std::vector<int32_t> enemyFleetLocations;
+  // The enemy's and the agent's free naval strength as the last full naval run summed them: the transport fleets
+  // read them between two runs.
+  float enemyNavalStrength = 0.0f;
+  float ownNavalStrength = 0.0f;
 };
 
 // A unit's marks as the country AI keeps them; the scores as their exact bits.

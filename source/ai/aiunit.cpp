@@ -267,4 +267,3 @@ void CAIUnit::Update()
 // --- The phases still to be built: each only tells the step trace that it ran ---
 
 void CAIUnit::ProcessAirborneMovement() { Step("CAIUnit::ProcessAirborneMovement"); }
-void CAIUnit::ProcessNavalUnits(bool full) { Step("CAIUnit::ProcessNavalUnits"); }

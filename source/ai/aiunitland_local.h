@@ -90,6 +90,17 @@ inline bool IsAreaToProtect(const CCountry& country, const COwnerArea* area)
   return country.IsAlliedOrCobelligerent(owner) || country.GetAIStrategy().GetProtectList().Find(owner) != nullptr;
 }
 
+// By sea, in whole units of the map's naval distances (0 where the map knows no sea route); far away when a
+// province is missing.
+inline float NavalDistance(const CProvince* from, const CProvince* to)
+{
+  if (from == nullptr || to == nullptr)
+    return 1000000.0f;
+  CFixedPoint distance;
+  from->GetNavalDistance(to->GetId(), distance);
+  return Value(distance);
+}
+
 // A unit's strength in battle in thousandths, as the planning sums and compares it.
 inline int64_t CombatStrengthOf(const CUnit& unit) { return GetCombatStrength(unit).GetRaw(); }
 
