@@ -175,6 +175,10 @@ struct SSavedCountryAI : CPersistent
   float proposalScore = 0.0f;
   int32_t warTarget = 0;
   float warScore = 0.0f;
+  // The run-time id counter of the machine that runs the AI, in the first country's entry only (0 elsewhere): the
+  // units the AI has made and lost since still used their numbers up, which the ids of the living units alone would
+  // not tell the loaded game.
+  int32_t idCounter = 0;
 
   bool HasProposals() const;
   bool IsEmpty() const

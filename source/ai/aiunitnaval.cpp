@@ -188,6 +188,16 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     if (const CProvince* base = BaseOf(fleet))
       planned[base->GetId()] -= ShipsOf(fleet);
   };
+  // Ships detached in the last pass still wait in their fleet for the fleet made for them: the fleet is not
+  // reorganised again until they have left, or each pass would make another empty fleet for them.
+  const auto awaitsSplit = [this](const CUnit& fleet)
+  {
+    for (const std::unique_ptr<CSubUnit>& ship : fleet.GetSubUnits())
+      for (const auto& [group, moving] : m_WingMoves)
+        if (moving == ship->GetId())
+          return true;
+    return false;
+  };
   const auto hasTransport = [](const CUnit& fleet) { return fleet.CountShipsByClass()[SHIP_TRANSPORT] > 0; };
   const auto newFleet = [this](CNavy& fleet, const std::vector<const CSubUnit*>& ships)
   {
@@ -286,7 +296,8 @@ bool CAIUnit::ProcessNavalUnits(bool full)
       available.push_back(fleet);
       continue;
     }
-    if (reorganise && !fleet->IsInCombat() && !damaged.empty() && damaged.size() < fleet->GetSubUnits().size())
+    if (reorganise && !fleet->IsInCombat() && !damaged.empty() && damaged.size() < fleet->GetSubUnits().size() &&
+        !awaitsSplit(*fleet))
       newFleet(*fleet, damaged);
   }
 
@@ -335,7 +346,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     for (CNavy* fleet : available)
     {
       if (isRetreating(fleet) || fleet->IsInCombat() || fleet->GetSubUnits().empty() || Contains(involved, fleet) ||
-          HasOrder(*fleet) || m_AI->IsUnitEngaged(fleet) || !fleet->IsAtBase())
+          HasOrder(*fleet) || m_AI->IsUnitEngaged(fleet) || !fleet->IsAtBase() || awaitsSplit(*fleet))
         continue;
       SShips n = fleet->CountShipsByClass();
       const int32_t surface = Surface(n);
