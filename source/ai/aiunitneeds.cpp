@@ -2,9 +2,9 @@
 // post and how strongly it must be protected, and the counts of hostile and own land units they rest on. They
 // only read the game.
 #include "ai/aiunit.h"
-#include "ai/aineedsmemo.h"
 
 #include "ai/ai.h"
+#include "ai/aineedsmemo.h"
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
@@ -245,7 +245,8 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     if (needs.garrison == 0 && values > 2.0f)
       needs.garrison = 1;
   }
-  needs.exposed = needs.ownArea && area != capitalArea && HasEnemyNeighbour(area) && needs.enemyProvinces > 3;
+  // The count first: the neighbours' holders are read only when it is reached.
+  needs.exposed = needs.ownArea && area != capitalArea && needs.enemyProvinces > 3 && HasEnemyNeighbour(area);
   return needs;
 }
 
