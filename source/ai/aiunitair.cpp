@@ -462,6 +462,16 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
 
   // 2. Rebasing.
   std::map<int32_t, int32_t> planned;
+  // The wings based at a candidate, asked for every unit weighing it: the bases' lists hold for the pass.
+  std::map<int32_t, int32_t> basedWings;
+  const auto basedAt = [&basedWings](CProvince& base)
+  {
+    const auto [at, added] = basedWings.try_emplace(base.GetId(), 0);
+    if (added)
+      for (const CUnit* based : base.GetAirBase().GetUnits())
+        at->second += WingsOf(*based);
+    return at->second;
+  };
   if (rebase)
     for (CAir* unit : available)
     {
@@ -494,9 +504,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
           score = (static_cast<float>(candidate->GetDistanceTo(own->GetLocation())) + score) * 0.5f;
         if (roles[ROLE_TRANSPORT] == 0)
         {
-          int32_t load = planned[candidate->GetId()];
-          for (const CUnit* based : candidate->GetAirBase().GetUnits())
-            load += WingsOf(*based);
+          int32_t load = planned[candidate->GetId()] + basedAt(*candidate);
           if (candidate != current)
             load += WingsOf(*unit);
           const float capacity = ai::Value(candidate->GetAirBaseLevel());
