@@ -114,8 +114,6 @@ void CInGameScreen::ReturnToMainMenuPanel()
   ShowMainMenu();
 }
 
-namespace
-{
 void OpenQuitDialog(CInGameScreen& screen, const char* kind)
 {
   auto dialog = std::make_unique<CQuitDialog>(&screen, CString(kind));
@@ -123,7 +121,6 @@ void OpenQuitDialog(CInGameScreen& screen, const char* kind)
   dialog->SetRightShield(screen.GetPlayerTag());
   screen.AddUpdateable(std::move(dialog));
 }
-} // namespace
 
 void CInGameScreen::OnMenuResign() { OpenQuitDialog(*this, CQuitDialog::RESIGN); }
 
