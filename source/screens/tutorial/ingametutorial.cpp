@@ -200,7 +200,8 @@ void CInGameScreen::StartTutorial(int32_t start, int32_t chapter)
     return;
   m_TutorialFinished = false;
   m_Tutorial = std::make_unique<CTutorial>(std::make_unique<CInGameTutorialHost>(*this));
-  m_Tutorial->StartChapter(std::max(chapter, 1) - 1);
+  // Chapters are numbered by their index, which may leave gaps.
+  m_Tutorial->StartChapter(m_Tutorial->FindPosition(std::max(chapter, 1)));
 }
 
 void CInGameScreen::UpdateTutorial()

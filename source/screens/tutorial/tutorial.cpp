@@ -96,6 +96,14 @@ CTutorialChapter* CTutorial::GetChapter(int32_t number) const
   return m_Chapters[static_cast<size_t>(number - 1)].get();
 }
 
+int32_t CTutorial::FindPosition(int32_t number) const
+{
+  for (size_t position = 0; position < m_Chapters.size(); ++position)
+    if (m_Chapters[position]->GetIndex() == number)
+      return static_cast<int32_t>(position);
+  return number - 1;
+}
+
 CTutorialChapter* CTutorial::GetCurrentChapter() const
 {
   return m_Current >= 0 && m_Current < GetChapterCount() ? m_Chapters[static_cast<size_t>(m_Current)].get() : nullptr;

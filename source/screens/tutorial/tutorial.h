@@ -40,6 +40,8 @@ public:
   int32_t GetChapterCount() const { return static_cast<int32_t>(m_Chapters.size()); }
   // Number 1 .. count; null outside.
   CTutorialChapter* GetChapter(int32_t number) const;
+  // The position of the chapter numbered so (its index); without one, number - 1.
+  int32_t FindPosition(int32_t number) const;
   // Null when none is current.
   CTutorialChapter* GetCurrentChapter() const;
   int32_t GetCurrentPosition() const { return m_Current; }

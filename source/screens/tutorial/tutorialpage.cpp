@@ -156,12 +156,17 @@ bool CTutorialExtraPage::CreateWindow()
     if (!option.name.IsEmpty())
       button = m_Window->GetButton(option.name);
     else if (type != nullptr)
+    {
+      // The layout's own button is the template of the options' buttons.
+      if (CButton* own = m_Window->GetButton(option.button))
+        own->Hide();
       if (CTextButton* made = type->CreateButtonChild(option.button, m_Window, m_Window->GetRootObject()))
       {
         m_Window->AddObject(Numbered("button_", index), made);
         made->Show();
         button = made;
       }
+    }
     // A named child the window lacks: nothing to work on.
     if (button == nullptr)
       continue;
