@@ -13,11 +13,14 @@
 #include "net/session.h"
 #include "screens/country/countryview.h"
 #include "text/localisedtext.h"
+#include "script/id.h"
+#include "unit/subunit.h"
 #include "unit/traits.h"
 
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -98,6 +101,32 @@ CString ModifierIconText(const CString& name, const CCountryTag& player)
   }
   return text;
 }
+
+// "counter", its scope "<anything>.<type>.<number>" naming a sub-unit: the sub-unit and the one linked to it. A
+// scope without both numbers names none.
+CString CounterText(const CString& scope)
+{
+  const std::vector<CString> parts = scope.Split('.');
+  if (parts.size() < 3)
+    return CString();
+  const auto number = [](const CString& text, uint32_t& value)
+  {
+    const std::string digits = text.GetStdString();
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    value = static_cast<uint32_t>(std::stoul(digits));
+    return true;
+  };
+  uint32_t type = 0;
+  uint32_t id = 0;
+  if (!number(parts[1], type) || !number(parts[2], id))
+    return CString();
+  const auto* sub = dynamic_cast<const CSubUnit*>(IdRegistry::Find(CID(type, id)));
+  if (sub == nullptr)
+    return CString();
+  const CSubUnit* linked = sub->GetLinkedSubUnit();
+  return sub->GetName() + "\n==> " + (linked != nullptr ? linked->GetName() : CString("---"));
+}
 } // namespace
 
 SToolTipText CInGameScreen::GetCountryViewTooltip(CGuiObject* element)
@@ -140,6 +169,11 @@ SToolTipText CInGameScreen::GetHudElementTooltip(CGuiObject* element)
   if (!named && name == "modifier_icon")
   {
     result.title = ModifierIconText(element->GetScope(), GetPlayerTag());
+    return result;
+  }
+  if (!named && name == "counter")
+  {
+    result.title = CounterText(element->GetScope());
     return result;
   }
   if (!named && name == "combat_mod_icon")

@@ -1,11 +1,12 @@
-// The nuclear forces table: the player's wings armed with bombs, ships carrying a nuclear weapon and silos
-// holding one, each with the weapon's attack, range, name and ammunition.
+// The nuclear tables: the player's wings armed with bombs, ships carrying a nuclear weapon and silos holding one,
+// each with the weapon's attack, range, name and ammunition; and what strikes did to the player's provinces.
 #include "screens/ledger/statisticsledger.h"
 
 #include "country/country.h"
 #include "economy/economybuilding.h"
 #include "gui/ledgercell.h"
 #include "gui/ledgertable.h"
+#include "nuclear/nuclearstrikes.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
@@ -18,6 +19,9 @@
 #include "unit/unit.h"
 #include "unit/unittypetexts.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -109,4 +113,36 @@ void CStatisticsLedger::BuildNuclearForcesPage()
                                     {700, 750}, {750, 900}, {900, 1000}})
     headers.push_back({left, 0, right, 30});
   ShowTable(std::move(table), GetLocalised("LEDGER_NAME"), headers, true, nullptr);
+}
+
+void CStatisticsLedger::BuildNuclearLossesPage()
+{
+  std::vector<CLedgerCell> columns = MakeCaptionColumns(
+      {"LEDGER_PROVINCE", "LEDGER_HITS", "LEDGER_POPLOSS", "LEDGER_EQLOSS", "LEDGER_LAND", "LEDGER_AIR", "LEDGER_NAVAL"});
+  std::unique_ptr<CLedgerTable> table = StartCellTable("LEDGER_NUCLEAR_LOSSES", columns, "Overview_Military");
+  const CCountry* player = GetPlayerCountry(m_Controller);
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  // The strikes the player's provinces suffered are kept in the player's own forces.
+  const CNuclearStrikes* suffered = player != nullptr ? FindNuclearStrikes(player->GetNuclearForces()) : nullptr;
+  if (suffered != nullptr && state != nullptr)
+    for (const auto& [id, damage] : suffered->GetImpactHistories())
+    {
+      const CProvince* province = state->GetProvince(id);
+      if (province == nullptr)
+        continue;
+      columns[0].SetSecondText(province->GetName(), ledgercell::FORMAT_CENTRE);
+      // The people are kept by thousands.
+      const int64_t people = int64_t{damage.casualties} * 1000;
+      const int32_t values[] = {damage.strikes, static_cast<int32_t>(std::clamp<int64_t>(people, INT32_MIN, INT32_MAX)),
+                                damage.equipmentLost, damage.divisionsDestroyed, damage.wingsDestroyed,
+                                damage.shipsDestroyed};
+      for (size_t column = 0; column < std::size(values); ++column)
+        columns[column + 1].SetValue(values[column]);
+      AddCellRow(*table, columns, province->GetName());
+    }
+  LedgerRects headers;
+  for (const auto& [left, right] :
+       {std::pair{0, 150}, {150, 200}, {200, 350}, {350, 500}, {500, 550}, {550, 600}, {600, 650}})
+    headers.push_back({left, 0, right, 30});
+  ShowTable(std::move(table), GetLocalised("LEDGER_PROVINCE"), headers, true, nullptr);
 }

@@ -124,8 +124,14 @@ void CStatisticsLedger::BuildPage()
   case 12:
     BuildFactoryPage();
     break;
+  case 13:
+    BuildGoodsPage();
+    break;
   case 14:
     BuildLogisticsPage();
+    break;
+  case 15:
+    BuildWorldMarketPage();
     break;
   case 16:
     BuildConvoysPage();
@@ -183,6 +189,9 @@ void CStatisticsLedger::BuildPage()
     break;
   case 22:
     BuildNuclearForcesPage();
+    break;
+  case 43:
+    BuildNuclearLossesPage();
     break;
   case 23:
     BuildModelsPage("LEDGER_LANDMODELS_TITLE", FORCES_LAND);

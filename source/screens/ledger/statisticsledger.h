@@ -277,6 +277,8 @@ private:
   void BuildUnitStatsPage(EForces forces);
   // Page 22: the player's nuclear bombers, missile ships and loaded silos with their weapons.
   void BuildNuclearForcesPage();
+  // Page 43: the strikes each of the player's provinces suffered and what they destroyed.
+  void BuildNuclearLossesPage();
   // Pages 23 to 25: the player's models of each unit type of the arm, the days until each is available.
   void BuildModelsPage(const char* title, EForces forces);
   // The country's controlled provinces whose special (or else economy) building works or is being built, in order.
@@ -295,6 +297,10 @@ private:
   // Pages 10 and 11: the goods of the player's regions, or of every country's provinces, and their totals.
   void BuildResourcesPage(bool byRegion);
   void BuildLogisticsPage();
+  // Page 13: every country with land, what it makes of each produced goods kind and what it asks of the market.
+  void BuildGoodsPage();
+  // Page 15: the player's and the world's market figures of each goods kind that no pool holds.
+  void BuildWorldMarketPage();
   // Page 37: the goods the player's unit types use and their worth.
   void BuildUnitMaintenancePage();
   void HideGraphElements() const;

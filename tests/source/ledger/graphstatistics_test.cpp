@@ -34,6 +34,13 @@ TEST(GraphStatisticsTest, APointGoesToTheFirstSeriesOfItsExactName)
       EXPECT_LE(series.y[static_cast<size_t>(point)], 9);
     }
   }
+  // One generator for the call, from the same start on every machine: the series of a call go on from each other,
+  // and another call draws them again.
+  EXPECT_NE(statistics.GetSeries()[2]->y, statistics.GetSeries()[3]->y);
+  CGraphStatistics again;
+  again.AddPlaceholderSeries(100, {"WMA", "DUN"});
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(again.GetSeries()[i]->y, statistics.GetSeries()[i + 2]->y) << i;
   statistics.Reset();
   EXPECT_TRUE(statistics.GetSeries().empty());
 }

@@ -33,6 +33,8 @@
 #include "support/sdlqueuewindows.h"
 #include "system/keyevent.h"
 #include "system/windowmessages.h"
+#include "unit/subunit.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +305,49 @@ TEST_F(ControllerKeysTest, HudElementsThatNoWindowExplainsTellTheirTextsByName)
     button->SetName(CString(c.button));
     button->SetScope(scope);
   }
+
+  // A unit counter names its sub-unit by type and number after the first part of its scope, and the sub-unit linked
+  // to it; a scope short of a number names none.
+  std::vector<CSubUnit*> subs;
+  for (CUnit* unit : screen.GetPlayerTag().GetCountry()->GetUnits())
+    for (const auto& sub : unit->GetSubUnits())
+      subs.push_back(sub.get());
+  ASSERT_GE(subs.size(), 2u);
+  CSubUnit* first = subs[0];
+  CSubUnit* second = subs[1];
+  first->SetLinkedSubUnit(second);
+  const auto counter = [](const CSubUnit& sub)
+  { return "counter." + std::to_string(sub.GetId().GetType()) + "." + std::to_string(sub.GetId().GetNumber()); };
+  const std::string unlinked = second->GetName().GetStdString() + "\n==> ---";
+  const struct
+  {
+    std::string scope;
+    std::string title;
+  } counters[] = {
+      {counter(*first), first->GetName().GetStdString() + "\n==> " + second->GetName().GetStdString()},
+      {counter(*second), unlinked},
+      {counter(*second) + ".9", unlinked},
+      {"counter." + std::to_string(second->GetId().GetType()), ""},
+      {"counter.x." + std::to_string(second->GetId().GetNumber()), ""},
+      {"counter.1.999999999", ""},
+  };
+  // The last case's button: its tooltip stands to the right, over the others.
+  CButton* button = screen.GetMenuBar()->GetButton("mapmode_1");
+  const CString scope = button->GetScope();
+  button->SetName(CString("counter"));
+  for (const auto& c : counters)
+  {
+    button->SetScope(CString(c.scope.c_str()));
+    Mouse().SetPosition(CentreOf(*button));
+    ASSERT_NO_FATAL_FAILURE(Frame());
+    ASSERT_EQ(screen.GetGui()->GetHoverObject(), button) << c.scope;
+    SToolTipText tip;
+    screen.GetMouseTooltip(tip);
+    EXPECT_EQ(tip.title.GetStdString(), c.title) << c.scope;
+  }
+  button->SetName(CString("mapmode_1"));
+  button->SetScope(scope);
+  first->SetLinkedSubUnit(nullptr);
 }
 
 // An election result's popup explains its chart slice by slice (the angle from the right, counter-clockwise, over

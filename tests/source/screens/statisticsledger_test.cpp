@@ -13,6 +13,9 @@
 #include "economy/distributionsetting.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
+#include "economy/economygoods.h"
+#include "economy/worldmarket.h"
+#include "core/numberformat.h"
 #include "economy/provinceeconomy.h"
 #include "politics/governmentposition.h"
 #include "politics/minister.h"
@@ -29,6 +32,7 @@
 #include "gui/fixedwindow.h"
 #include "gui/textbox.h"
 #include "nuclear/nuclearforces.h"
+#include "nuclear/nuclearstrikes.h"
 #include "scene/linecharttype.h"
 #include "screens/ledger/chartentries.h"
 #include "screens/ledger/graphicaltableledger.h"
@@ -1181,6 +1185,139 @@ TEST_F(StatisticsLedgerTest, TheProvincePagesListBuildingsAndGoodsWithTheirTotal
   place->GetProvinceEconomy().SetSpecialBuilding(nullptr);
 }
 
+TEST_F(StatisticsLedgerTest, TheMarketPagesShowEachCountrysGoodsAndThePlayersAndTheWorldsMarketFigures)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  const std::vector<const CEconomyGoodsTemplate*> produced = CStatisticsLedger::GetProducedGoods();
+  ASSERT_GE(produced.size(), 2u);
+  const int32_t goods = produced.front()->GetIndex();
+  const int32_t player = Player().GetCountryTag().GetIndex();
+  CCountry* seller = nullptr;
+  CWorldMarket& market = *CWorldMarket::GetInstance();
+  for (CCountry* country : State().GetCountries())
+    if (seller == nullptr && country != nullptr && country != &Player() && country->GetNumberOfOwnedProvinces() > 0 &&
+        country->GetCountryTag().GetIndex() > 0 && market.CanTradeWith(player, country->GetCountryTag().GetIndex()))
+      seller = country;
+  ASSERT_NE(seller, nullptr);
+  // A market of known figures: the seller offers 6 and the player 4 yesterday, the player offers 1.5 more today and
+  // asks the seller for 2.
+  for (int32_t country = 0; country < market.GetCountryCount(); ++country)
+    market.ResetCountry(country);
+  market.RollDay();
+  market.AddSupply(goods, CFixedPoint(6), seller->GetCountryTag().GetIndex());
+  market.AddSupply(goods, CFixedPoint(4), player);
+  market.RollDay();
+  market.AddSupply(goods, CFixedPoint::FromRaw(1500), player);
+  market.Buy({seller}, nullptr, goods, CFixedPoint(2), Player(), false);
+  market.SetPrice(goods, CFixedPoint::FromRaw(12345));
+
+  // Goods: every country with land but the first, by name and flag; an icon and a demand column per produced kind.
+  Ledger()->ShowPage(13);
+  const CLedgerTable* table = Ledger()->GetTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->GetColumns().size(), 1 + 2 * produced.size());
+  EXPECT_EQ(table->GetColumnTitle(1).GetString(), "resources_icon:" + std::to_string(goods + 1));
+  EXPECT_EQ(table->GetColumnTitle(2).GetString(), "");
+  size_t landed = 0;
+  for (size_t index = 1; index < State().GetCountries().size(); ++index)
+    landed += State().GetCountries()[index]->GetNumberOfOwnedProvinces() > 0 ? 1 : 0;
+  const std::vector<CLedgerTable::Row>& rows = table->GetDisplayRows();
+  ASSERT_EQ(rows.size(), landed);
+  const std::string name = Player().GetCountryTag().GetName().GetString();
+  const auto own = std::find_if(rows.begin(), rows.end(), [&name](const CLedgerTable::Row& row) { return row[0].GetText().GetString() == name; });
+  ASSERT_NE(own, rows.end());
+  EXPECT_EQ((*own)[0].GetRowKey().GetString(), name + "0");
+  EXPECT_EQ((*own)[2].GetText().GetString(), "\xA7" "R2\xA7" "!") << "the player asked for 2";
+  EXPECT_EQ((*own)[4].GetText().GetString(), "0\xA7" "!") << "asked for none: no colour";
+  // Nothing is made of the kind on the first day: no colour.
+  const std::string sellerName = seller->GetCountryTag().GetName().GetString();
+  const auto cellOf = [](const std::vector<CLedgerTable::Row>& shown, const std::string& country, size_t column)
+  {
+    for (const CLedgerTable::Row& row : shown)
+      if (row[0].GetText().GetString() == country)
+        return row[column].GetText().GetString();
+    return std::string("(no row)");
+  };
+  EXPECT_EQ(cellOf(rows, name, 1), "0\xA7" "!");
+  EXPECT_EQ(cellOf(rows, sellerName, 1), "0\xA7" "!");
+  const LedgerRects& boxes = Ledger()->GetTablePage()->GetHeaderCellRects();
+  ASSERT_GE(boxes.size(), 5u);
+  const SLedgerRect spaced[] = {{0, 0, 110, 30}, {110, 0, 145, 30}, {149, 0, 184, 30}, {188, 0, 223, 30}, {223, 0, 258, 30}};
+  for (size_t column = 0; column < std::size(spaced); ++column)
+    EXPECT_EQ(boxes[column], spaced[column]) << column;
+
+  // World market: a row per goods kind no pool holds, each figure as text with two decimals.
+  Ledger()->ShowPage(15);
+  table = Ledger()->GetTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->GetColumns().size(), 9u);
+  EXPECT_EQ(table->GetColumnTitle(8).GetString(), "World Stock");
+  size_t traded = 0;
+  const CEconomyGoodsTemplateDataBase& kinds = *CEconomyGoodsTemplateDataBase::GetInstance();
+  for (int32_t index = 1; index < kinds.GetTemplateCount(); ++index)
+    traded += kinds.GetTemplate(index)->GetPoolGoods() == CEconomyGoodsTemplate::NO_POOL_GOODS ? 1 : 0;
+  ASSERT_EQ(table->GetDisplayRows().size(), traded);
+  const auto row = std::find_if(table->GetDisplayRows().begin(), table->GetDisplayRows().end(), [goods](const CLedgerTable::Row& r)
+                                { return r[0].GetRowKey().GetString() == std::to_string(goods); });
+  ASSERT_NE(row, table->GetDisplayRows().end());
+  // Stock 4 (the player's offer of yesterday), production 1.5, need 2, both prices, the world's supply and demand of
+  // today, and every offer still standing: 4 of the seller's 6 are left.
+  const std::vector<std::string> figures = {produced.front()->GetLocalisedName().GetString(), "4.00", "1.50", "2.00", "12.35",
+                                            "12.35", "1.50", "2.00", "8.00"};
+  for (size_t column = 0; column < figures.size(); ++column)
+    EXPECT_EQ((*row)[column].GetText().GetString(), figures[column]) << column;
+
+  // Text cells sort by their text, byte by byte: "12.35" before "2.00".
+  Ledger()->OnSortChosen(CString("World Stock"), true);
+  Ledger()->ShowPage(15);
+  const std::vector<CLedgerTable::Row>& sorted = Ledger()->GetTable()->GetDisplayRows();
+  for (size_t r = 1; r < sorted.size(); ++r)
+    EXPECT_LE(sorted[r - 1][8].GetText().GetString(), sorted[r][8].GetText().GetString()) << r;
+}
+
+TEST_F(StatisticsLedgerTest, TheNuclearLossesPageListsWhatStrikesDidToEachOfThePlayersProvinces)
+{
+  CInGameScreen& screen = Launch();
+  screen.GetTopBar()->ToggleLedger();
+  ASSERT_NE(Ledger(), nullptr);
+  Ledger()->ShowPage(43);
+  ASSERT_NE(Ledger()->GetTable(), nullptr);
+  ASSERT_EQ(Ledger()->GetTable()->GetColumns().size(), 7u);
+  EXPECT_TRUE(Ledger()->GetTable()->GetDisplayRows().empty()) << "no strike yet: the headers alone";
+  EXPECT_EQ(Ledger()->GetTablePage()->GetHeaderCellRects().back(), (SLedgerRect{600, 0, 650, 30}));
+
+  // Two struck provinces; a record of a province the map does not have gives no row.
+  const int32_t first = Player().GetOwnedProvinces().GetHeadData();
+  int32_t second = 0;
+  for (const int32_t id : Player().GetOwnedProvinces())
+    if (id != first && second == 0)
+      second = id;
+  ASSERT_NE(second, 0);
+  CNuclearStrikes& strikes = GetNuclearStrikes(Player().GetNuclearForces());
+  SNuclearImpactHistory& hit = strikes.GetImpactHistory(first);
+  hit.strikes = 2;
+  hit.casualties = 12;
+  hit.equipmentLost = 30;
+  hit.divisionsDestroyed = 1;
+  hit.wingsDestroyed = 4;
+  hit.shipsDestroyed = 5;
+  strikes.GetImpactHistory(second).strikes = 1;
+  strikes.GetImpactHistory(999999).strikes = 1;
+  Ledger()->ShowPage(43);
+  const std::vector<CLedgerTable::Row>& rows = Ledger()->GetTable()->GetDisplayRows();
+  ASSERT_EQ(rows.size(), 2u);
+  const CString name = State().GetProvince(first)->GetName();
+  const auto found = std::find_if(rows.begin(), rows.end(), [&name](const CLedgerTable::Row& row) { return row[0].GetText() == name; });
+  ASSERT_NE(found, rows.end());
+  EXPECT_EQ((*found)[0].GetRowKey(), name);
+  const int32_t shown[] = {2, 12000, 30, 1, 4, 5};
+  for (size_t column = 0; column < std::size(shown); ++column)
+    EXPECT_EQ((*found)[column + 1].GetNumber(), shown[column]) << column;
+  ForgetNuclearStrikes(Player().GetNuclearForces());
+}
+
 TEST_F(StatisticsLedgerTest, TheHoldingsPagesListFactoriesConvoysAndPoliticians)
 {
   CInGameScreen& screen = Launch();
@@ -1567,4 +1704,43 @@ TEST_F(StatisticsLedgerGLTest, APlayerPagesToTheArmiesOfHisCountryAndItsPartners
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/ledger_land_commanders.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(StatisticsLedgerGLTest, APlayerPagesToTheGoodsAndTheWorldMarketAndToHisNuclearLosses)
+{
+  CInGameScreen& screen = Launch();
+  // One province of the player was struck twice.
+  SNuclearImpactHistory& hit = GetNuclearStrikes(Player().GetNuclearForces()).GetImpactHistory(Player().GetOwnedProvinces().GetHeadData());
+  hit.strikes = 2;
+  hit.casualties = 120;
+  hit.equipmentLost = 35;
+  hit.divisionsDestroyed = 1;
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_statistics"))));
+  ASSERT_NE(Ledger(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("ledger_economy"))));
+  const struct
+  {
+    int32_t page;
+    const char* golden;
+  } shown[] = {{13, "screens/ledger_goods.png"}, {15, "screens/ledger_world_market.png"}};
+  for (const auto& s : shown)
+  {
+    while (Ledger()->GetPage() < s.page)
+      ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("next_button"))));
+    ExpectPage(s.page);
+    ASSERT_NE(Ledger()->GetTablePage(), nullptr);
+    Mouse().SetPosition({1000, 740});
+    ASSERT_TRUE(m_Application->RunPass());
+    ExpectGoldenImage(s.golden, ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  }
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("ledger_history"))));
+  while (Ledger()->GetPage() < 43)
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Ledger()->GetWindow()->GetButton("next_button"))));
+  ExpectPage(43);
+  ASSERT_EQ(Ledger()->GetTable()->GetDisplayRows().size(), 1u);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ledger_nuclear_losses.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ForgetNuclearStrikes(Player().GetNuclearForces());
 }
