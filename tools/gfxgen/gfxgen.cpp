@@ -1368,6 +1368,8 @@ int WriteGui(const std::filesystem::path& data)
               "\t\tsize = { x = 200 y = 24 }\r\n"
               "\t\tcheckboxType = { name = \"chapter_button\" spriteType = \"GFX_scrollbar_slider\" buttonFont = "
               "\"ui_font\" position = { x = 0 y = 4 } }\r\n"
+              "\t\ttextBoxType = { name = \"title\" font = \"ui_font\" position = { x = 24 y = 2 } maxWidth = 176 "
+              "maxHeight = 20 }\r\n"
               "\t}\r\n"
               "\twindowType = {\r\n"
               "\t\tname = \"lobby\"\r\n"

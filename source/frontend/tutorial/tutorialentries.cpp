@@ -50,6 +50,9 @@ CTutorialChapterEntry::CTutorialChapterEntry(CGui* gui, const CTutorialChapter& 
                           ? Localised(CString("TUT_CHAPTER")) + CString(std::to_string(m_Number).c_str())
                           : Localised(chapter.GetButtonText());
   button->SetText(label);
+  // A layout whose box draws no text shows the label beside it.
+  if (CTextBox* title = GetWindow()->GetTextBox(CString("title")))
+    title->SetText(label);
 }
 
 CTutorialChapterEntry::~CTutorialChapterEntry()

@@ -196,7 +196,8 @@ private:
 void CInGameScreen::StartTutorial(int32_t start, int32_t chapter)
 {
   m_Tutorial.reset();
-  if (start == 0)
+  // Its effects change the game without commands: a game of this machine alone only.
+  if (start == 0 || IsMultiplayer())
     return;
   m_TutorialFinished = false;
   m_Tutorial = std::make_unique<CTutorial>(std::make_unique<CInGameTutorialHost>(*this));
