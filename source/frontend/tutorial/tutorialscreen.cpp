@@ -28,6 +28,22 @@ namespace
 {
 CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 
+// The row of the number gets its box checked and every other row's cleared, without telling the screen.
+template <typename Entry> void CheckOnly(CGuiListbox* list, int32_t number, int32_t (Entry::*numberOf)() const)
+{
+  if (list == nullptr)
+    return;
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    if (auto* entry = dynamic_cast<Entry*>(list->GetItem(index)); entry != nullptr)
+      if (CCheckBox* button = entry->GetButton())
+      {
+        if ((entry->*numberOf)() == number)
+          button->SetSilently();
+        else
+          button->ClearSilently();
+      }
+}
+
 CString CategoryKey(int32_t category, const char* suffix)
 {
   return CString(("TUT_PART_" + std::to_string(category) + suffix).c_str());
@@ -129,16 +145,7 @@ void CTutorialScreen::SelectCategory(int32_t category)
   m_SelectedCategory = category;
   SetText("tutorial_title", Localised(CategoryKey(category, "_TITLE")));
   SetText("tutorial_desc", Localised(CategoryKey(category, "_DESC")));
-  if (CGuiListbox* list = GetList("category_list"))
-    for (int32_t index = 0; index < list->GetItemCount(); ++index)
-      if (auto* entry = dynamic_cast<CTutorialCategoryEntry*>(list->GetItem(index)); entry != nullptr)
-        if (CCheckBox* button = entry->GetButton())
-        {
-          if (entry->GetCategory() == category)
-            button->SetSilently();
-          else
-            button->ClearSilently();
-        }
+  CheckOnly(GetList("category_list"), category, &CTutorialCategoryEntry::GetCategory);
   SelectChapter(FillChapterList());
 }
 
@@ -180,16 +187,7 @@ void CTutorialScreen::SelectChapter(int32_t number)
   if (chapter != nullptr)
     for (const CString& key : chapter->GetDescriptions())
       description += Localised(key) + "\n";
-  if (CGuiListbox* list = GetList("tutorial_list"))
-    for (int32_t index = 0; index < list->GetItemCount(); ++index)
-      if (auto* entry = dynamic_cast<CTutorialChapterEntry*>(list->GetItem(index)); entry != nullptr)
-        if (CCheckBox* button = entry->GetButton())
-        {
-          if (entry->GetNumber() == number)
-            button->SetSilently();
-          else
-            button->ClearSilently();
-        }
+  CheckOnly(GetList("tutorial_list"), number, &CTutorialChapterEntry::GetNumber);
   SetText("tutorial_part_desc", description);
 }
 
