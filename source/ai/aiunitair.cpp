@@ -315,12 +315,21 @@ void CAIUnit::RecalcAirBases()
 
 void CAIUnit::MoveDetachedWings()
 {
+  // A move stays listed until the sub-unit is in its group: the phases of this pass see it still waiting in its
+  // old unit, and do not detach it a second time.
   std::vector<std::pair<CID, CID>> moves = std::move(m_WingMoves);
   m_WingMoves.clear();
   for (const auto& [group, wing] : moves)
-    if (IdRegistry::Find(group) != nullptr)
-      if (const auto* subUnit = dynamic_cast<const CSubUnit*>(IdRegistry::Find(wing)))
-        Post(std::make_unique<CTransferSubUnitCommand>(group, subUnit, false));
+  {
+    const auto* subUnit = dynamic_cast<const CSubUnit*>(IdRegistry::Find(wing));
+    const auto* into = dynamic_cast<const CUnit*>(IdRegistry::Find(group));
+    const CUnit* from = subUnit != nullptr ? subUnit->GetUnit() : nullptr;
+    // Done, or no longer possible: the group was never made or they no longer stand together.
+    if (into == nullptr || from == nullptr || from == into || from->GetLocation() != into->GetLocation())
+      continue;
+    Post(std::make_unique<CTransferSubUnitCommand>(group, subUnit, false));
+    m_WingMoves.emplace_back(group, wing);
+  }
 }
 
 CID CAIUnit::CreateUnit(int32_t kind, const CProvince* location, int32_t base)
@@ -355,11 +364,6 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     if (at != nullptr)
       m_AI->MoveUnitTo(KEYWORD_NONE, &unit, at->GetId());
   };
-  const auto joinsNothing = [](const CAir& unit)
-  {
-    return unit.GetOrderType() == KEYWORD_JOIN_AIR &&
-           dynamic_cast<const CUnit*>(IdRegistry::Find(unit.GetOrder()->GetTargetId())) == nullptr;
-  };
   const bool mayReorganise = IsPureAI() || plan.IsHQReorganisationAllowed();
 
   // At peace, outside a rebase and a pending reorganisation, every later step is skipped: of the first, only the
@@ -367,8 +371,10 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   // each unit's base as well.
   if (!atWar && !rebase && !(m_AirReorgPending && mayReorganise))
   {
+    // The order first: it is read for every unit, the retreat only for a join.
     for (CAir* unit : m_AirUnitSet)
-      if (!unit->IsRetreating() && joinsNothing(*unit))
+      if (unit->GetOrderType() == KEYWORD_JOIN_AIR && !unit->IsRetreating() &&
+          dynamic_cast<const CUnit*>(IdRegistry::Find(unit->GetOrder()->GetTargetId())) == nullptr)
         cancel(*unit);
     return false;
   }

@@ -11,8 +11,10 @@
 #include "province/province.h"
 #include "source/ai/agentfixture.h"
 #include "state/currentgamestate.h"
+#include "unit/unitqueries.h"
 #include "support/aiobject.h"
 #include "unit/unit.h"
+#include "unit/unitqueries.h"
 #include "unit/unitplan.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +124,12 @@ TEST_F(AIUnitNeedsTest, ThePressureAcrossTheBorderCountsEachHostileUnitAndAFloor
     ASSERT_EQ(agent.GetEnemyBorderProvinces().GetSize(), 2);
     int32_t strength = 0;
     EXPECT_EQ(Needed(agent, Province(1)->GetOwnerArea(), &strength), c.needed);
-    EXPECT_EQ(strength, 0) << "no combat strength is counted yet";
+    // The enemy's strength met is what the hostile units across the border weigh in battle, and nothing else.
+    int64_t hostileStrength = 0;
+    for (const CUnit* unit : hostile)
+      hostileStrength += GetCombatStrength(*unit).GetRaw();
+    EXPECT_EQ(strength, hostileStrength);
+    EXPECT_EQ(strength > 0, c.unitsInFenwick > 0);
   }
 }
 
@@ -213,9 +220,9 @@ TEST_F(AIUnitNeedsTest, AreaDivisionsAreTheAgentsOwnAndHostileArmiesStandOnUnfri
   EXPECT_EQ(agent.CountHostileArmies(Provinces({6, 8, 9})), inDunmere);
 }
 
-// The walk over a theatre's areas keeps what their estimates read (the border's holders, the areas beside each
-// border province, the garrison posts by area, each area's own part): the theatre's total and the enemy strength
-// met are what the areas give asked one by one. Eastgate's theatre as the sample has it; with Greywall taken by
+// The walk over a theatre's areas keeps what their estimates read (the border's holders, the garrison posts by
+// area, each area's own part): the theatre's total and the enemy strength met are what the areas give asked one
+// by one. Eastgate's theatre as the sample has it; with Greywall taken by
 // Dunmere, whose overlord Lakeland is not hostile until set far off; with Dunmere's divisions in Greywall and in
 // Dunmere; and with two objectives in Eastgate's capital.
 TEST_F(AIUnitNeedsTest, TheTheatresWalkAddsUpWhatItsAreasAnswerAlone)
