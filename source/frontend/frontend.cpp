@@ -18,6 +18,7 @@
 #include "frontend/lobbyclient/metaserverinterface.h"
 #include "frontend/multiplayermenu.h"
 #include "frontend/settingsscreen.h"
+#include "frontend/tutorial/tutorialscreen.h"
 #include "graphics/maprightclickmenu.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
@@ -258,6 +259,8 @@ bool CFrontEnd::OnFileChanged()
   m_Views[VIEW_SETTINGS]->Hide();
   m_Views[VIEW_CREDITS] = std::make_unique<CCreditsScreen>(this, m_Gui, m_Graphics);
   m_Views[VIEW_CREDITS]->Hide();
+  m_Views[VIEW_TUTORIAL] = std::make_unique<CTutorialScreen>(
+      this, m_MainWindow != nullptr ? m_MainWindow->GetWindow(CTutorialScreen::PANEL) : nullptr);
   m_Views[VIEW_MAIN_MENU]->Hide();
   Activate(VIEW_MAIN_MENU);
   return true;

@@ -502,6 +502,7 @@ void CInGameScreen::Update(bool)
     if (m_IngameLobby->IsFinished())
       m_IngameLobby->Close();
   }
+  UpdateTutorial();
   // The menu bar's update: the top bar's figures, then the updateables and the local player's requests.
   if (m_TopBar != nullptr)
     m_TopBar->Update();

@@ -15,6 +15,7 @@
 #include "screens/ingamescreen_local.h"
 #include "screens/multiplayer/multiplayerhandler.h"
 #include "screens/quitdialog.h"
+#include "screens/tutorial/tutorial.h"
 #include "screens/messagesettings/messagesettingspage.h"
 #include "screens/settings/settingsscreen.h"
 #include "state/currentgamestate.h"
@@ -82,6 +83,9 @@ void CInGameScreen::CloseMainMenu()
     m_PausedBeforeMenu = true;
   }
   m_InGameMenu->Hide();
+  // The tutorial hid its page while the menu was open.
+  if (m_Tutorial != nullptr)
+    m_Tutorial->ShowCurrentPage();
 }
 
 void CInGameScreen::OnMenuMessages()
@@ -114,8 +118,6 @@ void CInGameScreen::ReturnToMainMenuPanel()
   ShowMainMenu();
 }
 
-namespace
-{
 void OpenQuitDialog(CInGameScreen& screen, const char* kind)
 {
   auto dialog = std::make_unique<CQuitDialog>(&screen, CString(kind));
@@ -123,7 +125,6 @@ void OpenQuitDialog(CInGameScreen& screen, const char* kind)
   dialog->SetRightShield(screen.GetPlayerTag());
   screen.AddUpdateable(std::move(dialog));
 }
-} // namespace
 
 void CInGameScreen::OnMenuResign() { OpenQuitDialog(*this, CQuitDialog::RESIGN); }
 

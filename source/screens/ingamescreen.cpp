@@ -225,6 +225,7 @@ CInGameScreen::~CInGameScreen()
 {
   ClearUnitOrderProjectionHook(this);
   m_IngameLobby.reset();
+  m_Tutorial.reset();
   ClearTemporaryMapObjects();
   m_AutomationArrows.clear();
   // The units' arrows stay with the map, which outlives the screen.
@@ -301,6 +302,8 @@ void CInGameScreen::Stop()
     m_Gui->SetPurging(true);
   CBattleDisplay::Set(nullptr);
   DetachButtons();
+  // Its windows go while the GUI still knows them.
+  m_Tutorial.reset();
   if (m_IngameLobby != nullptr)
   {
     CFixedWindow* lobby = m_IngameLobby->GetWindow();

@@ -2,6 +2,7 @@
 // selection by right click, the pause and speed keys, Home, the wheel and Escape; and the drag box drawn.
 // Selection, hovering and the box are this machine's own; orders reach the game only as commands.
 #include "screens/ingamescreen.h"
+#include "screens/tutorial/tutorial.h"
 #include "screens/console/console.h"
 #include "screens/orders/ordersview.h"
 
@@ -256,7 +257,9 @@ void CInGameScreen::HandleMapInput()
     }
     // The pause: the Pause key or a space in a game of this machine alone; in a network game the Pause key asks
     // for it by a command once the in-game lobby started the game.
-    if (IsSpecialKey(event, VK_PAUSE) || IsCharacter(event, ' '))
+    // A tutorial page may forbid it.
+    if ((IsSpecialKey(event, VK_PAUSE) || IsCharacter(event, ' ')) &&
+        (m_Tutorial == nullptr || m_Tutorial->CanTogglePause()))
     {
       if (!IsMultiplayer())
         RequestPause();

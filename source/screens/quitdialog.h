@@ -24,3 +24,8 @@ private:
   CInGameIdler* m_Owner;
   CString m_Kind;
 };
+
+class CInGameScreen;
+
+// The dialog of the kind made beside the screen's other updateables, both shields the player's.
+void OpenQuitDialog(CInGameScreen& screen, const char* kind);

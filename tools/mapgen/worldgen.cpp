@@ -706,6 +706,97 @@ void PopupRows(CTextFile& texts, const SMessagePopupText& popup)
     TextRow(texts, name + "_BTN1", "OK");
 }
 
+// tutorial/: the sample chapters, and their texts in localisation/tutorial.csv. The first chapter waits for the
+// clock to run (its page pauses the game), then for its continue button; the second for a selected province; the
+// third stands alone in a second category.
+void WriteTutorial(const std::filesystem::path& target)
+{
+  struct SChapter
+  {
+    const char* file;
+    const char* body;
+  };
+  const SChapter chapters[] = {
+    {"basics.txt",
+     "basics = {\n"
+     "\tindex = 1\n\tcategory = 1\n\ttitle = \"TUT_BASICS_TITLE\"\n\tbuttonText = \"TUT_BASICS_BUTTON\"\n"
+     "\tdesc = \"TUT_BASICS_DESC1\"\n\tdesc = \"TUT_BASICS_DESC2\"\n\tcountry = WMA\n\tstart_date = 1936.1.1.0\n"
+     "\twindow = \"hints_window\"\n\tmoveable = yes\n"
+     "\tpage = {\n\t\tindex = 1\n\t\ttitle = \"TUT_BASICS_P1_TITLE\"\n\t\ttext = \"TUT_BASICS_P1_TEXT\"\n"
+     "\t\tobject = \"TUT_BASICS_P1_GOAL\"\n"
+     "\t\toption = { name = \"close_button\" action = close }\n"
+     "\t\toption = { name = \"minimize_button\" action = minimize }\n"
+     "\t\ttrigger = { pause = no }\n\t}\n"
+     "\tpage = {\n\t\tindex = 2\n\t\ttitle = \"TUT_BASICS_P2_TITLE\"\n\t\ttext = \"TUT_BASICS_P2_TEXT\"\n"
+     "\t\teffect = { pause = no }\n"
+     "\t\toption = { button = \"tutorial_button\" action = continue text = \"TUT_CONTINUE\" }\n"
+     "\t\toption = { name = \"close_button\" action = close }\n\t}\n"
+     "}\n"},
+    {"map.txt",
+     "map = {\n"
+     "\tindex = 2\n\tcategory = 1\n\ttitle = \"TUT_MAP_TITLE\"\n\tdesc = \"TUT_MAP_DESC\"\n\tcountry = WMA\n"
+     "\tstart_date = 1936.1.1.0\n\twindow = \"hints_window\"\n"
+     "\tpage = {\n\t\tindex = 1\n\t\ttitle = \"TUT_MAP_P1_TITLE\"\n\t\ttext = \"TUT_MAP_P1_TEXT\"\n"
+     "\t\teffect = { pause = no mapmode = political }\n"
+     "\t\toption = { name = \"close_button\" action = close }\n"
+     "\t\ttrigger = { select_province = any }\n\t}\n"
+     "}\n"},
+    {"war.txt",
+     "war = {\n"
+     "\tindex = 3\n\tcategory = 2\n\ttitle = \"TUT_WAR_TITLE\"\n\tdesc = \"TUT_WAR_DESC\"\n\tcountry = EGT\n"
+     "\tstart_date = 1938.3.12.0\n\twindow = \"hints_window\"\n"
+     "\tpage = {\n\t\tindex = 1\n\t\ttitle = \"TUT_WAR_P1_TITLE\"\n\t\ttext = \"TUT_WAR_P1_TEXT\"\n"
+     "\t\toption = { button = \"tutorial_button\" action = continue text = \"TUT_CONTINUE\" }\n\t}\n"
+     "}\n"},
+  };
+  std::error_code error;
+  std::filesystem::create_directories(target / "tutorial", error);
+  for (const SChapter& chapter : chapters)
+  {
+    CTextFile f;
+    std::string body = chapter.body;
+    for (size_t end = body.find('\n'); end != std::string::npos; end = body.find('\n'))
+    {
+      f.Line(body.substr(0, end));
+      body.erase(0, end + 1);
+    }
+    WriteText(target / "tutorial" / chapter.file, f);
+  }
+  const char* const texts[][2] = {
+    {"TUT_PART_1_SHORT", "First steps"},
+    {"TUT_PART_1_TITLE", "First steps"},
+    {"TUT_PART_1_DESC", "The clock, the map and the windows of the game."},
+    {"TUT_PART_2_SHORT", "War"},
+    {"TUT_PART_2_TITLE", "War"},
+    {"TUT_PART_2_DESC", "Armies, fronts and the peace that follows."},
+    {"TUT_CHAPTER", "Chapter "},
+    {"TUT_CONTINUE", "Continue"},
+    {"TUT_BAS_MAXIMISE_BUTTON", "Show the tutorial again"},
+    {"TUT_BASICS_TITLE", "The clock"},
+    {"TUT_BASICS_BUTTON", "The clock"},
+    {"TUT_BASICS_DESC1", "Time stands still until you let it run."},
+    {"TUT_BASICS_DESC2", "Westmarch waits for your orders."},
+    {"TUT_BASICS_P1_TITLE", "Time stands still"},
+    {"TUT_BASICS_P1_TEXT", "The game is paused. Nothing happens until the clock runs."},
+    {"TUT_BASICS_P1_GOAL", "Press space to let the clock run."},
+    {"TUT_BASICS_P2_TITLE", "The days go by"},
+    {"TUT_BASICS_P2_TEXT", "The date at the top moves on. Press space again to pause."},
+    {"TUT_MAP_TITLE", "The map"},
+    {"TUT_MAP_DESC", "Provinces and what they tell."},
+    {"TUT_MAP_P1_TITLE", "Provinces"},
+    {"TUT_MAP_P1_TEXT", "Click a province to see what it holds."},
+    {"TUT_WAR_TITLE", "The crossing"},
+    {"TUT_WAR_DESC", "Eastgate on the brink of war."},
+    {"TUT_WAR_P1_TITLE", "On the brink"},
+    {"TUT_WAR_P1_TEXT", "Your armies stand at the border."},
+  };
+  CTextFile localisation;
+  localisation.Line(std::string("#CODE;") + LANGUAGES);
+  for (const auto& text : texts)
+    TextRow(localisation, text[0], text[1]);
+  WriteText(target / "localisation" / "tutorial.csv", localisation);
+}
+
 // interface/messagetypes.txt with every type the game raises, localisation/messages.csv with the log texts, the
 // popups' texts and the texts over the map, and interface/maptexts.gfx with the type of those.
 // Nothing pauses the game, so that a headless run never stops for a popup; only events and declarations of war
@@ -1879,6 +1970,7 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
 
   std::filesystem::create_directories(target / "interface", error);
   WriteMessageTypes(target);
+  WriteTutorial(target);
 
   // What a new AI Lua state runs, and the slider state too: every function that the program calls by name and
   // whose caller exists, and the ministers' script.

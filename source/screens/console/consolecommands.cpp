@@ -969,7 +969,7 @@ void Tutorial(CConsole& console, const std::vector<CString>& tokens)
     ReloadChangedFile(CString("interface/tutorial.gui"));
     return;
   }
-  console.GetOwner().StartTutorial(IntegerAt(tokens, 1), 0);
+  console.GetOwner().StartTutorial(1, IntegerAt(tokens, 1));
 }
 
 void LogInfo(CConsole& console, const std::vector<CString>&)

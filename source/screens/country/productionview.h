@@ -114,14 +114,14 @@ public:
   CBuildQueueEntry* GetQueueEntry(int32_t index) const;
   // The player's country; null without a game.
   CCountry* GetCountry() const;
+  // The designer in place of the screen's lists: the main window hidden but for its background and close button.
+  void OpenDivisionDesigner();
 
 private:
   void BindElements();
   void ToggleAutoDeployment();
   void ToggleDeleteMode() { m_DeleteMode = !m_DeleteMode; }
   void ToggleDeployMode() { m_DeployMode = !m_DeployMode; }
-  // The designer in place of the screen's lists: the main window hidden but for its background and close button.
-  void OpenDivisionDesigner();
   // The main window hidden but for its background and close button, for a sub-window in place of the lists.
   void ShowInPlaceOfTheLists();
   bool IsSubWindowOpen() const;

@@ -171,7 +171,8 @@ protected:
   void CopySampleWorld()
   {
     for (const char* folder :
-         {"common", "history", "interface", "map", "units", "technologies", "gfx/pictures", "events", "script"})
+         {"common", "history", "interface", "map", "units", "technologies", "gfx/pictures", "events", "script",
+          "tutorial"})
     {
       std::filesystem::create_directories((m_Root / "data" / folder).parent_path());
       std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / folder, m_Root / "data" / folder,

@@ -624,8 +624,9 @@ TEST_F(TorApplicationTest, TheLayoutFilesOfGameAndModAreReadIntoTheGuiManagerInL
                                                "interface/options.gui", "interface/orders.gui",
                                                "interface/outliner.gui", "interface/provinceview.gui",
                                                "interface/sample.gui",
-                                               "interface/temp_frontend.gui", "interface/unitpanel.gui",
-                                               "interface/victory.gui", "mod/m/interface/mod.gui"}));
+                                               "interface/temp_frontend.gui", "interface/tutorial.gui",
+                                               "interface/unitpanel.gui", "interface/victory.gui",
+                                               "mod/m/interface/mod.gui"}));
   CTorGui* gui = application.GetGui();
   ASSERT_NE(gui, nullptr);
   EXPECT_EQ(g_Gui, gui);

@@ -186,7 +186,7 @@ TEST_F(FrontEndTest, TheMenuButtonsSwitchTheViewsAndTheModeAndViewsNotBuiltKeepT
   };
   const SCase cases[] = {
       {"settings_button", CFrontEnd::VIEW_SETTINGS, 0}, {"credits_button", CFrontEnd::VIEW_CREDITS, 0},
-      {"tutorial_button", CFrontEnd::VIEW_MAIN_MENU, 0}, {"multi_player_button", CFrontEnd::VIEW_MULTIPLAYER, 1},
+      {"tutorial_button", CFrontEnd::VIEW_TUTORIAL, 0}, {"multi_player_button", CFrontEnd::VIEW_MULTIPLAYER, 1},
       {"single_player_button", CFrontEnd::VIEW_GAME_SETUP, 0},
   };
   for (const SCase& c : cases)
@@ -202,6 +202,15 @@ TEST_F(FrontEndTest, TheMenuButtonsSwitchTheViewsAndTheModeAndViewsNotBuiltKeepT
     EXPECT_EQ(Menu()->IsVisible(), c.view == CFrontEnd::VIEW_MAIN_MENU);
     EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "Front-end view ").size(), c.view == CFrontEnd::VIEW_MAIN_MENU ? 1u : 0u);
   }
+  // A slot without its screen.
+  frontEnd.SetView(CFrontEnd::VIEW_MAIN_MENU);
+  frontEnd.SetViewAt(CFrontEnd::VIEW_TUTORIAL, nullptr);
+  m_Log.Clear();
+  SClickAccess::Click(MenuButton("tutorial_button"));
+  EXPECT_EQ(frontEnd.GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
+  EXPECT_TRUE(Menu()->IsVisible());
+  EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "Front-end view ").size(), 1u);
+  frontEnd.SetView(CFrontEnd::VIEW_GAME_SETUP);
   // The game setup room lets the map scroll.
   EXPECT_FALSE(frontEnd.GetCamera()->IsScrollLocked());
   frontEnd.RestoreMenuScreen();
