@@ -29,6 +29,7 @@ class CTheatre;
 class CTorAI;
 class CUnitRoster;
 struct SSavedAgent;
+struct SAreaNeeds;
 
 // A province the military AI weighs, defends, garrisons or uses as a rear post, with its weight; the land movement
 // fills in the divisions it wants, has on the way, holds and can take.
@@ -494,8 +495,17 @@ public:
   virtual void OnArmyLoaded(CUnit* army);
   virtual void OnArmyArrived(CUnit* army);
   virtual void OnFleetArrived(CUnit* fleet);
-  // The naval units.
-  virtual void ProcessNavalUnits(bool full);
+  // The naval units (ai/aiunitnaval.cpp): fleets retreat from lost battles, idle ones go home, damaged ones sail
+  // for repair or rest and leave their damaged ships behind, stale orders are cancelled, fleets are split and
+  // joined where the AI may reorganise; a full run then gives raids, new home ports, interceptions and patrols.
+  // Outside a full run only at war. True when a fleet was split or sent to join another.
+  virtual bool ProcessNavalUnits(bool full);
+  // The enemy fleets near the theatre's ports and the agent's fleets free for missions, as the last full naval
+  // run summed their strength.
+  float GetEnemyNavalStrength() const { return m_EnemyNavalStrength; }
+  float GetOwnNavalStrength() const { return m_OwnNavalStrength; }
+  // Sea provinces the country AI picked for the theatre's patrols.
+  CList<CProvince*>& GetNavalTargetProvinces() { return m_NavalTargetProvinces; }
   // The attack planning (ai/aiunitattack.cpp): the enemy provinces along the front scored, and for each, best
   // first, divisions around it gathered until the estimated odds suffice; then attacks and support attacks
   // ordered, or hopeless ones called off, and finally units taken out of battles they lose. Orders go through
@@ -560,6 +570,13 @@ private:
   void MarkReserve(const CUnit& division, bool reserve);
   // Through the owning country AI; dropped without one.
   void Post(std::unique_ptr<CCommand> command) const;
+  // What the division estimates of one walk over areas keep (ai/aineedsmemo.h): set only while a scope of the
+  // walk stands.
+  struct SNeedsMemo;
+  class CNeedsScope;
+  SNeedsMemo* m_NeedsMemo = nullptr;
+  // An area's estimate up to the areas of its group: what it reads of the game and of the agent's lists alone.
+  SAreaNeeds CalcAreaNeeds(const COwnerArea* area, bool pactAware) const;
   // The army's transport target by command; this pass reads it at once.
   void SetTransportTarget(CArmy& army, int32_t target, int32_t staging);
   // The embarkation and transport fleets for the waiting units; true when it ordered something.
