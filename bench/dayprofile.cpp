@@ -7,9 +7,11 @@
 // session's commands; "other steps" is every step the table does not name yet, so that a step a later change adds
 // shows up there until it gets a row. The label of a shared row names its steps with their milliseconds a day.
 // The trace's own call costs a few nanoseconds for each province and unit it names, counted in their steps.
-// BM_LargeWorldDay and BM_LargeWorldHour play on one game without starting it again, for a profiler.
+// BM_LargeWorldDay and BM_LargeWorldHour play on one game without starting it again, for a profiler;
+// BM_LargeWorldAreaRebuild rebuilds its areas as each occupation does.
 #include "benchgame.h"
 
+#include "map/areas.h"
 #include "state/currentgamestate.h"
 
 #include <benchmark/benchmark.h>
@@ -280,4 +282,18 @@ void BM_LargeWorldHour(benchmark::State& state)
       state.SkipWithError("the game stopped");
 }
 BENCHMARK(BM_LargeWorldHour)->Unit(benchmark::kMillisecond);
+
+// What an occupation or a peace does to the areas of the whole map, on the game past its first day.
+void BM_LargeWorldAreaRebuild(benchmark::State& state)
+{
+  if (GetLongGame(state) == nullptr)
+    return;
+  for (auto _ : state)
+  {
+    COwnerArea::BuildAllAreas();
+    COwnerArea::RebuildAlliedAreas();
+    COwnerArea::RebuildSupplierAreas();
+  }
+}
+BENCHMARK(BM_LargeWorldAreaRebuild)->Unit(benchmark::kMillisecond);
 } // namespace
