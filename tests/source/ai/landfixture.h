@@ -134,6 +134,7 @@ protected:
   }
 
   CArmy* m_Army = nullptr;
+
 private:
   const char* m_DivisionPrefix;
 };
