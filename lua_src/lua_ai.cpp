@@ -32,7 +32,7 @@ const char* const LUA_CLASS_ORDER[LUA_CLASS_COUNT] = {
     "CLiberateCountryCommand", "CCreateVassalCommand", "CToggleMobilizationCommand", "CConstructConvoyCommand",
     "CConvoy", "CPeaceAction", "CSendExpeditionaryForceAction", "CLicenceTechnologyAction", "CDebtAction", "CTheatre",
     "CPopulationPyramid", "CProvinceEconomy", "CEconomyBuilding", "CEconomyBuildingTemplate", "CNuclearForces",
-    "CSlotData", "CModelDataBase", "CEconomyBuildingDataBase",
+    "CSlotData", "CModelDataBase", "CEconomyBuildingDataBase", "CCountryWarTargetValue",
 };
 
 void CLuaDeclarations::Put(const char* name, const luabind::scope& declaration)

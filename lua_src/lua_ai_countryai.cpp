@@ -189,6 +189,11 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                                def("IsAIControlledForPlayer", &IsAIControlledForPlayer),
                                def("FastNormalizeByPriority", &FastNormalizeByPriority),
                                def("GetDoomsDayClockMinutes", &GetDoomsDayClockMinutes))]);
+  declarations.Add(class_<CCountryWarTargetValue>("CCountryWarTargetValue")
+                       .def("GetCountryTag", &CCountryWarTargetValue::GetCountryTag, copy(result))
+                       .def("GetValue", &CCountryWarTargetValue::GetValue)
+                       .def("IsLimited", &CCountryWarTargetValue::IsLimited)
+                       .def("GetDecision", &CCountryWarTargetValue::GetDecision));
   // The strategy is every machine's and the scripts run on one: its preparations go out as commands.
   declarations.Add(class_<CAIStrategy>("CAIStrategy")
                        .def("GetCountryTag", &CAIStrategy::GetCountryTag, copy(result))
@@ -203,6 +208,8 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("GetTheatres", static_cast<const CList<CTheatre*>& (CAIStrategy::*)() const>(
                                                &CAIStrategy::GetTheatres),
                             kestrel_iterator_policy)
+                       .def("GetWarTarget", &CAIStrategy::GetWarTarget)
+                       .def("GetWarTargets", &CAIStrategy::GetWarTargets, kestrel_iterator_policy)
                        .def("GetWantedSubUnits", &CAIStrategy::GetWantedSubUnits)
                        .def("AddSubUnit", &CAIStrategy::AddSubUnit)
                        .def("AreWeReadyForNuclearWarWith", &CAIStrategy::AreWeReadyForNuclearWarWith)

@@ -12,7 +12,8 @@
 
 namespace kestrel_lua
 {
-inline constexpr size_t LUA_CLASS_COUNT = 142;
+// The API's 142 classes and the project's war target value of the AI strategy.
+inline constexpr size_t LUA_CLASS_COUNT = 143;
 
 // The Lua class names in registration order: a base always before the classes that derive from it, since a
 // derived class takes its base's members over when it is registered.

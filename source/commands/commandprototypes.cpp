@@ -26,6 +26,7 @@
 #include "commands/preparewarcommand.h"
 #include "commands/productioncommands.h"
 #include "commands/provincecommands.h"
+#include "commands/provinceeconomycommand.h"
 #include "commands/redeploycommand.h"
 #include "commands/researchcommands.h"
 #include "commands/setupcommands.h"
@@ -337,6 +338,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CConsoleCommand", "console_command", KEYWORD_CONSOLE_COMMAND, false, &Create<CConsoleCommand>},
     {"CSetEconomyPriorityCommand", "economy_slider_priority", KEYWORD_ECONOMY_SLIDER_PRIORITY, false,
      &Create<CSetEconomyPriorityCommand>},
+    {"CProvinceEconomyCommand", "province_economy", KEYWORD_PROVINCE_ECONOMY, false, &Create<CProvinceEconomyCommand>},
 }};
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "commands/commandprototypes.h"
 #include "commands/countrycommands.h"
 #include "commands/preparewarcommand.h"
+#include "commands/provinceeconomycommand.h"
 #include "commands/productioncommands.h"
 #include "commands/researchcommands.h"
 #include "commands/unitcommands.h"
@@ -26,6 +27,11 @@
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/construction.h"
+#include "economy/distributionsetting.h"
+#include "economy/economybuildings.h"
+#include "economy/population.h"
+#include "economy/provinceeconomy.h"
+#include "technology/technologystatus.h"
 #include "espionage/spycard.h"
 #include "espionage/spycarddatabase.h"
 #include "espionage/spypresence.h"
@@ -46,6 +52,9 @@
 #include "net/sessionconnection.h"
 #include "nuclear/nuclearforces.h"
 #include "province/province.h"
+#include "province/surroundings.h"
+#include "map/continent.h"
+#include "map/region.h"
 #include "script/keywords.h"
 #include "source/commands/twoplayerstest.h"
 #include "source/config/directorysettingsaccess.h"
@@ -73,6 +82,7 @@
 #include <luabind/object.hpp>
 
 #include <fstream>
+#include <span>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -342,6 +352,34 @@ TEST_F(LuaApiModTest, TheModQueriesAreStaticsOfTheAIClassAndNoGlobals)
 // What the foreign minister's script reaches through the registration: EGT's AI among the sample world's four
 // countries and the rebels, all posting into one local session that takes only valid commands. Every
 // placeholder kind of action is allowed.
+// A script's answer, as tostring writes it, against the game's own value.
+struct SAnswer
+{
+  const char* script;
+  std::string expected;
+};
+void ExpectScriptAnswers(lua_State* state, std::span<const SAnswer> cases)
+{
+  for (const SAnswer& c : cases)
+  {
+    const std::string script = std::string("answer = tostring((function() ") + c.script + " end)())";
+    if (luaL_loadstring(state, script.c_str()) != LUA_OK || lua_pcall(state, 0, 0, 0) != LUA_OK)
+    {
+      ADD_FAILURE() << c.script << ": " << lua_tostring(state, -1);
+      lua_pop(state, 1);
+      continue;
+    }
+    EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(state)["answer"]), c.expected) << c.script;
+  }
+}
+// A number as Lua's tostring writes it.
+std::string LuaNumber(double number)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%.14g", number);
+  return std::string(text);
+}
+
 class LuaApiMinisterTest : public ::testing::Test
 {
 protected:
@@ -398,6 +436,8 @@ protected:
     }
     return true;
   }
+
+  void ExpectAnswers(std::span<const SAnswer> cases) { ExpectScriptAnswers(m_State, cases); }
 
   // What the countries posted since the last call, as the machines receive it.
   std::vector<std::unique_ptr<CCommand>> Posted()
@@ -788,19 +828,8 @@ TEST_F(LuaApiMinisterTest, TheValueTypesAnswerAsTheGamesOwnObjects)
   const float third = random.GetNumber();
   CTorDate later = CTorDate::FromText("1936.1.31.0");
   later.AddDays(1);
-  // A number as Lua's tostring writes it.
-  const auto lua = [](double number)
-  {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.14g", number);
-    return std::string(text);
-  };
-  struct SCase
-  {
-    const char* script;
-    std::string expected;
-  };
-  const SCase cases[] = {
+  const auto lua = &LuaNumber;
+  const SAnswer cases[] = {
       {"local a = CArrayFix(3) a:SetAt(2, CFixedPoint(1.5)) return a:GetAt(2):Get()", "1.5"},
       {"local a = CArrayFix64(2) a:SetAt(1, CFixedPoint64(2.75)) return a:GetAt(1):GetTruncated()", "2"},
       {"return pcall(function() return CArrayFix(3):GetAt(3) end)", "false"},
@@ -829,12 +858,7 @@ TEST_F(LuaApiMinisterTest, TheValueTypesAnswerAsTheGamesOwnObjects)
       {"local r = CSimpleRandom() r:Seed(7) return r:GetInteger() .. ' ' .. r:GetFixedPoint():Get() .. ' ' .. r:GetNumber()",
        std::to_string(first) + " " + lua(second.Get()) + " " + lua(third)},
   };
-  for (const SCase& c : cases)
-  {
-    ASSERT_TRUE(Run(std::string("answer = tostring((function() ") + c.script + " end)())")) << c.script;
-    std::string answer = luabind::object_cast<std::string>(globals["answer"]);
-    EXPECT_EQ(answer, c.expected) << c.script;
-  }
+  ExpectAnswers(cases);
   EndEveryWar();
   egt.GetHomeProduced().Set(GOODS_METAL, CFixedPoint());
   egt.GetVariables().Clear();
@@ -917,12 +941,7 @@ TEST_F(LuaApiMinisterTest, TheDiplomacyFunctionsAnswerAsTheGamesOwnObjects)
   globals["ai"] = m_AI;
   const CDiplomacyStatus& status = egt.GetRelation(Tag(2));
   const auto yes = [](bool value) { return std::string(value ? "true" : "false"); };
-  struct SCase
-  {
-    const char* script;
-    std::string expected;
-  };
-  const SCase cases[] = {
+  const SAnswer cases[] = {
       {"local s = ai:GetRelation(minister:GetCountryTag(), CCountryDataBase.GetTag('LKL'))"
        " return tostring(s:HasNap()) .. tostring(s:HasEmbargo()) .. tostring(s:IsGuaranting()) .."
        " tostring(s:IsGuaranteed()) .. tostring(s:IsBeingInfluenced()) .. tostring(s:HasTruce())",
@@ -972,11 +991,7 @@ TEST_F(LuaApiMinisterTest, TheDiplomacyFunctionsAnswerAsTheGamesOwnObjects)
        " tostring(p:GetGoal(CPeaceAction._GOAL_ANNEX_)) .. ' ' .. n",
        "1 true false 0"},
   };
-  for (const SCase& c : cases)
-  {
-    ASSERT_TRUE(Run(std::string("answer = tostring((function() ") + c.script + " end)())")) << c.script;
-    EXPECT_EQ(luabind::object_cast<std::string>(globals["answer"]), c.expected) << c.script;
-  }
+  ExpectAnswers(cases);
   EndEveryWar();
 }
 
@@ -994,6 +1009,99 @@ TEST_F(LuaApiMinisterTest, AGoodsPoolAnswersItsStockByCategory)
   EXPECT_TRUE(Run("ok = pcall(function() return pool:Get(11) end) or pcall(function() return pool:GetFloat(-1) end)"));
   EXPECT_FALSE(luabind::object_cast<bool>(luabind::globals(m_State)["ok"]));
   egt.GetPool().Set(GOODS_METAL, CFixedPoint());
+}
+
+// The country's members against the country's own records: the pairs of names for one function, the rebel tag's
+// enmity, ids (not provinces) from the province lists, goods categories checked, the null overlord and minister.
+TEST_F(LuaApiMinisterTest, TheCountryAnswersFromItsOwnRecords)
+{
+  CCountry& egt = *Tag(3).GetCountry();
+  CCountry& dun = *Tag(4).GetCountry();
+  StartWar(Tag(3), Tag(2));
+  egt.SetPuppet(true);
+  egt.SetOverlord(Tag(1));
+  egt.SetDefconLevel(2);
+  egt.SetLastElection(CTorDate::FromText("1935.11.3.0"));
+  egt.SetAlignmentCord({CFixedPoint(10), CFixedPoint(-20)});
+  egt.GetOwnedProvinceList().Append(5);
+  egt.GetOwnedProvinceList().Append(7);
+  egt.GetCoreProvinces().Append(7);
+  egt.GetAllies().Append(Tag(4));
+  egt.GetPool().Set(GOODS_METAL, CFixedPoint(3));
+  luabind::object globals = luabind::globals(m_State);
+  globals["egt"] = &egt;
+  globals["dun"] = &dun;
+  globals["metal"] = static_cast<int32_t>(GOODS_METAL);
+  globals["goods"] = static_cast<int32_t>(GOODS_COUNT);
+  const auto yes = [](bool value) { return std::string(value ? "true" : "false"); };
+  const SAnswer cases[] = {
+      {"return tostring(egt:IsSubject()) .. ' ' .. tostring(egt:IsPuppet()) .. ' ' .. tostring(dun:IsSubject())",
+       "true true false"},
+      {"return egt:GetOverlord():GetTag() .. ' ' .. tostring(dun:GetOverlord():IsValid())", "WMA false"},
+      {"local reb = CCountryDataBase.GetTag('REB')\n"
+       "return tostring(egt:IsEnemy(reb)) .. ' ' .. tostring(reb:GetCountry():IsEnemy(dun:GetCountryTag())) .. ' ' ..\n"
+       "  tostring(egt:IsEnemy(egt:GetCountryTag())) .. ' ' .. tostring(egt:IsEnemy(CCountryDataBase.GetTag('LKL')))"
+       " .. ' ' .. tostring(egt:IsEnemy(dun:GetCountryTag()))",
+       "true true false true false"},
+      {"local s = '' for id in egt:GetOwnedProvinces() do s = s .. type(id) .. id .. ' ' end\n"
+       "for id in egt:GetCoreProvinces() do s = s .. id .. ' ' end\n"
+       "return s .. tostring(egt:Exists()) .. ' ' .. tostring(dun:Exists()) .. ' ' .. egt:GetNumberOfOwnedProvinces()",
+       "number5 number7 7 true false 2"},
+      {"local s = '' for tag in egt:GetAllies() do s = s .. tag:GetTag() end\n"
+       "for tag in egt:GetCurrentAtWarWith() do s = s .. ' ' .. tag:GetTag() end return s",
+       "DUN LKL"},
+      {"return egt:GetRelation(CCountryDataBase.GetTag('LKL')):HasWar()", "true"},
+      {"local n = 0 for status in egt:GetDiplomacy() do n = n + 1 end return n",
+       std::to_string(egt.GetDiplomacyList().size())},
+      {"return egt:GetDiplomaticInfluence():Get() .. ' ' .. egt:GetDefconLevel() .. ' ' ..\n"
+       "  egt:GetLastElectionDate():GetYear()",
+       LuaNumber(egt.GetDiploInfluence().Get()) + " 2 1935"},
+      {"local p = egt:GetAlignmentCord() return p.x:Get() .. ' ' .. p.y:Get()", "10 -20"},
+      {"return egt:GetPool():Get(metal):Get() .. ' ' .. egt:GetDailyBalance(metal):Get() .. ' ' ..\n"
+       "  egt:GetDailyIncome(metal):Get() .. ' ' .. egt:GetMinStockpile(metal):Get()",
+       "3 " + LuaNumber(egt.GetDailyBalance(GOODS_METAL).Get()) + " " +
+           LuaNumber(egt.GetDailyIncome(GOODS_METAL).Get()) + " " + LuaNumber(egt.GetMinStockpile(GOODS_METAL).Get())},
+      {"return tostring(pcall(function() return egt:GetDailyNeed(goods) end)) .. ' ' ..\n"
+       "  tostring(pcall(function() return egt:GetMaxStockpile(-1) end))",
+       "false false"},
+      {"return egt:GetMaxNeutralityForWarWith(dun:GetCountryTag()):Get()",
+       LuaNumber(egt.GetMaxNeutralityForWarWith(4).Get())},
+      {"return tostring(egt:GetMinister(nil):IsValid()) .. ' ' .. tostring(egt:GetTechnologyStatus() ~= nil) .. ' ' ..\n"
+       "  egt:GetRulingIdeology():GetKey():GetString()",
+       "false true " + egt.GetRulingIdeology().GetKey().GetString()},
+      {"return tostring(egt:GetAreActingCapitalsOnSameContinent(dun)) .. ' ' .. tostring(egt:IsNeighbour(dun:GetCountryTag()))",
+       yes(egt.GetAreActingCapitalsOnSameContinent(&dun)) + " " + yes(egt.IsNeighbour(Tag(4)))},
+      {"return egt:AccessIdeologyPopularity():CalculateTotalSum():Get()",
+       LuaNumber(egt.GetPopularity().CalculateTotalSum().Get())},
+  };
+  ExpectAnswers(cases);
+  EndEveryWar();
+  egt.SetPuppet(false);
+  egt.SetOverlord(CCountryTag());
+  egt.GetOwnedProvinceList().RemoveAll();
+  egt.GetCoreProvinces().RemoveAll();
+  egt.GetAllies().RemoveAll();
+  egt.GetPool().Set(GOODS_METAL, CFixedPoint());
+}
+
+// The wars a strategy prepares, as the scripts read them: one target by its tag, nil for a tag without one, and
+// the list in the order of preparation.
+TEST_F(LuaApiMinisterTest, TheStrategyAnswersItsWarTargets)
+{
+  CAIStrategy& strategy = Tag(3).GetCountry()->GetAIStrategy();
+  strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag(2), 7.5f, true, nullptr));
+  strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag(4), 2.0f, false, nullptr));
+  luabind::globals(m_State)["strategy"] = &strategy;
+  const SAnswer cases[] = {
+      {"local t = strategy:GetWarTarget(CCountryDataBase.GetTag('LKL'))\n"
+       "return t:GetCountryTag():GetTag() .. ' ' .. t:GetValue() .. ' ' .. tostring(t:IsLimited()) .. ' ' ..\n"
+       "  tostring(t:GetDecision()) .. ' ' .. tostring(strategy:GetWarTarget(CCountryDataBase.GetTag('WMA')))",
+       "LKL 7.5 true nil nil"},
+      {"local s = '' for t in strategy:GetWarTargets() do s = s .. t:GetCountryTag():GetTag() .. t:GetValue() .. ' ' end\n"
+       "return s",
+       "LKL7.5 DUN2 "},
+  };
+  ExpectAnswers(cases);
 }
 
 // The scripts' trade questions, asked through the "CAI" of EGT about routes between EGT, LKL and DUN: what two
@@ -1285,6 +1393,195 @@ TEST_F(LuaApiUnitMoveTest, TheScriptReadsTheCountrysBuildCostsBuildingChecksAndS
   EXPECT_EQ(fixed("reserve_cost"), lkl.GetBuildCostMP(infantry, true));
   EXPECT_EQ(fixed("core_levels"), lkl.GetTotalCoreBuildingLevels(industry->GetIndex()));
   EXPECT_EQ(fixed("no_levels"), CFixedPoint());
+}
+
+// The world around a country of the sample game through the game state's statics, its capital, a neighbour and
+// their region and continent, and a unit there, against the game's own objects; a global flag set for the
+// test is seen, one not set is not.
+TEST_F(LuaApiUnitMoveTest, TheWorldAnswersAsTheGamesOwnObjects)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CCountryTag lkl = CCountryTag::Find("LKL");
+  CProvince& capital = *lkl.GetCountry()->GetActingCapitalLocation();
+  CProvince& neighbour = *state.GetProvince(m_Neighbour);
+  state.GetGlobalFlags().SetFlag(CString("lua_probe"));
+  luabind::object globals = luabind::globals(m_State);
+  globals["capital"] = &capital;
+  globals["neighbour"] = &neighbour;
+  globals["far_id"] = m_Far;
+  globals["lkl"] = lkl;
+  const auto yes = [](bool value) { return std::string(value ? "true" : "false"); };
+  const auto fixed = [](CFixedPoint value) { return LuaNumber(value.Get()); };
+  const CRegion* region = capital.GetRegion();
+  ASSERT_NE(region, nullptr);
+  ASSERT_NE(capital.GetContinent(), nullptr);
+  std::string units;
+  for (const CUnit* unit : capital.GetUnits())
+    units += unit->GetName().GetString() + " " + (unit->IsMoving() ? "true" : "false");
+  const SAnswer cases[] = {
+      {"local n = 0 for c in CCurrentGameState.GetCountries() do n = n + 1 end\n"
+       "return tostring(CCurrentGameState.GetInstance() ~= nil) .. ' ' .. n",
+       "true " + std::to_string(state.GetCountries().size())},
+      {"return CCurrentGameState.GetCountry(lkl):GetCountryTag():GetTag() .. ' ' .. CCurrentGameState.GetPlayer():GetTag()",
+       std::string("LKL ") + state.GetLocalCountry().GetTag()},
+      {"return tostring(CCurrentGameState.IsGlobalFlagSet(CString('lua_probe'))) .. ' ' ..\n"
+       "  tostring(CCurrentGameState.IsGlobalFlagSet(CString('lua_unset')))",
+       "true false"},
+      {"local n, f = 0, 0 for t in CCurrentGameState.GetNuclearPowers() do n = n + 1 end\n"
+       "for x in CCurrentGameState.GetFactions() do f = f + 1 end return n .. ' ' .. f .. ' ' ..\n"
+       "  type(CCurrentGameState.GetAIRand())",
+       std::to_string(state.GetNuclearList().GetSize()) + " " + std::to_string(state.GetFactions().GetSize()) +
+           " number"},
+      {"return CCurrentGameState.GetProvince(capital:GetProvinceID()):GetProvinceID() .. ' ' ..\n"
+       "  capital:GetOwner():GetTag() .. ' ' .. capital:GetController():GetTag()",
+       std::to_string(capital.GetProvinceID()) + " LKL LKL"},
+      {"local s = '' for unit in capital:GetUnits() do s = s .. unit:GetName():GetString() .. ' ' ..\n"
+       "  tostring(unit:IsMoving()) end\n"
+       "local children = 0 for child in division:GetChildren() do children = children + 1 end\n"
+       "return capital:GetNumberOfUnits() .. ' ' .. s .. ' ' .. children",
+       std::to_string(capital.GetNumberOfUnits()) + " " + units + " " + std::to_string(m_Division->GetChildren().GetSize())},
+      {"return capital:GetContinent():GetTag():GetString() .. ' ' ..\n"
+       "  tostring(capital:GetContinent() == neighbour:GetContinent())",
+       capital.GetContinent()->GetTag().GetString() + " " + yes(capital.GetContinent() == neighbour.GetContinent())},
+      {"return capital:GetInfrastructure():Get() .. ' ' .. capital:GetMaxInfrastructure():Get()",
+       fixed(capital.GetEffectiveInfrastructure()) + " " + fixed(capital.GetMaxInfrastructure())},
+      {"return capital:GetDistance(far_id) .. ' ' .. capital:GetDistanceWeight(capital:GetProvinceID()):Get() .. ' ' ..\n"
+       "  capital:GetDistanceWeight(far_id):Get()",
+       std::to_string(capital.GetDistance(m_Far)) + " 1 " + fixed(capital.GetDistanceWeight(m_Far))},
+      {"return tostring(capital:IsCoastal()) .. ' ' .. tostring(capital:IsIsland()) .. ' ' .. capital:GetWarValue()"
+       " .. ' ' .. capital:GetFortLevel() .. ' ' .. capital:GetCoastalFortLevel() .. ' ' .. capital:GetIntelLevel(lkl)",
+       yes(capital.IsCoastal()) + " " + yes(capital.IsIsland()) + " " + std::to_string(CalcWarValue(capital)) + " " +
+           std::to_string(capital.GetFortLevel()) + " " + std::to_string(capital.GetCoastalFortLevel()) + " " +
+           std::to_string(capital.GetIntelLevel(lkl))},
+      {"return tostring(capital:IsFrontProvince(false)) .. ' ' .. tostring(capital:HasAdjacentEnemyOrCB(lkl)) .. ' ' ..\n"
+       "  tostring(capital:IsHQPresent()) .. ' ' .. tostring(capital:HasSpecialBuilding()) .. ' ' ..\n"
+       "  tostring(capital:GetProvinceEconomy() ~= nil)",
+       yes(IsFrontProvince(capital, false)) + " " + yes(HasAdjacentEnemyOrCB(capital, lkl)) + " " +
+           yes(capital.IsHQPresent()) + " " + yes(capital.HasSpecialBuilding()) + " true"},
+      {"local r = capital:GetRegion() return r:GetName():GetString() .. ' ' .. r:GetID() .. ' ' .. r:GetNumOfFactories()"
+       " .. ' ' .. r:GetRegionGDP():Get() .. ' ' .. r:GetEconomyRank() .. ' ' .. r:GetNumOfSpecBuildings(lkl) .. ' ' ..\n"
+       "  r:GetNumOfEcoBuildings(0, lkl)",
+       region->GetName().GetString() + " " + std::to_string(region->GetID()) + " " +
+           std::to_string(region->GetNumOfFactories()) + " " + fixed(region->GetRegionGDP()) + " " +
+           std::to_string(region->GetEconomyRank()) + " " + std::to_string(region->GetNumOfSpecBuildings(lkl)) + " " +
+           std::to_string(region->GetNumOfEcoBuildings(0, lkl))},
+      {"return tostring(pcall(function() return CCurrentGameState.GetProvince(0) end))", "false"},
+  };
+  ExpectScriptAnswers(m_State, cases);
+  state.GetGlobalFlags().ClearFlag(CString("lua_probe"));
+}
+
+// The economy side of the sample game against the game's own objects: buildings and templates by key and
+// index, the capital's economy and population, the research state and a technology's folder and units, the price
+// of a trade. The changes of a province's economy go out as commands and change nothing while the script runs.
+TEST_F(LuaApiUnitMoveTest, TheEconomyAnswersAsTheGamesOwnObjectsAndItsChangesGoByCommand)
+{
+  CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
+  CProvince& capital = *lkl.GetActingCapitalLocation();
+  const CTechnologyStatus& status = lkl.GetTechnologyStatus();
+  const CTechnology* technology = nullptr;
+  for (const CTechnology* candidate : CTechnologyDataBase::GetInstance()->GetTechnologies())
+    if (candidate->IsValid() && !candidate->GetEnabledUnitTypes().empty())
+    {
+      technology = candidate;
+      break;
+    }
+  ASSERT_NE(technology, nullptr);
+  const CBuilding* industry = CBuildingDataBase::GetInstance()->GetBuilding(CString("industry"));
+  const CEconomyBuildingTemplate* refinery =
+      CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(CString("refinery"));
+  ASSERT_NE(refinery, nullptr);
+  const CSubUnitDefinition* infantry = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+  const CDistributionSetting* production = lkl.GetProductionDistributionAt(CDistributionSetting::PRODUCTION);
+  luabind::object globals = luabind::globals(m_State);
+  globals["lkl"] = &lkl;
+  globals["capital"] = &capital;
+  globals["technology"] = technology;
+  globals["infantry"] = infantry;
+  globals["metal"] = static_cast<int32_t>(GOODS_METAL);
+  const auto yes = [](bool value) { return std::string(value ? "true" : "false"); };
+  const auto fixed = [](CFixedPoint value) { return LuaNumber(value.Get()); };
+  const CPopulationPyramid& pyramid = capital.GetPopulation();
+  std::string bands;
+  for (const int32_t band : pyramid.GetBands())
+    bands += std::to_string(band) + " ";
+  const CCountryTag wma = CCountryTag::Find("WMA");
+  const SAnswer cases[] = {
+      {"local b = CBuildingDataBase.GetBuilding('industry')\n"
+       "return b:GetName():GetString() .. ' ' .. CBuildingDataBase.GetBuildingFromIndex(b:GetIndex()):GetIndex() .. ' ' ..\n"
+       "  tostring(CBuildingDataBase.GetBuilding('no_such_building'))",
+       industry->GetName().GetString() + " " + std::to_string(industry->GetIndex()) + " nil"},
+      {"local t = CEconomyBuildingDataBase.GetBuilding('refinery')\n"
+       "return t:GetTag():GetString() .. ' ' .. t:GetIndex() .. ' ' .. t:GetInitialMoneyCost():Get() .. ' ' ..\n"
+       "  tostring(CEconomyBuildingDataBase.GetBuilding('no_such_building')) .. ' ' ..\n"
+       "  tostring(CEconomyBuildingDataBase.CanAfford(nil, lkl:GetCountryTag(), 1000000))",
+       "refinery " + std::to_string(refinery->GetIndex()) + " " + fixed(refinery->GetInitialMoneyCost()) + " nil false"},
+      {"local p = capital:GetProvinceEconomy() return p:GetDVI():Get()",
+       fixed(capital.GetProvinceEconomy().GetDVI())},
+      {"local s = lkl:GetTechnologyStatus()\n"
+       "return s:GetLevel(technology) .. ' ' .. tostring(s:CanResearch(technology)) .. ' ' ..\n"
+       "  s:GetCost(technology, 3):Get() .. ' ' .. tostring(s:IsUnitAvailable(infantry)) .. ' ' ..\n"
+       "  tostring(s:IsSubUnitAvailable(infantry:GetIndex())) .. ' ' ..\n"
+       "  tostring(s:IsBuildingAvailable(CBuildingDataBase.GetBuilding('industry'))) .. ' ' ..\n"
+       "  tostring(s:IsEconomyBuildingAvailable(CEconomyBuildingDataBase.GetBuilding('refinery'))) .. ' ' ..\n"
+       "  tostring(s:CanResearch(nil))",
+       std::to_string(status.GetLevel(technology->GetIndex())) + " " + yes(status.CanResearch(*technology)) + " " +
+           fixed(status.GetNextCostBasis(*technology)) + " " + yes(status.IsUnitAvailable(*infantry)) + " " +
+           yes(status.IsSubUnitAvailable(infantry->GetIndex())) + " " + yes(status.IsBuildingAvailable(*industry)) +
+           " " + yes(status.IsEconomyBuildingAvailable(*refinery)) + " false"},
+      {"local units = technology:GetEnableUnit()\n"
+       "return tostring(technology:IsOneLevelOnly()) .. ' ' .. technology:GetFolder():GetKey():GetString() .. ' ' ..\n"
+       "  #units .. ' ' .. units[1]:GetKey():GetString()",
+       yes(!technology->IsMultilevel()) + " " + technology->GetFolder()->GetKey().GetString() + " " +
+           std::to_string(technology->GetEnabledUnitTypes().size()) + " " +
+           technology->GetEnabledUnitTypes().front()->GetKey().GetString()},
+      {"local n = 0 for c in CTechnologyDataBase.GetCategories() do n = n + 1 end return n",
+       std::to_string(CTechnologyDataBase::GetInstance()->GetCategories().size())},
+      {"return CTradeRoute.GetCost(metal, CFixedPoint(10), lkl:GetCountryTag(), CCountryDataBase.GetTag('WMA')):Get()"
+       " .. ' ' .. tostring(pcall(function() return CTradeRoute.GetCost(11, CFixedPoint(1), lkl:GetCountryTag(),"
+       " lkl:GetCountryTag()) end))",
+       fixed(CTradeRoute::GetCost(GOODS_METAL, CFixedPoint(10), lkl.GetCountryTag(), wma)) + " false"},
+      {"local d = lkl:GetProductionDistributionAt(CDistributionSetting._PRODUCTION_PRODUCTION_)\n"
+       "return d:GetPercentage():Get() .. ' ' .. d:GetNeeded():Get() .. ' ' .. d:GetAIFocus()",
+       LuaNumber(production->GetPercentage().Get()) + " " + LuaNumber(production->GetNeeded().Get()) + " " +
+           std::to_string(production->GetAIFocus())},
+  };
+  ExpectScriptAnswers(m_State, cases);
+
+  // The pyramid of the capital, reached as the game hands it to a script.
+  globals["pyramid"] = &capital.GetPopulation();
+  globals["band_count"] = static_cast<int32_t>(pyramid.GetBands().size());
+  const SAnswer population[] = {
+      {"local a, s = pyramid:GetAgeData(), '' for i = 0, band_count - 1 do s = s .. a:GetAt(i) .. ' ' end\n"
+       "return s .. pyramid:GetTemplate() .. ' ' .. pyramid:GetWorkers() .. ' ' .. pyramid:GetTotalPopulation() .. ' ' ..\n"
+       "  pyramid:GetEpidemic():Get()",
+       bands + std::to_string(pyramid.GetTemplate()) + " " + std::to_string(pyramid.GetWorkers()) + " " +
+           std::to_string(pyramid.GetTotalPopulation()) + " " + fixed(pyramid.GetEpidemic())},
+  };
+  ExpectScriptAnswers(m_State, population);
+
+  CProvinceEconomy& economy = capital.GetProvinceEconomy();
+  const CFixedPoint dvi = economy.GetDVI();
+  const bool hadSpecial = economy.GetSpecialBuilding() != nullptr;
+  ASSERT_TRUE(Run("local e = capital:GetProvinceEconomy()\n"
+                  "e:SetDVI(CFixedPoint(0.25))\n"
+                  "e:ConstructSpecialBuilding(CEconomyBuildingDataBase.GetBuilding('silo'))\n"
+                  "ok = pcall(function() e:ConstructBuilding(nil) end)\n"));
+  EXPECT_FALSE(luabind::object_cast<bool>(globals["ok"]));
+  EXPECT_EQ(economy.GetDVI(), dvi);
+  EXPECT_EQ(economy.GetSpecialBuilding() != nullptr, hadSpecial);
+  const std::vector<std::unique_ptr<CCommand>> posted = TakeDueCommands(m_Game->GetSession());
+  ASSERT_EQ(posted.size(), 2u);
+  for (const std::unique_ptr<CCommand>& command : posted)
+    ASSERT_NE(dynamic_cast<const CProvinceEconomyCommand*>(command.get()), nullptr) << TextOf(*command);
+  const auto& setting = static_cast<const CProvinceEconomyCommand&>(*posted[0]);
+  const auto& special = static_cast<const CProvinceEconomyCommand&>(*posted[1]);
+  EXPECT_EQ(setting.GetCountry(), lkl.GetCountryTag());
+  EXPECT_EQ(setting.GetProvince(), capital.GetProvinceID());
+  EXPECT_EQ(setting.GetOperation(), CProvinceEconomyCommand::SET_DVI);
+  EXPECT_EQ(setting.GetAmount(), CFixedPoint::FromRaw(250));
+  EXPECT_EQ(special.GetOperation(), CProvinceEconomyCommand::CONSTRUCT_SPECIAL_BUILDING);
+  EXPECT_EQ(special.GetBuilding().GetString(), "silo");
 }
 
 TEST_F(LuaApiUnitMoveTest, AScriptsMoveIsTheAIsPostedOrderAndARecordOnlyMovePostsNothing)

@@ -81,7 +81,8 @@ TEST(LuaApiManifestTest, TheRowsAddUpToTheTotalsAndNameTheirGroupsClasses)
       names.emplace(row[0], row[1]);
     }
   counts["constant"] = static_cast<int>(ReadManifest("constants.tsv").size());
-  // The API's own total of member functions is two above the rows its class tables give; the rows are kept.
+  // The API's own total of member functions is two above the rows its class tables give; the rows are kept. The
+  // project's class of war targets adds four members.
   int all = 0;
   for (const ManifestRow& row : ReadManifest("totals.tsv"))
   {
@@ -90,10 +91,10 @@ TEST(LuaApiManifestTest, TheRowsAddUpToTheTotalsAndNameTheirGroupsClasses)
     all += std::stoi(row[1]);
   }
   EXPECT_TRUE(counts.empty()) << counts.begin()->first;
-  EXPECT_EQ(all, 954);
+  EXPECT_EQ(all, 958);
 
   const std::vector<ManifestRow> iterators = ReadManifest("iterators.tsv");
-  EXPECT_EQ(iterators.size(), 45u);
+  EXPECT_EQ(iterators.size(), 46u);
   for (const ManifestRow& row : iterators)
     EXPECT_EQ(names.count({row[0], row[1]}), 1u) << row[0] << " " << row[1];
   for (const ManifestRow& row : ReadManifest("doubles.tsv"))
