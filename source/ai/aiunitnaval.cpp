@@ -198,6 +198,17 @@ bool CAIUnit::ProcessNavalUnits(bool full)
           return true;
     return false;
   };
+  // The ships the port would hold beyond its level with the fleet there, counting those sent this run.
+  const auto excessAt = [&planned](CProvince& port, const CUnit& fleet)
+  {
+    const int32_t arriving = &port != BaseOf(fleet) ? ShipsOf(fleet) : 0;
+    return ShipsAt(port) + planned[port.GetId()] + arriving - PortLevel(port);
+  };
+  const auto rebase = [this, &movePlanned](CNavy* fleet, CProvince* port)
+  {
+    movePlanned(*fleet, port);
+    m_AI->MoveUnitTo(KEYWORD_REBASE, fleet, port->GetId());
+  };
   const auto hasTransport = [](const CUnit& fleet) { return fleet.CountShipsByClass()[SHIP_TRANSPORT] > 0; };
   const auto newFleet = [this](CNavy& fleet, const std::vector<const CSubUnit*>& ships)
   {
@@ -494,7 +505,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
           if (port == nullptr)
             continue;
           float score = static_cast<float>(load) * 10.0f;
-          const int32_t excess = ShipsAt(*port) + planned[id] + (port != base ? ships : 0) - PortLevel(*port);
+          const int32_t excess = excessAt(*port, *fleet);
           if (excess > 0)
             score -= 20.0f * static_cast<float>(excess);
           if (port == base)
@@ -507,8 +518,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
         }
         if (best != nullptr && best != base)
         {
-          movePlanned(*fleet, best);
-          m_AI->MoveUnitTo(KEYWORD_REBASE, fleet, best->GetId());
+          rebase(fleet, best);
           continue;
         }
       }
@@ -553,7 +563,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
           if (ai::AreaOf(port) != homeArea)
             continue;
           float score = static_cast<float>(port->GetDistanceTo(home)) + 10.0f;
-          const int32_t excess = ShipsAt(*port) + planned[port->GetId()] + (port != base ? ships : 0) - PortLevel(*port);
+          const int32_t excess = excessAt(*port, *fleet);
           if (excess > 0)
             score += 2000.0f * static_cast<float>(excess);
           if (port == base)
@@ -566,8 +576,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
         }
         if (best != nullptr && best != base)
         {
-          movePlanned(*fleet, best);
-          m_AI->MoveUnitTo(KEYWORD_REBASE, fleet, best->GetId());
+          rebase(fleet, best);
           continue;
         }
       }

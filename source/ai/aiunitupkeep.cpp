@@ -222,8 +222,11 @@ float CAIUnit::CalcFrontCoverage()
       const CProvince* neighbour = ProvinceById(adjacency.neighbour);
       if (!IsLand(neighbour))
         continue;
+      // The war test first: it is remembered per controller, and most neighbours are no enemy's.
+      if (!fights(neighbour->GetController()))
+        continue;
       const COwnerArea* area = AreaOf(neighbour);
-      if (area != nullptr && area->GetProvinceCount() > 5 && fights(neighbour->GetController()))
+      if (area != nullptr && area->GetProvinceCount() > 5)
       {
         isContested = true;
         break;

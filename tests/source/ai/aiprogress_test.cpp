@@ -196,6 +196,10 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
   ASSERT_NE(progress.find("base="), std::string::npos) << "no air bases at the save";
   ASSERT_NE(progress.find("wing="), std::string::npos) << "no claims and wing moves at the save";
   ASSERT_NE(progress.find("sea="), std::string::npos) << "no enemy fleet locations at the save";
+  const float enemyNaval = agent.GetEnemyNavalStrength();
+  const float ownNaval = agent.GetOwnNavalStrength();
+  ASSERT_GT(enemyNaval, 0.0f) << "Dunmere's fleet lies near Eastgate's port";
+  ASSERT_NE(progress.find("naval="), std::string::npos) << "no naval strengths at the save";
   std::vector<std::string> divisions;
   for (const CArmy* division : AIOf("EGT").GetUnitAIs().GetHead()->value->GetDivisions())
     divisions.push_back(IdText(division->GetId()));
@@ -237,6 +241,8 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
       garrison.emplace_back(record->province->GetId(), record->weight);
     EXPECT_EQ(garrison, (std::vector<std::pair<int32_t, float>>{{8, 210.25f}, {6, 3.5f}}));
     EXPECT_EQ(ProvincesOf(loadedAgent.GetAirBases()), bases);
+    EXPECT_EQ(loadedAgent.GetEnemyNavalStrength(), enemyNaval);
+    EXPECT_EQ(loadedAgent.GetOwnNavalStrength(), ownNaval);
     EXPECT_EQ(loadedAgent.GetAirBaseClaims(), (std::map<int32_t, CID>{{6, FirstDivisionOf("EGT")->GetId()}}));
     EXPECT_EQ(loadedAgent.GetWingMoves(),
               (std::vector<std::pair<CID, CID>>{{FirstDivisionOf("DUN")->GetId(), FirstDivisionOf("EGT")->GetId()}}));

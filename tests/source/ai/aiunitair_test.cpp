@@ -95,30 +95,7 @@ protected:
     agent.RecalcAirBases();
     TakeDueCommands(m_Game->GetSession());
     m_Result = agent.ProcessAirUnits(rebase);
-    std::vector<std::string> posted;
-    bool created = false;
-    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
-      if (const auto* order = dynamic_cast<const CSetOrderCommand*>(command.get()))
-      {
-        const auto name = ORDER_NAMES.find(order->GetWhich());
-        posted.push_back((name != ORDER_NAMES.end() ? name->second : std::to_string(order->GetWhich())) + "@" +
-                         std::to_string(order->GetProvince()));
-      }
-      else if (dynamic_cast<const CCreateUnitCommand*>(command.get()) != nullptr)
-      {
-        // Made as the command would be on every machine; the wing follows in the next pass.
-        posted.push_back("create");
-        command->Execute();
-        created = true;
-      }
-    if (created)
-    {
-      agent.MoveDetachedWings();
-      for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
-        if (dynamic_cast<const CTransferSubUnitCommand*>(command.get()) != nullptr)
-          posted.push_back("transfer");
-    }
-    return posted;
+    return PostedMoves(agent, ORDER_NAMES);
   }
   void SetHour(int32_t hour)
   {

@@ -4,9 +4,6 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
-#include "commands/deploymentcommands.h"
-#include "commands/structurecommands.h"
-#include "commands/unitordercommands.h"
 #include "script/keywords.h"
 #include "source/ai/landfixture.h"
 #include "state/currentgamestate.h"
@@ -58,36 +55,13 @@ protected:
     }
     return fleet;
   }
-  // One pass after a sort: "order@province" per order, "create" per fleet made (made at once, as every machine
-  // would), then "transfer" per ship that the next pass moves into a made fleet.
+  // One pass after a sort, read back as PostedMoves gives it.
   std::vector<std::string> Run(CAIUnit& agent, bool full)
   {
     agent.SortUnits();
     TakeDueCommands(m_Game->GetSession());
     m_Result = agent.ProcessNavalUnits(full);
-    std::vector<std::string> posted;
-    bool created = false;
-    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
-      if (const auto* order = dynamic_cast<const CSetOrderCommand*>(command.get()))
-      {
-        const auto name = ORDER_NAMES.find(order->GetWhich());
-        posted.push_back((name != ORDER_NAMES.end() ? name->second : std::to_string(order->GetWhich())) + "@" +
-                         std::to_string(order->GetProvince()));
-      }
-      else if (dynamic_cast<const CCreateUnitCommand*>(command.get()) != nullptr)
-      {
-        posted.push_back("create");
-        command->Execute();
-        created = true;
-      }
-    if (created)
-    {
-      agent.MoveDetachedWings();
-      for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
-        if (dynamic_cast<const CTransferSubUnitCommand*>(command.get()) != nullptr)
-          posted.push_back("transfer");
-    }
-    return posted;
+    return PostedMoves(agent, ORDER_NAMES);
   }
 
   bool m_Result = false;

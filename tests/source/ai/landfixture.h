@@ -4,7 +4,10 @@
 
 #include "ai/ai.h"
 #include "ai/aiunit.h"
+#include "commands/deploymentcommands.h"
+#include "commands/structurecommands.h"
 #include "commands/unitcommands.h"
+#include "commands/unitordercommands.h"
 #include "country/country.h"
 #include "kestrellib/net/sessiontesting.h"
 #include "province/province.h"
@@ -18,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace landtest
@@ -97,6 +101,36 @@ protected:
     for (const int32_t id : area)
       provinces.Append(Province(id));
     agent.SetOpsArea(provinces);
+  }
+
+  // What a pass of the agent's posted: "order@province" per order, its type named from the table, "create" per unit
+  // made (made at once, as every machine would), then "transfer" per sub-unit that the next pass moves into a made
+  // unit.
+  std::vector<std::string> PostedMoves(CAIUnit& agent, const std::map<int32_t, std::string>& names)
+  {
+    std::vector<std::string> posted;
+    bool created = false;
+    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+      if (const auto* order = dynamic_cast<const CSetOrderCommand*>(command.get()))
+      {
+        const auto name = names.find(order->GetWhich());
+        posted.push_back((name != names.end() ? name->second : std::to_string(order->GetWhich())) + "@" +
+                         std::to_string(order->GetProvince()));
+      }
+      else if (dynamic_cast<const CCreateUnitCommand*>(command.get()) != nullptr)
+      {
+        posted.push_back("create");
+        command->Execute();
+        created = true;
+      }
+    if (created)
+    {
+      agent.MoveDetachedWings();
+      for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+        if (dynamic_cast<const CTransferSubUnitCommand*>(command.get()) != nullptr)
+          posted.push_back("transfer");
+    }
+    return posted;
   }
 
   CArmy* m_Army = nullptr;
