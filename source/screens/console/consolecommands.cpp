@@ -18,6 +18,7 @@
 #include "graphics/provincemanager.h"
 #include "economy/economybuildings.h"
 #include "economy/economygoods.h"
+#include "economy/provinceeconomy.h"
 #include "ingame/fullscreen.h"
 #include "province/provinceedit.h"
 #include "economy/goodspool.h"
@@ -354,6 +355,34 @@ void DebugRender(CConsole& console, const std::vector<CString>& tokens)
       ToggleLayer(option.bit);
 }
 
+// "debug color TAG R G B": the country's map colour, from 0 to 255 a channel, on this machine's map. The colour is
+// the map's alone: it is read from the country files and never saved.
+void DebugColor(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() != 6)
+  {
+    console.AddLine("6 arguments needed");
+    return;
+  }
+  const CCountryTag tag = TagOf(tokens, 2);
+  CCountry* country = tag.IsValid() ? tag.GetCountry() : nullptr;
+  if (country == nullptr)
+  {
+    console.AddLine("Invalid Tag");
+    return;
+  }
+  const auto channel = [&tokens](size_t at) { return static_cast<float>(IntegerAt(tokens, at)) / 255.0f; };
+  const CColor color(channel(3), channel(4), channel(5), 1.0f);
+  country->SetMainColor(color);
+  country->SetColor(0, color);
+  if (CTorGraphicalMap* map = console.GetOwner().GetGraphicalMap())
+  {
+    map->GetProvinceManager().InvalidateProvinceObjects();
+    map->RefreshMapColors(true);
+  }
+  console.GetOwner().RequestUpdate(~0u, -1);
+}
+
 // "debug SUB ...": the developers' switches of this machine.
 void Debug(CConsole& console, const std::vector<CString>& tokens)
 {
@@ -406,6 +435,8 @@ void Debug(CConsole& console, const std::vector<CString>& tokens)
   }
   else if (sub == "tooltip")
     CInGameScreen::SetTooltipDebug(!CInGameScreen::IsTooltipDebugOn());
+  else if (sub == "color")
+    DebugColor(console, tokens);
 }
 
 // "aispy TAG CARD ACTION PROV": the country's card of the id sent on the action (its name and the card's id) in
@@ -536,6 +567,35 @@ void WriteDump(CConsole& console, const CString& name, const CString& text)
   if (!file.Open(VirtualFileHandle::MODE_WRITE, name) ||
       (text.GetLength() > 0 && file.Write(text.GetCharPtr(), static_cast<uint32_t>(text.GetLength())) != 1))
     console.AddLine("Cannot write '" + name + "'.");
+}
+
+// "provsnapshot FILE": each province economy's figures and goods, into the user folder's file. The name is typed:
+// one that would leave the folder is refused.
+void SnapshotProvinces(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (!HasTokenCount(console, tokens, 2))
+    return;
+  if (!IsSafeFileName(tokens[1]))
+  {
+    console.AddLine("Invalid file name '" + tokens[1] + "'.");
+    return;
+  }
+  CString text;
+  for (const CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
+  {
+    if (province == nullptr || province->GetId() < 1)
+      continue;
+    const CProvinceEconomy& economy = province->GetProvinceEconomy();
+    text += CString(province->GetId()) + ";" + CString(economy.GetServices(), 1) + ";" +
+            CString(economy.GetConsumption(), 1) + ";" + CString(economy.GetServiceWorkers()) + ";" +
+            CString(economy.GetFreeWorkers()) + ";" + CString(economy.GetIncome(), 1) + ";" +
+            CString(economy.GetDVI(), 1) + ";";
+    for (const std::unique_ptr<CEconomyGood>& good : economy.GetResources())
+      if (good != nullptr && good->GetTemplate() != nullptr)
+        text += good->GetTemplate()->GetName() + ";" + CString(good->GetAmount(), 1) + ";";
+    text += "\n";
+  }
+  WriteDump(console, tokens[1], text);
 }
 
 // The countries a dump lists: those of the game that exist.
@@ -1014,6 +1074,7 @@ constexpr auto COMMANDS = std::to_array<SCommand>({
     {"economyai", EconomyAI},
     {"spawnactor", SpawnActor},
     {"unitlist", ListUnits},
+    {"provsnapshot", SnapshotProvinces},
     {"researchs", ListResearch},
     {"productions", ListProduction},
     {"getprov", GetProvince},

@@ -664,6 +664,13 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
       {"debug fow", {fog ? "Fog of war turned off." : "Fog of war turned on."}},
       {"debug fow", {fog ? "Fog of war turned on." : "Fog of war turned off."}},
       {"debug textures", {"Texture info has been written to the debug log."}},
+      // Lines longer than the edit box, read as typed and not as the box wraps them.
+      {"provsnapshot", {"Unknown command 'provsnapshot'."}},
+      {"provsnapshot ../economies.txt", {"Invalid file name '../economies.txt'."}},
+      {"provsnapshot economies.txt", {}},
+      {"debug color WMA 255 0", {"6 arguments needed"}},
+      {"debug color ZZZ 255 0 0", {"Invalid Tag"}},
+      {"debug color WMA 255 51 0", {}},
   };
   for (const SCase& c : cases)
   {
@@ -690,6 +697,30 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
   ToggleFullScreen(screen.GetGraphics());
   EXPECT_EQ(graphics.IsFullScreen(), fullScreen);
 
+  const CColor& painted = Tag("WMA").GetCountry()->GetColor();
+  EXPECT_EQ(std::vector<float>({painted.GetRed(), painted.GetGreen(), painted.GetBlue(), painted.GetAlpha()}),
+            std::vector<float>({1.0f, 0.2f, 0.0f, 1.0f}));
+  EXPECT_EQ(Tag("WMA").GetCountry()->GetColor(0).GetPacked(), painted.GetPacked());
+  // The capital's economy figures with one decimal, then its goods, each closed by ";".
+  {
+    const CProvince& capital = *State().GetProvince(screen.GetPlayerTag().GetCountry()->GetCapitalId());
+    const CProvinceEconomy& economy = capital.GetProvinceEconomy();
+    const auto tenth = [](CFixedPoint value) { return CString(value, 1).GetStdString(); };
+    std::string line = std::to_string(capital.GetId()) + ";" + tenth(economy.GetServices()) + ";" +
+                       tenth(economy.GetConsumption()) + ";" + std::to_string(economy.GetServiceWorkers()) + ";" +
+                       std::to_string(economy.GetFreeWorkers()) + ";" + tenth(economy.GetIncome()) + ";" +
+                       tenth(economy.GetDVI()) + ";";
+    for (const std::unique_ptr<CEconomyGood>& good : economy.GetResources())
+      line += good->GetTemplate()->GetName().GetStdString() + ";" + tenth(good->GetAmount()) + ";";
+    const std::string snapshot = UserFile("economies.txt");
+    EXPECT_NE(("\n" + snapshot).find("\n" + line + "\n"), std::string::npos) << line << "\n" << snapshot.substr(0, 400);
+    size_t provinceCount = 0;
+    for (const CProvince* province : State().GetProvinces())
+      provinceCount += province != nullptr && province->GetId() > 0 ? 1 : 0;
+    EXPECT_EQ(static_cast<size_t>(std::count(snapshot.begin(), snapshot.end(), '\n')), provinceCount)
+        << "a line for each province";
+    EXPECT_EQ(UserFile("../economies.txt"), "(none)");
+  }
   const std::string provinces = UserFile("provlist.txt");
   EXPECT_EQ(provinces.rfind("ID;Name;Owner;Region;Count;Terrain;CenterX;CenterY\r\n", 0), 0u) << provinces;
   const CProvince& capital = *State().GetProvince(screen.GetPlayerTag().GetCountry()->GetCapitalId());
