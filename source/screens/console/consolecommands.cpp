@@ -189,6 +189,27 @@ bool HasTokenCount(CConsole& console, const std::vector<CString>& tokens, size_t
   return false;
 }
 
+// The count of tokens, and token 1 a file name of the user folder: a typed name that would leave it is refused.
+bool HasTypedFileName(CConsole& console, const std::vector<CString>& tokens, size_t count)
+{
+  if (!HasTokenCount(console, tokens, count))
+    return false;
+  if (IsSafeFileName(tokens[1]))
+    return true;
+  console.AddLine("Invalid file name '" + tokens[1] + "'.");
+  return false;
+}
+
+// A dump file's text into the user folder, a console line when it cannot be written.
+void WriteDump(CConsole& console, const CString& name, const CString& text)
+{
+  VirtualFileHandle file;
+  if (!file.Open(VirtualFileHandle::MODE_WRITE, name) ||
+      (text.GetLength() > 0 && file.Write(text.GetCharPtr(), static_cast<uint32_t>(text.GetLength())) != 1))
+    console.AddLine("Cannot write '" + name + "'.");
+}
+
+
 // "paintbuilding NAME".
 void PaintBuilding(CConsole& console, const std::vector<CString>& tokens)
 {
@@ -262,13 +283,8 @@ void GetProvince(CConsole& console, const std::vector<CString>& tokens)
 // file. The name is typed: one that would leave the folder is refused.
 void ListUnits(CConsole& console, const std::vector<CString>& tokens)
 {
-  if (!HasTokenCount(console, tokens, 3))
+  if (!HasTypedFileName(console, tokens, 3))
     return;
-  if (!IsSafeFileName(tokens[1]))
-  {
-    console.AddLine("Invalid file name '" + tokens[1] + "'.");
-    return;
-  }
   const CCountry* country = TagOf(tokens, 2).GetCountry();
   if (country == nullptr || !TagOf(tokens, 2).IsValid())
     return;
@@ -276,10 +292,7 @@ void ListUnits(CConsole& console, const std::vector<CString>& tokens)
   for (const CUnit* unit : country->GetUnits())
     text += unit->GetName() + ";" + (unit->GetOrder() != nullptr ? unit->GetOrder()->GetName() : CString()) + ";" +
             CString(unit->GetSupplyConsumption(), 1) + ";" + CString(unit->GetFuelConsumption(), 1) + "\n";
-  VirtualFileHandle file;
-  if (!file.Open(VirtualFileHandle::MODE_WRITE, tokens[1]) ||
-      (text.GetLength() > 0 && file.Write(text.GetCharPtr(), static_cast<uint32_t>(text.GetLength())) != 1))
-    console.AddLine("Cannot write '" + tokens[1] + "'.");
+  WriteDump(console, tokens[1], text);
 }
 
 // "clock N": the top bar's doomsday clock shows N.
@@ -560,26 +573,12 @@ void SpawnActor(CConsole& console, const std::vector<CString>& tokens)
   object->Show();
 }
 
-// A dump file's text into the user folder, a console line when it cannot be written.
-void WriteDump(CConsole& console, const CString& name, const CString& text)
-{
-  VirtualFileHandle file;
-  if (!file.Open(VirtualFileHandle::MODE_WRITE, name) ||
-      (text.GetLength() > 0 && file.Write(text.GetCharPtr(), static_cast<uint32_t>(text.GetLength())) != 1))
-    console.AddLine("Cannot write '" + name + "'.");
-}
-
 // "provsnapshot FILE": each province economy's figures and goods, into the user folder's file. The name is typed:
 // one that would leave the folder is refused.
 void SnapshotProvinces(CConsole& console, const std::vector<CString>& tokens)
 {
-  if (!HasTokenCount(console, tokens, 2))
+  if (!HasTypedFileName(console, tokens, 2))
     return;
-  if (!IsSafeFileName(tokens[1]))
-  {
-    console.AddLine("Invalid file name '" + tokens[1] + "'.");
-    return;
-  }
   CString text;
   for (const CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
   {
