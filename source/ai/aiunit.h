@@ -29,6 +29,7 @@ class CTheatre;
 class CTorAI;
 class CUnitRoster;
 struct SSavedAgent;
+struct SAreaNeeds;
 
 // A province the military AI weighs, defends, garrisons or uses as a rear post, with its weight; the land movement
 // fills in the divisions it wants, has on the way, holds and can take.
@@ -560,6 +561,13 @@ private:
   void MarkReserve(const CUnit& division, bool reserve);
   // Through the owning country AI; dropped without one.
   void Post(std::unique_ptr<CCommand> command) const;
+  // What the division estimates of one walk over areas keep (ai/aineedsmemo.h): set only while a scope of the
+  // walk stands.
+  struct SNeedsMemo;
+  class CNeedsScope;
+  SNeedsMemo* m_NeedsMemo = nullptr;
+  // An area's estimate up to the areas of its group: what it reads of the game and of the agent's lists alone.
+  SAreaNeeds CalcAreaNeeds(const COwnerArea* area, bool pactAware) const;
   // The army's transport target by command; this pass reads it at once.
   void SetTransportTarget(CArmy& army, int32_t target, int32_t staging);
   // The embarkation and transport fleets for the waiting units; true when it ordered something.

@@ -344,7 +344,6 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   const CUnitPlan& plan = own->GetPlan();
   const bool atWar = country->IsAtWar();
   const bool logging = IsLogCategoryEnabled(LOG_AI);
-  const CRoleTable table;
   const int32_t now = state.GetCurrentDate().GetHours();
   const CTorDate today = CTorDate::FromHours(now);
   bool result = false;
@@ -356,11 +355,36 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     if (at != nullptr)
       m_AI->MoveUnitTo(KEYWORD_NONE, &unit, at->GetId());
   };
-  const auto enemiesEntering = [this, &tag](const CProvince* province)
+  const auto joinsNothing = [](const CAir& unit)
   {
-    CList<CUnit*> entering;
-    FindEnemiesEntering(province, entering, tag, true);
-    return !entering.IsEmpty();
+    return unit.GetOrderType() == KEYWORD_JOIN_AIR &&
+           dynamic_cast<const CUnit*>(IdRegistry::Find(unit.GetOrder()->GetTargetId())) == nullptr;
+  };
+  const bool mayReorganise = IsPureAI() || plan.IsHQReorganisationAllowed();
+
+  // At peace, outside a rebase and a pending reorganisation, every later step is skipped: of the first, only the
+  // cancels of joins whose group is gone are left. Most hours of most agents end here, and the walk below reads
+  // each unit's base as well.
+  if (!atWar && !rebase && !(m_AirReorgPending && mayReorganise))
+  {
+    for (CAir* unit : m_AirUnitSet)
+      if (!unit->IsRetreating() && joinsNothing(*unit))
+        cancel(*unit);
+    return false;
+  }
+  const CRoleTable table;
+  // Asked of each base for every unit that might fly from it: the answer holds for the pass.
+  std::map<int32_t, bool> entered;
+  const auto enemiesEntering = [this, &tag, &entered](const CProvince* province)
+  {
+    const auto [at, added] = entered.try_emplace(province->GetId(), false);
+    if (added)
+    {
+      CList<CUnit*> entering;
+      FindEnemiesEntering(province, entering, tag, true);
+      at->second = !entering.IsEmpty();
+    }
+    return at->second;
   };
 
   // 1. Who is free.
@@ -499,7 +523,6 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     }
 
   // 3. Splitting and joining.
-  const bool mayReorganise = IsPureAI() || plan.IsHQReorganisationAllowed();
   const auto settled = [&](const CAir* unit)
   {
     return !unit->IsInCombat() && unit->IsAtBase() && !m_AI->IsUnitEngaged(unit) && !handled.contains(unit);

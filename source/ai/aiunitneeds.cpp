@@ -2,6 +2,7 @@
 // post and how strongly it must be protected, and the counts of hostile and own land units they rest on. They
 // only read the game.
 #include "ai/aiunit.h"
+#include "ai/aineedsmemo.h"
 
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
@@ -76,22 +77,18 @@ int32_t AreaAttackDivisions(const COwnerArea*) { return 1; }
 
 } // namespace
 
-int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, CList<const COwnerArea*>& visited,
-                                    bool pactAware)
+SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
 {
   const CCountry* country = GetCountry();
-  if (area == nullptr || country == nullptr)
-    return 1;
   const CAIStrategy& strategy = country->GetAIStrategy();
   const CCountryTag& own = country->GetCountryTag();
   const CCountryTag areaTag = area->GetOwnerTag();
-  if (country->IsEnemy(areaTag))
-    return AreaAttackDivisions(area);
   const bool pureAI = IsPureAI();
   const CUnit* unit = GetUnit();
   const CTheatre* theatre = GetTheatre();
+  SNeedsMemo* memo = m_NeedsMemo;
+  SAreaNeeds needs;
 
-  int32_t objectives = 0;
   std::vector<const COwnerArea*> objectiveNeighbours;
   if (unit != nullptr)
     for (const CObjective& objective : unit->GetPlan().GetObjectives())
@@ -104,36 +101,71 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
       {
         if (theatre != nullptr ? target->GetTheatreId() == theatre->GetId()
                                : unit->GetPlan().GetOpsArea().Contains(const_cast<CProvince*>(target)))
-          ++objectives;
+          ++needs.objectives;
       }
       else if (!pureAI && at != nullptr && at->IsValid() && AreNeighbourAreas(area, at) &&
                std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), at) == objectiveNeighbours.end())
         objectiveNeighbours.push_back(at);
     }
 
+  const auto isPotentialEnemy = [&](const CCountryTag& tag)
+  {
+    const auto index = static_cast<size_t>(tag.GetIndex());
+    if (memo == nullptr || index >= memo->potentialEnemies.size())
+      return strategy.IsPotentialEnemy(tag);
+    int8_t& known = memo->potentialEnemies[index];
+    if (known == 0)
+      known = strategy.IsPotentialEnemy(tag) ? 2 : 1;
+    return known == 2;
+  };
+  const auto touches = [&](const CProvince* border, size_t at)
+  {
+    if (memo != nullptr)
+    {
+      const std::vector<const COwnerArea*>& beside = memo->borderAreas[at];
+      return std::find(beside.begin(), beside.end(), area) != beside.end();
+    }
+    for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
+      if (const CProvince* n = ProvinceById(adjacency.neighbour);
+          adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() == area)
+        return true;
+    return false;
+  };
+  if (memo != nullptr && !memo->bordersRead)
+  {
+    memo->bordersRead = true;
+    memo->potentialEnemies.assign(static_cast<size_t>(CCountryDataBase::GetInstance()->GetCountryCount()) + 1, 0);
+    memo->borderAreas.reserve(static_cast<size_t>(m_EnemyBorderProvinces.GetSize()));
+    for (const CProvince* border : m_EnemyBorderProvinces)
+    {
+      std::vector<const COwnerArea*>& beside = memo->borderAreas.emplace_back();
+      if (border->GetTemplate() == nullptr)
+        continue;
+      for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
+        if (const CProvince* n = ProvinceById(adjacency.neighbour);
+            adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr &&
+            std::find(beside.begin(), beside.end(), n->GetOwnerArea()) == beside.end())
+          beside.push_back(n->GetOwnerArea());
+    }
+  }
+
   // The pressure of the enemy border on the area, in thousandths of a division.
   const COwnerArea* ownCapitalArea = country->GetCapitalArea();
   int64_t sum = 0;
   std::vector<const COwnerArea*> enemyAreas;
+  size_t at = 0;
   for (const CProvince* border : m_EnemyBorderProvinces)
   {
+    const size_t index = at++;
     const COwnerArea* borderArea = border->GetOwnerArea();
     if (borderArea == nullptr || !borderArea->IsValid() || border->GetTemplate() == nullptr)
       continue;
     // The border's own holder first: its neighbours are read only for one that counts.
     const CCountryTag& controller = border->GetController();
-    if (!strategy.IsPotentialEnemy(controller) &&
+    if (!isPotentialEnemy(controller) &&
         std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), borderArea) == objectiveNeighbours.end())
       continue;
-    bool touches = false;
-    for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
-      if (const CProvince* n = ProvinceById(adjacency.neighbour);
-          adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() == area)
-      {
-        touches = true;
-        break;
-      }
-    if (!touches)
+    if (!touches(border, index))
       continue;
     if (std::find(enemyAreas.begin(), enemyAreas.end(), borderArea) == enemyAreas.end())
       enemyAreas.push_back(borderArea);
@@ -164,73 +196,100 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
       need = 1000;
     }
     sum += need;
-    if (strength != nullptr)
-      *strength += static_cast<int32_t>(s);
+    needs.strength += static_cast<int32_t>(s);
   }
 
-  int32_t enemyProvinces = 0;
-  int32_t enemySubUnits = 0;
   // Each holder's units are walked once for all of its areas on the list (each area is listed once).
   std::vector<const CCountry*> holders;
   holders.reserve(enemyAreas.size());
   for (const COwnerArea* enemyArea : enemyAreas)
   {
-    enemyProvinces += enemyArea->GetProvinceCount();
+    needs.enemyProvinces += enemyArea->GetProvinceCount();
     holders.push_back(CountryOf(enemyArea->GetOwnerTag()));
   }
   std::vector<const COwnerArea*> holdersAreas;
-  for (size_t at = 0; at < enemyAreas.size(); ++at)
+  for (size_t next = 0; next < enemyAreas.size(); ++next)
   {
-    const CCountry* holder = holders[at];
+    const CCountry* holder = holders[next];
     if (holder == nullptr)
       continue;
     holdersAreas.clear();
-    for (size_t next = at; next < enemyAreas.size(); ++next)
-      if (holders[next] == holder)
+    for (size_t later = next; later < enemyAreas.size(); ++later)
+      if (holders[later] == holder)
       {
-        holdersAreas.push_back(enemyAreas[next]);
-        holders[next] = nullptr;
+        holdersAreas.push_back(enemyAreas[later]);
+        holders[later] = nullptr;
       }
     for (const CUnit* standing : holder->GetUnits())
       if (standing->IsArmy() && standing->GetLocation() != nullptr &&
           std::find(holdersAreas.begin(), holdersAreas.end(), standing->GetLocation()->GetOwnerArea()) != holdersAreas.end())
-        enemySubUnits += standing->GetSubUnitCount();
+        needs.enemySubUnits += standing->GetSubUnitCount();
   }
-  const int32_t pressure = CFixedPoint::FromRaw(static_cast<int32_t>(sum)).GetRounded();
+  needs.pressure = CFixedPoint::FromRaw(static_cast<int32_t>(sum)).GetRounded();
 
   // What the area's own provinces are worth as garrisons.
-  const bool ownArea = SameCountry(areaTag, own);
+  needs.ownArea = SameCountry(areaTag, own);
   const COwnerArea* capitalArea = ActingCapitalArea(country);
-  int32_t garrison = 0;
-  if (ownArea)
+  if (needs.ownArea)
   {
+    const CList<CProvince*>* posts =
+        theatre != nullptr ? &theatre->GetAllProvinces() : unit != nullptr ? &unit->GetPlan().GetOpsArea() : nullptr;
     float values = 0.0f;
-    const auto add = [&](const CProvince* province)
+    if (memo != nullptr && posts != nullptr)
     {
-      if (province->GetOwnerArea() == area)
-        values += GetProvinceGarrisonValue(province, false);
-    };
-    if (theatre != nullptr)
-      for (const CProvince* province : theatre->GetAllProvinces())
-        add(province);
-    else if (unit != nullptr)
-      for (const CProvince* province : unit->GetPlan().GetOpsArea())
-        add(province);
+      if (!memo->postsRead)
+      {
+        memo->postsRead = true;
+        for (const CProvince* province : *posts)
+          memo->garrisonPosts[province->GetOwnerArea()].push_back(province);
+      }
+      if (const auto found = memo->garrisonPosts.find(area); found != memo->garrisonPosts.end())
+        for (const CProvince* province : found->second)
+          values += GetProvinceGarrisonValue(province, false);
+    }
+    else if (posts != nullptr)
+      for (const CProvince* province : *posts)
+        if (province->GetOwnerArea() == area)
+          values += GetProvinceGarrisonValue(province, false);
     const int32_t provinces = area->GetProvinceCount();
     const int32_t limit = area == capitalArea ? 20 : 40;
     const int32_t per = static_cast<int32_t>(values / static_cast<float>(std::max(1, std::min(provinces, limit))));
-    garrison = std::min(per, std::max(provinces / 4, 1));
+    needs.garrison = std::min(per, std::max(provinces / 4, 1));
     if (area->GetNeighbours().IsEmpty() && area != capitalArea)
     {
-      if (garrison > 1 && provinces < 3)
-        garrison = 1;
-      else if (garrison > 2 && provinces < 15)
-        garrison = 2;
+      if (needs.garrison > 1 && provinces < 3)
+        needs.garrison = 1;
+      else if (needs.garrison > 2 && provinces < 15)
+        needs.garrison = 2;
     }
-    if (garrison == 0 && values > 2.0f)
-      garrison = 1;
+    if (needs.garrison == 0 && values > 2.0f)
+      needs.garrison = 1;
   }
-  int32_t result = objectives + std::max(pressure, garrison);
+  needs.exposed = needs.ownArea && area != capitalArea && HasEnemyNeighbour(area) && needs.enemyProvinces > 3;
+  return needs;
+}
+
+int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, CList<const COwnerArea*>& visited,
+                                    bool pactAware)
+{
+  const CCountry* country = GetCountry();
+  if (area == nullptr || country == nullptr)
+    return 1;
+  const CCountryTag& own = country->GetCountryTag();
+  const CCountryTag areaTag = area->GetOwnerTag();
+  if (country->IsEnemy(areaTag))
+    return AreaAttackDivisions(area);
+
+  SAreaNeeds needs;
+  if (m_NeedsMemo == nullptr)
+    needs = CalcAreaNeeds(area, pactAware);
+  else if (const auto found = m_NeedsMemo->areas.find({area, pactAware}); found != m_NeedsMemo->areas.end())
+    needs = found->second;
+  else
+    needs = m_NeedsMemo->areas[{area, pactAware}] = CalcAreaNeeds(area, pactAware);
+  if (strength != nullptr)
+    *strength += needs.strength;
+  int32_t result = needs.objectives + std::max(needs.pressure, needs.garrison);
 
   // The protected areas of the same group, each counted once.
   if (const CSupplierArea* group = area->GetSupplierArea();
@@ -247,17 +306,17 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
   }
 
   int32_t needed = result;
-  if (ownArea && area != capitalArea && HasEnemyNeighbour(area) && enemyProvinces > 3)
+  if (needs.exposed)
     needed += 4;
-  if (country->GetAIStrategy().GetTheatres().GetSize() > 1 && needed > 2 * enemySubUnits)
+  if (country->GetAIStrategy().GetTheatres().GetSize() > 1 && needed > 2 * needs.enemySubUnits)
   {
-    needed = std::max(needed / 2, 2 * enemySubUnits);
+    needed = std::max(needed / 2, 2 * needs.enemySubUnits);
     if (needed <= 1)
       needed = 1;
   }
   needed = std::max(needed, 1);
   const CCountry* holder = CountryOf(areaTag);
-  if (!ownArea && (holder == nullptr || !SameCountry(holder->GetOverlord(), own)))
+  if (!needs.ownArea && (holder == nullptr || !SameCountry(holder->GetOverlord(), own)))
     needed = 2 * needed / 3;
   if (IsLogCategoryEnabled(LOG_AI))
   {

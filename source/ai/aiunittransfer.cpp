@@ -1,6 +1,7 @@
 // The divisions a theatre agent hands to another theatre when the country AI balances them: those its own areas
 // can spare, nearest the receiving theatre's front first, with whole headquarters in place of all their divisions.
 #include "ai/aiunit.h"
+#include "ai/aineedsmemo.h"
 
 #include "ai/ai.h"
 #include "ai/aiunitland_local.h"
@@ -69,16 +70,19 @@ CList<CUnit*> CAIUnit::SelectTransferUnits(int32_t count, bool fastOnly, const C
   std::map<const COwnerArea*, int32_t> need;
   std::map<const COwnerArea*, int32_t> have;
   CList<const COwnerArea*> visited;
-  for (const COwnerArea* area : theatre->GetAreas())
   {
-    if (area == nullptr || !area->IsValid())
-      continue;
-    int32_t strength = 0;
-    const int32_t n = CalcNeededAreaDivs(area, &strength, visited, true);
-    int32_t kept = RoundHalfEven(static_cast<float>(n) * keep);
-    if (kept == 0 && n > 0)
-      kept = 1;
-    need[area] = kept;
+    const CNeedsScope scope(*this);
+    for (const COwnerArea* area : theatre->GetAreas())
+    {
+      if (area == nullptr || !area->IsValid())
+        continue;
+      int32_t strength = 0;
+      const int32_t n = CalcNeededAreaDivs(area, &strength, visited, true);
+      int32_t kept = RoundHalfEven(static_cast<float>(n) * keep);
+      if (kept == 0 && n > 0)
+        kept = 1;
+      need[area] = kept;
+    }
   }
   for (const COwnerArea* area : theatre->GetAreas())
     if (area != nullptr && area->IsValid())

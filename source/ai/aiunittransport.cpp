@@ -3,6 +3,7 @@
 // provinces. The areas are walked in the order they were listed and the first of equal scores wins; counts per area
 // are looked up by area, never walked.
 #include "ai/aiunit.h"
+#include "ai/aineedsmemo.h"
 
 #include "ai/ai.h"
 #include "ai/aiunitland_local.h"
@@ -514,6 +515,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
   }
   else
   {
+    const CNeedsScope scope(*this);
     for (COwnerArea* area : theatre->GetAreas())
     {
       if (area == nullptr || !area->IsValid())

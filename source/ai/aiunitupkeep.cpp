@@ -2,6 +2,7 @@
 // the divisions sent to hold a small area just taken, the plan's power values, and what the country AI asks of an
 // agent.
 #include "ai/aiunit.h"
+#include "ai/aineedsmemo.h"
 
 #include "ai/ai.h"
 #include "ai/aiunitland_local.h"
@@ -366,6 +367,7 @@ int32_t CAIUnit::CalcNeededTheatreDivs(int32_t& strength)
     return 0;
   int32_t divisions = 0;
   CList<const COwnerArea*> visited;
+  const CNeedsScope scope(*this);
   for (const COwnerArea* area : theatre->GetAreas())
     if (area != nullptr && area->IsValid())
       divisions += CalcNeededAreaDivs(area, &strength, visited, true);

@@ -212,3 +212,57 @@ TEST_F(AIUnitNeedsTest, AreaDivisionsAreTheAgentsOwnAndHostileArmiesStandOnUnfri
   ASSERT_GT(inDunmere, 0);
   EXPECT_EQ(agent.CountHostileArmies(Provinces({6, 8, 9})), inDunmere);
 }
+
+// The walk over a theatre's areas keeps what their estimates read (the border's holders, the areas beside each
+// border province, the garrison posts by area, each area's own part): the theatre's total and the enemy strength
+// met are what the areas give asked one by one. Eastgate's theatre as the sample has it; with Greywall taken by
+// Dunmere, whose overlord Lakeland is not hostile until set far off; with Dunmere's divisions in Greywall and in
+// Dunmere; and with two objectives in Eastgate's capital.
+TEST_F(AIUnitNeedsTest, TheTheatresWalkAddsUpWhatItsAreasAnswerAlone)
+{
+  const struct
+  {
+    const char* name;
+    bool greywallTaken;
+    bool lakelandFarOff;
+    int32_t objectives;
+    int32_t total;
+  } cases[] = {
+      {"one area", false, false, 0, 1},
+      {"Greywall taken", true, false, 0, 2},
+      {"Greywall taken by a hostile bloc", true, true, 0, 5},
+      {"and two objectives", true, true, 2, 7},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Restart();
+    if (c.greywallTaken)
+    {
+      Province(8)->ChangeController(Find("DUN"), CCurrentGameState::GetInstance()->GetCurrentDate(), false, true, false);
+      int32_t moved = 0;
+      for (CUnit* unit : CountryOf("DUN").GetUnits())
+        if (unit->GetUnitKind() == CUnit::KIND_DIVISION && moved++ % 2 == 0)
+          unit->SetLocation(Province(8));
+    }
+    if (c.lakelandFarOff)
+      CountryOf("LKL").SetAlignmentCord({CFixedPoint(200), CFixedPoint::FromRaw(15500)});
+    CTheatre& theatre = *CountryOf("EGT").GetAIStrategy().GetTheatres().GetHeadData();
+    CAIUnit& agent = NewAgent(Find("EGT"));
+    agent.SetTheatre(static_cast<int32_t>(theatre.GetId().GetNumber()));
+    agent.SetUnit(FirstOfKind("EGT", CUnit::KIND_THEATRE));
+    agent.GetUnit()->GetPlan().SetObjectives(std::vector<CObjective>(c.objectives, CObjective(6, 10, false, 0)));
+    agent.UpdateUnitOpsArea(&theatre);
+    agent.CalcProtectAreas();
+    int32_t alone = 0;
+    int32_t expected = 0;
+    CList<const COwnerArea*> visited;
+    for (const COwnerArea* area : theatre.GetAreas())
+      if (area != nullptr && area->IsValid())
+        expected += agent.CalcNeededAreaDivs(area, &alone, visited, true);
+    EXPECT_EQ(expected, c.total);
+    int32_t walked = 0;
+    EXPECT_EQ(agent.CalcNeededTheatreDivs(walked), expected);
+    EXPECT_EQ(walked, alone);
+  }
+}

@@ -199,6 +199,31 @@ std::vector<std::string> ColumnTexts(const CLedgerTable& table, size_t column)
   return texts;
 }
 
+// Every titled column of the page orders its rows both ways, chosen as the page's saved sort; a column without a
+// title has no name to be chosen by.
+void ExpectSortedByEveryTitledColumn(CStatisticsLedger& ledger, int32_t page)
+{
+  ledger.ShowPage(page);
+  ASSERT_NE(ledger.GetTable(), nullptr);
+  const int32_t columns = static_cast<int32_t>(ledger.GetTable()->GetColumns().size());
+  for (int32_t column = 0; column < columns; ++column)
+  {
+    const CString title = ledger.GetTable()->GetColumnTitle(column);
+    if (title.IsEmpty())
+      continue;
+    for (const bool ascending : {true, false})
+    {
+      ledger.OnSortChosen(title, ascending);
+      ledger.ShowPage(page);
+      const std::vector<CLedgerTable::Row>& sorted = ledger.GetTable()->GetDisplayRows();
+      const size_t at = static_cast<size_t>(column);
+      for (size_t row = 1; row < sorted.size(); ++row)
+        EXPECT_FALSE(ascending ? sorted[row][at].Less(sorted[row - 1][at]) : sorted[row][at].Greater(sorted[row - 1][at]))
+            << "page " << page << " column " << column << " row " << row;
+    }
+  }
+}
+
 float SliceSum(const SLedgerPieSliceList& list)
 {
   float sum = 0.0f;
@@ -1269,6 +1294,8 @@ TEST_F(StatisticsLedgerTest, TheMarketPagesShowEachCountrysGoodsAndThePlayersAnd
   for (size_t column = 0; column < figures.size(); ++column)
     EXPECT_EQ((*row)[column].GetText().GetString(), figures[column]) << column;
 
+  for (const int32_t page : {13, 15})
+    ExpectSortedByEveryTitledColumn(*Ledger(), page);
   // Text cells sort by their text, byte by byte: "12.35" before "2.00".
   Ledger()->OnSortChosen(CString("World Stock"), true);
   Ledger()->ShowPage(15);
@@ -1315,6 +1342,7 @@ TEST_F(StatisticsLedgerTest, TheNuclearLossesPageListsWhatStrikesDidToEachOfTheP
   const int32_t shown[] = {2, 12000, 30, 1, 4, 5};
   for (size_t column = 0; column < std::size(shown); ++column)
     EXPECT_EQ((*found)[column + 1].GetNumber(), shown[column]) << column;
+  ExpectSortedByEveryTitledColumn(*Ledger(), 43);
   ForgetNuclearStrikes(Player().GetNuclearForces());
 }
 
@@ -1408,17 +1436,8 @@ TEST_F(StatisticsLedgerTest, TheCommanderPagesListEachArmsLeadersAndSortByEveryC
     }
     // Each column sorts both ways, as the saved choice of the page.
     for (int32_t column = 0; column < 9; ++column)
-      for (const bool ascending : {true, false})
-      {
-        Ledger()->OnSortChosen(table->GetColumnTitle(column), ascending);
-        Ledger()->ShowPage(p.page);
-        const std::vector<CLedgerTable::Row>& sorted = Ledger()->GetTable()->GetDisplayRows();
-        for (size_t row = 1; row < sorted.size(); ++row)
-          EXPECT_FALSE(ascending ? sorted[row][static_cast<size_t>(column)].Less(sorted[row - 1][static_cast<size_t>(column)])
-                                 : sorted[row][static_cast<size_t>(column)].Greater(sorted[row - 1][static_cast<size_t>(column)]))
-              << p.page << " column " << column << " row " << row;
-        table = Ledger()->GetTable();
-      }
+      ASSERT_FALSE(table->GetColumnTitle(column).IsEmpty()) << p.page << " column " << column;
+    ExpectSortedByEveryTitledColumn(*Ledger(), p.page);
   }
   EXPECT_GT(listed, 0u) << "the sample's player has leaders";
 }

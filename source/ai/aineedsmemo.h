@@ -1,0 +1,58 @@
+// The memo of the division estimates during one walk over owner areas (a theatre's needs, the transport's
+// needs by area): every estimate of the walk reads the same border provinces, protected areas, plan and game, so
+// an area's own part, the strategy's view of each border's holder, the areas beside each border province and the
+// garrison posts by area are worked out once. A scope on the walk's stack makes it and drops it; outside a scope
+// every estimate reads the game itself. Machine-local, never saved.
+#pragma once
+
+#include "ai/aiunit.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+class COwnerArea;
+class CProvince;
+
+// An area's estimate before it adds the other areas of its group.
+struct SAreaNeeds
+{
+  int32_t objectives = 0;
+  int32_t pressure = 0;
+  // The enemy strength met on the area's border, added to the walk's total.
+  int32_t strength = 0;
+  int32_t garrison = 0;
+  int32_t enemyProvinces = 0;
+  int32_t enemySubUnits = 0;
+  bool ownArea = false;
+  // An own area other than the capital's beside an enemy area, with more than 3 enemy provinces on its border.
+  bool exposed = false;
+};
+
+struct CAIUnit::SNeedsMemo
+{
+  std::map<std::pair<const COwnerArea*, bool>, SAreaNeeds> areas;
+  // By country index: 0 not asked yet, 1 no, 2 yes.
+  std::vector<int8_t> potentialEnemies;
+  // The areas beside each enemy border province across passable adjacencies, in the border list's order.
+  std::vector<std::vector<const COwnerArea*>> borderAreas;
+  bool bordersRead = false;
+  // The theatre's provinces (the plan's area of operations without a theatre) by owner area, in their order.
+  std::map<const COwnerArea*, std::vector<const CProvince*>> garrisonPosts;
+  bool postsRead = false;
+};
+
+class CAIUnit::CNeedsScope
+{
+public:
+  explicit CNeedsScope(CAIUnit& agent) : m_Agent(agent), m_Outer(agent.m_NeedsMemo) { agent.m_NeedsMemo = &m_Memo; }
+  ~CNeedsScope() { m_Agent.m_NeedsMemo = m_Outer; }
+  CNeedsScope(const CNeedsScope&) = delete;
+  CNeedsScope& operator=(const CNeedsScope&) = delete;
+
+private:
+  CAIUnit& m_Agent;
+  SNeedsMemo* m_Outer;
+  SNeedsMemo m_Memo;
+};
