@@ -1,8 +1,8 @@
 // The memo of the division estimates during one walk over owner areas (a theatre's needs, the transport's
 // needs by area): every estimate of the walk reads the same border provinces, protected areas, plan and game, so
-// an area's own part, the strategy's view of each border's holder, the areas beside each border province and the
-// garrison posts by area are worked out once. A scope on the walk's stack makes it and drops it; outside a scope
-// every estimate reads the game itself. Machine-local, never saved.
+// an area's own part, the strategy's view of each border's holder and the garrison posts by area are worked out
+// once. A scope on the walk's stack makes it and drops it; outside a scope every estimate reads the game itself.
+// Machine-local, never saved.
 #pragma once
 
 #include "ai/aiunit.h"
@@ -35,9 +35,6 @@ struct CAIUnit::SNeedsMemo
   std::map<std::pair<const COwnerArea*, bool>, SAreaNeeds> areas;
   // By country index: 0 not asked yet, 1 no, 2 yes.
   std::vector<int8_t> potentialEnemies;
-  // The areas beside each enemy border province across passable adjacencies, in the border list's order.
-  std::vector<std::vector<const COwnerArea*>> borderAreas;
-  bool bordersRead = false;
   // The theatre's provinces (the plan's area of operations without a theatre) by owner area, in their order.
   std::map<const COwnerArea*, std::vector<const CProvince*>> garrisonPosts;
   bool postsRead = false;

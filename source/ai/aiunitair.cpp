@@ -364,11 +364,6 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     if (at != nullptr)
       m_AI->MoveUnitTo(KEYWORD_NONE, &unit, at->GetId());
   };
-  const auto joinsNothing = [](const CAir& unit)
-  {
-    return unit.GetOrderType() == KEYWORD_JOIN_AIR &&
-           dynamic_cast<const CUnit*>(IdRegistry::Find(unit.GetOrder()->GetTargetId())) == nullptr;
-  };
   const bool mayReorganise = IsPureAI() || plan.IsHQReorganisationAllowed();
 
   // At peace, outside a rebase and a pending reorganisation, every later step is skipped: of the first, only the
@@ -376,8 +371,10 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   // each unit's base as well.
   if (!atWar && !rebase && !(m_AirReorgPending && mayReorganise))
   {
+    // The order first: it is read for every unit, the retreat only for a join.
     for (CAir* unit : m_AirUnitSet)
-      if (!unit->IsRetreating() && joinsNothing(*unit))
+      if (unit->GetOrderType() == KEYWORD_JOIN_AIR && !unit->IsRetreating() &&
+          dynamic_cast<const CUnit*>(IdRegistry::Find(unit->GetOrder()->GetTargetId())) == nullptr)
         cancel(*unit);
     return false;
   }

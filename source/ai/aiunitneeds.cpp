@@ -2,9 +2,9 @@
 // post and how strongly it must be protected, and the counts of hostile and own land units they rest on. They
 // only read the game.
 #include "ai/aiunit.h"
-#include "ai/aineedsmemo.h"
 
 #include "ai/ai.h"
+#include "ai/aineedsmemo.h"
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
@@ -110,53 +110,25 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
 
   const auto isPotentialEnemy = [&](const CCountryTag& tag)
   {
+    if (memo == nullptr)
+      return strategy.IsPotentialEnemy(tag);
+    if (memo->potentialEnemies.empty())
+      memo->potentialEnemies.assign(static_cast<size_t>(CCountryDataBase::GetInstance()->GetCountryCount()) + 1, 0);
     const auto index = static_cast<size_t>(tag.GetIndex());
-    if (memo == nullptr || index >= memo->potentialEnemies.size())
+    if (index >= memo->potentialEnemies.size())
       return strategy.IsPotentialEnemy(tag);
     int8_t& known = memo->potentialEnemies[index];
     if (known == 0)
       known = strategy.IsPotentialEnemy(tag) ? 2 : 1;
     return known == 2;
   };
-  const auto touches = [&](const CProvince* border, size_t at)
-  {
-    if (memo != nullptr)
-    {
-      const std::vector<const COwnerArea*>& beside = memo->borderAreas[at];
-      return std::find(beside.begin(), beside.end(), area) != beside.end();
-    }
-    for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
-      if (const CProvince* n = ProvinceById(adjacency.neighbour);
-          adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() == area)
-        return true;
-    return false;
-  };
-  if (memo != nullptr && !memo->bordersRead)
-  {
-    memo->bordersRead = true;
-    memo->potentialEnemies.assign(static_cast<size_t>(CCountryDataBase::GetInstance()->GetCountryCount()) + 1, 0);
-    memo->borderAreas.reserve(static_cast<size_t>(m_EnemyBorderProvinces.GetSize()));
-    for (const CProvince* border : m_EnemyBorderProvinces)
-    {
-      std::vector<const COwnerArea*>& beside = memo->borderAreas.emplace_back();
-      if (border->GetTemplate() == nullptr)
-        continue;
-      for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
-        if (const CProvince* n = ProvinceById(adjacency.neighbour);
-            adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr &&
-            std::find(beside.begin(), beside.end(), n->GetOwnerArea()) == beside.end())
-          beside.push_back(n->GetOwnerArea());
-    }
-  }
 
   // The pressure of the enemy border on the area, in thousandths of a division.
   const COwnerArea* ownCapitalArea = country->GetCapitalArea();
   int64_t sum = 0;
   std::vector<const COwnerArea*> enemyAreas;
-  size_t at = 0;
   for (const CProvince* border : m_EnemyBorderProvinces)
   {
-    const size_t index = at++;
     const COwnerArea* borderArea = border->GetOwnerArea();
     if (borderArea == nullptr || !borderArea->IsValid() || border->GetTemplate() == nullptr)
       continue;
@@ -165,7 +137,15 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     if (!isPotentialEnemy(controller) &&
         std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), borderArea) == objectiveNeighbours.end())
       continue;
-    if (!touches(border, index))
+    bool touches = false;
+    for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
+      if (const CProvince* n = ProvinceById(adjacency.neighbour);
+          adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() == area)
+      {
+        touches = true;
+        break;
+      }
+    if (!touches)
       continue;
     if (std::find(enemyAreas.begin(), enemyAreas.end(), borderArea) == enemyAreas.end())
       enemyAreas.push_back(borderArea);
@@ -265,7 +245,8 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     if (needs.garrison == 0 && values > 2.0f)
       needs.garrison = 1;
   }
-  needs.exposed = needs.ownArea && area != capitalArea && HasEnemyNeighbour(area) && needs.enemyProvinces > 3;
+  // The count first: the neighbours' holders are read only when it is reached.
+  needs.exposed = needs.ownArea && area != capitalArea && needs.enemyProvinces > 3 && HasEnemyNeighbour(area);
   return needs;
 }
 

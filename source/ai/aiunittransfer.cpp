@@ -1,9 +1,9 @@
 // The divisions a theatre agent hands to another theatre when the country AI balances them: those its own areas
 // can spare, nearest the receiving theatre's front first, with whole headquarters in place of all their divisions.
 #include "ai/aiunit.h"
-#include "ai/aineedsmemo.h"
 
 #include "ai/ai.h"
+#include "ai/aineedsmemo.h"
 #include "ai/aiunitland_local.h"
 #include "country/country.h"
 #include "map/areas.h"

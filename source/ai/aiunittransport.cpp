@@ -3,10 +3,11 @@
 // provinces. The areas are walked in the order they were listed and the first of equal scores wins; counts per area
 // are looked up by area, never walked.
 #include "ai/aiunit.h"
-#include "ai/aineedsmemo.h"
 
 #include "ai/ai.h"
+#include "ai/aineedsmemo.h"
 #include "ai/aiunitland_local.h"
+#include "ai/aiunitqueries.h"
 #include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "core/log.h"
@@ -469,7 +470,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
     return false;
   m_UnitOrdersChanged = false;
   CTheatre* theatre = GetTheatre();
-  if (::GetTotalTransportCapacity(country->GetUnits()) < 1)
+  if (ai::TotalTransportCapacity(*country) < 1)
     return false;
   const bool logging = IsLogCategoryEnabled(LOG_AI);
   const CCountryTag& own = country->GetCountryTag();

@@ -2,9 +2,9 @@
 // the divisions sent to hold a small area just taken, the plan's power values, and what the country AI asks of an
 // agent.
 #include "ai/aiunit.h"
-#include "ai/aineedsmemo.h"
 
 #include "ai/ai.h"
+#include "ai/aineedsmemo.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
 #include "commands/plancommands.h"

@@ -220,9 +220,9 @@ TEST_F(AIUnitNeedsTest, AreaDivisionsAreTheAgentsOwnAndHostileArmiesStandOnUnfri
   EXPECT_EQ(agent.CountHostileArmies(Provinces({6, 8, 9})), inDunmere);
 }
 
-// The walk over a theatre's areas keeps what their estimates read (the border's holders, the areas beside each
-// border province, the garrison posts by area, each area's own part): the theatre's total and the enemy strength
-// met are what the areas give asked one by one. Eastgate's theatre as the sample has it; with Greywall taken by
+// The walk over a theatre's areas keeps what their estimates read (the border's holders, the garrison posts by
+// area, each area's own part): the theatre's total and the enemy strength met are what the areas give asked one
+// by one. Eastgate's theatre as the sample has it; with Greywall taken by
 // Dunmere, whose overlord Lakeland is not hostile until set far off; with Dunmere's divisions in Greywall and in
 // Dunmere; and with two objectives in Eastgate's capital.
 TEST_F(AIUnitNeedsTest, TheTheatresWalkAddsUpWhatItsAreasAnswerAlone)
