@@ -9,6 +9,7 @@
 #include "screens/messagesettings/messagesettingsitem.h"
 #include "screens/messagesettings/messagesettingspage.h"
 #include "screens/settings/settingsscreen.h"
+#include "screens/tutorial/tutorial.h"
 #include "screens/multiplayer/multiplayerhandler.h"
 #include "screens/oob/oobbrowserview.h"
 #include "system/mouse.h"

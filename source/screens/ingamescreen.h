@@ -72,6 +72,8 @@ class CGotoBox;
 class CPauseNotice;
 class CMessageSettingsPage;
 class CIngameSettingsScreen;
+class CTutorial;
+struct STutorialRequest;
 
 class CInGameScreen : public CInGameIdler, public CLostDeviceInterface, public CReloadDispatcher
 {
@@ -344,6 +346,21 @@ public:
   // A new game's production item after the item recomputed its duration: a loaded duration of 0 or more is the
   // time still to go, a negative one the share built in percent.
   static void AdaptConstructionProgress(CConstruction& item);
+
+  // --- The scripted tutorial ---
+  // At most one runs: any running one goes; with start, a new one opens the chapter (its number; below 1 the
+  // first).
+  void StartTutorial(int32_t start, int32_t chapter) override;
+  bool IsTutorialRunning() const override { return m_Tutorial != nullptr; }
+  CTutorial* GetTutorial() const { return m_Tutorial.get(); }
+  // The last tutorial ran to its end.
+  bool HasTutorialFinished() const { return m_TutorialFinished; }
+  // Once a frame: the tutorial's page, and its end.
+  void UpdateTutorial();
+  void ApplyTutorialAction(int32_t kind, int32_t subject, int32_t value) override;
+  // The tutorial's questions about the screen, and its requests to it.
+  bool QueryTutorialCondition(const STutorialRequest& request);
+  void RunTutorialAction(const STutorialRequest& request);
 
   // --- Country screens and side menus ---
   // The country screen of the index opens and every other closes; the open one's index closes it and brings
@@ -681,6 +698,8 @@ private:
   std::unique_ptr<CAlertManager> m_AlertManager;
   std::unique_ptr<CMessageSettingsPage> m_MessageSettingsPage;
   std::unique_ptr<CIngameSettingsScreen> m_SettingsScreen;
+  std::unique_ptr<CTutorial> m_Tutorial;
+  bool m_TutorialFinished = false;
   std::unique_ptr<CInGameChat> m_Chat;
   std::unique_ptr<CPauseNotice> m_PauseNotice;
   std::unique_ptr<CMultiplayerHandler> m_MultiplayerHandler;
