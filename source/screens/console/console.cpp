@@ -249,7 +249,10 @@ void CConsole::HandleLine()
 {
   if (m_Edit == nullptr)
     return;
-  const CString line = m_Edit->GetText().Trim();
+  // The edit box wraps a long line where it had a blank: the line is typed as one.
+  CString typed = m_Edit->GetText();
+  typed.ReplaceAll("\n", " ");
+  const CString line = typed.Trim();
   m_Edit->Clear(CString());
   m_Edit->UpdateDisplay();
   m_History.push_front(line);

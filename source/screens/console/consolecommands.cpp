@@ -1,6 +1,8 @@
 #include "screens/console/consolecommands.h"
 
 #include "ai/consoleswitches.h"
+#include "core/assert.h"
+#include "country/countryoperations.h"
 #include "commands/consolecommand.h"
 #include "commands/espionagecommands.h"
 #include "espionage/spycard.h"
@@ -354,6 +356,30 @@ void DebugRender(CConsole& console, const std::vector<CString>& tokens)
       ToggleLayer(option.bit);
 }
 
+// "debug color TAG R G B": the country's map colour, from components of 0 to 255, and the map drawn with it.
+void DebugColor(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() != 6)
+  {
+    console.AddLine("6 arguments needed");
+    return;
+  }
+  const CCountryTag tag = TagOf(tokens, 2);
+  CCountry* country = tag.IsValid() ? tag.GetCountry() : nullptr;
+  if (country == nullptr)
+  {
+    console.AddLine("Invalid Tag");
+    return;
+  }
+  const auto component = [&tokens](size_t at) { return static_cast<float>(IntegerAt(tokens, at)) / 255.0f; };
+  country->SetMainColor(CColor(component(3), component(4), component(5), 1.0f));
+  if (CTorGraphicalMap* map = console.GetOwner().GetGraphicalMap())
+  {
+    map->GetProvinceManager().InvalidateProvinceObjects();
+    map->GetProvinceManager().RefreshMapColors(true);
+  }
+}
+
 // "debug SUB ...": the developers' switches of this machine.
 void Debug(CConsole& console, const std::vector<CString>& tokens)
 {
@@ -406,6 +432,33 @@ void Debug(CConsole& console, const std::vector<CString>& tokens)
   }
   else if (sub == "tooltip")
     CInGameScreen::SetTooltipDebug(!CInGameScreen::IsTooltipDebugOn());
+  else if (sub == "assert")
+  {
+    const bool on = AreAssertsOn();
+    SetAssertsOn(!on);
+    console.AddLine(on ? "Asserts are now turned off." : "Asserts are now turned on.");
+  }
+  else if (sub == "spy")
+  {
+    SetSuperiorEspionage(!IsSuperiorEspionageOn());
+    console.AddLine(IsSuperiorEspionageOn() ? "superior espionage turned on." : "superior espionage turned off.");
+  }
+  else if (sub == "color")
+    DebugColor(console, tokens);
+  else if (sub == "save")
+  {
+    if (tokens.size() != 3)
+    {
+      console.AddLine("Wrong number of arguments");
+      return;
+    }
+    const CCountryTag tag = TagOf(tokens, 2);
+    const CCountry* country = tag.IsValid() ? tag.GetCountry() : nullptr;
+    if (country == nullptr)
+      console.AddLine("Invalid Tag");
+    else
+      SaveColorToFile(*country);
+  }
 }
 
 // "aispy TAG CARD ACTION PROV": the country's card of the id sent on the action (its name and the card's id) in

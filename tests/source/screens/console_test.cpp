@@ -2,6 +2,7 @@
 // its history with keys pushed into SDL's queue: the trimmed and split line, the help and unknown-command texts,
 // the multiplayer rule, the line and history limits, the history file, and "paintres" showing the resource
 // toolbar.
+#include "core/assert.h"
 #include "screens/console/console.h"
 #include "ai/ai.h"
 #include "ai/aiministers.h"
@@ -51,6 +52,8 @@
 #include "support/sdlqueuewindows.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include <algorithm>
 #include <cstdlib>
@@ -664,6 +667,16 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
       {"debug fow", {fog ? "Fog of war turned off." : "Fog of war turned on."}},
       {"debug fow", {fog ? "Fog of war turned on." : "Fog of war turned off."}},
       {"debug textures", {"Texture info has been written to the debug log."}},
+      {"debug assert", {"Asserts are now turned off."}},
+      {"debug assert", {"Asserts are now turned on."}},
+      {"debug spy", {"superior espionage turned on."}},
+      {"debug spy", {"superior espionage turned off."}},
+      {"debug color EGT 255 0", {"6 arguments needed"}},
+      {"debug color XYZ 255 0 0", {"Invalid Tag"}},
+      {"debug color EGT 255 0 0", {}},
+      {"debug save", {"Wrong number of arguments"}},
+      {"debug save XYZ", {"Invalid Tag"}},
+      {"debug save EGT", {}},
   };
   for (const SCase& c : cases)
   {
@@ -679,6 +692,16 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
     }
   }
   EXPECT_EQ(State().IsFogOfWar(), fog);
+  EXPECT_TRUE(AreAssertsOn());
+  // The country's new colour drawn, and written into the user folder's copy of its definition file.
+  const CCountry& eastgate = *Tag("EGT").GetCountry();
+  EXPECT_EQ((std::vector<float>{eastgate.GetColor().GetRed(), eastgate.GetColor().GetGreen(), eastgate.GetColor().GetBlue()}),
+            (std::vector<float>{1.0f, 0.0f, 0.0f}));
+  std::ifstream copy(std::filesystem::path(VirtualFileSystem::GetWriteFolder().GetStdString()) /
+                     CCountryDataBase::GetInstance()->GetCountryFile(eastgate.GetCountryTag().GetIndex()).GetStdString(),
+                     std::ios::binary);
+  const std::string definition(std::istreambuf_iterator<char>(copy), {});
+  EXPECT_NE(definition.find("color = { 255 0 0 }"), std::string::npos) << definition;
   // "fullscreen" switches as Alt+Enter does. Without a window manager the window does not get its focus back, so
   // the switch back is made directly.
   CGraphicsSettings& graphics = *screen.GetGraphics()->GetGraphicsSettings();
