@@ -356,6 +356,13 @@ void DebugRender(CConsole& console, const std::vector<CString>& tokens)
       ToggleLayer(option.bit);
 }
 
+// The switch flipped and what it is now said.
+void Toggle(CConsole& console, bool (*isOn)(), void (*set)(bool), const char* onText, const char* offText)
+{
+  set(!isOn());
+  console.AddLine(isOn() ? onText : offText);
+}
+
 // "debug color TAG R G B": the country's map colour, from components of 0 to 255, and the map drawn with it.
 void DebugColor(CConsole& console, const std::vector<CString>& tokens)
 {
@@ -398,10 +405,7 @@ void Debug(CConsole& console, const std::vector<CString>& tokens)
     console.AddLine("Profiling info has been written to the debug log.");
   }
   else if (sub == "yesmen")
-  {
-    SetYesMen(!IsYesMenOn());
-    console.AddLine(IsYesMenOn() ? "AI now always responds favorably" : "AI now uses normal responses.");
-  }
+    Toggle(console, IsYesMenOn, SetYesMen, "AI now always responds favorably", "AI now uses normal responses.");
   else if (sub == "render")
     DebugRender(console, tokens);
   else if (sub == "fow")
@@ -433,16 +437,10 @@ void Debug(CConsole& console, const std::vector<CString>& tokens)
   else if (sub == "tooltip")
     CInGameScreen::SetTooltipDebug(!CInGameScreen::IsTooltipDebugOn());
   else if (sub == "assert")
-  {
-    const bool on = AreAssertsOn();
-    SetAssertsOn(!on);
-    console.AddLine(on ? "Asserts are now turned off." : "Asserts are now turned on.");
-  }
+    Toggle(console, AreAssertsOn, SetAssertsOn, "Asserts are now turned on.", "Asserts are now turned off.");
   else if (sub == "spy")
-  {
-    SetSuperiorEspionage(!IsSuperiorEspionageOn());
-    console.AddLine(IsSuperiorEspionageOn() ? "superior espionage turned on." : "superior espionage turned off.");
-  }
+    Toggle(console, IsSuperiorEspionageOn, SetSuperiorEspionage, "superior espionage turned on.",
+           "superior espionage turned off.");
   else if (sub == "color")
     DebugColor(console, tokens);
   else if (sub == "save")
