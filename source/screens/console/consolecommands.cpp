@@ -1,6 +1,8 @@
 #include "screens/console/consolecommands.h"
 
 #include "ai/consoleswitches.h"
+#include "core/assert.h"
+#include "country/countryoperations.h"
 #include "commands/consolecommand.h"
 #include "commands/espionagecommands.h"
 #include "espionage/spycard.h"
@@ -368,6 +370,13 @@ void DebugRender(CConsole& console, const std::vector<CString>& tokens)
       ToggleLayer(option.bit);
 }
 
+// The switch flipped and what it is now said.
+void Toggle(CConsole& console, bool (*isOn)(), void (*set)(bool), const char* onText, const char* offText)
+{
+  set(!isOn());
+  console.AddLine(isOn() ? onText : offText);
+}
+
 // "debug color TAG R G B": the country's map colour, from 0 to 255 a channel, on this machine's map. The colour is
 // the map's alone: it is read from the country files and never saved.
 void DebugColor(CConsole& console, const std::vector<CString>& tokens)
@@ -414,10 +423,7 @@ void Debug(CConsole& console, const std::vector<CString>& tokens)
     console.AddLine("Profiling info has been written to the debug log.");
   }
   else if (sub == "yesmen")
-  {
-    SetYesMen(!IsYesMenOn());
-    console.AddLine(IsYesMenOn() ? "AI now always responds favorably" : "AI now uses normal responses.");
-  }
+    Toggle(console, IsYesMenOn, SetYesMen, "AI now always responds favorably", "AI now uses normal responses.");
   else if (sub == "render")
     DebugRender(console, tokens);
   else if (sub == "fow")
@@ -448,8 +454,27 @@ void Debug(CConsole& console, const std::vector<CString>& tokens)
   }
   else if (sub == "tooltip")
     CInGameScreen::SetTooltipDebug(!CInGameScreen::IsTooltipDebugOn());
+  else if (sub == "assert")
+    Toggle(console, AreAssertsOn, SetAssertsOn, "Asserts are now turned on.", "Asserts are now turned off.");
+  else if (sub == "spy")
+    Toggle(console, IsSuperiorEspionageOn, SetSuperiorEspionage, "superior espionage turned on.",
+           "superior espionage turned off.");
   else if (sub == "color")
     DebugColor(console, tokens);
+  else if (sub == "save")
+  {
+    if (tokens.size() != 3)
+    {
+      console.AddLine("Wrong number of arguments");
+      return;
+    }
+    const CCountryTag tag = TagOf(tokens, 2);
+    const CCountry* country = tag.IsValid() ? tag.GetCountry() : nullptr;
+    if (country == nullptr)
+      console.AddLine("Invalid Tag");
+    else
+      SaveColorToFile(*country);
+  }
 }
 
 // "aispy TAG CARD ACTION PROV": the country's card of the id sent on the action (its name and the card's id) in

@@ -2,6 +2,7 @@
 // its history with keys pushed into SDL's queue: the trimmed and split line, the help and unknown-command texts,
 // the multiplayer rule, the line and history limits, the history file, and "paintres" showing the resource
 // toolbar.
+#include "core/assert.h"
 #include "screens/console/console.h"
 #include "ai/ai.h"
 #include "ai/aiministers.h"
@@ -51,6 +52,8 @@
 #include "support/sdlqueuewindows.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include <algorithm>
 #include <cstdlib>
@@ -668,9 +671,16 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
       {"provsnapshot", {"Unknown command 'provsnapshot'."}},
       {"provsnapshot ../economies.txt", {"Invalid file name '../economies.txt'."}},
       {"provsnapshot economies.txt", {}},
-      {"debug color WMA 255 0", {"6 arguments needed"}},
-      {"debug color ZZZ 255 0 0", {"Invalid Tag"}},
-      {"debug color WMA 255 51 0", {}},
+      {"debug assert", {"Asserts are now turned off."}},
+      {"debug assert", {"Asserts are now turned on."}},
+      {"debug spy", {"superior espionage turned on."}},
+      {"debug spy", {"superior espionage turned off."}},
+      {"debug color EGT 255 0", {"6 arguments needed"}},
+      {"debug color XYZ 255 0 0", {"Invalid Tag"}},
+      {"debug color EGT 255 0 0", {}},
+      {"debug save", {"Wrong number of arguments"}},
+      {"debug save XYZ", {"Invalid Tag"}},
+      {"debug save EGT", {}},
   };
   for (const SCase& c : cases)
   {
@@ -686,6 +696,17 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
     }
   }
   EXPECT_EQ(State().IsFogOfWar(), fog);
+  EXPECT_TRUE(AreAssertsOn());
+  // The country's new colour drawn, and written into the user folder's copy of its definition file.
+  const CCountry& eastgate = *Tag("EGT").GetCountry();
+  EXPECT_EQ((std::vector<float>{eastgate.GetColor().GetRed(), eastgate.GetColor().GetGreen(), eastgate.GetColor().GetBlue()}),
+            (std::vector<float>{1.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(eastgate.GetColor(0).GetPacked(), eastgate.GetColor().GetPacked()) << "the first of its colours too";
+  std::ifstream copy(std::filesystem::path(VirtualFileSystem::GetWriteFolder().GetStdString()) /
+                     CCountryDataBase::GetInstance()->GetCountryFile(eastgate.GetCountryTag().GetIndex()).GetStdString(),
+                     std::ios::binary);
+  const std::string definition(std::istreambuf_iterator<char>(copy), {});
+  EXPECT_NE(definition.find("color = { 255 0 0 }"), std::string::npos) << definition;
   // "fullscreen" switches as Alt+Enter does. Without a window manager the window does not get its focus back, so
   // the switch back is made directly.
   CGraphicsSettings& graphics = *screen.GetGraphics()->GetGraphicsSettings();
@@ -697,10 +718,6 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
   ToggleFullScreen(screen.GetGraphics());
   EXPECT_EQ(graphics.IsFullScreen(), fullScreen);
 
-  const CColor& painted = Tag("WMA").GetCountry()->GetColor();
-  EXPECT_EQ(std::vector<float>({painted.GetRed(), painted.GetGreen(), painted.GetBlue(), painted.GetAlpha()}),
-            std::vector<float>({1.0f, 0.2f, 0.0f, 1.0f}));
-  EXPECT_EQ(Tag("WMA").GetCountry()->GetColor(0).GetPacked(), painted.GetPacked());
   // The capital's economy figures with one decimal, then its goods, each closed by ";".
   {
     const CProvince& capital = *State().GetProvince(screen.GetPlayerTag().GetCountry()->GetCapitalId());
