@@ -35,6 +35,8 @@
 #include <iterator>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <string_view>
 
 // --- The record ---
 
@@ -218,6 +220,9 @@ void CProvinceKnowledge::Reset()
   m_HasSurveillance.clear();
   m_OtherSurveillance.clear();
   m_Reveals.clear();
+  m_ReadLevels.clear();
+  m_HasReadLevels = false;
+  m_ReadSurveillance.clear();
 }
 
 namespace
@@ -1038,6 +1043,7 @@ void RebuildProvinceKnowledgeAfterLoad(CGameState& state)
     if (province != nullptr && !state.GetSurveillanceList().Contains(const_cast<CProvince*>(province)))
       knowledge.Surveillance(province->GetId()) = {0, state.GetCurrentDate(), 0};
   RecomputeProvinceKnowledge(state);
+  knowledge.RestoreReadLevels();
   state.GetSurveillanceList().RemoveAll();
   for (const auto& [province, surveillance] : saved)
   {
@@ -1048,10 +1054,20 @@ void RebuildProvinceKnowledgeAfterLoad(CGameState& state)
 
 // --- Saving ---
 
+namespace
+{
+// A level's digit in the saved levels, by level.
+constexpr char LEVEL_DIGITS[] = "0123456789a";
+static_assert(sizeof(LEVEL_DIGITS) == CProvinceKnowledge::MAX_LEVEL + 2);
+// The digits of one saved text; a country's levels take as many as its provinces need.
+constexpr size_t LEVEL_PIECE = 250;
+} // namespace
+
 void CProvinceKnowledge::Write(ScriptWriter& writer, const CGameState& state) const
 {
   const CList<CProvince*>& list = const_cast<CGameState&>(state).GetSurveillanceList();
-  if (list.IsEmpty() && m_Reveals.empty())
+  // Written whenever there are countries: a save of no levels must load as none, not as a recompute's.
+  if (list.IsEmpty() && m_Reveals.empty() && state.GetCountryCount() == 0)
     return;
   writer.WriteKey(KEYWORD_REVEAL);
   writer.BeginBlock();
@@ -1081,16 +1097,77 @@ void CProvinceKnowledge::Write(ScriptWriter& writer, const CGameState& state) co
     writer.WriteMember(KEYWORD_DURATION, reveal.hours);
     writer.EndBlock();
   }
+  // The other provinces' surveillance the day's pass or the hours since gave them unlike a fresh day's (a unit's
+  // sight, a length, an older start): the hour's pass reads it, a load would make it afresh.
+  const int32_t today = state.GetCurrentDate().GetHours() / 24;
+  for (const CProvince* province : state.GetProvinces())
+  {
+    if (province == nullptr || province->GetId() == 0 || list.Contains(const_cast<CProvince*>(province)))
+      continue;
+    const SSurveillance surveillance = GetSurveillance(province->GetId());
+    if (surveillance.sourceUnit == 0 && surveillance.hours == 0 && surveillance.start.GetHours() / 24 == today)
+      continue;
+    writer.WriteKey(KEYWORD_AIR_SURV);
+    writer.BeginBlock();
+    writer.WriteMember(KEYWORD_PROVINCE, province->GetId());
+    writer.WriteMember(KEYWORD_UNIT, surveillance.sourceUnit);
+    writer.WriteMember(KEYWORD_DATE, surveillance.start);
+    writer.WriteMember(KEYWORD_DURATION, surveillance.hours);
+    writer.EndBlock();
+  }
+  // Each country's levels as one digit a province id, trailing zeros left out; countries knowing nothing too,
+  // so that a load of the block never takes a recomputed level.
+  const int32_t provinces = m_Stride > 0 ? static_cast<int32_t>(m_Levels.size()) / m_Stride : 0;
+  for (int32_t index = 0; index < state.GetCountryCount(); ++index)
+  {
+    const CCountry* country = state.GetCountry(index);
+    if (country == nullptr)
+      continue;
+    std::string digits;
+    for (int32_t province = 0; province < provinces; ++province)
+      digits.push_back(LEVEL_DIGITS[GetLevel(province, index)]);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    writer.WriteKey(KEYWORD_INTEL_LEVEL);
+    writer.BeginBlock();
+    writer.WriteMember(KEYWORD_COUNTRY, CString(country->GetCountryTag().GetTag()));
+    // In pieces: a saved text holds at most 253 characters.
+    for (size_t at = 0; at < digits.size(); at += LEVEL_PIECE)
+      writer.WriteMember(KEYWORD_DATA, CString(digits.substr(at, LEVEL_PIECE).c_str()));
+    writer.EndBlock();
+  }
   writer.EndBlock();
+}
+
+bool CProvinceKnowledge::RestoreReadLevels()
+{
+  for (const auto& [province, surveillance] : m_ReadSurveillance)
+    Surveillance(province) = surveillance;
+  if (!m_HasReadLevels)
+    return false;
+  ClearLevels();
+  for (const auto& [country, digits] : m_ReadLevels)
+    for (size_t province = 0; province < digits.size(); ++province)
+      SetLevel(static_cast<int32_t>(province), country,
+               static_cast<int32_t>(std::string_view(LEVEL_DIGITS).find(digits[province])));
+  return true;
 }
 
 void CProvinceKnowledge::Read(ScriptReader& reader, CGameState& state)
 {
   const int32_t lastProvince = std::max(state.GetProvinceCount() - 1, 0);
+  m_ReadLevels.clear();
+  m_HasReadLevels = false;
+  m_ReadSurveillance.clear();
   ReadBlockMembers(reader, [this, &state, lastProvince](ScriptReader& in, const ScriptToken& key)
   {
+    if (key.IsType(KEYWORD_INTEL_LEVEL))
+    {
+      ReadLevelsOf(in, state);
+      return;
+    }
     const bool isCountry = key.IsType(KEYWORD_COUNTRY);
-    if (!isCountry && !key.IsType(KEYWORD_PROVINCE))
+    const bool isOther = key.IsType(KEYWORD_AIR_SURV);
+    if (!isCountry && !isOther && !key.IsType(KEYWORD_PROVINCE))
     {
       in.SkipValue();
       return;
@@ -1121,6 +1198,11 @@ void CProvinceKnowledge::Read(ScriptReader& reader, CGameState& state)
       KLOG(LOG_ERROR) << "Knowledge of an unknown province skipped in " << in.GetFileName() << " # " << line << std::endl;
       return;
     }
+    if (isOther)
+    {
+      m_ReadSurveillance[id] = surveillance;
+      return;
+    }
     if (!isCountry)
     {
       Surveillance(id) = surveillance;
@@ -1137,4 +1219,39 @@ void CProvinceKnowledge::Read(ScriptReader& reader, CGameState& state)
     }
     m_Reveals[{id, country.GetIndex()}] = reveal;
   });
+  // At once too, for a load that rebuilds nothing: its next save writes what this one read.
+  RestoreReadLevels();
+}
+
+void CProvinceKnowledge::ReadLevelsOf(ScriptReader& reader, const CGameState& state)
+{
+  const int32_t line = reader.GetLine();
+  CString tag;
+  std::string text;
+  ReadBlockMembers(reader, [&](ScriptReader& member, const ScriptToken& inner)
+  {
+    CString piece;
+    switch (inner.GetType())
+    {
+    case KEYWORD_COUNTRY: member.ReadString(tag); break;
+    case KEYWORD_DATA:
+      member.ReadString(piece);
+      text += piece.GetCharPtr();
+      break;
+    default: member.SkipValue(); break;
+    }
+  });
+  const CCountryTag country = CCountryTag::Find(tag.GetCharPtr());
+  const bool fits = static_cast<int32_t>(text.size()) <= state.GetProvinceCount() &&
+                    text.find_first_not_of(LEVEL_DIGITS) == std::string::npos;
+  // The null tag's entry (index 0) has levels too: the day's pass gives them like any country's.
+  const bool named = country.IsValid() || std::string_view(tag.GetCharPtr()) == NULL_COUNTRY_TAG.GetTag();
+  if (!named || state.GetCountry(country.GetIndex()) == nullptr || !fits)
+  {
+    KLOG(LOG_ERROR) << "The intelligence levels of '" << tag.GetCharPtr() << "' skipped in " << reader.GetFileName()
+                    << " # " << line << std::endl;
+    return;
+  }
+  m_ReadLevels[country.GetIndex()] = std::move(text);
+  m_HasReadLevels = true;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -85,15 +86,23 @@ public:
   // A digest of every level, view, surveillance and reveal, for the checks that machines agree.
   uint64_t GetDigest() const;
 
-  // The saved part as one block: each province's surveillance, the reveals and the state's surveillance list;
-  // the levels are rebuilt after loading.
+  // The saved part as one block: each province's surveillance, the reveals, the state's surveillance list and
+  // each country's levels (the hours since the day's recompute raised some of them: a recompute cannot give them).
   void Write(ScriptWriter& writer, const CGameState& state) const;
   // The block Write wrote; a reveal of an unknown country tag or province is reported once with file and line
-  // and skipped.
+  // and skipped. The levels are kept aside until the load's recompute is done.
   void Read(ScriptReader& reader, CGameState& state);
+  // The levels and the surveillance outside the list that Read kept aside replace the recomputed ones; false (the
+  // levels unchanged) for a save without levels. They
+  // stay aside until the next game or load: the game's start rebuilds the views after the nation is chosen, and
+  // its levels must come out as the load left them.
+  bool RestoreReadLevels();
 
 private:
   void Grow(int32_t province, int32_t country);
+  // One "intel_level" block of Read's; a block of an unknown tag or with a digit outside the scale is reported
+  // with file and line and skipped.
+  void ReadLevelsOf(ScriptReader& reader, const CGameState& state);
 
   // Province-major, m_Stride countries a province.
   std::vector<uint8_t> m_Levels;
@@ -107,6 +116,11 @@ private:
   std::vector<uint8_t> m_HasSurveillance;
   std::map<int32_t, SSurveillance> m_OtherSurveillance;
   std::map<std::pair<int32_t, int32_t>, SReveal> m_Reveals;
+  // Read's levels by country index, one digit (0..a) a province id, until the next game or load.
+  std::map<int32_t, std::string> m_ReadLevels;
+  bool m_HasReadLevels = false;
+  // Read's surveillance of provinces outside the surveillance list, by id, until the next game or load.
+  std::map<int32_t, SSurveillance> m_ReadSurveillance;
 };
 
 // The game state's record, made on first use and forgotten with the game state.

@@ -65,6 +65,7 @@
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "state/logswitches.h"
+#include "state/provinceknowledge.h"
 #include "support/areapicture.h"
 #include "support/logsettings.h"
 #include "support/onactionrecorder.h"
@@ -1756,6 +1757,38 @@ protected:
 TEST_F(LoadedGameTest, TheSampleWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatKeptRunning)
 {
   PlaySaveLoadAndCompare();
+}
+
+// The hours after the day's pass raise levels where units moved and note the unit whose sight surveys a province;
+// a recompute from the world as it stands at the save gives other levels, which the battles' efficiency reads.
+TEST_F(LoadedGameTest, TheLevelsAndSightTheHoursGaveComeBackFromASaveAsTheRunningGameHadThem)
+{
+  CHeadlessGame& running = Start();
+  ASSERT_TRUE(running.AdvanceHours(3));
+  CProvinceKnowledge& knowledge = GetProvinceKnowledge(running.GetGameState());
+  const int32_t provinces = running.GetGameState().GetProvinceCount();
+  const int32_t countries = running.GetGameState().GetCountryCount();
+  ASSERT_GE(provinces, 10);
+  const int32_t raised = knowledge.GetLevel(7, 2) == 10 ? 6 : 10;
+  knowledge.SetLevel(7, 2, raised);
+  knowledge.SetLevel(9, 4, 0);
+  knowledge.Surveillance(5) = {77, running.GetGameState().GetCurrentDate(), 0};
+  const auto levels = [provinces, countries](const CProvinceKnowledge& of)
+  {
+    std::vector<int32_t> values;
+    for (int32_t province = 0; province < provinces; ++province)
+      for (int32_t country = 0; country < countries; ++country)
+        values.push_back(of.GetLevel(province, country));
+    return values;
+  };
+  const std::vector<int32_t> kept = levels(knowledge);
+  ExpectLoadedGamesSaveTheSame(
+      [&]
+      {
+        const CProvinceKnowledge& loaded = GetProvinceKnowledge(m_Game->GetGameState());
+        EXPECT_EQ(levels(loaded), kept);
+        EXPECT_EQ(loaded.GetSurveillance(5).sourceUnit, 77u);
+      });
 }
 
 // A save keeps the commands the last frame before it posted that had not run yet (the computer players' orders
