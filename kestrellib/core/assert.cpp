@@ -38,6 +38,14 @@ bool Silence(bool* ignoreFlag)
 }
 } // namespace
 
+namespace
+{
+bool s_AssertsOn = true;
+} // namespace
+
+bool AreAssertsOn() { return s_AssertsOn; }
+void SetAssertsOn(bool on) { s_AssertsOn = on; }
+
 void SetAssertDialog(AssertDialog* dialog) { s_Dialog = dialog; }
 AssertDialog* GetAssertDialog() { return s_Dialog; }
 void SetAssertHooks(const SAssertHooks& hooks) { s_Hooks = hooks; }
@@ -46,6 +54,8 @@ const SAssertHooks& GetAssertHooks() { return s_Hooks; }
 bool AssertFailed(const char* expression, const char* file, int line, bool* debugBreak, bool* ignoreFlag)
 {
   *debugBreak = false;
+  if (!s_AssertsOn)
+    return *ignoreFlag;
   const std::string lineText = std::to_string(line);
 
   OutputDebugText(std::string("\n\n---------------------------------------------\n") + "Assertion failed:\n" +

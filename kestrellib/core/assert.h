@@ -9,6 +9,11 @@
 bool AssertFailed(const char* expression, const char* file, int line, bool* debugBreak, bool* ignoreFlag);
 bool AssertFailed(const std::string& expression, const char* file, int line, bool* debugBreak, bool* ignoreFlag);
 
+// The developers' switch over every assertion of this machine: while it is off a failure is neither reported
+// nor silences its site. On at the start.
+bool AreAssertsOn();
+void SetAssertsOn(bool on);
+
 // Raises the debugger trap at the site.
 void AssertDebugBreak();
 

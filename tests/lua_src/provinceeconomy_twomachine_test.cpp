@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <functional>
 #include <string>
 
 namespace
@@ -70,33 +71,31 @@ TEST_F(TwoMachineTest, AScriptsEconomyBuildingsReachBothMachinesOnlyForProvinces
   };
   const auto provinces = []
   { return SProvinces{FirstFreeProvince("EGT"), FirstFreeProvince("LKL")}; };
-  const auto recordKept = [](SMachineReport& report, int32_t day, const SProvinces& kept)
+  // A machine that records the two provinces each day and runs its script on day 1.
+  const auto machine = [&](std::function<std::string(const SProvinces&)> script) -> MachineScript
   {
-    report.notes["EGT on day " + std::to_string(day)] = BuildingsOf(kept.egt);
-    report.notes["LKL on day " + std::to_string(day)] = BuildingsOf(kept.lkl);
-  };
-  const MachineScript host = [&](CHeadlessGame& game, SMachineReport& report)
-  {
-    const SProvinces kept = provinces();
-    PlayRecordedDays(game, report, DAYS, [&](int32_t day)
+    return [&provinces, script](CHeadlessGame& game, SMachineReport& report)
     {
-      recordKept(report, day, kept);
-      if (day == 1)
-        RunScript(EconomyOf(kept.egt) + ":ConstructBuilding(CEconomyBuildingDataBase.GetBuilding('refinery'))\n" +
-                  EconomyOf(kept.egt) + ":SetDVI(CFixedPoint(0.5))\n");
-    });
+      const SProvinces kept = provinces();
+      PlayRecordedDays(game, report, DAYS, [&](int32_t day)
+      {
+        report.notes["EGT on day " + std::to_string(day)] = BuildingsOf(kept.egt);
+        report.notes["LKL on day " + std::to_string(day)] = BuildingsOf(kept.lkl);
+        if (day == 1)
+          RunScript(script(kept));
+      });
+    };
   };
-  const MachineScript client = [&](CHeadlessGame& game, SMachineReport& report)
+  const MachineScript host = machine([](const SProvinces& kept)
   {
-    const SProvinces kept = provinces();
-    PlayRecordedDays(game, report, DAYS, [&](int32_t day)
-    {
-      recordKept(report, day, kept);
-      if (day == 1)
-        RunScript(EconomyOf(kept.lkl) + ":ConstructSpecialBuilding(CEconomyBuildingDataBase.GetBuilding('silo'))\n" +
-                  EconomyOf(kept.egt) + ":ConstructSpecialBuilding(CEconomyBuildingDataBase.GetBuilding('silo'))\n");
-    });
-  };
+    return EconomyOf(kept.egt) + ":ConstructBuilding(CEconomyBuildingDataBase.GetBuilding('refinery'))\n" +
+           EconomyOf(kept.egt) + ":SetDVI(CFixedPoint(0.5))\n";
+  });
+  const MachineScript client = machine([](const SProvinces& kept)
+  {
+    return EconomyOf(kept.lkl) + ":ConstructSpecialBuilding(CEconomyBuildingDataBase.GetBuilding('silo'))\n" +
+           EconomyOf(kept.egt) + ":ConstructSpecialBuilding(CEconomyBuildingDataBase.GetBuilding('silo'))\n";
+  });
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");

@@ -249,7 +249,8 @@ void CConsole::HandleLine()
 {
   if (m_Edit == nullptr)
     return;
-  const CString line = m_Edit->GetText().Trim();
+  // The text as typed: the box's display text breaks a line longer than the box at every wrap point.
+  const CString line = CString(m_Edit->GetBuffer().GetRawText()).Trim();
   m_Edit->Clear(CString());
   m_Edit->UpdateDisplay();
   m_History.push_front(line);

@@ -1,6 +1,8 @@
 #include "screens/console/consolecommands.h"
 
 #include "ai/consoleswitches.h"
+#include "core/assert.h"
+#include "country/countryoperations.h"
 #include "commands/consolecommand.h"
 #include "commands/espionagecommands.h"
 #include "espionage/spycard.h"
@@ -18,6 +20,7 @@
 #include "graphics/provincemanager.h"
 #include "economy/economybuildings.h"
 #include "economy/economygoods.h"
+#include "economy/provinceeconomy.h"
 #include "ingame/fullscreen.h"
 #include "province/provinceedit.h"
 #include "economy/goodspool.h"
@@ -188,6 +191,27 @@ bool HasTokenCount(CConsole& console, const std::vector<CString>& tokens, size_t
   return false;
 }
 
+// The count of tokens, and token 1 a file name of the user folder: a typed name that would leave it is refused.
+bool HasTypedFileName(CConsole& console, const std::vector<CString>& tokens, size_t count)
+{
+  if (!HasTokenCount(console, tokens, count))
+    return false;
+  if (IsSafeFileName(tokens[1]))
+    return true;
+  console.AddLine("Invalid file name '" + tokens[1] + "'.");
+  return false;
+}
+
+// A dump file's text into the user folder, a console line when it cannot be written.
+void WriteDump(CConsole& console, const CString& name, const CString& text)
+{
+  VirtualFileHandle file;
+  if (!file.Open(VirtualFileHandle::MODE_WRITE, name) ||
+      (text.GetLength() > 0 && file.Write(text.GetCharPtr(), static_cast<uint32_t>(text.GetLength())) != 1))
+    console.AddLine("Cannot write '" + name + "'.");
+}
+
+
 // "paintbuilding NAME".
 void PaintBuilding(CConsole& console, const std::vector<CString>& tokens)
 {
@@ -261,13 +285,8 @@ void GetProvince(CConsole& console, const std::vector<CString>& tokens)
 // file. The name is typed: one that would leave the folder is refused.
 void ListUnits(CConsole& console, const std::vector<CString>& tokens)
 {
-  if (!HasTokenCount(console, tokens, 3))
+  if (!HasTypedFileName(console, tokens, 3))
     return;
-  if (!IsSafeFileName(tokens[1]))
-  {
-    console.AddLine("Invalid file name '" + tokens[1] + "'.");
-    return;
-  }
   const CCountry* country = TagOf(tokens, 2).GetCountry();
   if (country == nullptr || !TagOf(tokens, 2).IsValid())
     return;
@@ -275,10 +294,7 @@ void ListUnits(CConsole& console, const std::vector<CString>& tokens)
   for (const CUnit* unit : country->GetUnits())
     text += unit->GetName() + ";" + (unit->GetOrder() != nullptr ? unit->GetOrder()->GetName() : CString()) + ";" +
             CString(unit->GetSupplyConsumption(), 1) + ";" + CString(unit->GetFuelConsumption(), 1) + "\n";
-  VirtualFileHandle file;
-  if (!file.Open(VirtualFileHandle::MODE_WRITE, tokens[1]) ||
-      (text.GetLength() > 0 && file.Write(text.GetCharPtr(), static_cast<uint32_t>(text.GetLength())) != 1))
-    console.AddLine("Cannot write '" + tokens[1] + "'.");
+  WriteDump(console, tokens[1], text);
 }
 
 // "clock N": the top bar's doomsday clock shows N.
@@ -354,6 +370,41 @@ void DebugRender(CConsole& console, const std::vector<CString>& tokens)
       ToggleLayer(option.bit);
 }
 
+// The switch flipped and what it is now said.
+void Toggle(CConsole& console, bool (*isOn)(), void (*set)(bool), const char* onText, const char* offText)
+{
+  set(!isOn());
+  console.AddLine(isOn() ? onText : offText);
+}
+
+// "debug color TAG R G B": the country's map colour, from 0 to 255 a channel, on this machine's map. The colour is
+// the map's alone: it is read from the country files and never saved.
+void DebugColor(CConsole& console, const std::vector<CString>& tokens)
+{
+  if (tokens.size() != 6)
+  {
+    console.AddLine("6 arguments needed");
+    return;
+  }
+  const CCountryTag tag = TagOf(tokens, 2);
+  CCountry* country = tag.IsValid() ? tag.GetCountry() : nullptr;
+  if (country == nullptr)
+  {
+    console.AddLine("Invalid Tag");
+    return;
+  }
+  const auto channel = [&tokens](size_t at) { return static_cast<float>(IntegerAt(tokens, at)) / 255.0f; };
+  const CColor color(channel(3), channel(4), channel(5), 1.0f);
+  country->SetMainColor(color);
+  country->SetColor(0, color);
+  if (CTorGraphicalMap* map = console.GetOwner().GetGraphicalMap())
+  {
+    map->GetProvinceManager().InvalidateProvinceObjects();
+    map->RefreshMapColors(true);
+  }
+  console.GetOwner().RequestUpdate(~0u, -1);
+}
+
 // "debug SUB ...": the developers' switches of this machine.
 void Debug(CConsole& console, const std::vector<CString>& tokens)
 {
@@ -372,10 +423,7 @@ void Debug(CConsole& console, const std::vector<CString>& tokens)
     console.AddLine("Profiling info has been written to the debug log.");
   }
   else if (sub == "yesmen")
-  {
-    SetYesMen(!IsYesMenOn());
-    console.AddLine(IsYesMenOn() ? "AI now always responds favorably" : "AI now uses normal responses.");
-  }
+    Toggle(console, IsYesMenOn, SetYesMen, "AI now always responds favorably", "AI now uses normal responses.");
   else if (sub == "render")
     DebugRender(console, tokens);
   else if (sub == "fow")
@@ -406,6 +454,27 @@ void Debug(CConsole& console, const std::vector<CString>& tokens)
   }
   else if (sub == "tooltip")
     CInGameScreen::SetTooltipDebug(!CInGameScreen::IsTooltipDebugOn());
+  else if (sub == "assert")
+    Toggle(console, AreAssertsOn, SetAssertsOn, "Asserts are now turned on.", "Asserts are now turned off.");
+  else if (sub == "spy")
+    Toggle(console, IsSuperiorEspionageOn, SetSuperiorEspionage, "superior espionage turned on.",
+           "superior espionage turned off.");
+  else if (sub == "color")
+    DebugColor(console, tokens);
+  else if (sub == "save")
+  {
+    if (tokens.size() != 3)
+    {
+      console.AddLine("Wrong number of arguments");
+      return;
+    }
+    const CCountryTag tag = TagOf(tokens, 2);
+    const CCountry* country = tag.IsValid() ? tag.GetCountry() : nullptr;
+    if (country == nullptr)
+      console.AddLine("Invalid Tag");
+    else
+      SaveColorToFile(*country);
+  }
 }
 
 // "aispy TAG CARD ACTION PROV": the country's card of the id sent on the action (its name and the card's id) in
@@ -529,13 +598,28 @@ void SpawnActor(CConsole& console, const std::vector<CString>& tokens)
   object->Show();
 }
 
-// A dump file's text into the user folder, a console line when it cannot be written.
-void WriteDump(CConsole& console, const CString& name, const CString& text)
+// "provsnapshot FILE": each province economy's figures and goods, into the user folder's file. The name is typed:
+// one that would leave the folder is refused.
+void SnapshotProvinces(CConsole& console, const std::vector<CString>& tokens)
 {
-  VirtualFileHandle file;
-  if (!file.Open(VirtualFileHandle::MODE_WRITE, name) ||
-      (text.GetLength() > 0 && file.Write(text.GetCharPtr(), static_cast<uint32_t>(text.GetLength())) != 1))
-    console.AddLine("Cannot write '" + name + "'.");
+  if (!HasTypedFileName(console, tokens, 2))
+    return;
+  CString text;
+  for (const CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
+  {
+    if (province == nullptr || province->GetId() < 1)
+      continue;
+    const CProvinceEconomy& economy = province->GetProvinceEconomy();
+    text += CString(province->GetId()) + ";" + CString(economy.GetServices(), 1) + ";" +
+            CString(economy.GetConsumption(), 1) + ";" + CString(economy.GetServiceWorkers()) + ";" +
+            CString(economy.GetFreeWorkers()) + ";" + CString(economy.GetIncome(), 1) + ";" +
+            CString(economy.GetDVI(), 1) + ";";
+    for (const std::unique_ptr<CEconomyGood>& good : economy.GetResources())
+      if (good != nullptr && good->GetTemplate() != nullptr)
+        text += good->GetTemplate()->GetName() + ";" + CString(good->GetAmount(), 1) + ";";
+    text += "\n";
+  }
+  WriteDump(console, tokens[1], text);
 }
 
 // The countries a dump lists: those of the game that exist.
@@ -1014,6 +1098,7 @@ constexpr auto COMMANDS = std::to_array<SCommand>({
     {"economyai", EconomyAI},
     {"spawnactor", SpawnActor},
     {"unitlist", ListUnits},
+    {"provsnapshot", SnapshotProvinces},
     {"researchs", ListResearch},
     {"productions", ListProduction},
     {"getprov", GetProvince},

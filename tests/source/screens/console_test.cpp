@@ -2,6 +2,7 @@
 // its history with keys pushed into SDL's queue: the trimmed and split line, the help and unknown-command texts,
 // the multiplayer rule, the line and history limits, the history file, and "paintres" showing the resource
 // toolbar.
+#include "core/assert.h"
 #include "screens/console/console.h"
 #include "ai/ai.h"
 #include "ai/aiministers.h"
@@ -51,6 +52,8 @@
 #include "support/sdlqueuewindows.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include <algorithm>
 #include <cstdlib>
@@ -664,6 +667,20 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
       {"debug fow", {fog ? "Fog of war turned off." : "Fog of war turned on."}},
       {"debug fow", {fog ? "Fog of war turned on." : "Fog of war turned off."}},
       {"debug textures", {"Texture info has been written to the debug log."}},
+      // Lines longer than the edit box, read as typed and not as the box wraps them.
+      {"provsnapshot", {"Unknown command 'provsnapshot'."}},
+      {"provsnapshot ../economies.txt", {"Invalid file name '../economies.txt'."}},
+      {"provsnapshot economies.txt", {}},
+      {"debug assert", {"Asserts are now turned off."}},
+      {"debug assert", {"Asserts are now turned on."}},
+      {"debug spy", {"superior espionage turned on."}},
+      {"debug spy", {"superior espionage turned off."}},
+      {"debug color EGT 255 0", {"6 arguments needed"}},
+      {"debug color XYZ 255 0 0", {"Invalid Tag"}},
+      {"debug color EGT 255 0 0", {}},
+      {"debug save", {"Wrong number of arguments"}},
+      {"debug save XYZ", {"Invalid Tag"}},
+      {"debug save EGT", {}},
   };
   for (const SCase& c : cases)
   {
@@ -679,6 +696,17 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
     }
   }
   EXPECT_EQ(State().IsFogOfWar(), fog);
+  EXPECT_TRUE(AreAssertsOn());
+  // The country's new colour drawn, and written into the user folder's copy of its definition file.
+  const CCountry& eastgate = *Tag("EGT").GetCountry();
+  EXPECT_EQ((std::vector<float>{eastgate.GetColor().GetRed(), eastgate.GetColor().GetGreen(), eastgate.GetColor().GetBlue()}),
+            (std::vector<float>{1.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(eastgate.GetColor(0).GetPacked(), eastgate.GetColor().GetPacked()) << "the first of its colours too";
+  std::ifstream copy(std::filesystem::path(VirtualFileSystem::GetWriteFolder().GetStdString()) /
+                     CCountryDataBase::GetInstance()->GetCountryFile(eastgate.GetCountryTag().GetIndex()).GetStdString(),
+                     std::ios::binary);
+  const std::string definition(std::istreambuf_iterator<char>(copy), {});
+  EXPECT_NE(definition.find("color = { 255 0 0 }"), std::string::npos) << definition;
   // "fullscreen" switches as Alt+Enter does. Without a window manager the window does not get its focus back, so
   // the switch back is made directly.
   CGraphicsSettings& graphics = *screen.GetGraphics()->GetGraphicsSettings();
@@ -690,6 +718,26 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
   ToggleFullScreen(screen.GetGraphics());
   EXPECT_EQ(graphics.IsFullScreen(), fullScreen);
 
+  // The capital's economy figures with one decimal, then its goods, each closed by ";".
+  {
+    const CProvince& capital = *State().GetProvince(screen.GetPlayerTag().GetCountry()->GetCapitalId());
+    const CProvinceEconomy& economy = capital.GetProvinceEconomy();
+    const auto tenth = [](CFixedPoint value) { return CString(value, 1).GetStdString(); };
+    std::string line = std::to_string(capital.GetId()) + ";" + tenth(economy.GetServices()) + ";" +
+                       tenth(economy.GetConsumption()) + ";" + std::to_string(economy.GetServiceWorkers()) + ";" +
+                       std::to_string(economy.GetFreeWorkers()) + ";" + tenth(economy.GetIncome()) + ";" +
+                       tenth(economy.GetDVI()) + ";";
+    for (const std::unique_ptr<CEconomyGood>& good : economy.GetResources())
+      line += good->GetTemplate()->GetName().GetStdString() + ";" + tenth(good->GetAmount()) + ";";
+    const std::string snapshot = UserFile("economies.txt");
+    EXPECT_NE(("\n" + snapshot).find("\n" + line + "\n"), std::string::npos) << line << "\n" << snapshot.substr(0, 400);
+    size_t provinceCount = 0;
+    for (const CProvince* province : State().GetProvinces())
+      provinceCount += province != nullptr && province->GetId() > 0 ? 1 : 0;
+    EXPECT_EQ(static_cast<size_t>(std::count(snapshot.begin(), snapshot.end(), '\n')), provinceCount)
+        << "a line for each province";
+    EXPECT_EQ(UserFile("../economies.txt"), "(none)");
+  }
   const std::string provinces = UserFile("provlist.txt");
   EXPECT_EQ(provinces.rfind("ID;Name;Owner;Region;Count;Terrain;CenterX;CenterY\r\n", 0), 0u) << provinces;
   const CProvince& capital = *State().GetProvince(screen.GetPlayerTag().GetCountry()->GetCapitalId());
