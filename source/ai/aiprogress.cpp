@@ -126,6 +126,8 @@ struct SAgentBlock : CPersistent
     }
     if (!source.enemyFleetLocations.empty())
       WriteIntegerList(writer, KEYWORD_SEA, source.enemyFleetLocations);
+    if (source.enemyNavalStrength != 0.0f || source.ownNavalStrength != 0.0f)
+      WriteIntegerList(writer, KEYWORD_NAVAL, {Bits(source.enemyNavalStrength), Bits(source.ownNavalStrength)});
     if (!source.airClaims.empty() || !source.wingMoves.empty())
     {
       std::vector<int32_t> values = {static_cast<int32_t>(source.airClaims.size())};
@@ -379,6 +381,16 @@ struct SAgentBlock : CPersistent
     case KEYWORD_SEA:
       ReadIntegerList(reader, target->enemyFleetLocations);
       return;
+    case KEYWORD_NAVAL:
+      ReadIntegerList(reader, values);
+      if (values.size() != 2)
+      {
+        reader.ReportMalformed();
+        return;
+      }
+      target->enemyNavalStrength = std::bit_cast<float>(values[0]);
+      target->ownNavalStrength = std::bit_cast<float>(values[1]);
+      return;
     case KEYWORD_WING:
       ReadIntegerList(reader, values);
       if (!ReadWings(values, *target))
@@ -607,6 +619,8 @@ void SSavedCountryAI::WriteMembers(ScriptWriter& writer) const
     WriteIntegerList(writer, KEYWORD_MINISTERS, ministers);
   if (HasProposals())
     writer.WriteMember(KEYWORD_DIPLOMACY, SProposalBlock(*this));
+  if (idCounter != 0)
+    writer.WriteMember(KEYWORD_COUNTER, idCounter);
 }
 
 bool SSavedCountryAI::HasProposals() const
@@ -663,6 +677,9 @@ void SSavedCountryAI::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_MINISTERS:
     ReadIntegerList(reader, ministers);
     return;
+  case KEYWORD_COUNTER:
+    reader.ReadInt(idCounter, INT32_MIN, INT32_MAX);
+    return;
   case KEYWORD_INVASION:
   {
     ReadIntegerList(reader, values);
@@ -715,6 +732,13 @@ void SSavedCountryAI::ReadMember(ScriptReader& reader, int32_t key)
 void WriteAIProgress(const CGameState& state, ScriptWriter& writer)
 {
   const auto held = Held().find(&state);
+  // A loaded game's counter stays as read until the AIs take their progress up again.
+  int32_t idCounter = IdRegistry::GetCounter();
+  if (held != Held().end())
+    for (const SSavedCountryAI& entry : held->second)
+      if (entry.idCounter != 0)
+        idCounter = entry.idCounter;
+  bool counterWritten = false;
   for (const CCountry* country : state.GetCountries())
   {
     if (country == nullptr)
@@ -730,8 +754,11 @@ void WriteAIProgress(const CGameState& state, ScriptWriter& writer)
       for (const SSavedCountryAI& entry : held->second)
         if (entry.country == saved.country)
           saved = entry;
-    if (!saved.IsEmpty())
-      writer.WriteMember(KEY_AI_UNITS, saved);
+    if (saved.IsEmpty())
+      continue;
+    saved.idCounter = counterWritten ? 0 : idCounter;
+    counterWritten = true;
+    writer.WriteMember(KEY_AI_UNITS, saved);
   }
 }
 
@@ -764,6 +791,9 @@ void RestoreAIProgress(CGameState& state)
     // The save was made after the AIs' pass of its hour, which the game that kept running does not run again.
     if (saved.ranThisHour)
       state.SetAIRanThisHour(true);
+    // Numbers past the living units' that this machine had taken: the loaded game hands out none of them again.
+    if (saved.idCounter != 0 && static_cast<uint32_t>(saved.idCounter) > static_cast<uint32_t>(IdRegistry::GetCounter()))
+      IdRegistry::SetCounter(saved.idCounter);
     const CCountry* country = state.GetCountries()[static_cast<size_t>(saved.country)];
     if (CTorAI* ai = country != nullptr ? country->GetAI() : nullptr)
       ai->RestoreProgress(saved);
@@ -1055,6 +1085,8 @@ void CAIUnit::SaveProgress(SSavedAgent& out) const
   out.airClaims.assign(m_AirBaseClaims.begin(), m_AirBaseClaims.end());
   out.wingMoves = m_WingMoves;
   SaveProvinceIds(out.enemyFleetLocations, m_EnemyFleetLocations);
+  out.enemyNavalStrength = m_EnemyNavalStrength;
+  out.ownNavalStrength = m_OwnNavalStrength;
 }
 
 void CAIUnit::RestoreProgress(const SSavedAgent& saved)
@@ -1101,6 +1133,8 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
     m_AirBaseClaims[id] = unit;
   m_WingMoves = saved.wingMoves;
   RestoreProvinces(m_EnemyFleetLocations, saved.enemyFleetLocations);
+  m_EnemyNavalStrength = saved.enemyNavalStrength;
+  m_OwnNavalStrength = saved.ownNavalStrength;
   const auto army = [](CUnit& unit) { return unit.AsArmy(); };
   RestoreList(m_Armies, saved.lists[SSavedAgent::LIST_ARMIES], army);
   m_ArmyKindsVersion = 0;

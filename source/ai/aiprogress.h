@@ -98,6 +98,10 @@ struct SSavedAgent
   std::vector<std::pair<CID, CID>> wingMoves;
   // Where the enemy fleets stood at the last force planning, by province id: the air bases are scored by them.
   std::vector<int32_t> enemyFleetLocations;
+  // The enemy's and the agent's free naval strength as the last full naval run summed them: the transport fleets
+  // read them between two runs.
+  float enemyNavalStrength = 0.0f;
+  float ownNavalStrength = 0.0f;
 };
 
 // A unit's marks as the country AI keeps them; the scores as their exact bits.
@@ -171,6 +175,10 @@ struct SSavedCountryAI : CPersistent
   float proposalScore = 0.0f;
   int32_t warTarget = 0;
   float warScore = 0.0f;
+  // The run-time id counter of the machine that runs the AI, in the first country's entry only (0 elsewhere): the
+  // units the AI has made and lost since still used their numbers up, which the ids of the living units alone would
+  // not tell the loaded game.
+  int32_t idCounter = 0;
 
   bool HasProposals() const;
   bool IsEmpty() const

@@ -224,15 +224,7 @@ void CAIUnit::Update()
   if (hour == home.h9)
     CalcProtectAreas();
   const bool full = hour == home.h6 || m_FullPass;
-  // The plan tasks weigh the coverage by the power ratio; until the units' combat strength is counted both powers
-  // are 0, which reads as a ratio of 10 and would send every front to the attack. The front's walk is spared then.
-  if (m_OurPower > 0 || m_TheirPower > 0)
-    m_PlanState.frontFactor = CalcFrontCoverage();
-  else
-  {
-    Step("CAIUnit::CalcFrontCoverage");
-    m_PlanState.frontFactor = 0.0f;
-  }
+  m_PlanState.frontFactor = CalcFrontCoverage();
   if (m_ResortUnits || hour == home.h9 || full)
     SortUnits();
   UpdateThreatenedProvinces();
@@ -275,4 +267,3 @@ void CAIUnit::Update()
 // --- The phases still to be built: each only tells the step trace that it ran ---
 
 void CAIUnit::ProcessAirborneMovement() { Step("CAIUnit::ProcessAirborneMovement"); }
-void CAIUnit::ProcessNavalUnits(bool full) { Step("CAIUnit::ProcessNavalUnits"); }

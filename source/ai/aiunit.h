@@ -495,8 +495,17 @@ public:
   virtual void OnArmyLoaded(CUnit* army);
   virtual void OnArmyArrived(CUnit* army);
   virtual void OnFleetArrived(CUnit* fleet);
-  // The naval units.
-  virtual void ProcessNavalUnits(bool full);
+  // The naval units (ai/aiunitnaval.cpp): fleets retreat from lost battles, idle ones go home, damaged ones sail
+  // for repair or rest and leave their damaged ships behind, stale orders are cancelled, fleets are split and
+  // joined where the AI may reorganise; a full run then gives raids, new home ports, interceptions and patrols.
+  // Outside a full run only at war. True when a fleet was split or sent to join another.
+  virtual bool ProcessNavalUnits(bool full);
+  // The enemy fleets near the theatre's ports and the agent's fleets free for missions, as the last full naval
+  // run summed their strength.
+  float GetEnemyNavalStrength() const { return m_EnemyNavalStrength; }
+  float GetOwnNavalStrength() const { return m_OwnNavalStrength; }
+  // Sea provinces the country AI picked for the theatre's patrols.
+  CList<CProvince*>& GetNavalTargetProvinces() { return m_NavalTargetProvinces; }
   // The attack planning (ai/aiunitattack.cpp): the enemy provinces along the front scored, and for each, best
   // first, divisions around it gathered until the estimated odds suffice; then attacks and support attacks
   // ordered, or hopeless ones called off, and finally units taken out of battles they lose. Orders go through

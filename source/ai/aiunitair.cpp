@@ -315,12 +315,21 @@ void CAIUnit::RecalcAirBases()
 
 void CAIUnit::MoveDetachedWings()
 {
+  // A move stays listed until the sub-unit is in its group: the phases of this pass see it still waiting in its
+  // old unit, and do not detach it a second time.
   std::vector<std::pair<CID, CID>> moves = std::move(m_WingMoves);
   m_WingMoves.clear();
   for (const auto& [group, wing] : moves)
-    if (IdRegistry::Find(group) != nullptr)
-      if (const auto* subUnit = dynamic_cast<const CSubUnit*>(IdRegistry::Find(wing)))
-        Post(std::make_unique<CTransferSubUnitCommand>(group, subUnit, false));
+  {
+    const auto* subUnit = dynamic_cast<const CSubUnit*>(IdRegistry::Find(wing));
+    const auto* into = dynamic_cast<const CUnit*>(IdRegistry::Find(group));
+    const CUnit* from = subUnit != nullptr ? subUnit->GetUnit() : nullptr;
+    // Done, or no longer possible: the group was never made or they no longer stand together.
+    if (into == nullptr || from == nullptr || from == into || from->GetLocation() != into->GetLocation())
+      continue;
+    Post(std::make_unique<CTransferSubUnitCommand>(group, subUnit, false));
+    m_WingMoves.emplace_back(group, wing);
+  }
 }
 
 CID CAIUnit::CreateUnit(int32_t kind, const CProvince* location, int32_t base)

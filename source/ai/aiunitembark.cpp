@@ -34,6 +34,7 @@
 namespace
 {
 using ai::AreaOf;
+using ai::NavalDistance;
 using ai::ProvinceById;
 using ai::SameCountry;
 using ai::Value;
@@ -45,15 +46,6 @@ bool IsUnderWay(const CUnit& unit)
 {
   const COrder* order = unit.GetOrder();
   return order != nullptr && order->IsActive();
-}
-
-float NavalDistance(const CProvince* from, const CProvince* to)
-{
-  if (from == nullptr || to == nullptr)
-    return NO_SCORE;
-  CFixedPoint distance;
-  from->GetNavalDistance(to->GetId(), distance);
-  return Value(distance);
 }
 
 bool HasSubUnitOf(const CUnit& unit, std::initializer_list<const char*> keys)

@@ -12,6 +12,7 @@
 #include "country/country.h"
 #include "province/province.h"
 #include "unit/unit.h"
+#include "unit/unitqueries.h"
 
 #include <cstdint>
 #include <map>
@@ -89,8 +90,19 @@ inline bool IsAreaToProtect(const CCountry& country, const COwnerArea* area)
   return country.IsAlliedOrCobelligerent(owner) || country.GetAIStrategy().GetProtectList().Find(owner) != nullptr;
 }
 
-// A land unit's strength in battle, as the force planning will weigh it; none counted until it does.
-inline int64_t CombatStrengthOf(const CUnit&) { return 0; }
+// By sea, in whole units of the map's naval distances (0 where the map knows no sea route); far away when a
+// province is missing.
+inline float NavalDistance(const CProvince* from, const CProvince* to)
+{
+  if (from == nullptr || to == nullptr)
+    return 1000000.0f;
+  CFixedPoint distance;
+  from->GetNavalDistance(to->GetId(), distance);
+  return Value(distance);
+}
+
+// A unit's strength in battle in thousandths, as the planning sums and compares it.
+inline int64_t CombatStrengthOf(const CUnit& unit) { return GetCombatStrength(unit).GetRaw(); }
 
 // The topmost agent along the unit's chain of command.
 inline const CAIAgent* TopAgent(const CUnit& unit)

@@ -14,6 +14,14 @@
 #include <array>
 #include <memory>
 
+CFixedPoint GetCombatStrength(const CUnit& unit)
+{
+  CFixedPoint sum;
+  for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+    sum = sum + subUnit->GetDefinition().GetCombatValue() * subUnit->GetStrengthRatio();
+  return sum;
+}
+
 void GetAverageStrengthAndOrganisation(const CUnit& unit, float& strength, float& organisation)
 {
   strength = 0.0f;

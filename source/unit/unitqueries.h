@@ -11,6 +11,9 @@ class CUnit;
 
 // The sub-units' strength and organisation ratios as fractions, averaged; 0 and 0 without sub-units.
 void GetAverageStrengthAndOrganisation(const CUnit& unit, float& strength, float& organisation);
+// What the unit weighs in battle: each sub-unit's type value (CSubUnitDefinition::GetCombatValue) scaled by its
+// strength ratio, summed; organisation does not count, so a tired fleet still counts as the threat it will be.
+CFixedPoint GetCombatStrength(const CUnit& unit);
 // The trait effects of the kind for the terrain: those of the unit's own leader, plus half of the parent's sum
 // where the parent's headquarters reach the unit (a reach below 0 counts as 0).
 CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CString& terrain);

@@ -10,6 +10,7 @@
 #include "diplomacy/diplomaticactions.h"
 #include "script/keywords.h"
 #include "source/state/headlessfixture.h"
+#include "script/id.h"
 #include "state/currentgamestate.h"
 #include "support/infantrydivisions.h"
 #include "support/wars.h"
@@ -179,9 +180,13 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
   // Attachments under way, a headquarters' count going below 0 as it loses units.
   AIOf("EGT").GetUnitRecord(*FirstDivisionOf("EGT")).pendingAttachments = -2;
   AIOf("EGT").GetUnitRecord(*FirstDivisionOf("DUN")).pendingAttachments = 3;
+  // A number taken for a unit that is gone again: the living units' ids no longer tell it.
+  static_cast<void>(IdRegistry::CreateId());
+  const int32_t counter = IdRegistry::GetCounter();
   const std::string text = SaveBody(false);
   const std::string binary = SaveBody(true);
   const std::string progress = ProgressBlocks(text);
+  ASSERT_NE(progress.find("counter=" + std::to_string(counter)), std::string::npos) << "no id counter at the save";
   ASSERT_NE(progress.find("target="), std::string::npos) << "no destination at the save";
   ASSERT_NE(progress.find("transport="), std::string::npos) << "no transport and plan figures at the save";
   ASSERT_NE(progress.find("army="), std::string::npos) << "no agent at the save";
@@ -202,7 +207,9 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
     CHeadlessGame& loaded = Start();
     ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
     EXPECT_EQ(FirstDifference(text, SaveBody(false)), "") << "held before the AIs are made";
+    IdRegistry::SetCounter(counter - 1);
     loaded.GetGameState().StartAI();
+    EXPECT_EQ(IdRegistry::GetCounter(), counter) << "the loaded game numbers on after the taken id";
     EXPECT_EQ(FirstDifference(progress, ProgressBlocks(SaveBody(false))), "") << "taken up by the AIs";
     EXPECT_TRUE(SaveBody(true) == binary);
     std::vector<std::string> again;

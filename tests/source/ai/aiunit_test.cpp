@@ -217,11 +217,13 @@ TEST_F(AIUnitTest, AnAgentTakesOneUnitReleasesOnlyItsOwnAndAttachesOnlyTheUnitsI
   Posted();
   CAIUnit* agent = ai->CreateUnitAI(commanded);
   ASSERT_NE(agent, nullptr);
-  // The theatre headquarters' area of operations first, then its plan made active.
+  // The theatre headquarters' area of operations first, then its plan made active, then the strength of its
+  // divisions as the plan's power.
   std::vector<std::unique_ptr<CCommand>> posted = Posted();
-  ASSERT_EQ(posted.size(), 2u);
-  EXPECT_NE(dynamic_cast<const CSetPlanOpsAreaCommand*>(posted.front().get()), nullptr);
-  EXPECT_NE(dynamic_cast<const CActivateUnitPlanCommand*>(posted.back().get()), nullptr);
+  ASSERT_EQ(posted.size(), 3u);
+  EXPECT_NE(dynamic_cast<const CSetPlanOpsAreaCommand*>(posted[0].get()), nullptr);
+  EXPECT_NE(dynamic_cast<const CActivateUnitPlanCommand*>(posted[1].get()), nullptr);
+  EXPECT_NE(dynamic_cast<const CSetPlanAttributesCommand*>(posted[2].get()), nullptr);
   EXPECT_EQ(commanded->GetAIUnit(), agent);
 
   EXPECT_FALSE(agent->AssignUnit(other));

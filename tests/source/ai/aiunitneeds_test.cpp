@@ -11,8 +11,10 @@
 #include "province/province.h"
 #include "source/ai/agentfixture.h"
 #include "state/currentgamestate.h"
+#include "unit/unitqueries.h"
 #include "support/aiobject.h"
 #include "unit/unit.h"
+#include "unit/unitqueries.h"
 #include "unit/unitplan.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +124,12 @@ TEST_F(AIUnitNeedsTest, ThePressureAcrossTheBorderCountsEachHostileUnitAndAFloor
     ASSERT_EQ(agent.GetEnemyBorderProvinces().GetSize(), 2);
     int32_t strength = 0;
     EXPECT_EQ(Needed(agent, Province(1)->GetOwnerArea(), &strength), c.needed);
-    EXPECT_EQ(strength, 0) << "no combat strength is counted yet";
+    // The enemy's strength met is what the hostile units across the border weigh in battle, and nothing else.
+    int64_t hostileStrength = 0;
+    for (const CUnit* unit : hostile)
+      hostileStrength += GetCombatStrength(*unit).GetRaw();
+    EXPECT_EQ(strength, hostileStrength);
+    EXPECT_EQ(strength > 0, c.unitsInFenwick > 0);
   }
 }
 

@@ -311,6 +311,26 @@ TEST_F(UnitSupplyTest, TheAverageOrganisationIsTakenAgainstTheMaximumTheUnitsMod
   CModifierDefinition::DestroyAll();
 }
 
+// What the computer players weigh a unit by in battle: the types' values at full strength, less for a brigade that
+// lost its men and guns, the same for a tired division; nothing for an empty unit.
+TEST_F(UnitSupplyTest, TheCombatStrengthCountsEachSubUnitsTypeValueByItsStrengthAlone)
+{
+  EXPECT_EQ(GetCombatStrength(Unit(CUnit::KIND_DIVISION, 3)), CFixedPoint());
+  CUnit& division = Infantry(3);
+  CSubUnit& first = *division.GetSubUnits().front();
+  Held(division, "infantry_brigade");
+  // Soft attack 2, softness 0.25.
+  const CFixedPoint value = Fixed(3.5);
+  ASSERT_EQ(first.GetDefinition().GetCombatValue(), value);
+  EXPECT_EQ(GetCombatStrength(division), value + value);
+  for (const std::unique_ptr<CSubUnit>& brigade : division.GetSubUnits())
+    brigade->SetOrganisation(CFixedPoint());
+  EXPECT_EQ(GetCombatStrength(division), value + value) << "organisation does not count";
+  first.SetManpowerStrength(CFixedPoint());
+  first.SetEquipmentStrength(CFixedPoint());
+  EXPECT_EQ(GetCombatStrength(division), value) << "a brigade without men or guns weighs nothing";
+}
+
 TEST_F(UnitSupplyTest, AFleetAtACrowdedBaseRegainsAtAQuarterOfItsRate)
 {
   Country("AAA").SetOfficerRatio(CFixedPoint(1));

@@ -1,0 +1,691 @@
+// The theatre agent's fleets: retreat, going home, repair and rest, the upkeep of their orders, splitting and
+// joining, and in a full run convoy raids, home ports, interceptions and sea patrols. Everything by command, so
+// every test sees the fleets as they stood when the run began.
+#include "ai/aiunit.h"
+
+#include "ai/ai.h"
+#include "ai/aiunitland_local.h"
+#include "combat/combat.h"
+#include "commands/deploymentcommands.h"
+#include "country/country.h"
+#include "economy/convoy.h"
+#include "map/areas.h"
+#include "map/provincetemplate.h"
+#include "map/theatre.h"
+#include "province/province.h"
+#include "province/supplyvalues.h"
+#include "script/id.h"
+#include "script/keywords.h"
+#include "state/currentgamestate.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+#include "unit/unitbase.h"
+#include "unit/unitlist.h"
+#include "unit/unitplan.h"
+#include "unit/unitqueries.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using ai::NavalDistance;
+using ai::SameCountry;
+
+// The counters of CUnit::CountShipsByClass.
+enum EShipClass : size_t
+{
+  SHIP_CAPITAL = 0,
+  SHIP_TRANSPORT = 1,
+  SHIP_SUBMARINE = 2,
+  SHIP_CARRIER = 3,
+  SHIP_OTHER = 4
+};
+using SShips = std::array<int32_t, 5>;
+
+constexpr float FAR_AWAY = 1000000.0f;
+constexpr float ENEMY_REACH = 1000.0f;
+constexpr int32_t RAID_HOURS = 504;
+constexpr int32_t PATROL_HOURS = 168;
+constexpr size_t PATROL_AREA = 5;
+constexpr float PATROL_REACH = 100000.0f;
+constexpr float INTERCEPT_REACH = 10000000.0f;
+
+int32_t Surface(const SShips& ships)
+{
+  return ships[SHIP_TRANSPORT] + ships[SHIP_OTHER] + ships[SHIP_CARRIER] + ships[SHIP_CAPITAL];
+}
+
+SShips operator+(SShips first, const SShips& second)
+{
+  for (size_t at = 0; at < first.size(); ++at)
+    first[at] += second[at];
+  return first;
+}
+
+size_t ClassOf(const CSubUnitDefinition& type)
+{
+  return type.IsCapital() ? SHIP_CAPITAL : type.IsTransport() ? SHIP_TRANSPORT : type.IsSub() ? SHIP_SUBMARINE
+                                         : type.IsCarrier()   ? SHIP_CARRIER
+                                                              : SHIP_OTHER;
+}
+
+float StrengthOf(const CUnit& fleet) { return static_cast<float>(ai::CombatStrengthOf(fleet)) / 1000.0f; }
+
+bool IsTransporting(const CUnit& fleet) { return fleet.AsNavy() != nullptr && fleet.AsNavy()->IsTransporting(); }
+
+int32_t ShipsOf(const CUnit& fleet) { return static_cast<int32_t>(fleet.GetSubUnits().size()); }
+
+CProvince* BaseOf(const CUnit& fleet) { return fleet.GetBase() != nullptr ? fleet.GetBase()->GetProvince() : nullptr; }
+
+bool HasOrder(const CUnit& fleet) { return fleet.GetOrderType() != KEYWORD_NONE; }
+
+// The port's level as the fleets crowd it: whole levels of its naval base.
+int32_t PortLevel(const CProvince& port) { return port.GetNavalBaseLevel().GetTruncated(); }
+
+bool IsPort(const CProvince* province) { return province != nullptr && province->GetNavalBaseLevel() >= CFixedPoint(1); }
+
+int32_t ShipsAt(CProvince& port) { return GetTotalNumOfShips(port.GetNavalBase().GetUnits()); }
+
+template <typename T>
+void RemoveSwapped(std::vector<T*>& list, const T* item)
+{
+  const auto found = std::find(list.begin(), list.end(), item);
+  if (found == list.end())
+    return;
+  *found = list.back();
+  list.pop_back();
+}
+
+template <typename T>
+bool Contains(const std::vector<T*>& list, const T* item)
+{
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+const CConvoy* FindEnemyConvoy(const CCountry& country, int32_t id)
+{
+  for (const CCountryTag& enemy : country.GetCurrentAtWarWith())
+    if (const CCountry* other = enemy.GetCountry())
+      for (const std::unique_ptr<CConvoy>& convoy : other->GetConvoyList())
+        if (convoy->GetId() == id)
+          return convoy.get();
+  return nullptr;
+}
+} // namespace
+
+bool CAIUnit::ProcessNavalUnits(bool full)
+{
+  Step("CAIUnit::ProcessNavalUnits");
+  CCountry* country = GetCountry();
+  CUnit* own = GetUnit();
+  if (country == nullptr || own == nullptr || m_AI == nullptr)
+    return false;
+  // 1. Start.
+  const bool atWar = country->IsAtWar();
+  if (full)
+    m_NavalPending = false;
+  else if (!atWar)
+    return false;
+  if (m_Navies.empty())
+    return false;
+  const CTheatre* theatre = GetTheatre();
+  if (theatre == nullptr)
+  {
+    const CProvince* at = own->GetLocation();
+    theatre = at != nullptr && !at->GetTheatreId().IsNull() ? dynamic_cast<CTheatre*>(IdRegistry::Find(at->GetTheatreId()))
+                                                            : nullptr;
+    if (theatre == nullptr || theatre->GetCountry() != country->GetCountryTag())
+      return false;
+  }
+  std::vector<CProvince*> ports;
+  for (CProvince* base : theatre->GetNavalBases())
+    if (IsPort(base) && std::find(ports.begin(), ports.end(), base) == ports.end())
+      ports.push_back(base);
+
+  const CCountryTag& tag = country->GetCountryTag();
+  const CUnitPlan& plan = own->GetPlan();
+  const int32_t embark = plan.GetEmbark();
+  const int32_t navalStance = plan.GetNavalStance();
+  const int32_t now = CCurrentGameState::GetInstance()->GetCurrentDate().GetHours();
+  const CTorDate today = CTorDate::FromHours(now);
+  const bool reorganise = IsPureAI() || plan.IsHQReorganisationAllowed();
+  bool result = false;
+
+  std::vector<CNavy*> available;
+  std::vector<bool> idle(m_Navies.size(), false);
+  std::vector<CNavy*> involved;
+  std::map<int32_t, int32_t> planned;
+  std::vector<CUnit*> retreating;
+  const auto involve = [&involved](CNavy* fleet)
+  {
+    if (!Contains(involved, fleet))
+      involved.push_back(fleet);
+  };
+  const auto sendHome = [this](CNavy* fleet)
+  {
+    if (const CProvince* base = BaseOf(*fleet))
+      m_AI->MoveUnit(fleet, base->GetId(), 0, false, false, nullptr);
+  };
+  const auto cancel = [this](CNavy* fleet)
+  {
+    const CProvince* base = BaseOf(*fleet);
+    const CProvince* at = base != nullptr ? base : fleet->GetLocation();
+    if (at == nullptr)
+      return;
+    m_AI->MoveUnitTo(KEYWORD_NONE, fleet, at->GetId());
+    m_AI->MoveUnit(fleet, at->GetId(), 0, false, false, nullptr);
+  };
+  const auto movePlanned = [&planned](const CUnit& fleet, const CProvince* to)
+  {
+    planned[to->GetId()] += ShipsOf(fleet);
+    if (const CProvince* base = BaseOf(fleet))
+      planned[base->GetId()] -= ShipsOf(fleet);
+  };
+  // Ships detached in the last pass still wait in their fleet for the fleet made for them: the fleet is not
+  // reorganised again until they have left, or each pass would make another empty fleet for them.
+  const auto awaitsSplit = [this](const CUnit& fleet)
+  {
+    for (const std::unique_ptr<CSubUnit>& ship : fleet.GetSubUnits())
+      for (const auto& [group, moving] : m_WingMoves)
+        if (moving == ship->GetId())
+          return true;
+    return false;
+  };
+  const auto hasTransport = [](const CUnit& fleet) { return fleet.CountShipsByClass()[SHIP_TRANSPORT] > 0; };
+  const auto newFleet = [this](CNavy& fleet, const std::vector<const CSubUnit*>& ships)
+  {
+    const CProvince* base = BaseOf(fleet);
+    const CID made = CreateUnit(CCreateUnitCommand::NAVY, fleet.GetLocation(), base != nullptr ? base->GetId() : -1);
+    // The ships move once the fleet exists: a transfer into a unit not yet made is refused.
+    for (const CSubUnit* ship : ships)
+      m_WingMoves.emplace_back(made, ship->GetId());
+  };
+
+  // 2. Retreat from battles going against the fleet.
+  for (CNavy* fleet : m_Navies)
+    for (const CCombat* combat : fleet->GetCombats())
+    {
+      if (combat->IsBombing() || (combat->GetKind() == CCombat::KIND_NAVAL && combat->GetDuration() < 4))
+        continue;
+      float share = ai::Value(combat->GetAttackerShare());
+      if (!combat->IsAttacker(fleet))
+        share = 1.0f - share;
+      if (share >= 0.5f)
+        continue;
+      if (CProvince* retreat = fleet->FindRetreatProvince())
+      {
+        m_AI->MoveUnit(fleet, retreat->GetId(), 0, false, false, nullptr);
+        if (!Contains(retreating, static_cast<CUnit*>(fleet)))
+          retreating.push_back(fleet);
+      }
+    }
+  const auto isRetreating = [&retreating](const CUnit* fleet)
+  { return fleet->IsRetreating() || Contains(retreating, fleet); };
+
+  // 3. Idle fleets away from home.
+  for (size_t at = 0; at < m_Navies.size(); ++at)
+  {
+    CNavy* fleet = m_Navies[at];
+    if (fleet->IsMoving() || HasOrder(*fleet) || fleet->IsAtBase())
+      continue;
+    if (fleet->GetTransportCapacity() >= 1 && embark != 0 && ai::IsLand(fleet->GetLocation()))
+      continue;
+    if (const CProvince* base = BaseOf(*fleet); base != nullptr && fleet->CanMoveTo(base, false, false))
+      sendHome(fleet);
+    else
+      idle[at] = true;
+  }
+
+  // 4. Repair and rest.
+  for (CNavy* fleet : m_Navies)
+  {
+    CProvince* base = BaseOf(*fleet);
+    if (fleet->GetSubUnits().empty() || base == nullptr || isRetreating(fleet))
+      continue;
+    std::vector<const CSubUnit*> damaged;
+    bool tired = false;
+    for (const std::unique_ptr<CSubUnit>& ship : fleet->GetSubUnits())
+    {
+      const bool transport = ship->GetDefinition().IsTransport();
+      const float strength = ai::Value(ship->GetStrengthRatio());
+      if (strength < (transport ? 0.5f : 0.9f))
+        damaged.push_back(ship.get());
+      const CFixedPoint most = ship->GetMaxOrganisation();
+      const float organisation = most > CFixedPoint() ? ai::Value(ship->GetOrganisation()) / ai::Value(most) : 0.0f;
+      tired = tired || (!transport && organisation < 0.9f);
+    }
+    if (NeedsRepair(fleet) && !fleet->IsAtBase() && !fleet->IsTransporting())
+    {
+      const CProvince* from = fleet->GetLocation();
+      CProvince* best = nullptr;
+      int32_t bestDistance = static_cast<int32_t>(FAR_AWAY);
+      for (const COwnerArea* area : country->GetOwnerAreas())
+        for (CProvince* port : area->GetProvinces())
+        {
+          if (port == nullptr || !port->HasNavalBase() || from == nullptr)
+            continue;
+          auto d = static_cast<int32_t>(std::floor(NavalDistance(from, port)));
+          if (port == base)
+            d = static_cast<int32_t>(static_cast<float>(d) * 0.75f);
+          if (d < bestDistance && CanSailBetween(*from, tag, *port))
+          {
+            best = port;
+            bestDistance = d;
+          }
+        }
+      if (best == base)
+      {
+        if (HasOrder(*fleet))
+          m_AI->MoveUnitTo(KEYWORD_NONE, fleet, base->GetId());
+        if (!fleet->IsInCombat())
+          sendHome(fleet);
+      }
+      else if (best != nullptr)
+        m_AI->MoveUnitTo(KEYWORD_REBASE, fleet, best->GetId());
+      continue;
+    }
+    if ((damaged.empty() && !tired) || HasOrder(*fleet) || m_AI->IsUnitEngaged(fleet) || !fleet->IsAtBase())
+    {
+      available.push_back(fleet);
+      continue;
+    }
+    if (reorganise && !fleet->IsInCombat() && !damaged.empty() && damaged.size() < fleet->GetSubUnits().size() &&
+        !awaitsSplit(*fleet))
+      newFleet(*fleet, damaged);
+  }
+
+  // 5. Current orders, then reorganisation.
+  for (CNavy* fleet : available)
+  {
+    if (!HasOrder(*fleet))
+    {
+      const bool waitsToEmbark = hasTransport(*fleet) && fleet->GetLocation() != nullptr &&
+                                 fleet->GetLocation()->GetId() == embark;
+      if (!m_AI->IsUnitEngaged(fleet) && ai::IsLand(fleet->GetLocation()) && !fleet->IsAtBase() && !waitsToEmbark)
+        sendHome(fleet);
+      continue;
+    }
+    const int32_t type = fleet->GetOrderType();
+    if (type == KEYWORD_JOIN_FLEET)
+    {
+      if (auto* joined = dynamic_cast<CNavy*>(IdRegistry::Find(fleet->GetOrder()->GetTargetId())))
+      {
+        involve(joined);
+        involve(fleet);
+        if (const CProvince* to = BaseOf(*joined))
+          movePlanned(*fleet, to);
+      }
+      else
+        cancel(fleet);
+      continue;
+    }
+    bool keep = true;
+    const SUnitAIRecord* record = m_AI->FindUnitRecord(*fleet);
+    if (hasTransport(*fleet) && !fleet->IsTransporting() && (record == nullptr || !record->loading))
+      keep = false;
+    else if (type == KEYWORD_CONVOY_RAID)
+      keep = atWar;
+    else if (type == KEYWORD_CONVOY_ESCORT)
+      keep = atWar && IdRegistry::Find(fleet->GetOrder()->GetTargetId()) != nullptr;
+    else if (type == KEYWORD_PATROL)
+      keep = atWar || fleet->GetDeterrencePatrol() != -1;
+    else
+      keep = m_AI->GetAIDestination(*fleet) != 0 || (!fleet->IsAtBase() && type != KEYWORD_INTERCEPT);
+    if (!keep)
+      cancel(fleet);
+  }
+
+  if (reorganise)
+    for (CNavy* fleet : available)
+    {
+      if (isRetreating(fleet) || fleet->IsInCombat() || fleet->GetSubUnits().empty() || Contains(involved, fleet) ||
+          HasOrder(*fleet) || m_AI->IsUnitEngaged(fleet) || !fleet->IsAtBase() || awaitsSplit(*fleet))
+        continue;
+      SShips n = fleet->CountShipsByClass();
+      const int32_t surface = Surface(n);
+      const int32_t ships = ShipsOf(*fleet);
+      bool split = false;
+      for (const std::unique_ptr<CSubUnit>& ship : fleet->GetSubUnits())
+      {
+        const size_t shipClass = ClassOf(ship->GetDefinition());
+        bool leaves = false;
+        switch (shipClass)
+        {
+        case SHIP_CAPITAL: leaves = n[SHIP_CAPITAL] > 4; break;
+        case SHIP_TRANSPORT:
+          leaves = embark == 0 ? n[SHIP_TRANSPORT] > 4 || n[SHIP_CARRIER] > 0 || n[SHIP_CAPITAL] > 0
+                               : n[SHIP_OTHER] > 4;
+          break;
+        case SHIP_SUBMARINE: leaves = n[SHIP_SUBMARINE] > 3 || surface > 0; break;
+        default: leaves = n[SHIP_OTHER] > 4; break;
+        }
+        if (!leaves)
+          continue;
+        newFleet(*fleet, {ship.get()});
+        --n[shipClass];
+        split = true;
+      }
+      if (split)
+      {
+        involve(fleet);
+        result = true;
+      }
+      if (n[SHIP_TRANSPORT] > 0 || ships >= 6 || fleet->HasMissileSubmarine())
+        continue;
+      const CSubUnitDefinition* first = fleet->GetFirstSubUnitDefinition();
+      for (CNavy* other : available)
+      {
+        if (other == fleet || Contains(involved, other) || other->GetLocation() == nullptr)
+          continue;
+        const SShips m = n + other->CountShipsByClass();
+        const CSubUnitDefinition* theirs = other->GetFirstSubUnitDefinition();
+        const bool rejected =
+            (m[SHIP_SUBMARINE] > 0 && Surface(other->CountShipsByClass()) + surface > 0) ||
+            (m[SHIP_SUBMARINE] > 0 && (first == nullptr || theirs == nullptr || first->GetRange() != theirs->GetRange())) ||
+            m[SHIP_SUBMARINE] > 3 ||
+            (m[SHIP_CARRIER] + m[SHIP_CAPITAL] > 3 && n[SHIP_CARRIER] + n[SHIP_CAPITAL] > 0) ||
+            (m[SHIP_OTHER] > 0 && m[SHIP_TRANSPORT] + m[SHIP_CARRIER] + m[SHIP_CAPITAL] == 0) ||
+            (m[SHIP_TRANSPORT] > 0 && m[SHIP_CARRIER] + m[SHIP_CAPITAL] > 0) || m[SHIP_OTHER] > 3 ||
+            !fleet->CanMoveTo(other->GetLocation(), false, false);
+        if (rejected)
+          continue;
+        m_AI->IssueOrder(KEYWORD_JOIN_FLEET, fleet, other->GetLocation()->GetId(), CList<int32_t>(), today, today,
+                         other->GetId());
+        involve(other);
+        involve(fleet);
+        result = true;
+        break;
+      }
+    }
+  if (!full)
+    return result;
+  for (const CNavy* fleet : involved)
+    RemoveSwapped(available, fleet);
+
+  // 6. Enemy fleets near the theatre.
+  m_EnemyNavalStrength = 0.0f;
+  m_OwnNavalStrength = 0.0f;
+  std::vector<CUnit*> enemies;
+  for (const CCountryTag& enemyTag : country->GetCurrentAtWarWith())
+    if (const CCountry* enemy = enemyTag.GetCountry())
+      for (CUnit* unit : enemy->GetUnits())
+      {
+        if (!unit->IsNavy() || unit->GetLocation() == nullptr)
+          continue;
+        const bool near = std::any_of(ports.begin(), ports.end(), [unit](const CProvince* port)
+                                      { return NavalDistance(unit->GetLocation(), port) < ENEMY_REACH; });
+        if (!near)
+          continue;
+        m_EnemyNavalStrength += StrengthOf(*unit);
+        if (IsTransporting(*unit))
+          enemies.insert(enemies.begin(), unit);
+        else
+          enemies.push_back(unit);
+      }
+
+  // 7. Tasks.
+  std::vector<CNavy*> candidates;
+  CSimpleRandom& random = CCurrentGameState::GetInstance()->GetAIRandomGenerator();
+  for (CNavy* fleet : available)
+  {
+    if (isRetreating(fleet) || HasEngagedEnemy(*fleet, false) || fleet->GetSubUnits().empty())
+      continue;
+    const SShips n = fleet->CountShipsByClass();
+    const int32_t ships = ShipsOf(*fleet);
+    CProvince* base = BaseOf(*fleet);
+    // 7.1: the missile submarines' deterrence patrols need the country's nuclear targets, which no part of the
+    // game keeps yet: such fleets go on to the rules below.
+    const bool submarines =
+        reorganise ? n[SHIP_SUBMARINE] == ships : n[SHIP_TRANSPORT] == 0 && n[SHIP_SUBMARINE] > ships / 2;
+    // 7.3: convoy raids.
+    if (!HasOrder(*fleet) && atWar && submarines && navalStance != 0)
+    {
+      std::map<int32_t, float> weights;
+      std::vector<int32_t> targets;
+      std::map<int32_t, int32_t> traffic;
+      int32_t considered = 0;
+      const CFixedPoint range = fleet->GetAggregateType().GetRange();
+      for (const int32_t id : m_Targets.convoys)
+      {
+        const CConvoy* convoy = FindEnemyConvoy(*country, id);
+        if (convoy == nullptr || !country->IsEnemy(convoy->GetOwner()))
+          continue;
+        const std::vector<int32_t>& route = convoy->GetPath();
+        const auto length = static_cast<int32_t>(route.size());
+        const int32_t desired = convoy->GetDesiredTransports();
+        for (int32_t k = 2; k < length; ++k)
+        {
+          const int32_t province = route[static_cast<size_t>(k - 1)];
+          if (province >= 10535 && province <= 10538)
+            continue;
+          if (!weights.contains(province))
+          {
+            ++considered;
+            if (fleet->IsTargetInRange(province, nullptr))
+            {
+              weights[province] = static_cast<float>(desired) * static_cast<float>(std::abs(k - length / 2));
+              targets.push_back(province);
+            }
+            else
+              weights[province] = -1.0f;
+          }
+          const CProvince* step = ai::ProvinceById(province);
+          for (const CProvince* port : ports)
+            if (step != nullptr && NavalDistance(port, step) < ai::Value(range))
+              traffic[port->GetId()] += desired;
+        }
+      }
+      const bool raid = !targets.empty() && static_cast<int32_t>(targets.size()) >= considered / 2;
+      if (!raid)
+      {
+        // The best port for lying in wait; ties go to the lower province id (the map's order).
+        CProvince* best = nullptr;
+        float bestScore = 0.0f;
+        for (const auto& [id, load] : traffic)
+        {
+          CProvince* port = ai::ProvinceById(id);
+          if (port == nullptr)
+            continue;
+          float score = static_cast<float>(load) * 10.0f;
+          const int32_t excess = ShipsAt(*port) + planned[id] + (port != base ? ships : 0) - PortLevel(*port);
+          if (excess > 0)
+            score -= 20.0f * static_cast<float>(excess);
+          if (port == base)
+            score *= 1.5f;
+          if (score > bestScore && fleet->CanMoveTo(port, false, false))
+          {
+            best = port;
+            bestScore = score;
+          }
+        }
+        if (best != nullptr && best != base)
+        {
+          movePlanned(*fleet, best);
+          m_AI->MoveUnitTo(KEYWORD_REBASE, fleet, best->GetId());
+          continue;
+        }
+      }
+      float total = 0.0f;
+      for (const int32_t target : targets)
+        total += weights[target];
+      if (!targets.empty() && total > 0.0f)
+      {
+        float draw = random.GetNumber() * total;
+        int32_t chosen = targets.back();
+        for (const int32_t target : targets)
+        {
+          draw -= weights[target];
+          if (draw < 0.0f)
+          {
+            chosen = target;
+            break;
+          }
+        }
+        m_AI->IssueOrder(KEYWORD_CONVOY_RAID, fleet, chosen, CList<int32_t>(), today,
+                         CTorDate::FromHours(now + RAID_HOURS), CID());
+        continue;
+      }
+    }
+    // 7.4: a new home port.
+    const CUnit* parent = fleet->GetParent();
+    const CProvince* home = parent != nullptr ? parent->GetLocation() : nullptr;
+    const COwnerArea* homeArea = ai::AreaOf(home);
+    if (!HasOrder(*fleet) && home != nullptr)
+    {
+      const size_t index = static_cast<size_t>(std::find(m_Navies.begin(), m_Navies.end(), fleet) - m_Navies.begin());
+      const bool wasIdle = index < idle.size() && idle[index];
+      const bool outside = base != nullptr && base->GetTheatreId() != theatre->GetId();
+      const bool crowded = base != nullptr && (ai::AreaOf(base) != homeArea ||
+                                               ShipsAt(*base) + planned[base->GetId()] > PortLevel(*base) + 2);
+      if (wasIdle || outside || (n[SHIP_SUBMARINE] == 0 && crowded))
+      {
+        CProvince* best = nullptr;
+        float bestScore = FAR_AWAY;
+        for (CProvince* port : ports)
+        {
+          if (ai::AreaOf(port) != homeArea)
+            continue;
+          float score = static_cast<float>(port->GetDistanceTo(home)) + 10.0f;
+          const int32_t excess = ShipsAt(*port) + planned[port->GetId()] + (port != base ? ships : 0) - PortLevel(*port);
+          if (excess > 0)
+            score += 2000.0f * static_cast<float>(excess);
+          if (port == base)
+            score *= 0.75f;
+          if (score < bestScore && fleet->CanMoveTo(port, false, false))
+          {
+            best = port;
+            bestScore = score;
+          }
+        }
+        if (best != nullptr && best != base)
+        {
+          movePlanned(*fleet, best);
+          m_AI->MoveUnitTo(KEYWORD_REBASE, fleet, best->GetId());
+          continue;
+        }
+      }
+    }
+    // 7.5: free for missions.
+    if (n[SHIP_TRANSPORT] > 0)
+      continue;
+    const int32_t type = fleet->GetOrderType();
+    if (type != KEYWORD_REBASE && type != KEYWORD_JOIN_FLEET && type != KEYWORD_CONVOY_RAID)
+      m_OwnNavalStrength += StrengthOf(*fleet);
+    if (type == KEYWORD_NONE || type == KEYWORD_PATROL || type == KEYWORD_CONVOY_ESCORT)
+      candidates.push_back(fleet);
+  }
+
+  if (navalStance == 0)
+    return result;
+  const float k = navalStance == 1 ? 2.0f : 1.5f;
+
+  // 8. Interception.
+  for (CUnit* enemy : enemies)
+  {
+    CProvince* at = enemy->GetLocation();
+    const bool transporting = IsTransporting(*enemy);
+    if (ai::IsLand(at) || (m_EnemyNavalStrength > k * m_OwnNavalStrength && !transporting))
+      continue;
+    const float v = StrengthOf(*enemy);
+    const float needed = transporting ? 0.66f * v : v;
+    const SShips theirs = enemy->CountShipsByClass();
+    const bool allSubmarines = theirs[SHIP_SUBMARINE] == ShipsOf(*enemy);
+    float assembled = 0.0f;
+    std::vector<CNavy*> chosen;
+    while (2.0f * v > assembled)
+    {
+      CNavy* best = nullptr;
+      float bestDistance = INTERCEPT_REACH;
+      for (CNavy* fleet : candidates)
+      {
+        if (Contains(chosen, fleet) || StrengthOf(*fleet) == 0.0f || !fleet->CanMoveTo(at, false, false))
+          continue;
+        if (allSubmarines && fleet->CountShipsByClass()[SHIP_OTHER] == 0)
+          continue;
+        const float d = NavalDistance(fleet->GetLocation(), at);
+        if (d < bestDistance)
+        {
+          best = fleet;
+          bestDistance = d;
+        }
+      }
+      if (best == nullptr)
+        break;
+      chosen.insert(chosen.begin(), best);
+      assembled += StrengthOf(*best);
+    }
+    if (assembled < needed || chosen.empty())
+      continue;
+    CNavy* lead = chosen.front();
+    for (CNavy* fleet : chosen)
+    {
+      RemoveSwapped(candidates, fleet);
+      if (fleet == lead)
+        m_AI->IssueOrder(KEYWORD_INTERCEPT, fleet, at->GetId(), CList<int32_t>(), today, today, enemy->GetId());
+      else if (lead->GetLocation() != nullptr)
+        m_AI->IssueOrder(KEYWORD_JOIN_FLEET, fleet, lead->GetLocation()->GetId(), CList<int32_t>(), today, today,
+                         lead->GetId());
+    }
+  }
+
+  // 9. Sea patrols.
+  if (m_EnemyNavalStrength <= 0.0f || k * m_OwnNavalStrength < m_EnemyNavalStrength || !atWar)
+    return result;
+  std::vector<CProvince*> patrol;
+  for (CProvince* province : m_NavalTargetProvinces)
+    if (province != nullptr)
+      patrol.push_back(province);
+  if (patrol.empty())
+    for (const CProvince* port : ports)
+      if (CProvince* sea = ai::ProvinceById(port->GetTemplate()->GetLinkedProvinceId());
+          sea != nullptr && std::find(patrol.begin(), patrol.end(), sea) == patrol.end())
+        patrol.push_back(sea);
+  while (!patrol.empty())
+  {
+    const size_t drawn = static_cast<size_t>(random.GetInteger()) % patrol.size();
+    CProvince* seed = patrol[drawn];
+    patrol.erase(patrol.begin() + static_cast<std::ptrdiff_t>(drawn));
+    CList<int32_t> area;
+    area.Append(seed->GetId());
+    while (area.GetSize() < static_cast<int32_t>(PATROL_AREA))
+    {
+      auto nearest = patrol.end();
+      float bestDistance = PATROL_REACH;
+      for (auto at = patrol.begin(); at != patrol.end(); ++at)
+        if (const float d = NavalDistance(seed, *at); d < bestDistance)
+        {
+          nearest = at;
+          bestDistance = d;
+        }
+      if (nearest == patrol.end())
+        break;
+      area.Append((*nearest)->GetId());
+      patrol.erase(nearest);
+    }
+    CNavy* best = nullptr;
+    float bestDistance = FAR_AWAY;
+    for (CNavy* fleet : candidates)
+    {
+      const SShips n = fleet->CountShipsByClass();
+      if (HasOrder(*fleet) || n[SHIP_SUBMARINE] > 0 || n[SHIP_OTHER] == 0)
+        continue;
+      if (const float d = NavalDistance(fleet->GetLocation(), seed); d < bestDistance)
+      {
+        best = fleet;
+        bestDistance = d;
+      }
+    }
+    if (best == nullptr)
+      break;
+    m_AI->IssueOrder(KEYWORD_PATROL, best, seed->GetId(), area, today, CTorDate::FromHours(now + PATROL_HOURS), CID());
+    RemoveSwapped(candidates, best);
+  }
+  return result;
+}

@@ -1,0 +1,202 @@
+// The theatre agent's fleets on the sample world: Eastgate's army agent with fleets at its naval base of
+// Eastgate (6), at war with Dunmere unless a row says otherwise; what the naval pass posts, read back from the
+// commands.
+#include "ai/aiunit.h"
+
+#include "ai/ai.h"
+#include "commands/deploymentcommands.h"
+#include "commands/structurecommands.h"
+#include "commands/unitordercommands.h"
+#include "script/keywords.h"
+#include "source/ai/landfixture.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/unit.h"
+#include "unit/unitplan.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace landtest;
+
+namespace
+{
+const std::map<int32_t, std::string> ORDER_NAMES = {
+    {KEYWORD_NONE, "none"},     {KEYWORD_REBASE, "rebase"},       {KEYWORD_JOIN_FLEET, "join_fleet"},
+    {KEYWORD_PATROL, "patrol"}, {KEYWORD_INTERCEPT, "intercept"}, {KEYWORD_CONVOY_RAID, "convoy_raid"},
+};
+
+class AIUnitNavalTest : public AIArmyTest
+{
+protected:
+  AIUnitNavalTest() : AIArmyTest("Naval ") {}
+  // A fleet of the ships based where it stands, under the agent's army; Dunmere's without an agent.
+  CNavy* Fleet(CAIUnit* agent, const std::vector<const char*>& ships, int32_t province = 6, const char* owner = "EGT",
+               int32_t base = 6)
+  {
+    auto* fleet = new CNavy(Find(owner));
+    fleet->RegisterId(NewUnitId());
+    for (const char* type : ships)
+    {
+      std::unique_ptr<CSubUnit> ship = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type));
+      ship->RegisterId(NewUnitId());
+      fleet->AddSubUnit(std::move(ship));
+    }
+    fleet->SetLocation(Province(province));
+    CountryOf(owner).AddUnit(fleet);
+    fleet->SetBase(&Province(base)->GetNavalBase());
+    if (agent != nullptr)
+    {
+      fleet->SetParent(agent->GetUnit());
+      fleet->SetAIUnit(agent);
+    }
+    return fleet;
+  }
+  // One pass after a sort: "order@province" per order, "create" per fleet made (made at once, as every machine
+  // would), then "transfer" per ship that the next pass moves into a made fleet.
+  std::vector<std::string> Run(CAIUnit& agent, bool full)
+  {
+    agent.SortUnits();
+    TakeDueCommands(m_Game->GetSession());
+    m_Result = agent.ProcessNavalUnits(full);
+    std::vector<std::string> posted;
+    bool created = false;
+    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+      if (const auto* order = dynamic_cast<const CSetOrderCommand*>(command.get()))
+      {
+        const auto name = ORDER_NAMES.find(order->GetWhich());
+        posted.push_back((name != ORDER_NAMES.end() ? name->second : std::to_string(order->GetWhich())) + "@" +
+                         std::to_string(order->GetProvince()));
+      }
+      else if (dynamic_cast<const CCreateUnitCommand*>(command.get()) != nullptr)
+      {
+        posted.push_back("create");
+        command->Execute();
+        created = true;
+      }
+    if (created)
+    {
+      agent.MoveDetachedWings();
+      for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+        if (dynamic_cast<const CTransferSubUnitCommand*>(command.get()) != nullptr)
+          posted.push_back("transfer");
+    }
+    return posted;
+  }
+
+  bool m_Result = false;
+};
+} // namespace
+
+// Splitting and joining at the base where the AI plays alone: each class of ship to a fleet of its own size, a
+// transport away from capital ships, submarines away from surface ships, and small fleets of a kind that goes
+// together joined; outside a full run at peace nothing happens at all.
+TEST_F(AIUnitNavalTest, FleetsAtTheirBaseAreSplitAndJoinedByTheirShipsClassesAndNothingMovesAtPeace)
+{
+  using Ships = std::vector<const char*>;
+  const struct
+  {
+    const char* name;
+    std::vector<Ships> fleets;
+    bool atWar;
+    bool full;
+    std::vector<std::string> posted;
+    bool result;
+  } cases[] = {
+      {"six capital ships keep four, two leave one by one",
+       {{"carrier", "carrier", "carrier", "carrier", "carrier", "carrier"}},
+       true,
+       true,
+       {"create", "create", "transfer", "transfer"},
+       true},
+      {"a transport leaves a carrier without an embarkation", {{"transport_ship", "carrier"}}, true, true,
+       {"create", "transfer"}, true},
+      {"five other ships: one leaves", {{"destroyer", "destroyer", "destroyer", "destroyer", "destroyer"}}, true, true,
+       {"create", "transfer"}, true},
+      {"submarines leave surface ships", {{"ballistic_missile_submarine", "destroyer"}}, true, true,
+       {"create", "transfer"}, true},
+      {"two fleets of other ships alone never join", {{"destroyer", "destroyer"}, {"destroyer"}}, true, false, {},
+       false},
+      {"a destroyer joins a carrier", {{"destroyer"}, {"carrier"}}, true, false, {"join_fleet@6"}, true},
+      {"at peace outside a full run nothing at all", {{"transport_ship", "carrier"}}, false, false, {}, false},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Restart();
+    EndEveryWar();
+    if (c.atWar)
+      StartWar(Find("EGT"), Find("DUN"));
+    CAIUnit& agent = ArmyAgent();
+    for (const Ships& ships : c.fleets)
+      Fleet(&agent, ships);
+    EXPECT_EQ(Run(agent, c.full), c.posted);
+    EXPECT_EQ(m_Result, c.result);
+  }
+}
+
+// A fleet split in one pass still holds its ships until their transfers run: the passes in between make no
+// second fleet for them, and once they have left, the fleet is whole again as split.
+TEST_F(AIUnitNavalTest, AShipWaitingToLeaveItsFleetIsNotSplitOffASecondTime)
+{
+  EndEveryWar();
+  StartWar(Find("EGT"), Find("DUN"));
+  CAIUnit& agent = ArmyAgent();
+  CNavy* fleet = Fleet(&agent, {"transport_ship", "carrier"});
+  EXPECT_EQ(Run(agent, false), (std::vector<std::string>{"create", "transfer"}));
+  ASSERT_EQ(agent.GetWingMoves().size(), 1U) << "the transfer has not run yet";
+  EXPECT_EQ(Run(agent, false), std::vector<std::string>{});
+  agent.MoveDetachedWings();
+  for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+    command->Execute();
+  agent.MoveDetachedWings();
+  EXPECT_TRUE(agent.GetWingMoves().empty()) << "the ship is in its fleet";
+  EXPECT_EQ(fleet->GetSubUnits().size(), 1U);
+  EXPECT_EQ(Run(agent, false), std::vector<std::string>{});
+}
+
+// A full run at war with two free fleets of two destroyers at the base, Dunmere's own fleets without strength: a
+// destroyer of Dunmere's at sea near the theatre's port is met by the nearest fleet, which alone brings twice its
+// strength; one in port is left alone. The free strength, more than half the enemy's, patrols the sea by the port
+// with the fleet left. Under naval stance 0 no fleet is sent.
+TEST_F(AIUnitNavalTest, AFullRunInterceptsEnemyFleetsAtSeaPatrolsWithTheRestAndSendsNoneUnderStanceZero)
+{
+  const struct
+  {
+    const char* name;
+    int32_t enemyAt;
+    int32_t navalStance;
+    std::vector<std::string> posted;
+  } cases[] = {
+      {"at sea: one fleet intercepts, the other patrols", 13, 1, {"intercept@13", "patrol@13"}},
+      {"in port: no interception, a patrol by the port", 9, 1, {"patrol@13"}},
+      {"stance 0: nothing sent", 13, 0, {}},
+  };
+  // Sea attack 3, sea defence 5, hull 1.
+  constexpr float DESTROYER = 8.5f;
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Restart();
+    EndEveryWar();
+    StartWar(Find("EGT"), Find("DUN"));
+    for (CUnit* unit : CountryOf("DUN").GetUnits())
+      if (unit->IsNavy())
+        for (const std::unique_ptr<CSubUnit>& ship : unit->GetSubUnits())
+          ship->SetEquipmentStrength(CFixedPoint());
+    CAIUnit& agent = ArmyAgent();
+    agent.GetUnit()->GetPlan().SetNavalStance(c.navalStance);
+    Fleet(&agent, {"destroyer", "destroyer"});
+    Fleet(&agent, {"destroyer", "destroyer"});
+    Fleet(nullptr, {"destroyer"}, c.enemyAt, "DUN", 9);
+    EXPECT_EQ(Run(agent, true), c.posted);
+    EXPECT_FLOAT_EQ(agent.GetEnemyNavalStrength(), DESTROYER) << "the enemy fleet lies near the port";
+    EXPECT_FLOAT_EQ(agent.GetOwnNavalStrength(), 4 * DESTROYER);
+  }
+}
