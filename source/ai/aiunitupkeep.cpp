@@ -219,11 +219,12 @@ float CAIUnit::CalcFrontCoverage()
     {
       if (adjacency.kind == ADJACENCY_IMPASSABLE)
         continue;
+      // The holder first: at peace it answers for every neighbour, whose shape and area are then not read.
       const CProvince* neighbour = ProvinceById(adjacency.neighbour);
-      if (!IsLand(neighbour))
+      if (neighbour == nullptr || !fights(neighbour->GetController()) || !IsLand(neighbour))
         continue;
       const COwnerArea* area = AreaOf(neighbour);
-      if (area != nullptr && area->GetProvinceCount() > 5 && fights(neighbour->GetController()))
+      if (area != nullptr && area->GetProvinceCount() > 5)
       {
         isContested = true;
         break;
