@@ -219,12 +219,10 @@ float CAIUnit::CalcFrontCoverage()
     {
       if (adjacency.kind == ADJACENCY_IMPASSABLE)
         continue;
-      // The holder first: at peace it answers for every neighbour, whose shape and area are then not read.
+      // The war test first (remembered per controller): at peace it answers for every neighbour, whose shape and area
+      // are then not read.
       const CProvince* neighbour = ProvinceById(adjacency.neighbour);
       if (neighbour == nullptr || !fights(neighbour->GetController()) || !IsLand(neighbour))
-        continue;
-      // The war test first: it is remembered per controller, and most neighbours are no enemy's.
-      if (!fights(neighbour->GetController()))
         continue;
       const COwnerArea* area = AreaOf(neighbour);
       if (area != nullptr && area->GetProvinceCount() > 5)
