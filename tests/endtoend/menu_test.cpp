@@ -36,21 +36,10 @@ constexpr SRect TOPBAR{0, 0, 1024, 96};
 constexpr SRect TOPBAR_DATE{720, 30, 180, 40};
 
 // The program under an X server of the screen's size, in a test of its own.
-class ProgramTest : public ::testing::Test, public CProgramOnScreen
+class ProgramTest : public CProgramScreenTest
 {
 protected:
-  explicit ProgramTest(const SScreen& screen) : CProgramOnScreen(screen, "menu_test") {}
-
-  void SetUp() override
-  {
-    if (!FindProgram())
-      GTEST_SKIP() << "the program is not built";
-    ASSERT_NO_FATAL_FAILURE(Open());
-  }
-  void TearDown() override { Close(HasFailure()); }
-
-  // A game's start, its load and the frames of a sanitized build on a loaded machine take their time.
-  static constexpr auto LOADING = std::chrono::minutes(5);
+  explicit ProgramTest(const SScreen& screen) : CProgramScreenTest(screen, "menu_test") {}
 
   // The program started, Play in its menu, the nation at the room's map point, Play: the game stands paused under its
   // start's popup. menu, room, start: the window's pictures of the menu, the room and the game's start.

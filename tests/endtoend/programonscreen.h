@@ -467,3 +467,21 @@ public:
   pid_t m_Game = 0;
 };
 
+
+// A test of its own of the program under an X server of the screen's size, skipped where the program is not built.
+class CProgramScreenTest : public ::testing::Test, public CProgramOnScreen
+{
+protected:
+  CProgramScreenTest(const SScreen& screen, const std::string& name) : CProgramOnScreen(screen, name) {}
+
+  void SetUp() override
+  {
+    if (!FindProgram())
+      GTEST_SKIP() << "the program is not built";
+    ASSERT_NO_FATAL_FAILURE(Open());
+  }
+  void TearDown() override { Close(HasFailure()); }
+
+  // A game's start, its load and the frames of a sanitized build on a loaded machine take their time.
+  static constexpr auto LOADING = std::chrono::minutes(5);
+};

@@ -17,20 +17,10 @@ constexpr SRect TUTORIAL_PANEL{112, 120, 800, 520};
 constexpr SRect TUTORIAL_PLAY_BUTTON{784, 596, 128, 32};
 constexpr SRect PAGE_WINDOW{32, 96, 320, 240};
 
-class TutorialTest : public ::testing::Test, public CProgramOnScreen
+class TutorialTest : public CProgramScreenTest
 {
 protected:
-  TutorialTest() : CProgramOnScreen(SScreen{"Bare", 1280, 1024, false}, "tutorial_test") {}
-
-  void SetUp() override
-  {
-    if (!FindProgram())
-      GTEST_SKIP() << "the program is not built";
-    ASSERT_NO_FATAL_FAILURE(Open());
-  }
-  void TearDown() override { Close(HasFailure()); }
-
-  static constexpr auto LOADING = std::chrono::minutes(5);
+  TutorialTest() : CProgramScreenTest(SScreen{"Bare", 1280, 1024, false}, "tutorial_test") {}
 };
 
 TEST_F(TutorialTest, TheFirstChapterStartsAtItsFirstPageWhichTurnsWhenTheClockRuns)
