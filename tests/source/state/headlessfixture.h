@@ -778,7 +778,12 @@ private:
       }
       return;
     }
-    if (!TellPort(portFd, session.GetPort()) || !AwaitClientStart(readyFd) || !game.WaitForClient())
+    if (!TellPort(portFd, session.GetPort()) || !AwaitClientStart(readyFd))
+    {
+      report.Fail("the client ended before it connected");
+      return;
+    }
+    if (!game.WaitForClient())
     {
       report.Fail("no client joined");
       return;
