@@ -219,11 +219,10 @@ float CAIUnit::CalcFrontCoverage()
     {
       if (adjacency.kind == ADJACENCY_IMPASSABLE)
         continue;
+      // The war test first (remembered per controller): at peace it answers for every neighbour, whose shape and area
+      // are then not read.
       const CProvince* neighbour = ProvinceById(adjacency.neighbour);
-      if (!IsLand(neighbour))
-        continue;
-      // The war test first: it is remembered per controller, and most neighbours are no enemy's.
-      if (!fights(neighbour->GetController()))
+      if (neighbour == nullptr || !fights(neighbour->GetController()) || !IsLand(neighbour))
         continue;
       const COwnerArea* area = AreaOf(neighbour);
       if (area != nullptr && area->GetProvinceCount() > 5)

@@ -290,6 +290,25 @@ TEST_F(AIInvasionTest, SpareFitDivisionsAndEnoughTransportsBecomeAnInvasionOfThe
 class AIInvasionCampaignTest : public HeadlessTest
 {
 protected:
+  // Westmark's own start holds two divisions, one armoured: too few for the three times Dunmere's need that a
+  // landing in an enemy capital area asks. Reinforced at home so that divisions can be spared, with transports for
+  // six divisions of two brigades.
+  static void ReinforceWestmark()
+  {
+    CUnit* army = nullptr;
+    for (CUnit* unit : CCountryTag::Find("WMA").GetCountry()->GetUnits())
+      if (unit->GetUnitKind() == CUnit::KIND_ARMY)
+        army = unit;
+    ASSERT_NE(army, nullptr);
+    for (CUnit* division : MakeInfantryDivisions("WMA", {2, 2, 2, 2, 2, 2, 2, 2}, "Westmark Reserve "))
+    {
+      division->SetParent(army);
+      for (const std::unique_ptr<CSubUnit>& brigade : division->GetSubUnits())
+        brigade->SetOrganisation(brigade->GetMaxOrganisation());
+    }
+    for (int32_t n = 0; n < 2; ++n)
+      ASSERT_NE(MakeFleet("WMA", {"transport_ship"}, 1), nullptr);
+  }
   // Based in the port, under the game's own unit counter.
   static CUnit* MakeFleet(const char* letters, const std::vector<const char*>& ships, int32_t port)
   {
@@ -316,21 +335,7 @@ TEST_F(AIInvasionCampaignTest, AYearAtWarBeyondTheSeaSeesAnInvasionPlannedAndLan
   RecordingLog log({LOG_AI, LOG_KERNEL_DEBUG});
   Start();
   StartWar(CCountryTag::Find("WMA"), CCountryTag::Find("DUN"));
-  // Reinforced at home, so that divisions can be spared.
-  CUnit* army = nullptr;
-  for (CUnit* unit : CCountryTag::Find("WMA").GetCountry()->GetUnits())
-    if (unit->GetUnitKind() == CUnit::KIND_ARMY)
-      army = unit;
-  ASSERT_NE(army, nullptr);
-  for (CUnit* division : MakeInfantryDivisions("WMA", {2, 2, 2, 2, 2, 2, 2, 2}, "Westmark Reserve "))
-  {
-    division->SetParent(army);
-    for (const std::unique_ptr<CSubUnit>& brigade : division->GetSubUnits())
-      brigade->SetOrganisation(brigade->GetMaxOrganisation());
-  }
-  // Transports for six divisions of two brigades: three times what Dunmere's strength asks.
-  for (int32_t n = 0; n < 2; ++n)
-    ASSERT_NE(MakeFleet("WMA", {"transport_ship"}, 1), nullptr);
+  ReinforceWestmark();
   ASSERT_TRUE(m_Game->AdvanceHours(1));
   CTorAI* westmark = CCountryTag::Find("WMA").GetCountry()->GetAI();
   ASSERT_NE(westmark, nullptr);
@@ -365,6 +370,44 @@ TEST_F(AIInvasionCampaignTest, AYearAtWarBeyondTheSeaSeesAnInvasionPlannedAndLan
     EXPECT_GE(deployments[letters], 364) << letters;
     EXPECT_LE(deployments[letters], 366) << letters;
   }
+  EndEveryWar();
+}
+
+// Within sixty days the reinforced Westmark plans the crossing, takes a warship fleet along with its transports,
+// carries divisions across and lands them in Dunmere: the loading comes before the landing.
+TEST_F(AIInvasionCampaignTest, WithinSixtyDaysWestmarkEmbarksDivisionsUnderEscortAndLandsThemInDunmere)
+{
+  Start();
+  StartWar(CCountryTag::Find("WMA"), CCountryTag::Find("DUN"));
+  ReinforceWestmark();
+  ASSERT_NE(MakeFleet("WMA", {"destroyer", "destroyer"}, 1), nullptr);
+  ASSERT_TRUE(m_Game->AdvanceHours(1));
+  CTorAI* westmark = CCountryTag::Find("WMA").GetCountry()->GetAI();
+  ASSERT_NE(westmark, nullptr);
+  const CProvince* dunmere = CCurrentGameState::GetInstance()->GetProvince(9);
+  int32_t embarked = -1;
+  int32_t escorted = -1;
+  int32_t ashore = -1;
+  for (int32_t hour = 0; hour < 24 * 60 && ashore < 0; ++hour)
+  {
+    ASSERT_TRUE(m_Game->AdvanceHours(1));
+    for (CAIInvasion* invasion : westmark->GetInvasions())
+      for (const CUnit* fleet : *invasion->GetFleetList())
+        if (escorted < 0 && !invasion->GetArmyList()->IsEmpty() && fleet->GetTransportCapacity() == 0)
+          escorted = hour;
+    for (const CUnit* unit : CCountryTag::Find("WMA").GetCountry()->GetUnits())
+    {
+      if (unit->GetUnitKind() != CUnit::KIND_DIVISION)
+        continue;
+      if (embarked < 0 && unit->IsTransported())
+        embarked = hour;
+      if (embarked >= 0 && !unit->IsTransported() && unit->GetLocation() == dunmere)
+        ashore = hour;
+    }
+  }
+  EXPECT_GE(escorted, 0) << "no warship fleet went with the transports";
+  EXPECT_GE(embarked, 0) << "no division embarked";
+  EXPECT_GT(ashore, embarked) << "no division came ashore in Dunmere after embarking";
   EndEveryWar();
 }
 } // namespace
