@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <poll.h>
@@ -378,9 +380,9 @@ protected:
   SRun RunTwoMachines(const MachineScript& host, const MachineScript& client, EClientPart part = EClientPart::PLAYER)
   {
     if (const char* port = std::getenv(CLIENT_PORT_VARIABLE))
-      RunOwnProgram(false, static_cast<uint16_t>(std::stoi(port)), client, part, -1);
+      RunOwnProgram(false, static_cast<uint16_t>(std::stoi(port)), client, part, -1, ReadyFd());
     if (const char* portFd = std::getenv(HOST_PORT_FD_VARIABLE))
-      RunOwnProgram(true, 0, host, part, std::stoi(portFd));
+      RunOwnProgram(true, 0, host, part, std::stoi(portFd), ReadyFd());
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + RUN_LIMIT;
@@ -391,10 +393,21 @@ protected:
     int portPipe[2];
     if (pipe2(portPipe, O_CLOEXEC) != 0)
       return Failed("no pipe for the port");
+    // The client tells the host through this pipe that it has loaded its world and now connects: the host's
+    // wait for it is the network's time alone, not that of a program starting and loading on a busy machine.
+    int readyPipe[2];
+    if (pipe2(readyPipe, O_CLOEXEC) != 0)
+    {
+      close(portPipe[0]);
+      close(portPipe[1]);
+      return Failed("no pipe for the client's start");
+    }
     const pid_t hostPid = StartMachineProgram({std::string(HOST_PORT_FD_VARIABLE) + "=" + std::to_string(portPipe[1]),
+                                               std::string(READY_FD_VARIABLE) + "=" + std::to_string(readyPipe[0]),
                                                std::string(REPORT_VARIABLE) + "=" + hostPath.string()},
-                                              hostLog, portPipe[1]);
+                                              hostLog, {portPipe[1], readyPipe[0]});
     close(portPipe[1]);
+    close(readyPipe[0]);
     uint16_t port = 0;
     const bool portRead = hostPid > 0 && ReadPort(portPipe[0], deadline, port);
     close(portPipe[0]);
@@ -403,9 +416,12 @@ protected:
       kill(hostPid, SIGKILL);
     const pid_t clientPid =
         portRead ? StartMachineProgram({std::string(CLIENT_PORT_VARIABLE) + "=" + std::to_string(port),
+                                        std::string(READY_FD_VARIABLE) + "=" + std::to_string(readyPipe[1]),
                                         std::string(REPORT_VARIABLE) + "=" + clientPath.string()},
-                                       clientLog, -1)
+                                       clientLog, {readyPipe[1]})
                  : -1;
+    // From here the host sees the end of the pipe once the client has written to it or ended.
+    close(readyPipe[1]);
     SRun run;
     const std::string hostEnd = Await(hostPid, deadline);
     const std::string clientEnd = !portRead        ? "never started: no port from the host"
@@ -445,7 +461,7 @@ protected:
       const pid_t pid = StartMachineProgram({std::string(TURN_VARIABLE) + "=" + std::to_string(index),
                                              std::string(SHARED_FOLDER_VARIABLE) + "=" + m_Root.string(),
                                              std::string(REPORT_VARIABLE) + "=" + reportPath.string()},
-                                            logPath, -1);
+                                            logPath, {});
       const std::string end = Await(pid, std::chrono::steady_clock::now() + RUN_LIMIT);
       SMachineReport& report = reports.emplace_back(ReadReport(reportPath));
       if (!end.empty())
@@ -473,9 +489,10 @@ protected:
   // In the host's script of a LATE client: the client may ask to join now.
   static void InviteClient()
   {
-    if (s_InviteFd >= 0)
-      TellPort(s_InviteFd, s_InvitePort);
+    if (s_InviteFd >= 0 && TellPort(s_InviteFd, s_InvitePort))
+      AwaitClientStart(s_ReadyFd);
     s_InviteFd = -1;
+    s_ReadyFd = -1;
   }
 
   // Records each day's checksums (the hook, when given, as RecordDays runs it) and plays the game to the end of
@@ -511,6 +528,7 @@ private:
   // through, each where its report goes.
   static constexpr const char* CLIENT_PORT_VARIABLE = "KESTREL_TEST_CLIENT_PORT";
   static constexpr const char* HOST_PORT_FD_VARIABLE = "KESTREL_TEST_HOST_PORT_FD";
+  static constexpr const char* READY_FD_VARIABLE = "KESTREL_TEST_READY_FD";
   static constexpr const char* REPORT_VARIABLE = "KESTREL_TEST_MACHINE_REPORT";
   static constexpr const char* TURN_VARIABLE = "KESTREL_TEST_TURN";
   static constexpr const char* SHARED_FOLDER_VARIABLE = "KESTREL_TEST_SHARED_FOLDER";
@@ -518,6 +536,40 @@ private:
   // The host's end of the port pipe while a LATE client waits for its invitation; the port to tell.
   static inline int s_InviteFd = -1;
   static inline uint16_t s_InvitePort = 0;
+  static inline int s_ReadyFd = -1;
+
+  // In a machine's program: its end of the pipe through which the client tells that it connects now.
+  static int ReadyFd()
+  {
+    const char* fd = std::getenv(READY_FD_VARIABLE);
+    return fd != nullptr ? std::stoi(fd) : -1;
+  }
+
+  // The client's side: its world is loaded and it connects now (or, not loaded, never will).
+  static void TellClientStart(int fd, bool starting)
+  {
+    if (fd < 0)
+      return;
+    const char ready = 1;
+    if (starting && write(fd, &ready, 1) != 1)
+      std::cerr << "could not tell the host that the client connects" << std::endl;
+    close(fd);
+  }
+
+  // The host's side: true once the client connects; false when it ended without. The run's bound, kept by
+  // the test's program, ends a client that hangs before.
+  static bool AwaitClientStart(int fd)
+  {
+    if (fd < 0)
+      return false;
+    char ready = 0;
+    ssize_t got = 0;
+    while ((got = read(fd, &ready, 1)) < 0 && errno == EINTR)
+    {
+    }
+    close(fd);
+    return got == 1;
+  }
 
   static SRun Failed(const std::string& why)
   {
@@ -545,9 +597,9 @@ private:
   }
 
   // This test program again, on this test alone, with the variables given; its output goes to the log. The
-  // descriptor given, if any, stays open in it. The process id, or -1.
+  // descriptors given stay open in it. The process id, or -1.
   static pid_t StartMachineProgram(const std::vector<std::string>& variables, const std::filesystem::path& logPath,
-                                   int keptFd)
+                                   const std::vector<int>& keptFds)
   {
     const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -558,7 +610,8 @@ private:
     {
       const std::string variable(*entry);
       if (!variable.starts_with("GTEST_") && !variable.starts_with(CLIENT_PORT_VARIABLE) &&
-          !variable.starts_with(HOST_PORT_FD_VARIABLE) && !variable.starts_with(REPORT_VARIABLE) &&
+          !variable.starts_with(HOST_PORT_FD_VARIABLE) &&
+          !variable.starts_with(READY_FD_VARIABLE) && !variable.starts_with(REPORT_VARIABLE) &&
           !variable.starts_with(TURN_VARIABLE) && !variable.starts_with(SHARED_FOLDER_VARIABLE))
         environment.push_back(variable);
     }
@@ -574,7 +627,7 @@ private:
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     // Duplicating a descriptor onto itself clears its close-on-exec flag in the new program alone.
-    if (keptFd >= 0)
+    for (const int keptFd : keptFds)
       posix_spawn_file_actions_adddup2(&actions, keptFd, keptFd);
     std::fflush(nullptr);
     pid_t pid = -1;
@@ -584,10 +637,11 @@ private:
   }
 
   // A machine's program: its part, its report, and its end; its own folder goes with it.
-  [[noreturn]] void RunOwnProgram(bool isHost, uint16_t port, const MachineScript& script, EClientPart part, int portFd)
+  [[noreturn]] void RunOwnProgram(bool isHost, uint16_t port, const MachineScript& script, EClientPart part, int portFd,
+                                  int readyFd)
   {
     const char* reportPath = std::getenv(REPORT_VARIABLE);
-    RunMachine(isHost, port, script, part, reportPath != nullptr ? reportPath : "", portFd, m_Root);
+    RunMachine(isHost, port, script, part, reportPath != nullptr ? reportPath : "", portFd, readyFd, m_Root);
   }
 
   // The last lines of a file.
@@ -634,7 +688,7 @@ private:
   // A machine's whole life: it never returns to the test. The folder given, the client program's own, goes
   // at the end.
   [[noreturn]] static void RunMachine(bool isHost, uint16_t port, const MachineScript& script, EClientPart part,
-                                      const std::filesystem::path& reportPath, int portFd,
+                                      const std::filesystem::path& reportPath, int portFd, int readyFd,
                                       const std::filesystem::path& ownFolder = {})
   {
     SMachineReport report;
@@ -651,11 +705,16 @@ private:
         report.Fail("the world did not load: " + std::string(game.GetError().GetCharPtr()));
         if (portFd >= 0)
           close(portFd);
+        if (readyFd >= 0)
+          close(readyFd);
       }
       else if (isHost)
-        PlayHost(game, script, part, report, portFd);
+        PlayHost(game, script, part, report, portFd, readyFd);
       else
+      {
+        TellClientStart(readyFd, true);
         PlayClient(game, script, part, report);
+      }
       WriteReport(reportPath, report);
     }
     if (!ownFolder.empty())
@@ -697,13 +756,14 @@ private:
   }
 
   static void PlayHost(CHeadlessGame& game, const MachineScript& script, EClientPart part, SMachineReport& report,
-                       int portFd)
+                       int portFd, int readyFd)
   {
     CSession& session = game.GetSession();
     if (part == EClientPart::LATE)
     {
       s_InviteFd = portFd;
       s_InvitePort = session.GetPort();
+      s_ReadyFd = readyFd;
       game.RecordPlayers(Players(part, 0));
       script(game, report);
       game.SetHourEndHandler(nullptr);
@@ -711,11 +771,19 @@ private:
       {
         close(s_InviteFd);
         s_InviteFd = -1;
+        if (s_ReadyFd >= 0)
+          close(s_ReadyFd);
+        s_ReadyFd = -1;
         report.Fail("the script never invited the client");
       }
       return;
     }
-    if (!TellPort(portFd, session.GetPort()) || !game.WaitForClient())
+    if (!TellPort(portFd, session.GetPort()) || !AwaitClientStart(readyFd))
+    {
+      report.Fail("the client ended before it connected");
+      return;
+    }
+    if (!game.WaitForClient())
     {
       report.Fail("no client joined");
       return;
