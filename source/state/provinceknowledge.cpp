@@ -1061,6 +1061,18 @@ constexpr char LEVEL_DIGITS[] = "0123456789a";
 static_assert(sizeof(LEVEL_DIGITS) == CProvinceKnowledge::MAX_LEVEL + 2);
 // The digits of one saved text; a country's levels take as many as its provinces need.
 constexpr size_t LEVEL_PIECE = 250;
+
+void WriteSurveillance(ScriptWriter& writer, int32_t key, int32_t province,
+                       const CProvinceKnowledge::SSurveillance& surveillance)
+{
+  writer.WriteKey(key);
+  writer.BeginBlock();
+  writer.WriteMember(KEYWORD_PROVINCE, province);
+  writer.WriteMember(KEYWORD_UNIT, surveillance.sourceUnit);
+  writer.WriteMember(KEYWORD_DATE, surveillance.start);
+  writer.WriteMember(KEYWORD_DURATION, surveillance.hours);
+  writer.EndBlock();
+}
 } // namespace
 
 void CProvinceKnowledge::Write(ScriptWriter& writer, const CGameState& state) const
@@ -1073,16 +1085,7 @@ void CProvinceKnowledge::Write(ScriptWriter& writer, const CGameState& state) co
   writer.BeginBlock();
   // The surveillance list in its order, each with its province's surveillance.
   for (const CProvince* province : list)
-  {
-    const SSurveillance surveillance = GetSurveillance(province->GetId());
-    writer.WriteKey(KEYWORD_PROVINCE);
-    writer.BeginBlock();
-    writer.WriteMember(KEYWORD_PROVINCE, province->GetId());
-    writer.WriteMember(KEYWORD_UNIT, surveillance.sourceUnit);
-    writer.WriteMember(KEYWORD_DATE, surveillance.start);
-    writer.WriteMember(KEYWORD_DURATION, surveillance.hours);
-    writer.EndBlock();
-  }
+    WriteSurveillance(writer, KEYWORD_PROVINCE, province->GetId(), GetSurveillance(province->GetId()));
   for (const auto& [key, reveal] : m_Reveals)
   {
     const CCountry* country = state.GetCountry(key.second);
@@ -1107,13 +1110,7 @@ void CProvinceKnowledge::Write(ScriptWriter& writer, const CGameState& state) co
     const SSurveillance surveillance = GetSurveillance(province->GetId());
     if (surveillance.sourceUnit == 0 && surveillance.hours == 0 && surveillance.start.GetHours() / 24 == today)
       continue;
-    writer.WriteKey(KEYWORD_AIR_SURV);
-    writer.BeginBlock();
-    writer.WriteMember(KEYWORD_PROVINCE, province->GetId());
-    writer.WriteMember(KEYWORD_UNIT, surveillance.sourceUnit);
-    writer.WriteMember(KEYWORD_DATE, surveillance.start);
-    writer.WriteMember(KEYWORD_DURATION, surveillance.hours);
-    writer.EndBlock();
+    WriteSurveillance(writer, KEYWORD_AIR_SURV, province->GetId(), surveillance);
   }
   // Each country's levels as one digit a province id, trailing zeros left out; countries knowing nothing too,
   // so that a load of the block never takes a recomputed level.
