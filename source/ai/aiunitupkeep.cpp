@@ -5,13 +5,13 @@
 
 #include "ai/ai.h"
 #include "ai/aineedsmemo.h"
+#include "ai/frontneighbours.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
 #include "commands/plancommands.h"
 #include "country/country.h"
 #include "map/areas.h"
 #include "map/map.h"
-#include "map/neighbourtable.h"
 #include "map/provincetemplate.h"
 #include "map/theatre.h"
 #include "province/province.h"
@@ -222,27 +222,35 @@ float CAIUnit::CalcFrontCoverage()
     const COwnerArea* area = AreaOf(neighbour);
     return area != nullptr && area->GetProvinceCount() > 5;
   };
-  // The map's tables of neighbours and controllers stand for the provinces' templates and the neighbours
-  // themselves: at peace no neighbour is visited.
-  const CMap* map = GetMap();
-  const std::vector<int32_t>* controllers = map != nullptr ? &map->GetControllerIndices() : nullptr;
-  const CNeighbourTable* table = map != nullptr ? &CNeighbourTable::Of(*map) : nullptr;
-  const CCountryDataBase* countries = CCountryDataBase::GetInstance();
-  for (const std::unique_ptr<CFrontRecord>& record : records)
+  const auto count = [&](const CProvince* province)
   {
-    const CProvince* province = record->province;
-    if (province == nullptr || province->GetTemplate() == nullptr)
-      continue;
-    bool isContested = false;
-    if (table != nullptr && map->GetProvince(province->GetId()) == province)
-    {
-      const CNeighbourTable::SRow row = table->Get(province->GetId());
-      for (size_t at = 0; at < row.count && !isContested; ++at)
+    ++contested;
+    for (const CUnit* standing : province->GetUnits())
+      if (standing->GetUnitKind() == CUnit::KIND_DIVISION &&
+          (SameCountry(standing->GetOwner(), country->GetCountryTag()) ||
+           country->IsAlliedOrCobelligerent(standing->GetOwner())))
       {
-        const int32_t id = row.ids[at];
-        if (row.passable[at] == 0 || id <= 0 || static_cast<size_t>(id) >= controllers->size())
+        ++covered;
+        return;
+      }
+  };
+  // The front's neighbours as the map's ids and the map's table of controllers stand for the records, their
+  // provinces and the neighbours themselves: at peace no province is visited.
+  const CMap* map = GetMap();
+  if (map != nullptr && m_FrontNeighbours.Refresh(records, *map))
+  {
+    const std::vector<int32_t>& controllers = map->GetControllerIndices();
+    const std::vector<int32_t>& ids = m_FrontNeighbours.GetIds();
+    const CCountryDataBase* countries = CCountryDataBase::GetInstance();
+    for (const CFrontNeighbours::SRow& row : m_FrontNeighbours.GetRows())
+    {
+      bool isContested = false;
+      for (uint32_t at = row.first; at < row.end && !isContested; ++at)
+      {
+        const int32_t id = ids[at];
+        if (static_cast<size_t>(id) >= controllers.size())
           continue;
-        const auto holder = static_cast<size_t>((*controllers)[static_cast<size_t>(id)]);
+        const auto holder = static_cast<size_t>(controllers[static_cast<size_t>(id)]);
         // The null tag fights nobody.
         if (holder == 0)
           continue;
@@ -253,26 +261,23 @@ float CAIUnit::CalcFrontCoverage()
           continue;
         isContested = contests(ProvinceById(id));
       }
+      if (isContested)
+        count(row.province);
     }
-    else
+  }
+  else
+    for (const std::unique_ptr<CFrontRecord>& record : records)
+    {
+      const CProvince* province = record->province;
+      if (province == nullptr || province->GetTemplate() == nullptr)
+        continue;
       for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
         if (adjacency.kind != ADJACENCY_IMPASSABLE && contests(ProvinceById(adjacency.neighbour)))
         {
-          isContested = true;
+          count(province);
           break;
         }
-    if (!isContested)
-      continue;
-    ++contested;
-    for (const CUnit* standing : province->GetUnits())
-      if (standing->GetUnitKind() == CUnit::KIND_DIVISION &&
-          (SameCountry(standing->GetOwner(), country->GetCountryTag()) ||
-           country->IsAlliedOrCobelligerent(standing->GetOwner())))
-      {
-        ++covered;
-        break;
-      }
-  }
+    }
   if (contested == 0)
     return 1.0f;
   if (m_LineDivisions.IsEmpty())
