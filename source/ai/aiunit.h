@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ai/aiagent.h"
+#include "ai/frontneighbours.h"
 #include "ai/provincefloat.h"
 #include "ai/unitairecord.h"
 #include "ai/unitaiplanstate.h"
@@ -647,6 +648,8 @@ private:
   std::map<int32_t, CFrontRecord*> m_FrontRecords;
   std::vector<std::unique_ptr<CFrontRecord>> m_DefenceRecords;
   std::map<int32_t, CFrontRecord*> m_DefenceMap;
+  // Machine-local: the coverage's view of whichever of the two lists it read last.
+  CFrontNeighbours m_FrontNeighbours;
   CList<COwnerArea*> m_ProtectAreas;
   int32_t m_DivisionsAbroad = 0;
   float m_TotalFrontWeight = 0.0f;
