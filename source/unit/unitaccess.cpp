@@ -12,6 +12,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "unit/leader.h"
+#include "unit/portwelcome.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
@@ -149,8 +150,7 @@ bool CNavy::MayEnter(const CProvince* province) const
   {
     if (province->GetOwner().IsNull() || province->GetPort() == nullptr ||
         province->GetNavalBaseLevel() < CFixedPoint::One() || country == nullptr ||
-        country->IsEnemy(province->GetController()) || !country->IsFriend(province->GetController(), true) ||
-        !HasValidOwnerArea(province))
+        !IsPortWelcome(*country, province->GetController()) || !HasValidOwnerArea(province))
       return false;
   }
   if (province->IsClosedStrait(GetOwner()))
