@@ -4,6 +4,10 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "ai/aistrategy.h"
+#include "country/country.h"
+#include "nuclear/nuclearforces.h"
+#include "orders/order.h"
 #include "script/keywords.h"
 #include "source/ai/landfixture.h"
 #include "state/currentgamestate.h"
@@ -61,10 +65,13 @@ protected:
     agent.SortUnits();
     TakeDueCommands(m_Game->GetSession());
     m_Result = agent.ProcessNavalUnits(full);
-    return PostedMoves(agent, ORDER_NAMES);
+    m_Taken.clear();
+    return PostedMoves(agent, ORDER_NAMES, &m_Taken);
   }
 
   bool m_Result = false;
+  // The order commands of the last run.
+  std::vector<std::unique_ptr<CCommand>> m_Taken;
 };
 } // namespace
 
@@ -172,5 +179,72 @@ TEST_F(AIUnitNavalTest, AFullRunInterceptsEnemyFleetsAtSeaPatrolsWithTheRestAndS
     EXPECT_EQ(Run(agent, true), c.posted);
     EXPECT_FLOAT_EQ(agent.GetEnemyNavalStrength(), DESTROYER) << "the enemy fleet lies near the port";
     EXPECT_FLOAT_EQ(agent.GetOwnNavalStrength(), 4 * DESTROYER);
+  }
+}
+
+// A missile submarine of Eastgate's at its base, Dunmere its target and one submarine counted in its nuclear forces;
+// Eastgate's own fleets wait in port, Dunmere's lies in the sea by its port (11). In a full run the submarine is
+// sent on a month's patrol against Dunmere to the one free sea province on its way there (13), where the AI then
+// sees it heading; nothing else is given to it. Without a war being prepared or a player, with three ships, already
+// on a patrol, or without missiles aboard (no position) it gets no patrol.
+TEST_F(AIUnitNavalTest, AMissileSubmarineOnItsOwnPatrolsWithinReachOfTheWarTargetWhileWarIsPrepared)
+{
+  const struct
+  {
+    const char* name;
+    bool warTarget;
+    bool player;
+    int32_t ships;
+    bool armed;
+    bool patrolling;
+    std::vector<std::string> posted;
+  } cases[] = {
+      {"war prepared", true, false, 1, true, false, {"patrol@13"}},
+      {"a player leads", false, true, 1, true, false, {"patrol@13"}},
+      {"no war prepared", false, false, 1, true, false, {}},
+      {"three ships", true, false, 3, true, false, {}},
+      {"no missiles aboard", true, false, 1, false, false, {}},
+      {"patrolling already", true, false, 1, true, true, {}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Restart();
+    EndEveryWar();
+    CCountry& eastgate = CountryOf("EGT");
+    if (c.warTarget)
+      eastgate.GetAIStrategy().AddWarTarget(
+          std::make_unique<CCountryWarTargetValue>(Find("DUN"), 1.0f, false, nullptr));
+    if (c.player)
+      m_Game->GetGameState().SetController(Find("EGT"), 2);
+    for (CUnit* unit : eastgate.GetUnits())
+      if (unit->IsNavy())
+        unit->SetLocation(Province(6));
+    CAIUnit& agent = ArmyAgent();
+    CNavy* fleet =
+        Fleet(&agent, std::vector<const char*>(static_cast<size_t>(c.ships), "ballistic_missile_submarine"));
+    if (c.armed)
+      for (const std::unique_ptr<CSubUnit>& ship : fleet->GetSubUnits())
+        ship->AddSlotComponent(*GetSubUnitDataBase()->GetSubUnit("slbm_complex"), nullptr, 0);
+    const CTorDate today = CCurrentGameState::GetInstance()->GetCurrentDate();
+    if (c.patrolling)
+    {
+      AIOf(Find("EGT")).IssueOrder(KEYWORD_PATROL, fleet, 13, CList<int32_t>(), today, today, CID());
+      for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+        command->Execute();
+    }
+    eastgate.GetNuclearForces().AddBoomers(1);
+    eastgate.GetNuclearForces().UpdateBoomerTargets();
+    EXPECT_EQ(Run(agent, true), c.posted);
+    if (c.posted.empty())
+      continue;
+    for (const std::unique_ptr<CCommand>& command : m_Taken)
+      command->Execute();
+    ASSERT_EQ(fleet->GetOrderType(), KEYWORD_PATROL);
+    EXPECT_EQ(fleet->GetDeterrencePatrol(), Find("DUN").GetIndex());
+    CTorDate end = today;
+    end.AddMonths(1);
+    EXPECT_EQ(fleet->GetOrder()->GetDeathDate(), end);
+    EXPECT_EQ(AIOf(Find("EGT")).GetAIDestination(*fleet), 13);
   }
 }
