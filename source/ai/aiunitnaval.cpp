@@ -665,8 +665,9 @@ bool CAIUnit::ProcessNavalUnits(bool full)
   if (m_EnemyNavalStrength <= 0.0f || k * m_OwnNavalStrength < m_EnemyNavalStrength || !atWar)
     return result;
   std::vector<CProvince*> patrol;
-  for (CProvince* province : m_NavalTargetProvinces)
-    if (province != nullptr)
+  // The sea zones of raids on the side's convoys, as the country AI handed them out.
+  for (const int32_t id : m_Targets.raidedZones)
+    if (CProvince* province = ai::ProvinceById(id))
       patrol.push_back(province);
   if (patrol.empty())
     for (const CProvince* port : ports)

@@ -145,7 +145,8 @@ TEST_F(AIUnitNavalTest, AShipWaitingToLeaveItsFleetIsNotSplitOffASecondTime)
 // A full run at war with two free fleets of two destroyers at the base, Dunmere's own fleets without strength: a
 // destroyer of Dunmere's at sea near the theatre's port is met by the nearest fleet, which alone brings twice its
 // strength; one in port is left alone. The free strength, more than half the enemy's, patrols the sea by the port
-// with the fleet left. Under naval stance 0 no fleet is sent.
+// with the fleet left, or the sea zone where a convoy of the side was raided. Under naval stance 0 no fleet is
+// sent.
 TEST_F(AIUnitNavalTest, AFullRunInterceptsEnemyFleetsAtSeaPatrolsWithTheRestAndSendsNoneUnderStanceZero)
 {
   const struct
@@ -153,11 +154,13 @@ TEST_F(AIUnitNavalTest, AFullRunInterceptsEnemyFleetsAtSeaPatrolsWithTheRestAndS
     const char* name;
     int32_t enemyAt;
     int32_t navalStance;
+    std::vector<int32_t> raided;
     std::vector<std::string> posted;
   } cases[] = {
-      {"at sea: one fleet intercepts, the other patrols", 13, 1, {"intercept@13", "patrol@13"}},
-      {"in port: no interception, a patrol by the port", 9, 1, {"patrol@13"}},
-      {"stance 0: nothing sent", 13, 0, {}},
+      {"at sea: one fleet intercepts, the other patrols", 13, 1, {}, {"intercept@13", "patrol@13"}},
+      {"in port: no interception, a patrol by the port", 9, 1, {}, {"patrol@13"}},
+      {"in port, a convoy raided further out: the patrol goes there", 9, 1, {11}, {"patrol@11"}},
+      {"stance 0: nothing sent", 13, 0, {}, {}},
   };
   // Sea attack 3, sea defence 5, hull 1.
   constexpr float DESTROYER = 8.5f;
@@ -173,6 +176,7 @@ TEST_F(AIUnitNavalTest, AFullRunInterceptsEnemyFleetsAtSeaPatrolsWithTheRestAndS
           ship->SetEquipmentStrength(CFixedPoint());
     CAIUnit& agent = ArmyAgent();
     agent.GetUnit()->GetPlan().SetNavalStance(c.navalStance);
+    agent.GetTargets().raidedZones = c.raided;
     Fleet(&agent, {"destroyer", "destroyer"});
     Fleet(&agent, {"destroyer", "destroyer"});
     Fleet(nullptr, {"destroyer"}, c.enemyAt, "DUN", 9);
