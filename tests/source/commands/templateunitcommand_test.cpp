@@ -10,6 +10,7 @@
 #include "support/commandroundtrip.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "unit/leader.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
@@ -120,6 +121,44 @@ TEST_F(TemplateUnitCommandTest, BuildsTheTemplatesUnitWithItsSubUnitsInListOrder
   for (const std::string& line : log.TrimmedTexts())
     EXPECT_TRUE(line.starts_with("Invalid Template Name: cavalry in file: ")) << line;
   EXPECT_EQ(log.TrimmedTexts().front(), "Invalid Template Name: cavalry in file: test.txt, line 1");
+}
+
+// The template's leader leads the unit when it is a free leader of the owner's; another country's leader, one
+// already leading a unit and a number no leader has leave the unit without one (the last logged with its place).
+TEST_F(TemplateUnitCommandTest, TheUnitTakesItsLeaderOnlyWhenTheOwnerHasHimFree)
+{
+  const auto freeLandLeader = [](const char* letters, const CLeader* other = nullptr) -> CLeader*
+  {
+    for (CLeader* leader : CCountryTag::Find(letters).GetCountry()->GetActiveLeaders())
+      if (leader != nullptr && leader->IsLandLeader() && leader->GetUnit() == nullptr && leader != other)
+        return leader;
+    return nullptr;
+  };
+  CLeader* own = freeLandLeader("LKL");
+  CLeader* foreign = freeLandLeader("WMA");
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(foreign, nullptr);
+  RecordingLog log({LOG_ERROR});
+  const struct
+  {
+    uint32_t leader;
+    const CLeader* leads;
+  } cases[] = {{own->GetId().GetNumber(), own},
+               {foreign->GetId().GetNumber(), nullptr},
+               {own->GetId().GetNumber(), nullptr}, // leading the first case's unit by now
+               {99999, nullptr}};
+  for (const auto& c : cases)
+  {
+    CTemplateUnitCommand command(Template("army = { location = " + Land("LKL") + " leader = " +
+                                          std::to_string(c.leader) + " left = { type = infantry_brigade } }"),
+                                 CCountryTag::Find("LKL"));
+    Run(command);
+    const CUnit* unit = UnitOf("LKL", command.GetUnitId());
+    ASSERT_NE(unit, nullptr) << c.leader;
+    EXPECT_EQ(unit->HasLeader() ? unit->GetLeader() : nullptr, c.leads) << c.leader;
+  }
+  ASSERT_FALSE(log.TrimmedTexts().empty());
+  EXPECT_EQ(log.TrimmedTexts().front(), "Unknown leader: 99999 in file: test.txt, line 1");
 }
 
 TEST_F(TemplateUnitCommandTest, IsRefusedForAnotherMachinesCountryAPlaceOffTheMapOrTakenIds)
