@@ -27,6 +27,9 @@
 #include "scene/renderview.h"
 #include "screens/provincetester.h"
 #include "screens/orders/ordersview.h"
+#include "orders/battleplanmanager.h"
+#include "orders/battleplantools.h"
+#include "screens/battleplan/battleplanwindow.h"
 #include "source/screens/screenfixture.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
@@ -794,8 +797,8 @@ protected:
 } // namespace
 
 // The cursor each frame shows for what lies under the mouse and what the player does there: nothing selected, a
-// division selected by a click (a province it may enter, one it may not), a drag from the map, and the target
-// picking of a deployment whose tester accepts the province or refuses it.
+// division selected by a click (a province it may enter, one it may not, a battle plan's tool in hand), a drag
+// from the map, and the target picking of a deployment whose tester accepts the province or refuses it.
 TEST_F(MapClickTest, TheCursorShowsWhatTheSelectionMayDoWhereTheMouseIs)
 {
   ASSERT_NO_FATAL_FAILURE(Launch());
@@ -825,6 +828,15 @@ TEST_F(MapClickTest, TheCursorShowsWhatTheSelectionMayDoWhereTheMouseIs)
   ASSERT_EQ(Selected(), (std::vector<const CSelectable*>{division}));
   EXPECT_EQ(cursorAt(open), 6) << "a province the division may enter";
   EXPECT_EQ(cursorAt(closed), 5) << "one it may not";
+  // A battle plan's drawing tool in hand: the plain selected cursor, wherever the mouse is.
+  m_Screen->ToggleBattlePlanWindow();
+  ASSERT_TRUE(m_Screen->IsBattlePlanWindowOpen());
+  CBattlePlanToolSettings& tools = m_Screen->GetBattlePlanWindow()->GetManager().GetToolSettings();
+  tools.SetTool(CBattlePlanToolSettings::TOOL_ARROWS);
+  EXPECT_EQ(cursorAt(open), 4) << "a plan's tool held";
+  tools.SetTool(CBattlePlanToolSettings::TOOL_SELECT);
+  EXPECT_EQ(cursorAt(open), 6) << "the plan's selecting tool";
+  m_Screen->ToggleBattlePlanWindow();
 
   m_Screen->ClearSelection();
   ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(land.x, land.y, true)) << SDL_GetError();
