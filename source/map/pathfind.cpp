@@ -14,13 +14,11 @@
 #include "province/supplyvalues.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
-#include "unit/portwelcome.h"
 #include "unit/unit.h"
 
 #include <algorithm>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -552,16 +550,26 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   }
   else
   {
-    // A fleet asks of every port along the coasts it passes whether it may lie there: the country's answer for
-    // each holder is worked out once in the search.
-    std::optional<CPortWelcomeMemo> ports;
-    if (unit->IsNavy())
-      ports.emplace();
+    // By the base's coast rules a fleet enters a port only from the port's own sea zone and leaves it only for
+    // that zone, which it came from: a port other than the target leads nowhere, and is passed by without
+    // asking whether the fleet may lie there (of each country holding the coast). The others' order on the
+    // open list stays as it was.
+    const bool portsLeadNowhere = flat && baseGoal && rules.baseCanEnter && unit->IsNavy() &&
+                                  graph.openSea.size() >= static_cast<size_t>(count);
+    const auto isDetour = [&](int32_t id)
+    {
+      if (id == targetId || graph.openSea[static_cast<size_t>(id)] != 0)
+        return false;
+      const CProvinceTemplate* entered = map->GetTemplate(id);
+      return entered != nullptr && entered->IsLand();
+    };
     SearchGraph(
         *scratch, graph, false, count, startId, targetCentre, width, path,
         [&](int32_t at) { return baseGoal ? provinceOf(at) == target : IsGoal(unit, target, provinceOf(at)); },
         [&](int32_t at, int32_t record, const SSearchGraph::SStep&, int32_t id, CFixedPoint& cost)
         {
+          if (portsLeadNowhere && isDetour(id))
+            return STEP_REFUSED_FOR_GOOD;
           const CAdjacency& adjacency = graph.records[static_cast<size_t>(record)];
           if (!CanEnter(unit, target, provinceOf(at), map->GetProvince(id), adjacency))
             return STEP_REFUSED;

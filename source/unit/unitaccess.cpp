@@ -12,7 +12,6 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "unit/leader.h"
-#include "unit/portwelcome.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
@@ -150,7 +149,8 @@ bool CNavy::MayEnter(const CProvince* province) const
   {
     if (province->GetOwner().IsNull() || province->GetPort() == nullptr ||
         province->GetNavalBaseLevel() < CFixedPoint::One() || country == nullptr ||
-        !IsPortWelcome(*country, province->GetController()) || !HasValidOwnerArea(province))
+        country->IsEnemy(province->GetController()) || !country->IsFriend(province->GetController(), true) ||
+        !HasValidOwnerArea(province))
       return false;
   }
   if (province->IsClosedStrait(GetOwner()))

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <typeinfo>
 #include <memory>
@@ -1057,6 +1058,69 @@ TEST_F(PathMapTest, RoutesEqualThoseOfTheSearchAsWrittenDown)
       Route(CNestedSearch(), army, from, to);
   }
   EXPECT_GT(found, 20);
+}
+
+// A fleet enters a port only from the port's own sea zone and leaves it only for that zone: the ports it
+// passes, those it may not lie in among them, change nothing of the routes between seas and ports, which are
+// those of the search as written down.
+TEST_F(PathMapTest, FleetsRouteAlongCoastsWithPortsAsTheSearchWrittenDown)
+{
+  constexpr int32_t SIDE = 10;
+  std::vector<int32_t> seas;
+  for (int32_t y = 0; y < SIDE; ++y)
+    for (int32_t x = 0; x < SIDE; ++x)
+      if ((x + 2 * y) % 5 != 0)
+        seas.push_back(GridId(SIDE, x, y));
+  m_Seed = 23;
+  DrawGrid({.side = SIDE, .costs = {5, 10, 15, 20}, .impassable = 12, .diagonal = 5}, seas);
+  const auto isSea = [&seas](int32_t id) { return std::find(seas.begin(), seas.end(), id) != seas.end(); };
+  // Most land beside the sea is a port on one of its sea neighbours.
+  std::vector<int32_t> ports;
+  for (int32_t id = 1; id <= SIDE * SIDE; ++id)
+  {
+    if (isSea(id))
+      continue;
+    std::vector<int32_t> coast;
+    for (const CAdjacency& adjacency : Template(id).GetAdjacencies())
+      if (isSea(adjacency.neighbour))
+        coast.push_back(adjacency.neighbour);
+    if (!coast.empty() && Next(4) != 0)
+    {
+      const int32_t sea = coast[static_cast<size_t>(Next(static_cast<int32_t>(coast.size())))];
+      Template(id).SetLinkedProvinceId(sea);
+      Province(id).CreatePort(sea);
+      ports.push_back(id);
+    }
+  }
+  m_Map->RebuildSearchGraph();
+  ASSERT_GT(ports.size(), 10u);
+  const auto anyPlace = [&]
+  {
+    return Next(3) == 0 ? ports[static_cast<size_t>(Next(static_cast<int32_t>(ports.size())))]
+                        : seas[static_cast<size_t>(Next(static_cast<int32_t>(seas.size())))];
+  };
+  TestUnit& fleet = Unit(CUnit::KIND_NAVY, m_Own, seas.front());
+  int32_t found = 0;
+  int32_t intoPorts = 0;
+  for (int32_t round = 0; round < 80; ++round)
+  {
+    // A third of the ports, and now and then a sea zone, are closed to the fleet.
+    fleet.refused.clear();
+    for (const int32_t port : ports)
+      if (Next(3) == 0)
+        fleet.refused.insert(port);
+    if (round % 4 == 0)
+      fleet.refused.insert(seas[static_cast<size_t>(Next(static_cast<int32_t>(seas.size())))]);
+    const int32_t from = anyPlace();
+    const int32_t to = anyPlace();
+    bool ok = false;
+    Route(CPathFind(), fleet, from, to, &ok);
+    found += ok;
+    intoPorts += ok && !isSea(to);
+    Route(CSafeNavalPathFind(), fleet, from, to);
+  }
+  EXPECT_GT(found, 30);
+  EXPECT_GT(intoPorts, 5);
 }
 
 // The plain unit and the base policy's rules are answered inline from the map's flat arrays: controllers,
