@@ -228,6 +228,36 @@ TEST_F(UnitHierarchyTest, MatchingUnitsCountTheDivisionsBelow)
   EXPECT_EQ(organisation, CFixedPoint::FromRaw((7 + 1000 + 500) / 2));
 }
 
+// The strongest nuclear payload is the one of the largest attack x range above 0 (small 20, big and even 40, dud
+// 0), the first ship's of equal ones; a fleet without a payload worth anything has none.
+TEST_F(UnitHierarchyTest, TheStrongestNuclearPayloadIsTheFirstOfTheLargestAttackTimesRange)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<const char*> payloads;
+    int32_t strongest;
+  } cases[] = {
+      {"small, then big", {"small_warhead", "big_warhead"}, 1},
+      {"big, then even", {"big_warhead", "even_warhead"}, 0},
+      {"a dud and a ship without one", {"dud_warhead", nullptr}, -1},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CNavy fleet(CCountryTag::Find("AAA"));
+    for (const char* payload : c.payloads)
+    {
+      std::unique_ptr<CSubUnit> ship = CreateSubUnit(Type("ballistic_missile_submarine"));
+      if (payload != nullptr)
+        ship->AddSlotComponent(Type(payload), nullptr, 0);
+      fleet.AddSubUnit(std::move(ship));
+    }
+    const CSubUnit* strongest = fleet.FindStrongestNuclearPayload();
+    EXPECT_EQ(strongest, c.strongest < 0 ? nullptr : fleet.GetSubUnits()[static_cast<size_t>(c.strongest)].get());
+  }
+}
+
 TEST_F(UnitHierarchyTest, MissileSubmarinesAndAwacsAreFoundByType)
 {
   CUnit& fleet = Unit(CUnit::KIND_NAVY, 1);

@@ -46,6 +46,10 @@ protected:
                    "ballistic_missile_submarine = { type = naval is_sub = yes surface_radar_range = 5 sonar_range = 7 "
                    "air_radar_range = 3 }\n"
                    "awacs_air_plane = { type = air }\n"
+                   "small_warhead = { iscomplex = yes nuclear = yes nuclear_attack = 2 range = 10 }\n"
+                   "big_warhead = { iscomplex = yes nuclear = yes nuclear_attack = 4 range = 10 }\n"
+                   "even_warhead = { iscomplex = yes nuclear = yes nuclear_attack = 5 range = 8 }\n"
+                   "dud_warhead = { iscomplex = yes nuclear = yes range = 10 }\n"
                    "carrier = { type = naval max_strength = 10 carrier_size = 1 }"});
     CTechnologyDataBase& database = *CTechnologyDataBase::GetInstance();
     database.ReadTopObject(MakeReader("folders = { f1 }", false, "technology.txt"));
