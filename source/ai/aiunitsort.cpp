@@ -342,8 +342,14 @@ void CAIUnit::SortUnits()
     const bool outside = mainArea != nullptr && (location == nullptr || location->GetOwnerArea() != mainArea);
     if (outside)
       was = false;
-    const SCondition condition = ConditionOf(*army);
-    conditions.emplace_back(army, condition);
+    // The condition is read only where it decides: a reserve division's recovery, or a line division's fall to the
+    // reserve at war. The releases and fills below read the others' when they reach them.
+    SCondition condition;
+    if (was || (m_FrontAtWar && !outside))
+    {
+      condition = ConditionOf(*army);
+      conditions.emplace_back(army, condition);
+    }
     // A reserve division that has recovered goes back to the line at once rather than waiting for the release.
     const bool recovered = condition.strength >= recoveredStrength && condition.organisation >= 0.65f;
     bool reserve = was && !recovered;
