@@ -336,7 +336,7 @@ void CAIUnit::SortUnits()
       continue;
     }
 
-    const SUnitAIRecord* record = m_AI->FindUnitRecord(*army);
+    SUnitAIRecord* record = m_AI->FindUnitRecord(*army);
     bool was = record != nullptr && record->reserve;
     const CProvince* location = army->GetLocation();
     const bool outside = mainArea != nullptr && (location == nullptr || location->GetOwnerArea() != mainArea);
@@ -355,7 +355,11 @@ void CAIUnit::SortUnits()
     bool reserve = was && !recovered;
     if (m_FrontAtWar && !outside && !was)
       reserve = condition.strength < limit || condition.organisation < 0.3f;
-    MarkReserve(*army, reserve);
+    // The record found above, if any, is the one a new look-up would find.
+    if (reserve)
+      MarkReserve(*army, true);
+    else if (record != nullptr)
+      record->reserve = false;
     if (reserve)
     {
       ++reserveCount[locationId(*army)];
