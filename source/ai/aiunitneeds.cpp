@@ -154,20 +154,34 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     return known == 2;
   };
 
+  // The border's facts that hold for every area, once a walk: its area and its holder's standing.
+  std::vector<SNeedsBorder> unkept;
+  std::vector<SNeedsBorder>& borders = memo != nullptr ? memo->borders : unkept;
+  if (memo == nullptr || !memo->bordersRead)
+  {
+    if (memo != nullptr)
+      memo->bordersRead = true;
+    for (const CProvince* border : m_EnemyBorderProvinces)
+    {
+      const COwnerArea* borderArea = border->GetOwnerArea();
+      if (borderArea != nullptr && borderArea->IsValid() && border->GetTemplate() != nullptr)
+        borders.push_back({border, borderArea, isPotentialEnemy(border->GetController())});
+    }
+  }
+
   // The pressure of the enemy border on the area, in thousandths of a division.
   const COwnerArea* ownCapitalArea = country->GetCapitalArea();
   int64_t sum = 0;
   std::vector<const COwnerArea*> enemyAreas;
-  for (const CProvince* border : m_EnemyBorderProvinces)
+  for (const SNeedsBorder& entry : borders)
   {
-    const COwnerArea* borderArea = border->GetOwnerArea();
-    if (borderArea == nullptr || !borderArea->IsValid() || border->GetTemplate() == nullptr)
-      continue;
+    const CProvince* border = entry.province;
+    const COwnerArea* borderArea = entry.area;
     // The border's own holder first: its neighbours are read only for one that counts.
-    const CCountryTag& controller = border->GetController();
-    if (!isPotentialEnemy(controller) &&
+    if (!entry.potentialEnemy &&
         std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), borderArea) == objectiveNeighbours.end())
       continue;
+    const CCountryTag& controller = border->GetController();
     bool touches = false;
     for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
       if (const CProvince* n = ProvinceById(adjacency.neighbour);
