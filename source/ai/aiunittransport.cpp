@@ -135,6 +135,18 @@ public:
 private:
   std::map<const COwnerArea*, int32_t> m_Counts;
 };
+
+// The agent's armies, and for a player's country its own divisions that no agent leads: all on their way somewhere.
+template <typename Visit>
+void ForEachUnitOnItsWay(const CList<CArmy*>& armies, const CCountry& country, bool pureAI, Visit&& visit)
+{
+  for (const CArmy* army : armies)
+    visit(army);
+  if (!pureAI)
+    for (const CUnit* unit : country.GetUnits())
+      if (unit->GetUnitKind() == CUnit::KIND_DIVISION && ai::TopAgent(*unit) == nullptr)
+        visit(unit);
+}
 } // namespace
 
 CProvince* CAIUnit::GetUnitHeading(const CUnit* unit, bool useTarget) const
@@ -178,13 +190,7 @@ int32_t CAIUnit::CountUnitsHeadingToArea(const COwnerArea* area, int32_t* total,
         *total += static_cast<int32_t>(ai::CombatStrengthOf(*unit));
     }
   };
-  for (const CArmy* army : m_Armies)
-    consider(army);
-  // The player's own divisions that no agent leads are on their way too.
-  if (!IsPureAI())
-    for (const CUnit* unit : country->GetUnits())
-      if (unit->GetUnitKind() == CUnit::KIND_DIVISION && ai::TopAgent(*unit) == nullptr)
-        consider(unit);
+  ForEachUnitOnItsWay(m_Armies, *country, IsPureAI(), consider);
   return count;
 }
 
@@ -224,13 +230,7 @@ std::vector<int32_t> CAIUnit::CountUnitsHeadingToAreas(const std::vector<const C
         ++counts[at];
     }
   };
-  for (const CArmy* army : m_Armies)
-    consider(army);
-  // The player's own divisions that no agent leads are on their way too.
-  if (!IsPureAI())
-    for (const CUnit* unit : country->GetUnits())
-      if (unit->GetUnitKind() == CUnit::KIND_DIVISION && ai::TopAgent(*unit) == nullptr)
-        consider(unit);
+  ForEachUnitOnItsWay(m_Armies, *country, IsPureAI(), consider);
   return counts;
 }
 
