@@ -30,8 +30,21 @@ struct SAreaNeeds
   bool exposed = false;
 };
 
+// An enemy border province whose area is valid: the facts every area's estimate reads of it first.
+struct SNeedsBorder
+{
+  const CProvince* province = nullptr;
+  const COwnerArea* area = nullptr;
+  // Its holder is a potential enemy of the country.
+  bool potentialEnemy = false;
+};
+
 struct CAIUnit::SNeedsMemo
 {
+  // The agent's enemy border in its order, without provinces of no valid area or no template; read at the walk's
+  // first estimate.
+  std::vector<SNeedsBorder> borders;
+  bool bordersRead = false;
   std::map<std::pair<const COwnerArea*, bool>, SAreaNeeds> areas;
   // By country index: 0 not asked yet, 1 no, 2 yes.
   std::vector<int8_t> potentialEnemies;

@@ -452,6 +452,8 @@ public:
   // The agent's divisions (any land unit with allKinds) heading into the area or into allied ground joined to it
   // overland; their combat strength is added to the total.
   int32_t CountUnitsHeadingToArea(const COwnerArea* area, int32_t* total, bool allKinds) const;
+  // CountUnitsHeadingToArea for each area, in their order, without the strengths: each unit's heading is read once.
+  std::vector<int32_t> CountUnitsHeadingToAreas(const std::vector<const COwnerArea*>& areas, bool allKinds) const;
   // The unit needs and can take a ship into the area: not overland, free to leave, of a kind fit for it, and a
   // port of its area reaches one of the target's.
   bool CanShipUnitTo(const CUnit* unit, const COwnerArea* area) const;

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -476,13 +477,21 @@ bool CAIUnit::AttachToNearestHQ(const CList<CArmy*>& units, const CList<CArmy*>&
     CUnit* parent = unit->GetParent();
     if (HasTransportTarget(unit) || HasTransportTarget(parent))
       continue;
-    const int64_t beyond = parent != nullptr ? OutsideRange(*m_AI, *unit, *parent) : -1000;
+    // How far the unit lies beyond its headquarters' reach, worked out when a test first needs it: most units stay
+    // for reasons read before.
+    std::optional<int64_t> beyondParent;
+    const auto beyond = [&]
+    {
+      if (!beyondParent)
+        beyondParent = parent != nullptr ? OutsideRange(*m_AI, *unit, *parent) : -1000;
+      return *beyondParent;
+    };
     if (parent != nullptr && parent->GetUnitKind() == unit->GetUnitKind() - 1)
     {
       if (!allowed || m_AI->IsUnitEngaged(unit))
         continue;
       // Within reach of a headquarters that is not overfull, the unit stays.
-      if ((m_AI->IsUnitEngaged(parent) || beyond < 1) && pending(*parent) + CountChildrenBelow(*parent) < 5)
+      if ((m_AI->IsUnitEngaged(parent) || beyond() < 1) && pending(*parent) + CountChildrenBelow(*parent) < 5)
         continue;
     }
     else if (parent != nullptr && !allowed)
@@ -498,7 +507,7 @@ bool CAIUnit::AttachToNearestHQ(const CList<CArmy*>& units, const CList<CArmy*>&
           unit->GetLocation() == nullptr)
         continue;
       const int32_t count = pending(*candidate) + 1 + CountChildrenBelow(*candidate);
-      if (count >= 6 || (count >= 5 && !(beyond > 0 && !garrison) && candidate != parent))
+      if (count >= 6 || (count >= 5 && !(beyond() > 0 && !garrison) && candidate != parent))
         continue;
       float score = static_cast<float>(candidate->GetLocation()->GetDistanceTo(unit->GetLocation()));
       if (const int64_t outside = OutsideRange(*m_AI, *unit, *candidate); outside > 0)

@@ -17,6 +17,8 @@
 #include "map/adjacencyrecord.h"
 #include "map/alliedarea.h"
 #include "map/areas.h"
+#include "map/map.h"
+#include "map/neighbourtable.h"
 #include "map/provincetemplate.h"
 #include "map/theatre.h"
 #include "modifier/modifierdefinition.h"
@@ -28,8 +30,11 @@
 #include "unit/unitplan.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -55,6 +60,32 @@ template <typename Visit> bool AnyPassableLand(const CProvince* province, Visit 
     if (adjacency.kind != ADJACENCY_IMPASSABLE)
       if (CProvince* neighbour = ProvinceById(adjacency.neighbour); IsLand(neighbour) && visit(neighbour))
         return true;
+  return false;
+}
+
+// Calls visit with the controller of every passable land neighbour, in adjacency order, until it answers true.
+// Where the province is the map's, the map's tables of neighbours, seas and controllers stand for the neighbours,
+// which are then not read.
+template <typename Visit> bool AnyPassableLandHolder(const CProvince* province, Visit visit)
+{
+  const CMap* map = GetMap();
+  if (province == nullptr || province->GetTemplate() == nullptr || map == nullptr ||
+      map->GetProvince(province->GetId()) != province)
+    return AnyPassableLand(province, [&visit](const CProvince* neighbour) { return visit(neighbour->GetController()); });
+  const std::vector<int32_t>& controllers = map->GetControllerIndices();
+  const CCountryDataBase* countries = CCountryDataBase::GetInstance();
+  const CNeighbourTable::SRow row = CNeighbourTable::Of(*map).Get(province->GetId());
+  for (size_t at = 0; at < row.count; ++at)
+  {
+    const int32_t id = row.ids[at];
+    if (row.passable[at] == 0 || id <= 0 || static_cast<size_t>(id) >= controllers.size() || map->IsSeaProvince(id))
+      continue;
+    assert(IsLand(ProvinceById(id)) && ProvinceById(id) == map->GetProvince(id));
+    const int32_t index = controllers[static_cast<size_t>(id)];
+    const CCountry* holder = index != 0 ? countries->GetCountry(index) : nullptr;
+    if (visit(holder != nullptr ? holder->GetCountryTag() : NULL_COUNTRY_TAG))
+      return true;
+  }
   return false;
 }
 
@@ -123,20 +154,34 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     return known == 2;
   };
 
+  // The border's facts that hold for every area, once a walk: its area and its holder's standing.
+  std::vector<SNeedsBorder> unkept;
+  std::vector<SNeedsBorder>& borders = memo != nullptr ? memo->borders : unkept;
+  if (memo == nullptr || !memo->bordersRead)
+  {
+    if (memo != nullptr)
+      memo->bordersRead = true;
+    for (const CProvince* border : m_EnemyBorderProvinces)
+    {
+      const COwnerArea* borderArea = border->GetOwnerArea();
+      if (borderArea != nullptr && borderArea->IsValid() && border->GetTemplate() != nullptr)
+        borders.push_back({border, borderArea, isPotentialEnemy(border->GetController())});
+    }
+  }
+
   // The pressure of the enemy border on the area, in thousandths of a division.
   const COwnerArea* ownCapitalArea = country->GetCapitalArea();
   int64_t sum = 0;
   std::vector<const COwnerArea*> enemyAreas;
-  for (const CProvince* border : m_EnemyBorderProvinces)
+  for (const SNeedsBorder& entry : borders)
   {
-    const COwnerArea* borderArea = border->GetOwnerArea();
-    if (borderArea == nullptr || !borderArea->IsValid() || border->GetTemplate() == nullptr)
-      continue;
+    const CProvince* border = entry.province;
+    const COwnerArea* borderArea = entry.area;
     // The border's own holder first: its neighbours are read only for one that counts.
-    const CCountryTag& controller = border->GetController();
-    if (!isPotentialEnemy(controller) &&
+    if (!entry.potentialEnemy &&
         std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), borderArea) == objectiveNeighbours.end())
       continue;
+    const CCountryTag& controller = border->GetController();
     bool touches = false;
     for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
       if (const CProvince* n = ProvinceById(adjacency.neighbour);
@@ -316,19 +361,28 @@ float CAIUnit::GetProvinceGarrisonValue(const CProvince* province, bool detailed
   const CAIStrategy& strategy = country->GetAIStrategy();
   const bool pureAI = IsPureAI();
   float value = 0.0f;
-  AnyPassableLand(province, [&](const CProvince* neighbour)
+  // Each holder met is weighed once (the first few remembered): most neighbours share a few.
+  std::array<std::pair<int32_t, bool>, 8> weighed{};
+  size_t known = 0;
+  const auto threatens = [&](const CCountryTag& controller)
   {
-    const CCountryTag& controller = neighbour->GetController();
-    if (country->IsFriend(controller, true))
-      return false;
-    int32_t threat = strategy.GetThreat(controller);
-    if (!country->IsAtWar() && pureAI && !detailed)
-      threat += strategy.GetAntagonism(controller);
-    if (threat < 100 && !strategy.IsPotentialEnemy(controller))
-      return false;
+    for (size_t at = 0; at < known; ++at)
+      if (weighed[at].first == controller.GetIndex())
+        return weighed[at].second;
+    bool answer = !country->IsFriend(controller, true);
+    if (answer)
+    {
+      int32_t threat = strategy.GetThreat(controller);
+      if (!country->IsAtWar() && pureAI && !detailed)
+        threat += strategy.GetAntagonism(controller);
+      answer = threat >= 100 || strategy.IsPotentialEnemy(controller);
+    }
+    if (known < weighed.size())
+      weighed[known++] = {controller.GetIndex(), answer};
+    return answer;
+  };
+  if (AnyPassableLandHolder(province, threatens))
     value = 3.0f * static_cast<float>(province->GetFortLevel());
-    return true;
-  });
   if (const int32_t coastal = province->GetCoastalFortLevel(); coastal > 0)
     value += static_cast<float>(5 * coastal + 5);
   const int32_t navalBase = province->GetNavalBaseLevel().GetTruncated();

@@ -336,20 +336,30 @@ void CAIUnit::SortUnits()
       continue;
     }
 
-    const SUnitAIRecord* record = m_AI->FindUnitRecord(*army);
+    SUnitAIRecord* record = m_AI->FindUnitRecord(*army);
     bool was = record != nullptr && record->reserve;
     const CProvince* location = army->GetLocation();
     const bool outside = mainArea != nullptr && (location == nullptr || location->GetOwnerArea() != mainArea);
     if (outside)
       was = false;
-    const SCondition condition = ConditionOf(*army);
-    conditions.emplace_back(army, condition);
+    // The condition is read only where it decides: a reserve division's recovery, or a line division's fall to the
+    // reserve at war. The releases and fills below read the others' when they reach them.
+    SCondition condition;
+    if (was || (m_FrontAtWar && !outside))
+    {
+      condition = ConditionOf(*army);
+      conditions.emplace_back(army, condition);
+    }
     // A reserve division that has recovered goes back to the line at once rather than waiting for the release.
     const bool recovered = condition.strength >= recoveredStrength && condition.organisation >= 0.65f;
     bool reserve = was && !recovered;
     if (m_FrontAtWar && !outside && !was)
       reserve = condition.strength < limit || condition.organisation < 0.3f;
-    MarkReserve(*army, reserve);
+    // The record found above, if any, is the one a new look-up would find.
+    if (reserve)
+      MarkReserve(*army, true);
+    else if (record != nullptr)
+      record->reserve = false;
     if (reserve)
     {
       ++reserveCount[locationId(*army)];

@@ -84,12 +84,15 @@ CList<CUnit*> CAIUnit::SelectTransferUnits(int32_t count, bool fastOnly, const C
       need[area] = kept;
     }
   }
-  for (const COwnerArea* area : theatre->GetAreas())
-    if (area != nullptr && area->IsValid())
-    {
-      int32_t scratch = 0;
-      have[area] += CountUnitsHeadingToArea(area, &scratch, false);
-    }
+  {
+    std::vector<const COwnerArea*> areas;
+    for (const COwnerArea* area : theatre->GetAreas())
+      if (area != nullptr && area->IsValid())
+        areas.push_back(area);
+    const std::vector<int32_t> heading = CountUnitsHeadingToAreas(areas, false);
+    for (size_t at = 0; at < areas.size(); ++at)
+      have[areas[at]] += heading[at];
+  }
 
   CList<CArmy*> candidates;
   float maxDistance = 0.0f;

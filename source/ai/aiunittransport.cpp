@@ -135,6 +135,18 @@ public:
 private:
   std::map<const COwnerArea*, int32_t> m_Counts;
 };
+
+// The agent's armies, and for a player's country its own divisions that no agent leads: all on their way somewhere.
+template <typename Visit>
+void ForEachUnitOnItsWay(const CList<CArmy*>& armies, const CCountry& country, bool pureAI, Visit&& visit)
+{
+  for (const CArmy* army : armies)
+    visit(army);
+  if (!pureAI)
+    for (const CUnit* unit : country.GetUnits())
+      if (unit->GetUnitKind() == CUnit::KIND_DIVISION && ai::TopAgent(*unit) == nullptr)
+        visit(unit);
+}
 } // namespace
 
 CProvince* CAIUnit::GetUnitHeading(const CUnit* unit, bool useTarget) const
@@ -178,14 +190,48 @@ int32_t CAIUnit::CountUnitsHeadingToArea(const COwnerArea* area, int32_t* total,
         *total += static_cast<int32_t>(ai::CombatStrengthOf(*unit));
     }
   };
-  for (const CArmy* army : m_Armies)
-    consider(army);
-  // The player's own divisions that no agent leads are on their way too.
-  if (!IsPureAI())
-    for (const CUnit* unit : country->GetUnits())
-      if (unit->GetUnitKind() == CUnit::KIND_DIVISION && ai::TopAgent(*unit) == nullptr)
-        consider(unit);
+  ForEachUnitOnItsWay(m_Armies, *country, IsPureAI(), consider);
   return count;
+}
+
+std::vector<int32_t> CAIUnit::CountUnitsHeadingToAreas(const std::vector<const COwnerArea*>& areas, bool allKinds) const
+{
+  std::vector<int32_t> counts(areas.size(), 0);
+  const CCountry* country = GetCountry();
+  if (country == nullptr)
+    return counts;
+  const CCountryTag& own = country->GetCountryTag();
+  const auto consider = [&](const CUnit* unit)
+  {
+    if (!allKinds && unit->GetUnitKind() != CUnit::KIND_DIVISION)
+      return;
+    const COwnerArea* heading = AreaOf(GetUnitHeading(unit, true));
+    if (heading == nullptr)
+      return;
+    // Heading for an ally's area, the unit counts for every area of the ally's group too.
+    int8_t allied = -1;
+    const CAlliedArea* group = heading->GetAlliedArea();
+    for (size_t at = 0; at < areas.size(); ++at)
+    {
+      const COwnerArea* area = areas[at];
+      if (area == nullptr)
+        continue;
+      bool counted = heading == area;
+      if (!counted && group != nullptr)
+      {
+        if (allied < 0)
+        {
+          const CCountryTag owner = heading->GetOwnerTag();
+          allied = !SameCountry(owner, own) && country->IsAlliedOrCobelligerent(owner) ? 1 : 0;
+        }
+        counted = allied == 1 && COwnerArea::IsInList(group->GetAreas(), area);
+      }
+      if (counted)
+        ++counts[at];
+    }
+  };
+  ForEachUnitOnItsWay(m_Armies, *country, IsPureAI(), consider);
+  return counts;
 }
 
 bool CAIUnit::CanShipUnitTo(const CUnit* unit, const COwnerArea* area) const
@@ -554,10 +600,13 @@ bool CAIUnit::ProcessTransportation(bool forced)
           if (const COwnerArea* area = AreaOf(province))
             ++objectives[area];
   }
-  for (const COwnerArea* area : listed)
   {
-    int32_t scratch = 0;
-    have[area] += CountUnitsHeadingToArea(area, &scratch, false);
+    std::vector<const COwnerArea*> areas;
+    for (const COwnerArea* area : listed)
+      areas.push_back(area);
+    const std::vector<int32_t> heading = CountUnitsHeadingToAreas(areas, false);
+    for (size_t at = 0; at < areas.size(); ++at)
+      have[areas[at]] += heading[at];
   }
   const COwnerArea* largest = theatre != nullptr ? theatre->GetLargestArea() : nullptr;
   if (!pureAI && theatre != nullptr && largest != nullptr)

@@ -8,6 +8,7 @@
 #include "country/country.h"
 #include "map/areas.h"
 #include "map/theatre.h"
+#include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "source/ai/agentfixture.h"
 #include "state/currentgamestate.h"
@@ -193,6 +194,39 @@ TEST_F(AIUnitNeedsTest, AnExposedProvinceBesideAHostileCountryProtectsNothing)
   agent.GetThreatenedProvinces().Append(Province(6));
   EXPECT_EQ(agent.GetProvinceProtectionValue(Province(6)), source + 200.0f);
   EXPECT_GE(agent.GetProvinceGarrisonValue(Province(6), false), 100.0f) << "the capital";
+}
+
+// A fort weighs three times its level in a garrison value where a holder that threatens the country (Dunmere, by a
+// threat of 100) borders the province over a passable crossing: Dunmere (9) beside Eastgate (6) and Greywall (8),
+// not across Frosthold's (7) impassable crossing to Greywall, and nobody once Eastgate holds Dunmere.
+TEST_F(AIUnitNeedsTest, AFortCountsWhereAThreateningHolderBordersTheProvince)
+{
+  const struct
+  {
+    int32_t province;
+    std::vector<int32_t> dunmereHolds;
+    float fortTerm;
+  } cases[] = {
+      {6, {9}, 6.0f},
+      {8, {9}, 6.0f},
+      {7, {9, 8}, 0.0f},
+      {6, {}, 0.0f},
+  };
+  CountryOf("EGT").GetAIStrategy().AddThreat(Find("DUN"), 100);
+  CAIUnit& agent = DivisionAgent("EGT", {});
+  CModifierDefinition* fort = CModifierDefinition::Get(MODIFIER_FORT_LEVEL);
+  for (const auto& c : cases)
+  {
+    for (const int32_t id : {6, 7, 8, 9})
+      Province(id)->SetController(Find("EGT"));
+    for (const int32_t id : c.dunmereHolds)
+      Province(id)->SetController(Find("DUN"));
+    CProvince& province = *Province(c.province);
+    const float without = agent.GetProvinceGarrisonValue(&province, false);
+    province.GetProvinceModifier().AddValue({CFixedPoint(2), fort});
+    EXPECT_EQ(agent.GetProvinceGarrisonValue(&province, false) - without, c.fortTerm) << c.province;
+    province.GetProvinceModifier().AddValue({CFixedPoint(-2), fort});
+  }
 }
 
 // Only the agent's own divisions count in an area, by where they stand; hostile armies only on unfriendly ground.
