@@ -402,6 +402,8 @@ public:
   CCountryView* GetCountryView(int32_t index) const;
   // The screen takes the index's place; the one there is deleted. An index outside 0 to 5 deletes the view.
   void SetCountryView(int32_t index, std::unique_ptr<CCountryView> view);
+  // The diplomacy and politics screens list the decisions read anew.
+  void OnDecisionsReloaded() override;
   bool IsAnySideMenuOpen() const;
   void CloseSideMenus();
   // Each open side menu hidden, shown again and brought to the front.
