@@ -36,6 +36,7 @@
 #include "support/mapscreenpoint.h"
 #include "system/windowmessages.h"
 #include "commands/deploymentcommands.h"
+#include "commands/templateunitcommand.h"
 #include "economy/building.h"
 #include "graphics/maprightclickmenu.h"
 #include "graphics/projection.h"
@@ -44,6 +45,7 @@
 #include "gui/listbox.h"
 #include "gui/packedposition.h"
 #include "net/session.h"
+#include "script/keywords.h"
 #include "script/version.h"
 #include "state/idcounters.h"
 #include "support/buttoncentre.h"
@@ -55,6 +57,7 @@
 #include "unit/subunitdatabase.h"
 #include "unit/unit.h"
 #include "unit/unitplan.h"
+#include "unit/unittemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -797,8 +800,9 @@ protected:
 } // namespace
 
 // The cursor each frame shows for what lies under the mouse and what the player does there: nothing selected, a
-// division selected by a click (a province it may enter, one it may not, a battle plan's tool in hand), a drag
-// from the map, and the target picking of a deployment whose tester accepts the province or refuses it.
+// division selected by a click (a province it may enter, one it may not, a fleet that takes it aboard, a battle
+// plan's tool in hand), a drag from the map, and the target picking of a deployment whose tester accepts the
+// province or refuses it.
 TEST_F(MapClickTest, TheCursorShowsWhatTheSelectionMayDoWhereTheMouseIs)
 {
   ASSERT_NO_FATAL_FAILURE(Launch());
@@ -828,6 +832,19 @@ TEST_F(MapClickTest, TheCursorShowsWhatTheSelectionMayDoWhereTheMouseIs)
   ASSERT_EQ(Selected(), (std::vector<const CSelectable*>{division}));
   EXPECT_EQ(cursorAt(open), 6) << "a province the division may enter";
   EXPECT_EQ(cursorAt(closed), 5) << "one it may not";
+  // Transports of Eastgate's in its port's sea zone: the division would go aboard.
+  const int32_t sea = State().GetProvince(EASTGATE)->GetPortSeaZone();
+  ASSERT_GT(sea, 0);
+  auto reader = MakeReader("navy = { location = " + std::to_string(sea) +
+                           " ship = { type = transport_ship } ship = { type = transport_ship } }");
+  reader->NextToken();
+  CTemplateUnitCommand transports(ReadUnitTemplate(*reader, KEYWORD_NAVY), Tag("EGT"));
+  transports.SetSenderMachineId(m_Screen->GetSession()->GetMachineId());
+  ASSERT_TRUE(transports.IsValid());
+  transports.Execute();
+  const CPoint<int32_t> aboard = ProvincePoint(sea, counter);
+  ASSERT_NE(aboard.x, -1);
+  EXPECT_EQ(cursorAt(aboard), 12) << "a fleet that takes the division aboard";
   // A battle plan's drawing tool in hand: the plain selected cursor, wherever the mouse is.
   m_Screen->ToggleBattlePlanWindow();
   ASSERT_TRUE(m_Screen->IsBattlePlanWindowOpen());
