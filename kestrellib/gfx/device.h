@@ -123,6 +123,9 @@ public:
   // Copies the last presented picture into an off-screen surface at least the back buffer's size, at its
   // top-left corner.
   virtual HRESULT GetFrontBufferData(UINT swapChain, IDirect3DSurface9* surface) = 0;
+  // Copies what was drawn into a render target (a level of a render-target texture) into an off-screen
+  // surface of the same size, the texels as A8R8G8B8 pixels: render targets cannot be locked.
+  virtual HRESULT GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* surface) = 0;
   // Target 0 only: the back buffer (a surface of GetBackBuffer) or a level of a render-target texture. The
   // viewport becomes the whole target; the device holds the surface while it is the target.
   virtual HRESULT SetRenderTarget(DWORD index, IDirect3DSurface9* surface) = 0;

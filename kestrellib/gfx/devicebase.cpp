@@ -906,6 +906,40 @@ HRESULT CDeviceBase::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFOR
   return D3D_OK;
 }
 
+HRESULT CDeviceBase::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* surface)
+{
+  auto* source = dynamic_cast<CTextureLevelSurface*>(renderTarget);
+  auto* target = dynamic_cast<COffscreenSurface*>(surface);
+  D3DSURFACE_DESC from{};
+  D3DSURFACE_DESC to{};
+  if (source == nullptr || target == nullptr || source->GetOwner() != this || target->GetOwner() != this ||
+      !source->IsRenderTarget() || target->IsLocked() || source->GetDesc(&from) != D3D_OK ||
+      target->GetDesc(&to) != D3D_OK || from.Width != to.Width || from.Height != to.Height)
+    return D3DERR_INVALIDCALL;
+  std::vector<uint32_t> pixels;
+  const HRESULT result = ReadRenderTarget(*source, from.Width, from.Height, pixels);
+  if (result != D3D_OK)
+    return result;
+  target->CopyIn(pixels, from.Width, from.Height);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::ReadRenderTarget(const CTextureLevelSurface& level, UINT width, UINT height,
+                                      std::vector<uint32_t>& pixels)
+{
+  const D3DFORMAT format = level.GetTexture()->GetFormat();
+  const std::vector<uint8_t>& bytes = level.GetTexture()->GetLevelBytes(level.GetLevel());
+  const size_t count = static_cast<size_t>(width) * height;
+  if ((format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8) || bytes.size() < count * 4)
+    return D3DERR_NOTAVAILABLE;
+  pixels.resize(count);
+  std::memcpy(pixels.data(), bytes.data(), count * 4);
+  if (format == D3DFMT_X8R8G8B8)
+    for (uint32_t& pixel : pixels)
+      pixel |= 0xFF000000u;
+  return D3D_OK;
+}
+
 HRESULT CDeviceBase::GetFrontBufferData(UINT swapChain, IDirect3DSurface9* surface)
 {
   auto* target = dynamic_cast<COffscreenSurface*>(surface);

@@ -109,6 +109,9 @@ public:
   // Reads the picture through ReadFrontBuffer; D3DERR_INVALIDCALL for a surface that is no off-screen one of
   // this device or is smaller than the back buffer, or while locked.
   HRESULT GetFrontBufferData(UINT swapChain, IDirect3DSurface9* surface) override;
+  // Reads the level through ReadRenderTarget; D3DERR_INVALIDCALL for a source that is no render-target level
+  // of this device, or a destination that is no unlocked off-screen surface of this device of its size.
+  HRESULT GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* surface) override;
   HRESULT SetRenderTarget(DWORD index, IDirect3DSurface9* surface) override;
   HRESULT GetRenderTarget(DWORD index, IDirect3DSurface9** surface) override;
   HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override;
@@ -180,6 +183,10 @@ protected:
   // The last presented picture, back-buffer width × height A8R8G8B8 pixels, rows from the top; an error
   // result when the back end cannot give it (the default: D3DERR_NOTAVAILABLE).
   virtual HRESULT ReadFrontBuffer(std::vector<uint32_t>& pixels) { return D3DERR_NOTAVAILABLE; }
+  // What was drawn into the level (width × height texels) as A8R8G8B8 pixels, rows from the top. The default
+  // gives the level's bytes in memory, for the 32-bit formats (else D3DERR_NOTAVAILABLE).
+  virtual HRESULT ReadRenderTarget(const CTextureLevelSurface& level, UINT width, UINT height,
+                                   std::vector<uint32_t>& pixels);
   // Told after the render target changed (the viewport's change is told first).
   virtual void RenderTargetChanged() {}
   // The size of the current render target.

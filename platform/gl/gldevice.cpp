@@ -599,6 +599,34 @@ HRESULT CGLDevice::ReadFrontBuffer(std::vector<uint32_t>& pixels)
   return D3D_OK;
 }
 
+HRESULT CGLDevice::ReadRenderTarget(const CTextureLevelSurface& level, UINT width, UINT height,
+                                    std::vector<uint32_t>& pixels)
+{
+  Use();
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                         static_cast<const CGLTexture*>(level.GetTexture())->GetName(),
+                         static_cast<GLint>(level.GetLevel()));
+  const bool readable = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (readable)
+  {
+    pixels.assign(static_cast<size_t>(width) * height, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // A texture target is drawn with the back buffer's row order, so its rows come out top first too.
+    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+    // The texture's alpha is read as 1 where its format has none; the stored alpha is whatever was drawn.
+    if (level.GetTexture()->GetFormat() != D3DFMT_A8R8G8B8)
+      for (uint32_t& pixel : pixels)
+        pixel |= 0xFF000000u;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, TargetFramebuffer());
+  glDeleteFramebuffers(1, &framebuffer);
+  return readable ? D3D_OK : D3DERR_NOTAVAILABLE;
+}
+
 HRESULT CGLDevice::EndScene()
 {
   if (!m_InScene)

@@ -583,6 +583,17 @@ HRESULT CRecordingDevice::GetFrontBufferData(UINT swapChain, IDirect3DSurface9* 
   return result;
 }
 
+HRESULT CRecordingDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* surface)
+{
+  const HRESULT result = CDeviceBase::GetRenderTargetData(renderTarget, surface);
+  D3DSURFACE_DESC desc{};
+  if (renderTarget == nullptr || renderTarget->GetDesc(&desc) != D3D_OK)
+    desc = D3DSURFACE_DESC{};
+  m_Record->Add(Line("GetRenderTargetData(" + std::to_string(desc.Width) + "x" + std::to_string(desc.Height) + ")",
+                     result));
+  return result;
+}
+
 HRESULT CRecordingDevice::ReadFrontBuffer(std::vector<uint32_t>& pixels)
 {
   const HRESULT result = NextScripted(m_RecordingDirect3D->GetScript().getFrontBufferData);

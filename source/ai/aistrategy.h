@@ -117,6 +117,8 @@ public:
   void SetValue(float value) { m_Value = value; }
   bool IsLimited() const { return m_Limited; }
   const CDecision* GetDecision() const { return m_Decision; }
+  // The decision table read anew: the decision of the same key.
+  void SetDecision(const CDecision* decision) { m_Decision = decision; }
 
   // "id", "value", "decision" (its key, when there is one), "limited" (when true).
   void WriteMembers(ScriptWriter& writer) const override;

@@ -342,6 +342,23 @@ void CInGameIdler::Deselect(CUnit* unit)
     m_Selection.Remove(*object);
 }
 
+void CInGameIdler::AddPendingUnits(CUnit* unit)
+{
+  if (unit != nullptr)
+  {
+    m_PendingSelection.QueueDeselection(*unit);
+    return;
+  }
+  for (CSelectable* object : SelectedObjects(m_Selection))
+    m_PendingSelection.QueueDeselection(*object);
+}
+
+void CInGameIdler::AddPendingObject(CSelectable* object)
+{
+  if (object != nullptr)
+    m_PendingSelection.QueueSelection(*object);
+}
+
 CProvince* CInGameIdler::GetSelectedProvince() const
 {
   CSelectable* first = m_Selection.GetFirst();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/point.h"
+#include "ingame/pendingselection.h"
 #include "ingame/tordialog.h"
 #include "ingame/toridler.h"
 #include "map/selectable.h"
@@ -177,6 +178,12 @@ public:
   // Some selected object is an army.
   bool HasSelectionKindZero() const override;
   int32_t GetSelectionCount() const override { return m_Selection.GetCount(); }
+  // Queued for the frame's ApplyPendingSelection: the unit to leave the selection (null: every object selected
+  // now), the object to join it.
+  void AddPendingUnits(CUnit* unit) override;
+  void AddPendingObject(CSelectable* object) override;
+  void ApplyPendingSelection() { m_PendingSelection.Apply(m_Selection); }
+  CPendingSelection& GetPendingSelection() { return m_PendingSelection; }
 
   // --- What the in-game screen does on the map; nothing here, where no map is shown ---
   // The objects put on the map for a while (arrows) go, all at once.
@@ -194,6 +201,8 @@ public:
   }
   // Drops the armies, navies and air units from the selection.
   void ClearUnitSelection();
+  // The decisions were read anew: the screens' lists of them are made again (the in-game screen's).
+  virtual void OnDecisionsReloaded() {}
 
   // The panels close and the selection clears; then a message with the extra text "open_diplomacy" selects its
   // province and opens the diplomacy view, and "BUILDING_DONE" centres the map on its province (or the first, else
@@ -250,6 +259,7 @@ private:
   void SetCursor(int32_t index);
 
   CSelection m_Selection;
+  CPendingSelection m_PendingSelection;
   CProvince* m_CenteredProvince = nullptr;
   int32_t m_PanelCount = 0;
   bool m_Blocking = false;

@@ -7,12 +7,15 @@
 
 CSelectable::~CSelectable()
 {
-  if (!m_Selected)
+  if (!m_Selected && !CPendingSelection::IsAnyQueued())
     return;
   // Only a running game has a player's selection; an object destroyed outside one creates nothing.
   CCurrentGameState* state = CCurrentGameState::GetExisting();
   CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
   if (idler == nullptr)
+    return;
+  idler->GetPendingSelection().Forget(*this);
+  if (!m_Selected)
     return;
   // This object's own part is all that is left of it: it must not be called as the selection clears.
   idler->GetSelection().Forget(*this);

@@ -631,6 +631,8 @@ void CInGameScreen::Update(bool)
   ProcessControllerKeys();
   if (m_Gui != nullptr && s_InputHoldOff == 0)
     m_Gui->Update(m_Mouse, m_Keyboard, m_InputEvents);
+  // The selection changes queued since the last frame, after the GUI's turn.
+  ApplyPendingSelection();
   // What the GUI left of the events may draw on the map before the map takes them.
   UpdateBattlePlanWindow();
 

@@ -1,5 +1,8 @@
 #include "screens/ingamescreen.h"
 
+#include "screens/diplomacy/diplomacyview.h"
+#include "screens/politics/politicsview.h"
+
 #include "diplomacy/diplomessagehandler.h"
 #include "screens/alerts/alertmanager.h"
 #include "screens/chat/ingamechat.h"
@@ -500,6 +503,15 @@ void CInGameScreen::ClearTemporaryMapObjects()
 }
 
 // --- Country screens and side menus ---
+
+void CInGameScreen::OnDecisionsReloaded()
+{
+  for (const std::unique_ptr<CCountryView>& view : m_CountryViews)
+    if (auto* diplomacy = dynamic_cast<CDiplomacyView*>(view.get()))
+      diplomacy->BuildDecisionList();
+    else if (auto* politics = dynamic_cast<CPoliticsView*>(view.get()))
+      politics->BuildDecisionList();
+}
 
 CCountryView* CInGameScreen::GetCountryView(int32_t index) const
 {

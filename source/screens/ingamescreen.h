@@ -402,6 +402,8 @@ public:
   CCountryView* GetCountryView(int32_t index) const;
   // The screen takes the index's place; the one there is deleted. An index outside 0 to 5 deletes the view.
   void SetCountryView(int32_t index, std::unique_ptr<CCountryView> view);
+  // The diplomacy and politics screens list the decisions read anew.
+  void OnDecisionsReloaded() override;
   bool IsAnySideMenuOpen() const;
   void CloseSideMenus();
   // Each open side menu hidden, shown again and brought to the front.
@@ -424,6 +426,9 @@ public:
   bool IsDraggingTo(const CPoint<float>& screen) const;
   // The box from the press to the mouse, in white, over the map.
   void DrawDragBox();
+  // Once a frame after the map's input: the cursor that a drag, the target picking, or the selection and the
+  // province under the mouse call for.
+  void UpdateCursor();
   void CenterOnProvinceIndex(int32_t index) override;
   // The province under the mouse at the frame's input (null off the map).
   CProvince* GetHoveredProvince() const { return m_HoveredProvince; }

@@ -795,6 +795,20 @@ bool CGameState::IsEventFired(const CReferenceObject* event) const
   return false;
 }
 
+void CGameState::RepointFiredEvents()
+{
+  m_FiredEventCount = 0;
+  for (std::vector<SFiredEvent>& bucket : m_FiredEvents)
+  {
+    std::erase_if(bucket, [](SFiredEvent& entry)
+    {
+      entry.event = IdRegistry::Find(entry.id);
+      return entry.event == nullptr;
+    });
+    m_FiredEventCount += static_cast<int32_t>(bucket.size());
+  }
+}
+
 bool CGameState::PopUnitDeletion(CID& unit)
 {
   if (m_UnitsToDelete.empty())

@@ -215,6 +215,9 @@ public:
   // object that dies while the game runs.
   void AddFiredEvent(const CReferenceObject* event);
   bool IsEventFired(const CReferenceObject* event) const;
+  // After the events were read anew: each entry names the object its id names now; an entry whose id names
+  // no event any more goes, as a save's entry would on reading.
+  void RepointFiredEvents();
   // The fired events whose option is still to be picked.
   CPendingEventPicks& GetPendingEventPicks() { return m_PendingEventPicks; }
   const CPendingEventPicks& GetPendingEventPicks() const { return m_PendingEventPicks; }
