@@ -109,7 +109,6 @@ void ApplyUnitOrders(CGameState& state)
       auto* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id));
       if (unit != nullptr && unit->GetLocation() == province && province->GetUnits().Contains(unit))
         listed.push_back(unit);
-
     }
     std::vector<CUnit*> current;
     for (CUnit* unit : province->GetUnits())
