@@ -63,6 +63,67 @@ namespace
 // The supply distances' flag as the save being read holds it: the changes of control the load replays set the
 // game's own, so it takes this value once the load is done. Set at the start of every load.
 bool g_SavedSupplyDistancesOutdated = false;
+// Each province's units as the save listed them: province id, count, and each unit's id type and number. Set at
+// the start of every load, applied once the units stand in their provinces.
+std::vector<int32_t> g_SavedUnitOrders;
+
+// The provinces' unit lists in the order the units came, which fights and walks follow: units read back arrive
+// country by country. Provinces with fewer than two units are left out.
+void WriteUnitOrders(const CGameState& state, ScriptWriter& writer)
+{
+  std::vector<int32_t> values;
+  for (const CProvince* province : state.GetProvinces())
+  {
+    if (province == nullptr || province->GetUnits().GetSize() < 2)
+      continue;
+    values.push_back(province->GetId());
+    values.push_back(province->GetUnits().GetSize());
+    // Units of the scenario's files keep ids of their own type.
+    for (const CUnit* unit : province->GetUnits())
+    {
+      values.push_back(static_cast<int32_t>(unit->GetId().GetType()));
+      values.push_back(static_cast<int32_t>(unit->GetId().GetNumber()));
+    }
+  }
+  if (!values.empty())
+    WriteIntegerList(writer, KEYWORD_UNITS_IN_PROVINCE, values);
+}
+
+// The read units leave and rejoin their province in the saved order; a unit not standing there is passed over,
+// and one the list does not name keeps its place before the others.
+void ApplyUnitOrders(CGameState& state)
+{
+  const std::vector<int32_t>& values = g_SavedUnitOrders;
+  for (size_t at = 0; at + 1 < values.size();)
+  {
+    CProvince* province = state.GetProvince(values[at]);
+    const size_t count = static_cast<size_t>(values[at + 1]);
+    const size_t first = at + 2;
+    at = first + 2 * count;
+    if (province == nullptr)
+      continue;
+    std::vector<CUnit*> listed;
+    for (size_t index = first; index < at; index += 2)
+    {
+      const CID id(static_cast<uint32_t>(values[index]), static_cast<uint32_t>(values[index + 1]));
+      auto* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id));
+      if (unit != nullptr && unit->GetLocation() == province && province->GetUnits().Contains(unit))
+        listed.push_back(unit);
+    }
+    std::vector<CUnit*> current;
+    for (CUnit* unit : province->GetUnits())
+      if (std::find(listed.begin(), listed.end(), unit) != listed.end())
+        current.push_back(unit);
+    if (current == listed)
+      continue;
+    for (CUnit* unit : listed)
+    {
+      province->RemoveUnit(unit, false);
+      province->AddUnit(unit, false);
+    }
+  }
+  g_SavedUnitOrders.clear();
+}
 
 // Reset deletes the objects of every unit id up to the unit counter: a save may not make that walk endless.
 constexpr int32_t MAX_UNIT_ID_COUNTER = 1 << 24;
@@ -386,6 +447,7 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   state.m_PendingEventPicks.Write(writer, KEYWORD_PENDING_EVENT_PICKS);
   // The timed sight still running and the spies' reveals, which the countries' levels are rebuilt from.
   GetProvinceKnowledge(state).Write(writer, state);
+  WriteUnitOrders(state, writer);
   // The majors as the last month's rating ranked them, until the next month's, and the rating histories.
   state.WriteMajorRanking(writer);
 
@@ -711,6 +773,23 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
   case KEYWORD_AI_UNITS:
     ReadAIProgress(state, reader);
     break;
+  case KEYWORD_UNITS_IN_PROVINCE:
+  {
+    std::vector<int32_t> values;
+    ReadIntegerList(reader, values);
+    // Province, count and that many id pairs, to the end: any other shape is dropped whole.
+    size_t at = 0;
+    while (at + 1 < values.size() && values[at + 1] >= 0 &&
+           static_cast<size_t>(values[at + 1]) <= (values.size() - at - 2) / 2)
+      at += 2 + 2 * static_cast<size_t>(values[at + 1]);
+    if (at != values.size())
+    {
+      reader.ReportMalformed();
+      break;
+    }
+    g_SavedUnitOrders = std::move(values);
+    break;
+  }
   default:
     ReadProvinceOrCountry(state, reader, key);
     break;
@@ -989,6 +1068,7 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
   ResetIdCounters();
   m_LoadedFromSave = true;
   g_SavedSupplyDistancesOutdated = false;
+  g_SavedUnitOrders.clear();
   for (CCountry* country : m_Countries)
     country->SetInGameIdler(m_Idler);
   try
@@ -1034,6 +1114,8 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
         convoy->RecalculatePath();
   RelistSilos();
   PrepareWorld(false);
+  // Once every unit stands where it was saved, the groups at their bases too.
+  ApplyUnitOrders(*this);
   // The changes of control the load replays ask for a recomputation the saved game may have made already.
   m_SupplyDistancesOutdated = g_SavedSupplyDistancesOutdated;
   return true;

@@ -2146,6 +2146,49 @@ TEST_F(LoadedGameTest, AGameLoadedDuringItsBattlesRunsOnAsTheGameThatKeptFightin
   }
 }
 
+// A province lists its units in the order they came, which the first fight picked there follows; a load reads the
+// units country by country, in each country's order, and must list them as they came all the same.
+TEST_F(LoadedGameTest, AProvinceListsItsUnitsAsTheyCameInALoadedGame)
+{
+  CHeadlessGame& running = Start();
+  ASSERT_TRUE(running.IsLoaded());
+  CCurrentGameState& state = running.GetGameState();
+  const CCountryTag lakeland = CCountryTag::Find("LKL");
+  // An empty land province, and another the older division comes from.
+  CProvince* into = nullptr;
+  CProvince* from = nullptr;
+  for (CProvince* province : state.GetProvinces())
+    if (province != nullptr && province->GetId() != 0 && province->GetTemplate() != nullptr &&
+        province->GetTemplate()->IsLand())
+      (into == nullptr && province->GetUnits().IsEmpty() ? into : from) = province;
+  ASSERT_NE(into, nullptr);
+  ASSERT_NE(from, nullptr);
+  CUnit* older = MakeUnit(new CArmy(lakeland), {"infantry_brigade"}, from);
+  CUnit* newer = MakeUnit(new CArmy(lakeland), {"infantry_brigade"}, into);
+  older->MoveTo(into);
+  const auto ids = [](const CProvince& province)
+  {
+    std::vector<uint32_t> numbers;
+    for (const CUnit* unit : province.GetUnits())
+      numbers.push_back(unit->GetId().GetNumber());
+    return numbers;
+  };
+  const std::vector<uint32_t> came = ids(*into);
+  ASSERT_EQ(came, (std::vector<uint32_t>{newer->GetId().GetNumber(), older->GetId().GetNumber()}));
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  const int32_t province = into->GetId();
+  for (const bool fromBinary : {false, true})
+  {
+    CHeadlessGame& loaded = Start();
+    ASSERT_TRUE(loaded.IsLoaded());
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary)) << fromBinary;
+    EXPECT_EQ(ids(*loaded.GetGameState().GetProvince(province)), came) << fromBinary;
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "") << fromBinary;
+    EXPECT_TRUE(SaveBody(true) == binary) << fromBinary;
+  }
+}
+
 TEST_F(HeadlessGameTest, ANewGameStartsAtTheWholeRawGoodsNeedAndEveryCountryWithLandTaxesItsPopulationsPurchases)
 {
   CHeadlessGame& game = Start();
