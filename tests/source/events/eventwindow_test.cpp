@@ -28,7 +28,7 @@ CEventWindow* FindWindow(CHeadlessGame& game, uint32_t event)
 {
   for (const std::unique_ptr<CUpdateable>& updateable : game.GetIdler().GetUpdateables())
     if (auto* window = dynamic_cast<CEventWindow*>(updateable.get()))
-      if (window->GetEvent().GetId().GetNumber() == event)
+      if (window->GetEvent()->GetId().GetNumber() == event)
         return window;
   return nullptr;
 }
@@ -126,7 +126,7 @@ TEST_F(EventWindowTest, AWindowWhosePickRanElsewhereClosesWithoutPosting)
   CEventWindow* window = FireHarvest(game);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->Update());
-  CSelectEventOptionCommand(&window->GetEvent(), window->GetScope(), 1).Execute();
+  CSelectEventOptionCommand(window->GetEvent(), window->GetScope(), 1).Execute();
   ASSERT_EQ(CountPending(state, 1001), 0);
   EXPECT_FALSE(window->Update());
   EXPECT_FALSE(window->IsWaitingForPick());
