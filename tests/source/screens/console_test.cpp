@@ -27,6 +27,7 @@
 #include "state/player.h"
 #include "gfx/graphicssettings.h"
 #include "ingame/fullscreen.h"
+#include "ingame/tordialog.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
@@ -681,6 +682,11 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
       {"debug save", {"Wrong number of arguments"}},
       {"debug save XYZ", {"Invalid Tag"}},
       {"debug save EGT", {}},
+      {"dialogdebug", {"The test dialogs need the countries PAL and ISR."}},
+      {"dialogdebug 14", {"The test dialogs need the countries PAL and ISR."}},
+      {"dialogdebug 99", {"Unknown argument '99'."}},
+      {"dialogdebug tradediplomacydialog", {"This one shouldn't be used apparently.."}},
+      {"dialogdebug combatstartpopup", {}},
   };
   for (const SCase& c : cases)
   {
@@ -774,6 +780,42 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
 
 // After each day of the game the console shows the counts of units, deployments and military constructions, after
 // each month the log has them with the date, both only with the developers' log on.
+// A world with the two countries the test dialogs are made for (neither holds land): each action dialog opens as
+// the diplomacy screen opens it, the standard one shown.
+TEST_F(ConsoleTest, DialogdebugOpensEachActionDialogThatPalMakesForIsr)
+{
+  const std::filesystem::path common = m_Root / "data" / "common";
+  std::filesystem::create_directories(common / "countries");
+  std::ifstream in(std::filesystem::path(KESTREL_DATA_DIR) / "common" / "countries.txt", std::ios::binary);
+  std::string countries((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  countries += "PAL = \"countries/palisade.txt\"\r\nISR = \"countries/isarn.txt\"\r\n";
+  std::ofstream(common / "countries.txt", std::ios::binary) << countries;
+  std::ofstream(common / "countries" / "palisade.txt", std::ios::binary)
+      << "color = { 120 60 160 }\r\ngraphical_culture = Generic\r\n";
+  std::ofstream(common / "countries" / "isarn.txt", std::ios::binary)
+      << "color = { 60 160 120 }\r\ngraphical_culture = Generic\r\n";
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  screen.RequestPause(true);
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  ASSERT_NE(CCountryTag::Find("PAL").GetCountry(), nullptr);
+  CConsole& console = Open(screen);
+  for (const char* argument :
+       {"", "1", "2", "3", "4", "6", "7", "8", "9", "10", "11", "12", "13", "14", "licencedialog", "expeditiondialog",
+        "negotiationsdialog", "sharetechnologydialog", "defaultdialog", "5"})
+  {
+    SCOPED_TRACE(argument);
+    console.ClearLines();
+    const size_t before = screen.GetUpdateables().size();
+    ASSERT_NO_FATAL_FAILURE(Enter((std::string("dialogdebug ") + argument).c_str()));
+    EXPECT_EQ(Strings(console.GetLines()), std::vector<std::string>{});
+    ASSERT_EQ(screen.GetUpdateables().size(), before + 1) << "one dialog opened";
+    if (std::string(argument) != "5")
+      if (auto* dialog = dynamic_cast<CTorDialog*>(screen.GetUpdateables().back().get()))
+        dialog->Hide();
+  }
+  ExpectGoldenImage("screens/dialogdebug_nap.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
 TEST_F(ConsoleTest, WithTheDebugLogTheDayShowsTheForceCountsAndTheMonthLogsThem)
 {
   CInGameScreen& screen = LaunchFromTheSetupRoom();
