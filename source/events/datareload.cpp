@@ -6,6 +6,7 @@
 #include "events/event.h"
 #include "events/eventmanager.h"
 #include "events/eventwindow.h"
+#include "events/pendingeventpicks.h"
 #include "ingame/ingameidler.h"
 #include "state/currentgamestate.h"
 
@@ -33,6 +34,13 @@ void ReloadEvents(CCurrentGameState& state)
   manager.RestoreMachinePart(std::move(machine));
   manager.LoadEvents();
   state.RepointFiredEvents();
+  // A pick of an event that went could never be taken.
+  CPendingEventPicks& picks = state.GetPendingEventPicks();
+  const std::vector<SPendingEventPick> waiting = picks.GetPicks();
+  picks.Reset();
+  for (const SPendingEventPick& pick : waiting)
+    if (CEvent::Find(pick.event) != nullptr)
+      picks.Add(pick);
   for (auto& [country, ids] : candidates)
     for (const uint32_t id : ids)
       if (const CEvent* event = CEvent::Find(id); event != nullptr && manager.IsCountryEvent(*event))

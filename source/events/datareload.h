@@ -5,8 +5,9 @@
 
 class CCurrentGameState;
 
-// The events folder read again. A fired-once entry, a candidate or a window whose event is no longer there goes
-// (the window closes without posting; so does one whose event has another number of options now).
+// The events folder read again. A fired-once entry, a candidate, a pick still to come or a window whose event is
+// no longer there goes, as a save naming it would load (the window closes without posting; so does one whose event
+// has another number of options now).
 void ReloadEvents(CCurrentGameState& state);
 // The decisions folder read again. A war being prepared by a decision that is no longer there is no longer
 // prepared, as a save naming it would load. The screens' decision lists are made again.

@@ -168,8 +168,9 @@ TEST_F(DataReloadTest, WhatNamedAnEventThatWentOrChangedItsOptionsGoesWithIt)
     EXPECT_EQ(m_Game->GetIdler().HasOpenEventWindow(CEvent::Find(1001)), c.windowStays);
     ASSERT_TRUE(m_Game->AdvanceHours(2));
     EXPECT_EQ(FindWindow(*m_Game, 1001) != nullptr, c.windowStays);
-    EXPECT_GE(state.GetPendingEventPicks().Find(1001, state.GetLocalCountry(), 4321), 0)
-        << "the harvest's pick still waits: a closed window posts nothing";
+    const bool harvest = CEvent::Find(1001) != nullptr;
+    EXPECT_EQ(state.GetPendingEventPicks().Find(1001, state.GetLocalCountry(), 4321) >= 0, harvest)
+        << "a closed window posts nothing; the pick of an event that went goes";
     EXPECT_EQ(state.IsEventFired(CEvent::Find(1002)), c.congressFired);
     EXPECT_EQ(state.GetFiredEventCount(), c.congressFired ? fired : fired - 1);
     for (const auto& [country, ids] : CandidateIds(state))
