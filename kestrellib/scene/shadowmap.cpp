@@ -193,7 +193,8 @@ bool CShadowMap::SaveTexture(const char* path) const
   if (target != nullptr)
     target->Release();
   if (FAILED(result))
-    KLOG(LOG_KESTREL_ERROR) << "The shadow map could not be saved as " << path << ": error " << result << std::endl;
+    KLOG(LOG_KESTREL_ERROR) << "The shadow map could not be saved as " << path << ": " << DXGetErrorString(result)
+                            << std::endl;
   return SUCCEEDED(result);
 }
 
