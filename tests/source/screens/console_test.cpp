@@ -295,6 +295,9 @@ TEST_F(ConsoleTest, LinesThatChangeTheGameGoByCommandAndStayAfterASaveAndLoad)
   ASSERT_NO_FATAL_FAILURE(Enter("declarewar EGT LKL"));
   ASSERT_NO_FATAL_FAILURE(Enter(("changeowner EGT " + std::to_string(province)).c_str()));
   ASSERT_NO_FATAL_FAILURE(Enter(("killunit " + std::to_string(unitNumber)).c_str()));
+  // The definitions read again keep what the lines did to the game.
+  ASSERT_NO_FATAL_FAILURE(Enter("reloadevents"));
+  ASSERT_NO_FATAL_FAILURE(Enter("reloaddecisions"));
   ASSERT_NO_FATAL_FAILURE(Frame());
   ASSERT_NO_FATAL_FAILURE(Frame());
   ASSERT_NO_FATAL_FAILURE(Frame());
@@ -330,9 +333,11 @@ TEST_F(ConsoleTest, LinesThatChangeTheGameGoByCommandAndStayAfterASaveAndLoad)
   console.ClearLines();
   ASSERT_NO_FATAL_FAILURE(Enter("money 250"));
   ASSERT_NO_FATAL_FAILURE(Enter("declarewar WMA EGT"));
+  ASSERT_NO_FATAL_FAILURE(Enter("reloadevents"));
   ASSERT_NO_FATAL_FAILURE(Frame());
   EXPECT_EQ(Tag("EGT").GetCountry()->GetPool().Get(GOODS_MONEY), before);
-  EXPECT_EQ(Strings(console.GetLines()), (std::vector<std::string>{"No cheats in MP", "No cheats in MP"}));
+  EXPECT_EQ(Strings(console.GetLines()),
+            (std::vector<std::string>{"No cheats in MP", "No cheats in MP", "No cheats in MP"}));
   screen.SetMultiplayer(false);
 }
 
