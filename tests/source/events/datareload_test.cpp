@@ -209,11 +209,11 @@ TEST_F(DataReloadTest, DecisionsReadAgainKeepTheWarsPreparedByThemAndDropThoseWh
   ExpectLoadedGamesSaveTheSame();
 }
 
-// The console's reloads halfway through forty days (a month's pass and the congress's date among them): each day
+// The console's reloads on day 10 of 35 (a month's pass and the congress's date after them): each day
 // ends as the game's without them.
 TEST_F(DataReloadTest, AGameThatReadItsEventsAndDecisionsAgainPlaysOnAsTheGameThatDidNot)
 {
-  constexpr int32_t DAYS = 40;
+  constexpr int32_t DAYS = 35;
   const auto play = [this](bool reload)
   {
     CHeadlessGame& game = Start();
