@@ -73,12 +73,33 @@ protected:
     return nullptr;
   }
 
+  static void PlayWestmarch(CHeadlessGame& game)
+  {
+    game.RecordPlayers({SHeadlessPlayer{CString("Player"), game.GetSession().GetMachineId(), CString("WMA")}});
+  }
+
+  // The running game saved in both forms, each loaded into a fresh game of the same player, which saves the same
+  // bytes again.
+  void ExpectLoadedGamesOfThePlayerSaveTheSame()
+  {
+    const std::string text = SaveBody(false);
+    const std::string binary = SaveBody(true);
+    for (const bool fromBinary : {false, true})
+    {
+      SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+      PlayWestmarch(Start());
+      ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+      EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
+      EXPECT_TRUE(SaveBody(true) == binary);
+    }
+  }
+
   // The local player plays Westmarch; the harvest (1001) opens its window, the congress (1002, fired once)
   // fires for Egtvard, and the month's pass finds the candidates.
   CEventWindow* StartWithFiredEvents()
   {
     CHeadlessGame& game = Start();
-    game.RecordPlayers({SHeadlessPlayer{CString("Player"), game.GetSession().GetMachineId(), CString("WMA")}});
+    PlayWestmarch(game);
     CCurrentGameState& state = game.GetGameState();
     CEventManager& manager = *CEventManager::GetInstance();
     CEventScope congress(77);
@@ -130,7 +151,7 @@ TEST_F(DataReloadTest, EventsReadAgainKeepTheirFiredOnceMemoryCandidatesAndOpenW
   window->SelectOption(0);
   ASSERT_TRUE(m_Game->AdvanceHours(2));
   EXPECT_TRUE(state.GetLocalCountry().GetCountry()->GetFlags().IsFlagSet("harvest_feast"));
-  ExpectLoadedGamesSaveTheSame();
+  ExpectLoadedGamesOfThePlayerSaveTheSame();
 }
 
 TEST_F(DataReloadTest, WhatNamedAnEventThatWentOrChangedItsOptionsGoesWithIt)
@@ -176,7 +197,7 @@ TEST_F(DataReloadTest, WhatNamedAnEventThatWentOrChangedItsOptionsGoesWithIt)
     for (const auto& [country, ids] : CandidateIds(state))
       for (const uint32_t id : ids)
         EXPECT_NE(CEvent::Find(id), nullptr) << country << " keeps the candidate " << id;
-    ExpectLoadedGamesSaveTheSame();
+    ExpectLoadedGamesOfThePlayerSaveTheSame();
   }
 }
 
@@ -209,19 +230,23 @@ TEST_F(DataReloadTest, DecisionsReadAgainKeepTheWarsPreparedByThemAndDropThoseWh
   ExpectLoadedGamesSaveTheSame();
 }
 
-// The console's reloads on day 10 of 35 (a month's pass and the congress's date after them): each day
-// ends as the game's without them.
+// The console's reloads on day 33 of 45, after the month's pass found the candidates and the congress's date: each
+// day ends as the game's without them.
 TEST_F(DataReloadTest, AGameThatReadItsEventsAndDecisionsAgainPlaysOnAsTheGameThatDidNot)
 {
-  constexpr int32_t DAYS = 35;
-  const auto play = [this](bool reload)
+  constexpr int32_t DAYS = 45;
+  constexpr int32_t RELOAD = 33;
+  const auto play = [this, RELOAD](bool reload)
   {
     CHeadlessGame& game = Start();
     SMachineReport report;
     PlayRecordedDays(game, report, DAYS, [&](int32_t day)
     {
-      if (!reload || day != 10)
+      report.notes["title on day " + std::to_string(day)] = CEvent::Find(1001)->GetTitle().GetStdString();
+      if (!reload || day != RELOAD)
         return;
+      // A title the game does not keep shows that the files were read.
+      Put("events/sample.txt", Replaced(SampleFile("events/sample.txt"), "EVT_1001_NAME", "EVT_1001_READ_AGAIN"));
       for (const char* word : {"reloadevents", "reloaddecisions"})
         game.GetSession().PostCommand(std::make_unique<CConsoleCommand>(CCountryTag::Find("WMA"), CString(word)));
     });
@@ -231,5 +256,6 @@ TEST_F(DataReloadTest, AGameThatReadItsEventsAndDecisionsAgainPlaysOnAsTheGameTh
   const SMachineReport kept = play(false);
   const SMachineReport reloaded = play(true);
   ASSERT_EQ(kept.days.size(), static_cast<size_t>(DAYS));
+  EXPECT_EQ(Note(reloaded, "title on day " + std::to_string(RELOAD + 1)), "EVT_1001_READ_AGAIN");
   EXPECT_EQ(FirstDifferingDay(kept, reloaded), "");
 }
