@@ -166,9 +166,9 @@ TEST_F(ShadowMapTest, ADeviceResetMakesTheResourcesAgain)
 }
 } // namespace
 
-// A dump is read back from the render target; one that cannot be written (no user folder here) logs one line, and
-// the next render asks for none.
-TEST_F(ShadowMapTest, ADumpThatCannotBeWrittenLogsOneLineAndIsNotTriedAgain)
+// A dump is read back from the render target; one that cannot be written (no user folder here) says so after the
+// file layer's line, and the next render asks for none.
+TEST_F(ShadowMapTest, ADumpThatCannotBeWrittenIsLoggedAndNotTriedAgain)
 {
   ASSERT_NO_FATAL_FAILURE(Start());
   CScene scene;
@@ -181,8 +181,10 @@ TEST_F(ShadowMapTest, ADumpThatCannotBeWrittenLogsOneLineAndIsNotTriedAgain)
   for (int32_t render = 0; render < 2; ++render)
     m_Shadows->RenderShadow(&scene, 0.5f);
   EXPECT_EQ(Recorded("GetRenderTargetData"), "GetRenderTargetData(2048x2048)\n");
-  EXPECT_EQ(log.TrimmedTexts(),
-            std::vector<std::string>{"The shadow map could not be saved as Shadow.png: D3DXERR_INVALIDDATA"});
+  EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{
+                                    "Could not open file: Shadow.png, error: write directory is not set",
+                                    "The shadow map could not be saved as Shadow.png: D3DXERR_INVALIDDATA",
+                                }));
   EXPECT_EQ(CShadowMap::GetSingleDumpCounter(), 0);
   Device()->BeginScene();
   scene.ClearLights();
