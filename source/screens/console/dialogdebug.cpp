@@ -98,14 +98,18 @@ void DialogDebug(CConsole& console, const std::vector<CString>& tokens)
   {
     if (argument != dialog.argument)
       continue;
-    const CCountry* actor = CCountryTag::Find(ACTOR).GetCountry();
+    const CCountryTag actorTag = CCountryTag::Find(ACTOR);
     const CCountryTag recipient = CCountryTag::Find(RECIPIENT);
+    const CCountry* actor = actorTag.IsValid() ? actorTag.GetCountry() : nullptr;
     auto* view = dynamic_cast<CDiplomacyView*>(screen->GetCountryView(0));
-    if (actor == nullptr || recipient.GetCountry() == nullptr || view == nullptr)
+    if (actor == nullptr || !recipient.IsValid() || recipient.GetCountry() == nullptr || view == nullptr)
     {
       console.AddLine(CString("The test dialogs need the countries ") + ACTOR + " and " + RECIPIENT + ".");
       return;
     }
+    // The dialogs belong to the diplomacy screen, which shows behind them.
+    if (!screen->IsCountryViewOpen(0))
+      screen->ShowCountryView(0);
     if (const std::unique_ptr<CDiplomaticAction> action = MakeAction(dialog, *actor, recipient))
       view->OpenRequestDialog(*action);
     return;

@@ -4,6 +4,7 @@
 // toolbar.
 #include "core/assert.h"
 #include "screens/console/console.h"
+#include "screens/console/consolecommands.h"
 #include "ai/ai.h"
 #include "ai/aiministers.h"
 #include "ai/scriptcalls.h"
@@ -690,7 +691,7 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
       {"dialogdebug", {"The test dialogs need the countries PAL and ISR."}},
       {"dialogdebug 14", {"The test dialogs need the countries PAL and ISR."}},
       {"dialogdebug 99", {"Unknown argument '99'."}},
-      {"dialogdebug tradediplomacydialog", {"This one shouldn't be used apparently.."}},
+      {"dialogdebug negotiationsdialog", {"The test dialogs need the countries PAL and ISR."}},
       {"dialogdebug combatstartpopup", {}},
   };
   for (const SCase& c : cases)
@@ -802,21 +803,37 @@ TEST_F(ConsoleTest, DialogdebugOpensEachActionDialogThatPalMakesForIsr)
   CInGameScreen& screen = LaunchFromTheSetupRoom();
   screen.RequestPause(true);
   ASSERT_NO_FATAL_FAILURE(Frame());
-  ASSERT_NE(CCountryTag::Find("PAL").GetCountry(), nullptr);
+  ASSERT_TRUE(CCountryTag::Find("PAL").IsValid());
+  ASSERT_TRUE(CCountryTag::Find("ISR").IsValid());
   CConsole& console = Open(screen);
+  const auto openDialogs = [&screen]
+  {
+    std::vector<CTorDialog*> open;
+    for (const std::unique_ptr<CUpdateable>& updateable : screen.GetUpdateables())
+      if (auto* dialog = dynamic_cast<CTorDialog*>(updateable.get()); dialog != nullptr && dialog->IsOpen())
+        open.push_back(dialog);
+    return open;
+  };
   for (const char* argument :
        {"", "1", "2", "3", "4", "6", "7", "8", "9", "10", "11", "12", "13", "14", "licencedialog", "expeditiondialog",
         "negotiationsdialog", "sharetechnologydialog", "defaultdialog", "5"})
   {
     SCOPED_TRACE(argument);
     console.ClearLines();
-    const size_t before = screen.GetUpdateables().size();
-    ASSERT_NO_FATAL_FAILURE(Enter((std::string("dialogdebug ") + argument).c_str()));
+    ASSERT_TRUE(openDialogs().empty());
+    const std::string line = std::string("dialogdebug ") + argument;
+    // The edit line refuses a word wider than itself: the longest argument goes to the table as a typed line would.
+    if (std::string(argument) == "sharetechnologydialog")
+      ASSERT_TRUE(RunConsoleCommand(console, CConsole::Tokenise(CString(line.c_str()))));
+    else
+      ASSERT_NO_FATAL_FAILURE(Enter(line.c_str()));
     EXPECT_EQ(Strings(console.GetLines()), std::vector<std::string>{});
-    ASSERT_EQ(screen.GetUpdateables().size(), before + 1) << "one dialog opened";
-    if (std::string(argument) != "5")
-      if (auto* dialog = dynamic_cast<CTorDialog*>(screen.GetUpdateables().back().get()))
-        dialog->Hide();
+    const std::vector<CTorDialog*> open = openDialogs();
+    ASSERT_EQ(open.size(), 1u) << "one dialog opened";
+    if (std::string(argument) == "5")
+      break;
+    open.front()->OnDecline();
+    ASSERT_NO_FATAL_FAILURE(Frame());
   }
   ExpectGoldenImage("screens/dialogdebug_nap.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
