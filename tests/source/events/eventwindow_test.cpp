@@ -157,6 +157,11 @@ TEST_F(EventWindowTest, TheWindowSoundsAsItOpensAndItsOptionKeysDescribeTheOptio
   PlayWestmarch(game);
   std::vector<std::string> played;
   SetSoundDevice(new NamedSoundRecorder(&played));
+  // The recorder goes before the list it writes to: the tests after this one sound into the null device.
+  struct SRestore
+  {
+    ~SRestore() { ClearSoundDevice(); }
+  } restore;
   CEventWindow* window = FireHarvest(game);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(played, std::vector<std::string>{"message"});
