@@ -28,7 +28,7 @@ constexpr SKeywordEntry KEYWORDS[] = {
 constexpr int STATIC_KEYWORD_COUNT = static_cast<int>(sizeof KEYWORDS / sizeof KEYWORDS[0]);
 constexpr int32_t LARGEST_STATIC_ID = KEYWORDS[STATIC_KEYWORD_COUNT - 1].id;
 
-static_assert(STATIC_KEYWORD_COUNT == 2144, "the keyword list must hold every static keyword");
+static_assert(STATIC_KEYWORD_COUNT == 2145, "the keyword list must hold every static keyword");
 static_assert(LARGEST_STATIC_ID + 1 == TOKEN_FIRST_DYNAMIC, "dynamic tokens follow the static keywords");
 
 // The lookup tree owns its ids.

@@ -1,5 +1,5 @@
 // The keyword table of the data language: the static keywords at their fixed ids (generated from
-// script/keywords.txt), the names that definitions add at run time (dynamic tokens, ids from 2164 on in
+// script/keywords.txt), the names that definitions add at run time (dynamic tokens, ids from 2165 on in
 // order of registration), the lookup tree the lexers use, and the names of token ids.
 #pragma once
 
@@ -17,7 +17,7 @@ enum EKeyword : int32_t
 #undef KESTREL_KEYWORD
 };
 
-// 2144: the static keywords, reached by 0-based index in ascending id order (index 0 is id 11).
+// 2145: the static keywords, reached by 0-based index in ascending id order (index 0 is id 11).
 int GetKeywordTokenCount();
 // Null outside 0 .. GetKeywordTokenCount() - 1.
 const ScriptToken* GetKeywordToken(int index);

@@ -32,8 +32,8 @@ enum ETokenType : int32_t
   TOKEN_UNSIGNED = 20,
   TOKEN_FIRST_KEYWORD = 21,
   TOKEN_FIXEDPOINT64 = 429, // also the keyword "long_float"
-  TOKEN_LAST_KEYWORD = 2163,
-  TOKEN_FIRST_DYNAMIC = 2164,
+  TOKEN_LAST_KEYWORD = 2164,
+  TOKEN_FIRST_DYNAMIC = 2165,
 };
 
 class ScriptToken

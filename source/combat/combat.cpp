@@ -546,6 +546,9 @@ void CCombat::WriteMembers(ScriptWriter& writer) const
   // A long-range attack is fought, and ends, otherwise: its mission with the province it is fired from.
   if (m_Mission == KEYWORD_LONG_RANGE_SHIP_ATTACK)
     writer.WriteMember(KEYWORD_LONG_RANGE_SHIP_ATTACK, m_Origin != nullptr ? m_Origin->GetId() : 0);
+  // The fleets' distance decides which ships reach a target: a battle read back goes on at it, not at 0.
+  if (m_Distance != CFixedPoint())
+    writer.WriteMember(KEYWORD_DISTANCE, m_Distance);
 }
 
 void CCombat::ReadLosses(ScriptReader& reader)
@@ -623,6 +626,17 @@ void CCombat::ReadMember(ScriptReader& reader, int32_t key)
     return;
   }
   case KEYWORD_COUNTRYLOSS: ReadLosses(reader); return;
+  case KEYWORD_DISTANCE:
+  {
+    CFixedPoint distance;
+    if (!reader.ReadFixedPoint(distance))
+      return;
+    if (distance < CFixedPoint())
+      reader.ReportMalformed();
+    else
+      m_Distance = distance;
+    return;
+  }
   case KEYWORD_WINNER: reader.ReadBool(m_Reported); return;
   case KEYWORD_WAR:
   {

@@ -311,8 +311,6 @@ void CModifier::AddValue(const SModifierValue& value)
   }
 }
 
-CFixedPoint CModifier::GetValueFlexible(ModifierType slot) const { return ValueAt(slot); }
-
 CFixedPoint CModifier::GetValue(const CString& key) const { return m_Flexible.GetValue(key); }
 
 CString CModifier::GetName() const { return CString(); }

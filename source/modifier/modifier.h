@@ -65,8 +65,13 @@ public:
   // Gives the set a slot for every key appended since it was made.
   void Resize();
 
-  // The value of a slot; 0 outside the key list. Lua: "GetValueFlexible".
-  CFixedPoint GetValueFlexible(ModifierType slot) const;
+  // The value of a slot; 0 outside the key list. Lua: "GetValueFlexible". Asked of most units and countries
+  // every hour for slots they seldom have: a slot never flagged holds 0, and its value is then not read.
+  CFixedPoint GetValueFlexible(ModifierType slot) const
+  {
+    return slot >= 0 && slot < GetSlotCount() && m_Used.Test(slot) ? m_Values[static_cast<size_t>(slot)].value
+                                                                   : CFixedPoint();
+  }
   // The flexible value of a free text key, 0 when absent. Lua: "GetValue".
   CFixedPoint GetValue(const CString& key) const;
   int32_t GetIcon() const { return m_Icon; }
@@ -128,6 +133,14 @@ private:
       if (m_More.size() <= word - INLINE_WORDS)
         m_More.resize(word - INLINE_WORDS + 1, 0);
       m_More[word - INLINE_WORDS] |= bit;
+    }
+    bool Test(int32_t slot) const
+    {
+      const auto word = static_cast<size_t>(slot / 64);
+      const uint64_t bits = word < INLINE_WORDS               ? m_Inline[word]
+                            : word - INLINE_WORDS < m_More.size() ? m_More[word - INLINE_WORDS]
+                                                                  : 0;
+      return (bits >> (slot % 64) & 1) != 0;
     }
     void ClearAll()
     {

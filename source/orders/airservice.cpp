@@ -3,6 +3,9 @@
 #include "config/defines.h"
 #include "economy/goodspool.h"
 #include "country/country.h"
+#include "core/log.h"
+#include "log/logcategories.h"
+#include "map/areas.h"
 #include "map/pathfind.h"
 #include "map/provincetemplate.h"
 #include "orders/order_local.h"
@@ -14,6 +17,7 @@
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "state/logswitches.h"
 #include "text/localisedtext.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
@@ -476,6 +480,58 @@ bool CRebaseToCarrierMission::Update()
 CString CRebaseToCarrierMission::GetStatusText() const
 {
   return StatusText("REBASE_TO_CAG_MISSION_SHORT_DESC", FlightState(GetUnit()));
+}
+
+// --- Rebase to an air base ---
+
+int32_t CRebaseAirOrder::GetType() const { return KEYWORD_REBASE_AIR; }
+
+bool CRebaseAirOrder::IsValid() const
+{
+  const CUnit* unit = GetUnit();
+  const CProvince* target = GetProvince();
+  const CCountry* country = unit != nullptr && unit->GetOwner().IsValid() ? unit->GetOwner().GetCountry() : nullptr;
+  if (country == nullptr || target == nullptr)
+    return false;
+  const CCountryTag& controller = target->GetController();
+  const COwnerArea* area = target->GetOwnerArea();
+  return !country->IsAtWarWith(controller) && (controller == unit->GetOwner() || country->IsFriend(controller, false)) &&
+         target->GetAirBaseLevel() > CFixedPoint() && area != nullptr && area->IsValid();
+}
+
+void CRebaseAirOrder::Move()
+{
+  CUnit* unit = GetUnit();
+  CProvince* target = GetProvince();
+  if (unit == nullptr || target == nullptr || unit->IsMoving() || unit->IsInCombat())
+    return;
+  if (!PlanUnitPath(CPathFind(), *unit, target) && IsLogCategoryEnabled(LOG_VAK_DEBUG))
+    KLOG_AT("orders_air", __LINE__, LOG_VAK_DEBUG)
+        << "CRebaseAirOrder Move failed " << unit->GetOwner().GetTag() << " " << unit->GetName() << " to "
+        << target->GetId() << " " << target->GetName() << " location: "
+        << (unit->GetLocation() != nullptr ? unit->GetLocation()->GetId() : 0) << std::endl;
+}
+
+bool CRebaseAirOrder::Update()
+{
+  CUnit* unit = GetUnit();
+  CProvince* target = GetProvince();
+  if (unit == nullptr || unit->GetBase() == nullptr)
+    return false;
+  const bool arrived = target != nullptr && unit->GetLocation() == target;
+  if (target != nullptr && (unit->IsMoving() || arrived) && unit->GetBase() != &target->GetAirBase())
+  {
+    // Off a carrier the group leaves the fleet that held it.
+    if (unit->GetBase()->IsCarrier())
+      unit->DetachFromParent(false);
+    unit->SetBase(&target->GetAirBase());
+  }
+  if (arrived || target == nullptr)
+    return false;
+  if (GetOrderHour() < GetStartDate())
+    return true;
+  Move();
+  return unit->IsMoving() || unit->IsInCombat();
 }
 
 // --- Join another air group ---

@@ -1,6 +1,7 @@
 // The air missions that serve the air force itself: CCarrierProtection keeps a group over its carrier,
 // CParadropMission flies the land units it carries to a province and drops them, CRebaseToCarrierMission moves a
-// group onto a carrier of its country's fleet, CJoinAirOrder flies it to another group and merges the two.
+// group onto a carrier of its country's fleet, CRebaseAirOrder moves it to another air base, CJoinAirOrder flies it
+// to another group and merges the two, CAirReserveOrder keeps a pool of wings that reinforces the base's groups.
 #pragma once
 
 #include "orders/airorder.h"
@@ -129,6 +130,24 @@ private:
   void FlyToCarrier();
 
   CID m_Carrier;
+};
+
+class CRebaseAirOrder : public CAirOrder
+{
+public:
+  using CAirOrder::CAirOrder;
+  int32_t GetType() const override;
+  // To an air base in a real owner area, held by the group's country or a friend at peace with it.
+  bool IsValid() const override;
+  void Start() override { Move(); }
+  // The base moves to the target once the group is on its way or there; done at the target, or when the group
+  // neither flies nor fights after its start hour.
+  bool Update() override;
+  CString GetStatusText() const override { return GetName(); }
+
+private:
+  // Off to the target unless the group flies or fights already; a target without a way is logged.
+  void Move();
 };
 
 class CJoinAirOrder : public CAirOrder

@@ -29,7 +29,6 @@ void MoveBaseTo(CUnit& fleet, CProvince& province)
 
 int32_t CRebaseOrder::GetTargetProvince() const { return GetProvince() != nullptr ? GetProvince()->GetId() : 0; }
 int32_t CRebaseOrder::GetType() const { return KEYWORD_REBASE; }
-int32_t CRebaseAirOrder::GetType() const { return KEYWORD_REBASE_AIR; }
 
 bool CRebaseOrder::IsValid() const
 {

@@ -1,6 +1,4 @@
 // CRebaseOrder: a fleet moves its base to another friendly port at once and sails there from its start hour.
-// CRebaseAirOrder, the air groups' rebase, keeps its stand-in rules until the air missions that move groups
-// come; it rides on the rebase class so that whoever sends units to a new base finds either kind as a rebase.
 #pragma once
 
 #include "orders/navalorder.h"
@@ -25,18 +23,4 @@ public:
   bool Update() override;
   // The plain way from where the fleet is to the target, in place of its path.
   void PlanPath();
-};
-
-class CRebaseAirOrder : public CRebaseOrder
-{
-public:
-  CRebaseAirOrder(CUnit* unit, CProvince* target) : CRebaseOrder(unit, target) {}
-  int32_t GetType() const override;
-  bool IsNavalOrder() const override { return false; }
-  // Not built yet: it cannot be given, never finishes and keeps what it read.
-  bool IsValid() const override { return false; }
-  void Start() override {}
-  bool Update() override { return true; }
-  CString GetStatusText() const override { return GetName(); }
-  CString GetDescription() const override { return COrder::GetDescription(); }
 };

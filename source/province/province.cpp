@@ -24,6 +24,7 @@
 #include "province/guerrillasupport.h"
 #include "province/nuclearsite.h"
 #include "province/revoltrisk.h"
+#include "province/surroundings.h"
 #include "script/keywords.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
@@ -1000,6 +1001,16 @@ int32_t CProvince::GetFortLevel() const
 int32_t CProvince::GetCoastalFortLevel() const
 {
   return m_ProvinceModifier.GetValueFlexible(MODIFIER_COASTAL_FORT_LEVEL).GetRaw() / 1000;
+}
+
+bool CProvince::HasAdjacentEnemyOrCB(const CCountryTag& tag) const
+{
+  return ::HasAdjacentEnemyOrCB(*this, tag);
+}
+
+bool CProvince::IsFrontProvince(bool armies) const
+{
+  return ::IsFrontProvince(*this, armies);
 }
 
 int32_t CProvince::GetCurrentConstructionLevel(const CBuilding* type) const

@@ -418,9 +418,9 @@ public:
   // The whole levels of the forts the province's modifiers give.
   int32_t GetFortLevel() const;
   int32_t GetCoastalFortLevel() const;
-  // The front tests, which the AI's weights of provinces fill in.
-  bool HasAdjacentEnemyOrCB(const CCountryTag&) const { return false; }
-  bool IsFrontProvince(bool) const { return false; }
+  // The front tests of province/surroundings.h, for the scripts and the AI's units.
+  bool HasAdjacentEnemyOrCB(const CCountryTag& tag) const;
+  bool IsFrontProvince(bool armies) const;
   // The size of the owner's first queued construction of the type here; 0 when none is queued.
   int32_t GetCurrentConstructionLevel(const CBuilding* type) const;
   // The province's record of the type has a built (maximum) level above 0.

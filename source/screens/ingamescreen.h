@@ -426,6 +426,9 @@ public:
   bool IsDraggingTo(const CPoint<float>& screen) const;
   // The box from the press to the mouse, in white, over the map.
   void DrawDragBox();
+  // Once a frame after the map's input: the cursor that a drag, the target picking, or the selection and the
+  // province under the mouse call for.
+  void UpdateCursor();
   void CenterOnProvinceIndex(int32_t index) override;
   // The province under the mouse at the frame's input (null off the map).
   CProvince* GetHoveredProvince() const { return m_HoveredProvince; }

@@ -5,10 +5,26 @@
 
 CUnitBase::~CUnitBase() { RemoveAllUnits(); }
 
+namespace
+{
+bool Before(const CID& a, const CID& b)
+{
+  return a.GetType() != b.GetType() ? a.GetType() < b.GetType() : a.GetNumber() < b.GetNumber();
+}
+} // namespace
+
 void CUnitBase::AddUnit(CUnit* unit)
 {
-  if (!m_Units.Contains(unit))
+  if (unit == nullptr || m_Units.Contains(unit))
+    return;
+  // By id, whenever each came: a loaded game lists its bases as the game that was saved did, and walks them alike.
+  auto* node = m_Units.GetHead();
+  while (node != nullptr && !Before(unit->GetId(), node->value->GetId()))
+    node = node->next;
+  if (node == nullptr)
     m_Units.Append(unit);
+  else
+    m_Units.InsertBefore(unit, node);
 }
 
 void CUnitBase::RemoveUnit(CUnit* unit)

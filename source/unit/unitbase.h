@@ -22,7 +22,7 @@ public:
   virtual bool IsCarrier() const { return false; }
 
   const CList<CUnit*>& GetUnits() const { return m_Units; }
-  // Each unit once.
+  // Each unit once, in the order of their ids.
   void AddUnit(CUnit* unit);
   // A carrier left empty wakes its fleet, which then sails home within the hour.
   void RemoveUnit(CUnit* unit);

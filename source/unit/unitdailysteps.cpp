@@ -6,7 +6,7 @@
 #include "diplomacy/diplomacystatus.h"
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
-#include "orders/rebaseorder.h"
+#include "orders/airservice.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "unit/subunit.h"

@@ -72,11 +72,11 @@ public:
 
 TEST_F(KeywordTable, HoldsEveryStaticKeywordAtItsId)
 {
-  ASSERT_EQ(GetKeywordTokenCount(), 2144);
+  ASSERT_EQ(GetKeywordTokenCount(), 2145);
   EXPECT_EQ(GetKeywordToken(0)->GetType(), 11);
   EXPECT_STREQ(GetKeywordToken(0)->GetText(), "id");
   for (int i = 1; i < GetKeywordTokenCount(); ++i)
-    ASSERT_EQ(GetKeywordToken(i)->GetType(), 20 + i) << "ids 21 to 2163 without gaps";
+    ASSERT_EQ(GetKeywordToken(i)->GetType(), 20 + i) << "ids 21 to 2164 without gaps";
   EXPECT_STREQ(GetKeywordToken(2088)->GetText(), "args");
   EXPECT_STREQ(GetKeywordToken(2094)->GetText(), "money_balance_window") << "the keys the game adds come last";
   EXPECT_STREQ(GetKeywordToken(2095)->GetText(), "drift_ideology");
@@ -106,7 +106,8 @@ TEST_F(KeywordTable, HoldsEveryStaticKeywordAtItsId)
   EXPECT_STREQ(GetKeywordToken(2141)->GetText(), "support_fit");
   EXPECT_STREQ(GetKeywordToken(2142)->GetText(), "ai_units");
   EXPECT_STREQ(GetKeywordToken(2143)->GetText(), "console_command");
-  EXPECT_EQ(GetKeywordToken(2144), nullptr);
+  EXPECT_STREQ(GetKeywordToken(2144)->GetText(), "template_unit");
+  EXPECT_EQ(GetKeywordToken(2145), nullptr);
   EXPECT_EQ(TOKEN_FIRST_DYNAMIC, TOKEN_LAST_KEYWORD + 1);
 
   const struct

@@ -278,17 +278,20 @@ TEST_F(AIUnitGarrisonTest, MarchesThatRunLongOrThroughEnemyGroundAreMended)
 
 // A headquarters below the agent's army, at Greywall, with divisions at Eastgate and Frosthold: both lie 40.5 from
 // the two on average, but Eastgate borders Dunmere, so the headquarters goes to Frosthold. With its divisions all
-// beside it, it stays.
+// beside it, it stays behind the front (Frosthold), but at war it leaves the front (Greywall borders Dunmere) for
+// the only other province of its area beside its divisions, Eastgate.
 TEST_F(AIUnitGarrisonTest, ASubordinateHeadquartersGoesNextToItsDivisionsAwayFromForeignBorders)
 {
   const struct
   {
     const char* name;
+    int32_t standing;
     std::vector<int32_t> divisions;
     int32_t sent;
   } cases[] = {
-      {"divisions at Eastgate and Frosthold", {6, 7}, 7},
-      {"divisions beside it", {8, 8}, 0},
+      {"divisions at Eastgate and Frosthold", 8, {6, 7}, 7},
+      {"divisions beside it behind the front", 7, {7, 7}, 0},
+      {"divisions beside it at the front", 8, {8, 8}, 6},
   };
   for (const auto& c : cases)
   {
@@ -298,7 +301,7 @@ TEST_F(AIUnitGarrisonTest, ASubordinateHeadquartersGoesNextToItsDivisionsAwayFro
     CAIUnit& agent = ArmyAgent();
     auto* headquarters = new CArmy(Find("EGT"), CUnit::KIND_ARMY);
     headquarters->RegisterId(NewUnitId());
-    headquarters->SetLocation(Province(8));
+    headquarters->SetLocation(Province(c.standing));
     CountryOf("EGT").AddUnit(headquarters);
     headquarters->SetParent(m_Army);
     for (const int32_t province : c.divisions)

@@ -21,6 +21,8 @@ protected:
   {
     return "gunboat = { type = naval max_strength = 10 default_organisation = 20 hull = 2 sea_attack = 3 "
            "sea_defence = 2 maximum_speed = 4 distance = 3000 unit_money_cost = 8 build_cost_manpower = 2 }\n"
+           "picket = { type = naval max_strength = 10 default_organisation = 20 hull = 2 sea_attack = 3 "
+           "sea_defence = 2 maximum_speed = 4 distance = 0.02 unit_money_cost = 8 build_cost_manpower = 2 }\n"
            "carrier = { type = naval max_strength = 100 default_organisation = 20 hull = 4 carrier_size = 2 "
            "sea_defence = 2 maximum_speed = 4 distance = 3000 unit_money_cost = 8 build_cost_manpower = 2 }\n"
            "supercarrier = { type = naval max_strength = 10 hull = 4 }\n"
@@ -206,6 +208,31 @@ TEST_F(NavalFireTest, EscortsWithAnAirDefenceComplexGuardTheirCarrierOnceAndPayI
   }
   EXPECT_EQ(GetEscortAirDefence(Ship(enemy, 1)), CFixedPoint(5));
   EXPECT_EQ(GetEscortAirDefence(Ship(enemy)), CFixedPoint()) << "no complex of its own";
+}
+
+TEST_F(NavalFireTest, ABattleReadBackFightsOnAtTheDistanceItWasSavedAt)
+{
+  // The picket's guns reach 2 km: at the 5 km the fleets closed to, it finds nothing to fire at.
+  CUnit& own = Fleet("AAA", {"picket"});
+  CUnit& enemy = Fleet("BBB", {"gunboat"});
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  battle.AddAttackingUnit(&own);
+  battle.AddDefendingUnit(&enemy);
+  EXPECT_EQ(Write(battle, false).find("\ndistance"), std::string::npos) << "not sighted yet";
+  battle.SetDistance(CFixedPoint(5));
+  // Sure of its position: never confused.
+  Side(battle.GetAttacker()).SetPositioning(CFixedPoint::FromRaw(800));
+  for (const bool binary : {false, true})
+  {
+    const std::string bytes = Write(battle, binary);
+    CNavalCombat& read = Read<CNavalCombat>(bytes, binary);
+    EXPECT_EQ(read.GetDistance(), CFixedPoint(5)) << binary;
+    EXPECT_EQ(Write(read, binary), bytes) << binary;
+    read.GetAttacker()->FireAt(*read.GetDefender());
+    EXPECT_EQ(Ship(own).GetLinkedSubUnit(), nullptr) << binary;
+    EXPECT_EQ(Ship(enemy).GetPendingEquipmentDamage(), CFixedPoint()) << binary;
+  }
+  EXPECT_NE(Write(battle, false).find("\ndistance=5.000"), std::string::npos);
 }
 
 TEST_F(NavalFireTest, ThePositioningGrowsToItsCapAndEachFleetBringsTheSidesNearerDownToFiveKilometres)

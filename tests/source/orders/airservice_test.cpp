@@ -2,14 +2,22 @@
 // a join that merges into the other group once both share a province (and flies home when that one joins another
 // itself), a carrier's guard, a rebase onto a carrier with room, a supply flight and a reserve's reinforcement.
 #include "orders/airservice.h"
+#include "economy/building.h"
 #include "economy/goodspool.h"
+#include "map/areas.h"
+#include "map/pathfind.h"
+#include "orders/order_local.h"
+#include "province/province.h"
 #include "map/weathersettings.h"
 #include "messages/messagehandler.h"
 #include "country/country.h"
 #include "orders/ordertype.h"
+#include "log/logcategories.h"
 #include "script/keywords.h"
 #include "source/orders/ordersworld.h"
 #include "state/idcounters.h"
+#include "support/logsettings.h"
+#include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/wars.h"
 #include "unit/subunitdefinition.h"
@@ -235,5 +243,111 @@ TEST_F(AirServiceTest, AReserveSendsAShortGroupOneJoiningGroupAtATimeAndTheGroup
   joining->SetOrder(CreateOrder(joining, KEYWORD_NONE, nullptr));
   EXPECT_FALSE(IsJoinTarget(group)) << "the join is over";
   CMessageHandler::DestroyInstance();
+}
+} // namespace
+
+namespace
+{
+// The air service world with base buildings: AAA's provinces 3 and 5 have air bases, BBB's 7 (at war) and the
+// unlinked province 0 of no owner area too.
+class AirRebaseTest : public AirServiceTest
+{
+protected:
+  void SetUp() override
+  {
+    CBuildingDataBase::GetInstance()->AddBaseBuildings();
+    AirServiceTest::SetUp();
+    for (const int32_t id : {0, 3, 5, 7})
+      Province(id)->GetBuilding(CBuildingDataBase::GetInstance()->GetAirBaseBuilding())->SetLevels(CFixedPoint(2), CFixedPoint(2));
+  }
+  void TearDown() override
+  {
+    AirServiceTest::TearDown();
+    CBuildingDataBase::GetInstance()->Clear();
+  }
+};
+
+TEST_F(AirRebaseTest, ARebaseGoesOnlyToAFriendlyAirBaseInARealArea)
+{
+  CAir& group = Group(4);
+  const struct
+  {
+    const char* name;
+    int32_t target;
+    bool valid;
+  } cases[] = {
+      {"an own air base", 5, true},
+      {"an own province without one", 2, false},
+      {"the enemy's air base", 7, false},
+      {"a province of no owner area", 0, false},
+  };
+  // Province 0 fails by its area alone.
+  ASSERT_GT(Province(0)->GetAirBaseLevel(), CFixedPoint());
+  ASSERT_TRUE(Country("AAA").IsFriend(Province(0)->GetController(), false));
+  ASSERT_FALSE(Province(0)->GetOwnerArea()->IsValid());
+  for (const auto& c : cases)
+  {
+    std::unique_ptr<COrder> order = CreateOrder(&group, KEYWORD_REBASE_AIR, Province(c.target));
+    ASSERT_NE(dynamic_cast<CRebaseAirOrder*>(order.get()), nullptr);
+    EXPECT_EQ(order->IsValid(), c.valid) << c.name;
+  }
+  // At peace the other country's base is still no friend's.
+  EndEveryWar();
+  EXPECT_FALSE(CreateOrder(&group, KEYWORD_REBASE_AIR, Province(7))->IsValid());
+}
+
+TEST_F(AirRebaseTest, ARebaseMovesTheBaseOnceUnderWayLeavesItsCarrierAndEndsAtTheTarget)
+{
+  // From a carrier's deck to the air base of 5: the fleet lets the group go as soon as it flies.
+  CNavy& fleet = FleetOf("carrier", 9);
+  fleet.RegisterId(NewUnitId());
+  CAir& group = Group(8, 8);
+  group.SetBase(&Ship(fleet).GetCarrierBase());
+  group.SetParent(&fleet);
+  ASSERT_EQ(group.GetParent(), &fleet);
+  CRebaseAirOrder& rebase = Give<CRebaseAirOrder>(group, KEYWORD_REBASE_AIR, 5);
+  EXPECT_FALSE(group.GetPath().empty()) << "off at once";
+  EXPECT_TRUE(rebase.Update());
+  EXPECT_EQ(group.GetBase(), &Province(5)->GetAirBase());
+  EXPECT_EQ(group.GetParent(), nullptr);
+  EXPECT_TRUE(Province(5)->GetAirBase().GetUnits().Contains(&group));
+  Arrive(group, 5, Province(5));
+  EXPECT_FALSE(rebase.Update()) << "there";
+
+  // A group that cannot fly on after its start hour ends; before the start hour it waits.
+  CAir& waiting = Group(4);
+  CRebaseAirOrder& later = Give<CRebaseAirOrder>(waiting, KEYWORD_REBASE_AIR, 3);
+  waiting.SetPath({}, true);
+  later.SetStartDate(Later(5));
+  EXPECT_TRUE(later.Update()) << "not yet";
+  EXPECT_EQ(waiting.GetBase(), &Province(4)->GetAirBase()) << "standing still, the base stays";
+  later.SetStartDate(Now());
+  EXPECT_TRUE(later.Update()) << "a way again";
+  EXPECT_TRUE(later.Update());
+  EXPECT_EQ(waiting.GetBase(), &Province(3)->GetAirBase()) << "on its way";
+  waiting.SetBase(nullptr);
+  EXPECT_FALSE(later.Update()) << "without a base";
+}
+
+TEST_F(AirRebaseTest, ARebaseWithoutAWayIsLoggedOnlyWithTheDebugLog)
+{
+  CAir& group = Group(4);
+  group.SetName(CString("First Wing"));
+  for (const bool debug : {false, true})
+  {
+    const ScopedLogSettings settings(debug ? "debug_log = yes" : "debug_log = no");
+    RecordingLog log({LOG_VAK_DEBUG});
+    // Province 0 is linked to nothing.
+    CRebaseAirOrder rebase(&group, Province(0));
+    rebase.Start();
+    EXPECT_TRUE(group.GetPath().empty());
+    const std::string line = "CRebaseAirOrder Move failed AAA First Wing to 0 " + Province(0)->GetName().GetStdString() +
+                             " location: 4";
+    EXPECT_EQ(log.Contains(line + "\n"), debug) << debug;
+    if (debug && !log.Lines().empty())
+    {
+      EXPECT_EQ(log.Lines().front().file, "orders_air");
+    }
+  }
 }
 } // namespace

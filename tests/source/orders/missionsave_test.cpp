@@ -44,6 +44,7 @@ TEST_F(MissionSaveTest, AnAirGroupOnEachBuiltAirMissionIsSavedLoadedAndSavedAgai
                          SCase{KEYWORD_CARRIER_PROTECTION, 4}, SCase{KEYWORD_PARADROP_MISSION, 6},
                          SCase{KEYWORD_REBASE_TO_CARRIER, 9}, SCase{KEYWORD_JOIN_AIR, 5}, SCase{KEYWORD_JOIN_AIR, 5, true},
                          SCase{KEYWORD_TRANSPORT_SUPPLIES_MISSION, 5}, SCase{KEYWORD_AIR_RESERVE, 4},
+                         SCase{KEYWORD_REBASE_AIR, 7},
                          SCase{KEYWORD_NUKE_MISSION, 6}, SCase{KEYWORD_NUCLEAR_MISSILE_STRIKE, 6}})
   {
     const std::string name = GetTokenName(c.type).GetStdString();
@@ -68,6 +69,8 @@ TEST_F(MissionSaveTest, AnAirGroupOnEachBuiltAirMissionIsSavedLoadedAndSavedAgai
       static_cast<CJoinAirOrder*>(order.get())->SetJoinTarget(other);
     }
     unit.SetOrder(std::move(order));
+    if (c.type == KEYWORD_REBASE_AIR)
+      EXPECT_FALSE(unit.GetPath().empty()) << "a rebase saved under way";
     const std::string saved[] = {WriteUnit(unit, false), WriteUnit(unit, true)};
     // The group read back takes the ids the saved one held: the saved one is gone first.
     unit.SetBase(nullptr);

@@ -12,6 +12,7 @@
 #include "map/mapnames.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
+#include "orders/airservice.h"
 #include "orders/rebaseorder.h"
 #include "script/keywords.h"
 #include "politics/faction.h"
@@ -427,11 +428,12 @@ TEST_F(ControllerChangeTest, EnemyAirUnitsAndShipsGoToTheNearestBaseOfTheOldCont
     {
       EXPECT_TRUE(target->GetUnits().Contains(&unit)) << c.name;
     }
-    const auto* order = dynamic_cast<const CRebaseOrder*>(unit.GetOrder());
-    EXPECT_EQ(order != nullptr, c.ordered) << c.name;
-    if (order != nullptr)
+    const COrder* order = unit.GetOrder();
+    const bool rebase = order != nullptr && (order->GetType() == KEYWORD_REBASE_AIR || order->GetType() == KEYWORD_REBASE);
+    EXPECT_EQ(rebase, c.ordered) << c.name;
+    if (rebase)
     {
-      EXPECT_EQ(order->GetTargetProvince(), c.target) << c.name;
+      EXPECT_EQ(order->GetProvince() != nullptr ? order->GetProvince()->GetId() : 0, c.target) << c.name;
       EXPECT_EQ(dynamic_cast<const CRebaseAirOrder*>(order) != nullptr, air) << c.name;
       EXPECT_EQ(order->GetType(), air ? KEYWORD_REBASE_AIR : KEYWORD_REBASE) << c.name;
     }

@@ -767,7 +767,8 @@ TEST_F(AirTargetShapeTest, ANewWindowAimsAtThePointAndARestoredShapeSetsItsButto
     EXPECT_EQ(IsLive(window, "range_slider"), test.range);
     EXPECT_EQ(IsLive(window, "angle_slider"), test.cone);
     EXPECT_EQ(IsLive(window, "width_slider"), test.cone);
-    EXPECT_EQ(view->GetSelectedKey(), CString("air_superiority"));
+    // The rows rebuilt over the group's own air base put the rebase before the restored mission.
+    EXPECT_EQ(view->GetSelectedKey(), CString("rebase_air"));
     ASSERT_NE(view->GetAirMission(), nullptr);
     EXPECT_EQ(view->GetAirMission()->GetTargetShape(), test.shape);
   }
@@ -949,7 +950,8 @@ TEST_F(AirTargetShapeTest, AWindowClosedWithTheConeReopensWithTheConeAndTheMissi
   EXPECT_TRUE(IsLive(*view->GetWindow(), "width_slider"));
   EXPECT_EQ(view->GetPriority(), 3);
   EXPECT_EQ(view->GetStance(), 2);
-  EXPECT_EQ(view->GetSelectedKey(), CString("air_superiority"));
+  // Over its own air base the rebase comes before the remembered mission, and takes the remembered shape.
+  EXPECT_EQ(view->GetSelectedKey(), CString("rebase_air"));
   ASSERT_NE(view->GetAirMission(), nullptr);
   EXPECT_EQ(view->GetAirMission()->GetTargetShape(), CAirOrdersView::SHAPE_CONE);
 }

@@ -10,7 +10,7 @@
 #include "map/provincetemplate.h"
 #include "orders/landorders.h"
 #include "orders/ordertype.h"
-#include "orders/rebaseorder.h"
+#include "orders/airservice.h"
 #include "province/unitbaseprovince.h"
 #include "province/province.h"
 #include "script/keywords.h"
