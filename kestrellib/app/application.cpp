@@ -382,8 +382,17 @@ int64_t CApplication::HandleKey(WindowHandle window, uint32_t message, WPARAM wP
   }
 }
 
+void CApplication::SetInputLoading(bool loading)
+{
+  m_InputLoading = loading;
+  if (!loading)
+    GetWindowInterface()->DropPresses();
+}
+
 int64_t CApplication::HandleWindowMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam)
 {
+  if (m_InputLoading && IsPressMessage(message))
+    return 0;
   switch (message)
   {
   case WM_DESTROY:

@@ -77,6 +77,11 @@ public:
   CPoint<int32_t> GetScreenSize() const;
   bool IsFullScreen() const;
   bool IsActive() const { return m_Active; }
+  // Around a load that holds the main loop (a tutorial chapter's save game): while it is set, presses reach no
+  // device or controller, and when it is cleared the presses that came meanwhile are dropped, so that a click
+  // made while the game loaded does not land on the screen that follows. Releases still arrive.
+  void SetInputLoading(bool loading);
+  bool IsInputLoading() const { return m_InputLoading; }
   const CString& GetTitle() const { return m_Title; }
   // The engine's record: the build's name and the data checksum, which sessions compare.
   CVersion& GetBuildVersion() { return m_BuildVersion; }
@@ -124,6 +129,7 @@ private:
   CSystemSettings* m_Settings;
   bool m_Quit = false;
   bool m_Active = true;
+  bool m_InputLoading = false;
   SWindowMessage m_LastMessage;
   // The volumes last given to the devices; -1 until the first pass applies both.
   float m_AppliedEffectsVolume = -1.0f;

@@ -49,7 +49,39 @@ public:
   virtual int32_t ShowCursor(bool show) = 0;
   // A modal error box with one button (Windows-1252 texts); standard error when nothing can be shown.
   virtual void ShowMessageBox(const CString& text, const CString& caption) = 0;
+  // Forgets the presses not yet taken (IsPressMessage), those queued and those the window system still holds.
+  // Releases stay, so that no key or button is left held down.
+  virtual void DropPresses() {}
 };
+
+// A key going down, a character, a button going down or clicked twice, a wheel turn or a move: what a player
+// does, as against a release.
+inline bool IsPressMessage(uint32_t message)
+{
+  switch (message)
+  {
+  case WM_KEYDOWN:
+  case WM_SYSKEYDOWN:
+  case WM_CHAR:
+  case WM_SYSCHAR:
+  case WM_MOUSEMOVE:
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK:
+  case WM_RBUTTONDOWN:
+  case WM_RBUTTONDBLCLK:
+  case WM_MBUTTONDOWN:
+  case WM_MBUTTONDBLCLK:
+  case WM_MOUSEWHEEL:
+  case WM_NCLBUTTONDOWN:
+  case WM_NCLBUTTONDBLCLK:
+  case WM_NCRBUTTONDOWN:
+  case WM_NCRBUTTONDBLCLK:
+  case WM_NCMBUTTONDOWN:
+  case WM_NCMBUTTONDBLCLK:
+  case WM_NCMOUSEMOVE: return true;
+  default: return false;
+  }
+}
 
 // No windows and no input: windows are refused, the queue holds only posted quits, boxes go to standard
 // error.

@@ -186,3 +186,12 @@ void TranslateSdlEvent(const SDL_Event& event, WindowHandle window, SDL_Keymod m
     break;
   }
 }
+
+void DropSdlPresses(std::deque<SWindowMessage>& messages)
+{
+  SDL_PumpEvents();
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_TEXTEDITING, SDL_TEXTINPUT, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN,
+                            SDL_MOUSEWHEEL})
+    SDL_FlushEvent(type);
+  std::erase_if(messages, [](const SWindowMessage& message) { return IsPressMessage(message.message); });
+}

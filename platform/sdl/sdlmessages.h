@@ -29,3 +29,7 @@
 // Button and move messages carry the client position in lParam and the MK_ flags in wParam.
 void TranslateSdlEvent(const SDL_Event& event, WindowHandle window, SDL_Keymod modifiers,
                        std::deque<SWindowMessage>& messages);
+
+// The presses SDL holds (key downs, text, button downs, wheel turns, moves) and those among the messages are
+// forgotten; releases stay.
+void DropSdlPresses(std::deque<SWindowMessage>& messages);

@@ -139,6 +139,12 @@ bool SdlWindowInterface::PeekMessage(SWindowMessage& message)
   return false;
 }
 
+void SdlWindowInterface::DropPresses()
+{
+  if (m_Started)
+    DropSdlPresses(m_Queue);
+}
+
 int64_t SdlWindowInterface::DispatchMessage(const SWindowMessage& message)
 {
   if (message.message == WM_QUIT)

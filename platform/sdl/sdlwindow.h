@@ -31,6 +31,7 @@ public:
   void ShowWindow(WindowHandle window) override;
   void SetWindowTitle(WindowHandle window, const CString& title) override;
   bool PeekMessage(SWindowMessage& message) override;
+  void DropPresses() override;
   int64_t DispatchMessage(const SWindowMessage& message) override;
   int64_t DefWindowProc(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) override;
   void PostQuitMessage(int32_t exitCode) override;

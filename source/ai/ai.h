@@ -291,10 +291,10 @@ public:
   // --- Unit orders and queries (ai/aiunitorders.cpp) ---
   // Every order is a command posted through the session, which every machine executes alike.
   // "invasion" first flags every unit AI for replanning. A retreating unit gets nothing; another gets one
-  // set-order command with the order's defaults and no patrol country, and, unless the type is
-  // "support_attack", the target as its AI destination at once.
+  // set-order command with the order's defaults and the patrol country (a fleet's "patrol" keeps it), and,
+  // unless the type is "support_attack", the target as its AI destination at once.
   void IssueOrder(int32_t type, CUnit* unit, int32_t target, const CList<int32_t>& objectives, const CTorDate& start,
-                  const CTorDate& end, const CID& targetId);
+                  const CTorDate& end, const CID& targetId, const CCountryTag& patrolCountry = CCountryTag());
   // Today, the province as the one objective.
   void MoveUnitTo(int32_t type, CUnit* unit, int32_t province);
   // Nothing for a retreating unit or a province it cannot move to. With recordOnly 1 or more only the AI

@@ -1203,6 +1203,7 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
         map[record.province] = out.back().get();
     }
   };
+  m_FrontNeighbours.Forget();
   restore(saved.frontRecords, m_FrontWeights, m_FrontRecords);
   restore(saved.defenceRecords, m_DefenceRecords, m_DefenceMap);
 }

@@ -1,11 +1,16 @@
 // The country AI's daily hand-out of naval and air targets to its theatre agents: enemy convoys and fleets to the
-// theatres whose naval bases lie closest, threatening and friendly fleets to the theatre best placed for them, and
-// the industry of each enemy's capital area to the theatre with the most air bases in reach. Only the agents'
-// lists change; their air and naval phases turn them into missions.
+// theatres whose naval bases lie closest, threatening and friendly fleets to the theatre best placed for them, the
+// industry of each enemy's capital area to the theatre with the most air bases in reach, and the sea zones of raids
+// on its side's convoys to every theatre that reaches them. Only the agents' lists change; their air and naval
+// phases turn them into missions.
 #include "ai/ai.h"
 
+#include "ai/aiinvasion.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
+#include "combat/combat.h"
+#include "combat/combathistory.h"
+#include "combat/combatmanager.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/convoy.h"
@@ -391,6 +396,27 @@ void CTorAI::AssignTheatreTargets()
 
   for (const CCountryTag& threat : threats)
     assignFleetsOf(threat, &SUnitAITargets::threatFleets, true);
+
+  // The sea zones where convoys of the country's side were raided go to every theatre with a naval base in reach
+  // that may sail there, once for each raid.
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  for (const CCombatHistoryEntry* battle : state->GetCombatManager().GetHistory().GetEntries())
+  {
+    if (battle->GetKind() != CCombat::KIND_NAVAL || !battle->IsConvoy() ||
+        !country->IsAlliedOrCobelligerent(battle->GetDefender()))
+      continue;
+    const CProvince* zone = state->GetProvince(battle->GetLocation());
+    if (zone == nullptr)
+      continue;
+    for (CAIUnit* unitAI : m_UnitAIs)
+      if (const CTheatre* theatre = unitAI->GetTheatre())
+        for (const CProvince* base : theatre->GetNavalBases())
+          if (NavalDistance(*base, *zone) <= FLEET_REACH && CanPassBetween(*country, *base, *zone))
+          {
+            unitAI->GetTargets().raidedZones.push_back(zone->GetId());
+            break;
+          }
+  }
 
   // The country's own fleets first, then those of the countries fighting beside it.
   std::vector<CCountryTag> friends = {m_Tag};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ai/aiagent.h"
+#include "ai/frontneighbours.h"
 #include "ai/provincefloat.h"
 #include "ai/unitairecord.h"
 #include "ai/unitaiplanstate.h"
@@ -504,8 +505,6 @@ public:
   // run summed their strength.
   float GetEnemyNavalStrength() const { return m_EnemyNavalStrength; }
   float GetOwnNavalStrength() const { return m_OwnNavalStrength; }
-  // Sea provinces the country AI picked for the theatre's patrols.
-  CList<CProvince*>& GetNavalTargetProvinces() { return m_NavalTargetProvinces; }
   // The attack planning (ai/aiunitattack.cpp): the enemy provinces along the front scored, and for each, best
   // first, divisions around it gathered until the estimated odds suffice; then attacks and support attacks
   // ordered, or hopeless ones called off, and finally units taken out of battles they lose. Orders go through
@@ -640,13 +639,14 @@ private:
   CList<CID> m_AssignedUnitIds;
   float m_EnemyNavalStrength = 0.0f;
   float m_OwnNavalStrength = 0.0f;
-  CList<CProvince*> m_NavalTargetProvinces;
   // The maps are keyed by province id, so that a walk goes in id order on every run.
   std::map<int32_t, float> m_ObjectiveCloseness;
   std::vector<std::unique_ptr<CFrontRecord>> m_FrontWeights;
   std::map<int32_t, CFrontRecord*> m_FrontRecords;
   std::vector<std::unique_ptr<CFrontRecord>> m_DefenceRecords;
   std::map<int32_t, CFrontRecord*> m_DefenceMap;
+  // Machine-local: the coverage's view of whichever of the two lists it read last.
+  CFrontNeighbours m_FrontNeighbours;
   CList<COwnerArea*> m_ProtectAreas;
   int32_t m_DivisionsAbroad = 0;
   float m_TotalFrontWeight = 0.0f;

@@ -13,6 +13,7 @@
 #include "log/logcategories.h"
 #include "map/areas.h"
 #include "map/theatre.h"
+#include "orders/airservice.h"
 #include "province/province.h"
 #include "script/id.h"
 #include "script/keywords.h"
@@ -371,6 +372,9 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   // each unit's base as well.
   if (!atWar && !rebase && !(m_AirReorgPending && mayReorganise))
   {
+    // Without a join order anywhere there is nothing to cancel, and the units' orders are not read at all.
+    if (!CJoinAirOrder::AnyExists())
+      return false;
     // The order first: it is read for every unit, the retreat only for a join.
     for (CAir* unit : m_AirUnitSet)
       if (unit->GetOrderType() == KEYWORD_JOIN_AIR && !unit->IsRetreating() &&

@@ -894,6 +894,7 @@ void CAIUnit::CalcDefenceLine(const CList<CProvince*>& front)
 {
   m_DefenceMap.clear();
   m_DefenceRecords.clear();
+  m_FrontNeighbours.Forget();
   const CCountry* country = GetCountry();
   if (country == nullptr)
     return;
@@ -965,6 +966,7 @@ void CAIUnit::CalcFrontWeights()
   m_FrontWeightSpare = 0.0f;
   m_FrontRecords.clear();
   m_FrontWeights.clear();
+  m_FrontNeighbours.Forget();
   const int32_t stance = unit->GetPlan().GetStance();
 
   std::vector<const COwnerArea*> objectiveAreas;

@@ -87,6 +87,7 @@ std::vector<int32_t> SortedIds(const CList<CProvince*>& provinces)
 void CAIUnit::SetFrontWeights(std::vector<std::unique_ptr<CFrontRecord>> records)
 {
   m_FrontWeights = std::move(records);
+  m_FrontNeighbours.Forget();
   m_FrontRecords.clear();
   m_TotalFrontWeight = 0.0f;
   for (const std::unique_ptr<CFrontRecord>& record : m_FrontWeights)

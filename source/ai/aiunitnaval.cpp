@@ -1,9 +1,10 @@
 // The theatre agent's fleets: retreat, going home, repair and rest, the upkeep of their orders, splitting and
-// joining, and in a full run convoy raids, home ports, interceptions and sea patrols. Everything by command, so
-// every test sees the fleets as they stood when the run began.
+// joining, and in a full run missile-submarine patrols, convoy raids, home ports, interceptions and sea patrols.
+// Everything by command, so every test sees the fleets as they stood when the run began.
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
 #include "combat/combat.h"
 #include "commands/deploymentcommands.h"
@@ -12,6 +13,7 @@
 #include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "map/theatre.h"
+#include "nuclear/nuclearforces.h"
 #include "province/province.h"
 #include "province/supplyvalues.h"
 #include "script/id.h"
@@ -444,6 +446,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
   // 7. Tasks.
   std::vector<CNavy*> candidates;
   CSimpleRandom& random = CCurrentGameState::GetInstance()->GetAIRandomGenerator();
+  const bool preparingWar = country->GetAIStrategy().IsPreparingWar();
   for (CNavy* fleet : available)
   {
     if (isRetreating(fleet) || HasEngagedEnemy(*fleet, false) || fleet->GetSubUnits().empty())
@@ -451,8 +454,22 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     const SShips n = fleet->CountShipsByClass();
     const int32_t ships = ShipsOf(*fleet);
     CProvince* base = BaseOf(*fleet);
-    // 7.1: the missile submarines' deterrence patrols need the country's nuclear targets, which no part of the
-    // game keeps yet: such fleets go on to the rules below.
+    // 7.1: a small missile-submarine fleet keeps a nuclear target in reach while war is prepared or a player
+    // leads; without a place to lie in, it waits for the next pass.
+    if (fleet->GetOrderType() != KEYWORD_PATROL && !fleet->IsMoving() && fleet->HasMissileSubmarine() && ships < 3 &&
+        (preparingWar || !CCurrentGameState::GetInstance()->IsAIControlled(tag)))
+    {
+      CCountryTag covered;
+      if (CProvince* position = country->GetNuclearForces().ChooseBoomerPatrolProvince(*fleet, covered, random))
+      {
+        CTorDate end = today;
+        end.AddMonths(1);
+        CList<int32_t> path;
+        path.Append(position->GetId());
+        m_AI->IssueOrder(KEYWORD_PATROL, fleet, position->GetId(), path, today, end, CID(), covered);
+      }
+      continue;
+    }
     const bool submarines =
         reorganise ? n[SHIP_SUBMARINE] == ships : n[SHIP_TRANSPORT] == 0 && n[SHIP_SUBMARINE] > ships / 2;
     // 7.3: convoy raids.
@@ -648,8 +665,9 @@ bool CAIUnit::ProcessNavalUnits(bool full)
   if (m_EnemyNavalStrength <= 0.0f || k * m_OwnNavalStrength < m_EnemyNavalStrength || !atWar)
     return result;
   std::vector<CProvince*> patrol;
-  for (CProvince* province : m_NavalTargetProvinces)
-    if (province != nullptr)
+  // The sea zones of raids on the side's convoys, as the country AI handed them out.
+  for (const int32_t id : m_Targets.raidedZones)
+    if (CProvince* province = ai::ProvinceById(id))
       patrol.push_back(province);
   if (patrol.empty())
     for (const CProvince* port : ports)

@@ -72,14 +72,15 @@ void CTorAI::SetAIDestination(const CUnit& unit, int32_t province)
 // --- Orders ---
 
 void CTorAI::IssueOrder(int32_t type, CUnit* unit, int32_t target, const CList<int32_t>& objectives,
-                        const CTorDate& start, const CTorDate& end, const CID& targetId)
+                        const CTorDate& start, const CTorDate& end, const CID& targetId,
+                        const CCountryTag& patrolCountry)
 {
   if (type == KEYWORD_INVASION)
     for (CAIUnit* unitAI : m_UnitAIs)
       unitAI->SetReplan(true);
   if (unit == nullptr || unit->IsRetreating())
     return;
-  auto command = std::make_unique<CSetOrderCommand>(unit, type, target, start, start, targetId, CCountryTag());
+  auto command = std::make_unique<CSetOrderCommand>(unit, type, target, start, start, targetId, patrolCountry);
   command->SetActivationDate(start);
   command->SetEndDate(end);
   for (const int32_t province : objectives)

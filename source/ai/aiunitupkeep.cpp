@@ -5,11 +5,13 @@
 
 #include "ai/ai.h"
 #include "ai/aineedsmemo.h"
+#include "ai/frontneighbours.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
 #include "commands/plancommands.h"
 #include "country/country.h"
 #include "map/areas.h"
+#include "map/map.h"
 #include "map/provincetemplate.h"
 #include "map/theatre.h"
 #include "province/province.h"
@@ -198,41 +200,30 @@ float CAIUnit::CalcFrontCoverage()
   int32_t contested = 0;
   int32_t covered = 0;
   // Whether the country fights each controller met, by country index, asked once a pass: every hour walks the
-  // whole front.
-  std::vector<int8_t> atWar(static_cast<size_t>(CCurrentGameState::GetInstance()->GetCountryCount()), -1);
-  const auto fights = [&](const CCountryTag& tag)
+  // whole front. The buffer outlives the pass only to spare the allocation.
+  thread_local std::vector<int8_t> atWar;
+  atWar.assign(static_cast<size_t>(CCurrentGameState::GetInstance()->GetCountryCount()), -1);
+  const auto fightsIndex = [&](size_t index, const CCountryTag& tag)
   {
-    const auto index = static_cast<size_t>(tag.GetIndex());
-    if (index >= atWar.size())
-      return IsAtWarOrRebel(*country, tag);
     if (atWar[index] < 0)
       atWar[index] = IsAtWarOrRebel(*country, tag) ? 1 : 0;
     return atWar[index] == 1;
   };
-  for (const std::unique_ptr<CFrontRecord>& record : records)
+  const auto fights = [&](const CCountryTag& tag)
   {
-    const CProvince* province = record->province;
-    if (province == nullptr || province->GetTemplate() == nullptr)
-      continue;
-    bool isContested = false;
-    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
-    {
-      if (adjacency.kind == ADJACENCY_IMPASSABLE)
-        continue;
-      // The war test first (remembered per controller): at peace it answers for every neighbour, whose shape and area
-      // are then not read.
-      const CProvince* neighbour = ProvinceById(adjacency.neighbour);
-      if (neighbour == nullptr || !fights(neighbour->GetController()) || !IsLand(neighbour))
-        continue;
-      const COwnerArea* area = AreaOf(neighbour);
-      if (area != nullptr && area->GetProvinceCount() > 5)
-      {
-        isContested = true;
-        break;
-      }
-    }
-    if (!isContested)
-      continue;
+    const auto index = static_cast<size_t>(tag.GetIndex());
+    return index < atWar.size() ? fightsIndex(index, tag) : IsAtWarOrRebel(*country, tag);
+  };
+  // A neighbour that makes the province contested: the war test first, as it answers for most.
+  const auto contests = [&](const CProvince* neighbour)
+  {
+    if (neighbour == nullptr || !fights(neighbour->GetController()) || !IsLand(neighbour))
+      return false;
+    const COwnerArea* area = AreaOf(neighbour);
+    return area != nullptr && area->GetProvinceCount() > 5;
+  };
+  const auto count = [&](const CProvince* province)
+  {
     ++contested;
     for (const CUnit* standing : province->GetUnits())
       if (standing->GetUnitKind() == CUnit::KIND_DIVISION &&
@@ -240,9 +231,53 @@ float CAIUnit::CalcFrontCoverage()
            country->IsAlliedOrCobelligerent(standing->GetOwner())))
       {
         ++covered;
-        break;
+        return;
       }
+  };
+  // The front's neighbours as the map's ids and the map's table of controllers stand for the records, their
+  // provinces and the neighbours themselves: at peace no province is visited.
+  const CMap* map = GetMap();
+  if (map != nullptr && m_FrontNeighbours.Refresh(records, *map))
+  {
+    const std::vector<int32_t>& controllers = map->GetControllerIndices();
+    const std::vector<int32_t>& ids = m_FrontNeighbours.GetIds();
+    const CCountryDataBase* countries = CCountryDataBase::GetInstance();
+    for (const CFrontNeighbours::SRow& row : m_FrontNeighbours.GetRows())
+    {
+      bool isContested = false;
+      for (uint32_t at = row.first; at < row.end && !isContested; ++at)
+      {
+        const int32_t id = ids[at];
+        if (static_cast<size_t>(id) >= controllers.size())
+          continue;
+        const auto holder = static_cast<size_t>(controllers[static_cast<size_t>(id)]);
+        // The null tag fights nobody.
+        if (holder == 0)
+          continue;
+        if (holder < atWar.size() && atWar[holder] < 0)
+          if (const CCountry* held = countries->GetCountry(static_cast<int32_t>(holder)))
+            fightsIndex(holder, held->GetCountryTag());
+        if (holder < atWar.size() && atWar[holder] == 0)
+          continue;
+        isContested = contests(ProvinceById(id));
+      }
+      if (isContested)
+        count(row.province);
+    }
   }
+  else
+    for (const std::unique_ptr<CFrontRecord>& record : records)
+    {
+      const CProvince* province = record->province;
+      if (province == nullptr || province->GetTemplate() == nullptr)
+        continue;
+      for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+        if (adjacency.kind != ADJACENCY_IMPASSABLE && contests(ProvinceById(adjacency.neighbour)))
+        {
+          count(province);
+          break;
+        }
+    }
   if (contested == 0)
     return 1.0f;
   if (m_LineDivisions.IsEmpty())

@@ -34,6 +34,7 @@
 #include "commands/statechecksumcommand.h"
 #include "commands/structurecommands.h"
 #include "commands/templatecommand.h"
+#include "commands/templateunitcommand.h"
 #include "commands/theatrecommands.h"
 #include "commands/unitcommands.h"
 #include "commands/unitordercommands.h"
@@ -339,6 +340,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CSetEconomyPriorityCommand", "economy_slider_priority", KEYWORD_ECONOMY_SLIDER_PRIORITY, false,
      &Create<CSetEconomyPriorityCommand>},
     {"CProvinceEconomyCommand", "province_economy", KEYWORD_PROVINCE_ECONOMY, false, &Create<CProvinceEconomyCommand>},
+    {"CTemplateUnitCommand", "template_unit", KEYWORD_TEMPLATE_UNIT, false, &Create<CTemplateUnitCommand>},
 }};
 } // namespace
 

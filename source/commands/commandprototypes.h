@@ -21,7 +21,7 @@ struct SCommandKind
 
 // The kinds of the game, the session and the lobby server; the project's own kinds follow them.
 inline constexpr int32_t GAME_COMMAND_KIND_COUNT = 183;
-inline constexpr int32_t PROJECT_COMMAND_KIND_COUNT = 16;
+inline constexpr int32_t PROJECT_COMMAND_KIND_COUNT = 17;
 
 // Every kind in its order of registration.
 std::span<const SCommandKind> GetCommandKinds();

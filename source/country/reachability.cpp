@@ -55,18 +55,23 @@ bool CanEnterHeldBy(const CCountry& country, const CCountryTag& owner, const CCo
     const CWar* war = towardController.GetWar();
     return !IsLimitedDefensive(war) || war->GetLimitedDefended().Contains(owner);
   }
-  // A limited defensive war lets the defender into the land it defends while its owner holds it.
-  for (const CCountryTag& enemy : country.GetCurrentAtWarWith())
-  {
-    const CWar* war = country.GetRelation(enemy).GetWar();
-    if (IsLimitedDefensive(war) && war->GetLimitedDefended().Contains(owner) && controller == owner)
-      return true;
-  }
   if (!isLand())
     return true;
   if (country.IsFriend(controller, true) || country.IsFriend(owner, true))
     return true;
-  return owner.GetIndex() == 0 || country.IsRebels();
+  if (owner.GetIndex() == 0 || country.IsRebels())
+    return true;
+  // A limited defensive war lets the defender into the land it defends while its owner holds it. Asked last:
+  // it reads a record for each war, and every unit asks for the ground it stands on every hour.
+  if (!(controller == owner))
+    return false;
+  for (const CCountryTag& enemy : country.GetCurrentAtWarWith())
+  {
+    const CWar* war = country.GetRelation(enemy).GetWar();
+    if (IsLimitedDefensive(war) && war->GetLimitedDefended().Contains(owner))
+      return true;
+  }
+  return false;
 }
 } // namespace
 

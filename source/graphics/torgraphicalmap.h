@@ -61,6 +61,9 @@ public:
   // Whether the player is choosing a nuclear target: the province tooltip then tells the silo's state.
   bool IsNuclearTargeting() const { return m_NuclearTargeting; }
   void SetNuclearTargeting(bool targeting) { m_NuclearTargeting = targeting; }
+  // A value the frame starts from: the in-game frame gives it 0 before the map is drawn.
+  void SetFrameValue(float value) { m_FrameValue = value; }
+  float GetFrameValue() const { return m_FrameValue; }
   // The map takes no input of its own.
   template <typename Events> void HandleInput(const Events&) {}
 
@@ -229,6 +232,7 @@ private:
   int32_t m_CursorProvince = 0;
   SSpyTargeting m_SpyTargeting;
   bool m_NuclearTargeting = false;
+  float m_FrameValue = 0.0f;
   std::array<CScene, LAYER_COUNT> m_Layers;
   CRenderView* m_View = nullptr;
   CMap* m_Map;

@@ -14,11 +14,13 @@
 #include "province/supplyvalues.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
+#include "unit/portwelcome.h"
 #include "unit/unit.h"
 
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -549,6 +551,12 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
         });
   }
   else
+  {
+    // A fleet asks of every port along the coasts it passes whether it may lie there: the country's answer for
+    // each holder is worked out once in the search.
+    std::optional<CPortWelcomeMemo> ports;
+    if (unit->IsNavy())
+      ports.emplace();
     SearchGraph(
         *scratch, graph, false, count, startId, targetCentre, width, path,
         [&](int32_t at) { return baseGoal ? provinceOf(at) == target : IsGoal(unit, target, provinceOf(at)); },
@@ -563,6 +571,7 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
             StepCost(cost, *map->GetTemplate(at), record - graph.firstRecord[static_cast<size_t>(at)], *map, *unit);
           return STEP_COST;
         });
+  }
   if (path.IsEmpty())
     return false;
   path.RemoveHead();

@@ -8,6 +8,7 @@
 
 #include "script/id.h"
 
+#include <atomic>
 #include <cstdint>
 
 class CCarrierProtection : public CAirOrder
@@ -174,11 +175,25 @@ public:
   // Where the other group is, or where its rebase leads; null before the first flight.
   CProvince* GetDestination() const { return m_Destination; }
 
+  // Whether any join order exists, probes included: with none, no group holds one, and a walk looking for
+  // them can stop before it starts.
+  static bool AnyExists() { return SLiveCount::count.load(std::memory_order_relaxed) > 0; }
+
 private:
   void FlyToJoinTarget();
 
+  struct SLiveCount
+  {
+    SLiveCount() { count.fetch_add(1, std::memory_order_relaxed); }
+    SLiveCount(const SLiveCount&) : SLiveCount() {}
+    SLiveCount& operator=(const SLiveCount&) { return *this; }
+    ~SLiveCount() { count.fetch_sub(1, std::memory_order_relaxed); }
+    static inline std::atomic<int32_t> count{0};
+  };
+
   CID m_Join;
   CProvince* m_Destination = nullptr;
+  SLiveCount m_Live;
 };
 
 // Whether another group of its country flies to join the group: the flag of being joined, read off the join

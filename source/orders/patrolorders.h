@@ -37,7 +37,7 @@ public:
   void TrackContacts();
   // The shadowed fleet; null when its id names no unit.
   CUnit* GetShadowed() const;
-  // A country index the order command fills; -1 for none (not saved).
+  // A country index the order command fills; -1 for none (the fleet saves it and gives it back on load).
   int32_t GetPatrolCountry() const { return m_PatrolCountry; }
   void SetPatrolCountry(int32_t country) { m_PatrolCountry = country; }
   int32_t GetSearchCountdown() const { return m_SearchCountdown; }

@@ -387,6 +387,11 @@ CProvince* CNuclearForces::ChooseBoomerPatrolProvince(const CUnit& fleet, CCount
     const CProvince* covered = ProvinceOf(id);
     const COwnerArea* area = covered != nullptr ? covered->GetOwnerArea() : nullptr;
     CProvince* destination = area != nullptr ? area->GetFirstProvince() : nullptr;
+    // A target's port is seldom one the fleet may enter: it then heads for the port's waters, or no route
+    // would ever lead to an enemy.
+    if (destination != nullptr && destination->GetTemplate() != nullptr && destination->GetTemplate()->IsLand() &&
+        !fleet.MayEnter(destination))
+      destination = ProvinceOf(destination->GetTemplate()->GetLinkedProvinceId());
     CList<int32_t> path;
     if (destination == nullptr || !CPathFind().FindPath(&fleet, location, destination, path))
       continue;

@@ -649,6 +649,9 @@ void CInGameScreen::Update(bool)
   if (m_RenderingActive && s_InputHoldOff == 0)
     camera.SetHold(IsAnyCountryViewOpen());
   HandleMapInput();
+  if (m_GraphicalMap != nullptr)
+    m_GraphicalMap->SetFrameValue(0.0f);
+  UpdateCursor();
   if (application == nullptr || application->IsActive())
   {
     const CMap* map = GetMap();

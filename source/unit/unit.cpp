@@ -12,6 +12,7 @@
 #include "modifier/staticmodifier.h"
 #include "orders/orderdriver.h"
 #include "orders/ordertype.h"
+#include "orders/patrolorders.h"
 #include "politics/rebelfaction.h"
 #include "province/province.h"
 #include "script/integerlist.h"
@@ -698,6 +699,10 @@ void CNavy::WriteMembers(ScriptWriter& writer) const
   CUnit::WriteMembers(writer);
   WriteCarried(writer);
   writer.WriteMember(KEYWORD_AT_SEA, m_AtSea);
+  // The country a deterrence patrol covers, by index, as the patrol's order command set it: the AI keeps such a
+  // patrol at peace.
+  if (m_DeterrencePatrol != -1)
+    writer.WriteMember(KEYWORD_OPS_AREA, m_DeterrencePatrol);
   // Written in the place of an army above it that it carries, it stands in that army's parent's block on
   // reading: its own parent, in the army's tree, is found again by id.
   if (GetParent() != nullptr)
@@ -713,6 +718,13 @@ void CNavy::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_AT_SEA)
     reader.ReadInt(m_AtSea, 0, INT32_MAX);
+  else if (key == KEYWORD_OPS_AREA)
+  {
+    // Written after the order, which the command gave the same country.
+    reader.ReadInt(m_DeterrencePatrol, 0, INT32_MAX);
+    if (auto* patrol = dynamic_cast<CPatrolOrder*>(GetOrder()))
+      patrol->SetPatrolCountry(m_DeterrencePatrol);
+  }
   else if (key == KEYWORD_PARENT)
     ReadParentId(reader);
   else if (key == KEYWORD_BASE)

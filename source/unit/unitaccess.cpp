@@ -12,6 +12,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "unit/leader.h"
+#include "unit/portwelcome.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
@@ -149,8 +150,7 @@ bool CNavy::MayEnter(const CProvince* province) const
   {
     if (province->GetOwner().IsNull() || province->GetPort() == nullptr ||
         province->GetNavalBaseLevel() < CFixedPoint::One() || country == nullptr ||
-        country->IsEnemy(province->GetController()) || !country->IsFriend(province->GetController(), true) ||
-        !HasValidOwnerArea(province))
+        !IsPortWelcome(*country, province->GetController()) || !HasValidOwnerArea(province))
       return false;
   }
   if (province->IsClosedStrait(GetOwner()))
@@ -349,7 +349,7 @@ CFixedPoint CUnit::GetAttackThreshold() const
 }
 
 // The ships' weapons, their ranges and missiles come with the ship-weapon rules; until then no ship reaches or
-// fires anything and no sub-unit carries a payload.
+// fires anything.
 bool CUnit::HasWeaponInRange(const CProvince* /*province*/, const COrder* /*order*/, int32_t /*weaponKind*/) const
 {
   return false;
@@ -357,7 +357,22 @@ bool CUnit::HasWeaponInRange(const CProvince* /*province*/, const COrder* /*orde
 
 bool CUnit::HasUsableWeaponOfKind(int32_t /*weaponKind*/, bool /*needAmmunition*/) const { return false; }
 
-CSubUnit* CUnit::FindStrongestNuclearPayload() const { return nullptr; }
+CSubUnit* CUnit::FindStrongestNuclearPayload() const
+{
+  CSubUnit* strongest = nullptr;
+  CFixedPoint highest;
+  for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
+    if (const CSubUnit* payload = subUnit->FindNuclearPayload())
+    {
+      const CSubUnitDefinition& type = payload->GetDefinition();
+      if (const CFixedPoint value = type.GetNuclearAttack() * type.GetRange(); value > highest)
+      {
+        strongest = subUnit.get();
+        highest = value;
+      }
+    }
+  return strongest;
+}
 
 CFixedPoint CUnit::GetSafePathStrength() const
 {

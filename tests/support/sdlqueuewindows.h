@@ -58,6 +58,11 @@ public:
     m_Queue.pop_front();
     return true;
   }
+  void DropPresses() override
+  {
+    if (m_Started)
+      DropSdlPresses(m_Queue);
+  }
   int64_t DispatchMessage(const SWindowMessage& message) override
   {
     if (message.message == WM_QUIT || m_Procedure == nullptr)

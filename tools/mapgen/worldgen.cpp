@@ -708,7 +708,7 @@ void PopupRows(CTextFile& texts, const SMessagePopupText& popup)
 
 // tutorial/: the sample chapters, and their texts in localisation/tutorial.csv. The first chapter waits for the
 // clock to run (its page pauses the game), then for its continue button; the second for a selected province; the
-// third stands alone in a second category.
+// third stands alone in a second category and places an army and a fleet of ready-made units.
 void WriteTutorial(const std::filesystem::path& target)
 {
   struct SChapter
@@ -746,6 +746,13 @@ void WriteTutorial(const std::filesystem::path& target)
      "\tindex = 3\n\tcategory = 2\n\ttitle = \"TUT_WAR_TITLE\"\n\tdesc = \"TUT_WAR_DESC\"\n\tcountry = EGT\n"
      "\tstart_date = 1938.3.12.0\n\twindow = \"hints_window\"\n"
      "\tpage = {\n\t\tindex = 1\n\t\ttitle = \"TUT_WAR_P1_TITLE\"\n\t\ttext = \"TUT_WAR_P1_TEXT\"\n"
+     "\t\teffect = {\n"
+     "\t\t\tarmy = {\n\t\t\t\tname = \"Border Guard\"\n\t\t\t\tlocation = 6\n\t\t\t\tcountry = EGT\n"
+     "\t\t\t\tleft = { name = \"1st Border Brigade\" type = infantry_brigade }\n"
+     "\t\t\t\tcenter = { name = \"2nd Border Brigade\" type = infantry_brigade }\n\t\t\t}\n"
+     "\t\t\tnavy = {\n\t\t\t\tname = \"Eastgate Squadron\"\n\t\t\t\tlocation = 6\n\t\t\t\tcountry = EGT\n"
+     "\t\t\t\tship = { name = \"Watchful\" type = destroyer }\n"
+     "\t\t\t\tship = { name = \"Ferry\" type = transport_ship }\n\t\t\t}\n\t\t}\n"
      "\t\toption = { button = \"tutorial_button\" action = continue text = \"TUT_CONTINUE\" }\n\t}\n"
      "}\n"},
   };

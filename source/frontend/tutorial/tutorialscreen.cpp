@@ -1,5 +1,6 @@
 #include "frontend/tutorial/tutorialscreen.h"
 
+#include "app/application.h"
 #include "commands/setupcommands.h"
 #include "core/random.h"
 #include "files/virtualfilesystem.h"
@@ -225,9 +226,14 @@ void CTutorialScreen::OnPlay()
     const CString path = CString(CTutorial::FOLDER) + "/" + chapter->GetSaveGame();
     if (VirtualFileSystem::Exists(path))
     {
+      CApplication* application = ::GetApplication();
+      if (application != nullptr)
+        application->SetInputLoading(true);
       SetRandomModeFlag(false);
       state.LoadSaveFile(VirtualFileSystem::GetRealPath(path));
       SetRandomModeFlag(true);
+      if (application != nullptr)
+        application->SetInputLoading(false);
     }
   }
   else

@@ -1,10 +1,12 @@
 // The in-game screen's side of the scripted tutorial: it runs one, answers its questions and does its requests.
 #include "audio/sound.h"
+#include "commands/templateunitcommand.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "gui/fixedwindow.h"
 #include "gui/torgui.h"
 #include "ingame/mapcamera.h"
+#include "net/session.h"
 #include "province/province.h"
 #include "screens/country/productionview.h"
 #include "screens/divisiondesigner/divisiondesigner.h"
@@ -153,6 +155,11 @@ public:
       m_Screen.RequestSpeedUp();
     for (int32_t step = current; step > speed; --step)
       m_Screen.RequestSlowDown();
+  }
+  void PlaceUnit(std::shared_ptr<const CUnitTemplate> unit, const CCountryTag& owner) override
+  {
+    if (CSession* session = m_Screen.GetSession())
+      session->PostCommand(std::make_unique<CTemplateUnitCommand>(std::move(unit), owner));
   }
   void ShowOutlinerSection(const CString& name, bool show) override
   {

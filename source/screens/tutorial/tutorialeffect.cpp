@@ -4,9 +4,9 @@
 #include "log/logcategories.h"
 #include "screens/tutorial/tutorialhost.h"
 #include "screens/tutorial/tutorialpage.h"
-#include "screens/tutorial/tutorialunits.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
+#include "unit/unittemplate.h"
 
 #include <cstring>
 
@@ -110,17 +110,7 @@ void CTutorialEffect::ReadMember(ScriptReader& reader, int32_t key)
     reader.ReadObject(m_LockBox);
     return;
   case KEYWORD_ARMY:
-  case KEYWORD_NAVY:
-  {
-    std::unique_ptr<CUnitTemplate> unit;
-    if (key == KEYWORD_ARMY)
-      unit = std::make_unique<CArmyTemplate>();
-    else
-      unit = std::make_unique<CNavyTemplate>();
-    reader.ReadObject(*unit);
-    m_Units.push_back(std::move(unit));
-    return;
-  }
+  case KEYWORD_NAVY: m_Units.push_back(ReadUnitTemplate(reader, key)); return;
   default: CEffect::ReadMember(reader, key); return;
   }
 }
@@ -156,6 +146,10 @@ void CTutorialEffect::Execute(CEventScope& scope, int32_t value) const
       host->HandleTutorialRequest(5, 0, 0);
     if (m_MapMode != 0)
       host->HandleTutorialRequest(6, m_MapMode, 0);
+    // A template whose place is not on the map builds nothing: its unit would only be destroyed again.
+    for (const std::shared_ptr<const CUnitTemplate>& unit : m_Units)
+      if (unit->GetLocation() != 0)
+        host->PlaceUnit(unit, unit->GetCountry().IsValid() ? unit->GetCountry() : scope.GetFromCountry());
     if (m_Speed >= 0 && m_Speed < 5)
       host->SetGameSpeed(m_Speed);
     for (const SOutlinerEntry& entry : m_Outliner)

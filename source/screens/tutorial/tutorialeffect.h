@@ -52,7 +52,7 @@ public:
   int32_t GetMaxSpeed() const { return m_MaxSpeed; }
   const std::vector<int32_t>& GetOpenWindows() const { return m_OpenWindows; }
   const std::vector<int32_t>& GetCloseWindows() const { return m_CloseWindows; }
-  const std::vector<std::unique_ptr<CUnitTemplate>>& GetUnitTemplates() const { return m_Units; }
+  const std::vector<std::shared_ptr<const CUnitTemplate>>& GetUnitTemplates() const { return m_Units; }
 
 private:
   CTutorialPage* m_Page;
@@ -87,7 +87,8 @@ private:
   int32_t m_MapMode = 0;
   std::vector<int32_t> m_CloseWindows;
   std::vector<int32_t> m_OpenWindows;
-  std::vector<std::unique_ptr<CUnitTemplate>> m_Units;
+  // Shared with the commands that place their units.
+  std::vector<std::shared_ptr<const CUnitTemplate>> m_Units;
   std::vector<SOutlinerEntry> m_Outliner;
   CBox m_LockBox;
 };

@@ -6,9 +6,11 @@
 #include "types/countrytag.h"
 
 #include <cstdint>
+#include <memory>
 
 class C2dObject;
 class CGui;
+class CUnitTemplate;
 
 class CTutorialHost
 {
@@ -32,6 +34,8 @@ public:
   virtual int32_t GetGameSpeed() const = 0;
   // The game's speed steps go by command.
   virtual void SetGameSpeed(int32_t speed) = 0;
+  // The template's unit for the owner, by command.
+  virtual void PlaceUnit(std::shared_ptr<const CUnitTemplate> unit, const CCountryTag& owner) = 0;
   // "all" for every section.
   virtual void ShowOutlinerSection(const CString& name, bool show) = 0;
   virtual bool IsInGameMenuVisible() const = 0;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,19 @@ void PushText(const char* text)
   SDL_Event event{};
   event.type = SDL_TEXTINPUT;
   std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void PushButton(Uint32 type)
+{
+  SDL_Event event{};
+  event.type = type;
+  event.button.type = type;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.button.clicks = 1;
+  event.button.x = 10;
+  event.button.y = 10;
   ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
@@ -90,8 +104,14 @@ public:
   void Init(CMouse*, CKeyboard*) override {}
   void Start() override {}
   void Stop() override {}
-  void HandleInput(CInputEvent& event) override { events.emplace_back(event.key, event.message); }
+  void HandleInput(CInputEvent& event) override
+  {
+    events.emplace_back(event.isKey != 0 ? event.key : event.action, event.message);
+    if (onInput)
+      onInput(event);
+  }
 
+  std::function<void(const CInputEvent&)> onInput;
   int frames = 0;
   int quitAfter = -1;
   std::vector<std::pair<int32_t, int32_t>> events;
@@ -231,6 +251,37 @@ TEST_F(SdlApplicationTest, ALetterReachesTheControllerOnceAsACharacter)
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_LCTRL);
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(m_Idler->events, (std::vector<std::pair<int32_t, int32_t>>{{VK_CONTROL, WM_KEYDOWN}, {'A', WM_KEYDOWN}}));
+}
+
+// A character starts a load that holds the loop, as a tutorial chapter's save game does; meanwhile a letter is
+// typed and the left button clicked. Of what came after the character, queued before the load or during it, only
+// the releases arrive; what comes once the load is over arrives again.
+TEST_F(SdlApplicationTest, PressesThatCameWhileLoadingAreDroppedAndReleasesStillArrive)
+{
+  m_Idler->onInput = [this](const CInputEvent& event)
+  {
+    if (event.isKey == 0 || event.key != 'x')
+      return;
+    m_Application->SetInputLoading(true);
+    EXPECT_TRUE(m_Application->IsInputLoading());
+    PushText("z");
+    PushButton(SDL_MOUSEBUTTONDOWN);
+    PushButton(SDL_MOUSEBUTTONUP);
+    m_Application->SetInputLoading(false);
+  };
+  PushText("x");
+  PushText("y");
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(m_Idler->events,
+            (std::vector<std::pair<int32_t, int32_t>>{{'x', WM_CHAR}, {CInputEvent::ACTION_BUTTON_UP, 0}}));
+  EXPECT_FALSE(m_Application->IsInputLoading());
+
+  m_Idler->events.clear();
+  PushText("q");
+  PushButton(SDL_MOUSEBUTTONDOWN);
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(m_Idler->events,
+            (std::vector<std::pair<int32_t, int32_t>>{{'q', WM_CHAR}, {CInputEvent::ACTION_BUTTON_DOWN, 0}}));
 }
 
 TEST_F(SdlApplicationTest, AltAndEnterArriveAsASystemKey)

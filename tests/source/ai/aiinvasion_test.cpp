@@ -374,7 +374,8 @@ TEST_F(AIInvasionCampaignTest, AYearAtWarBeyondTheSeaSeesAnInvasionPlannedAndLan
 }
 
 // Within sixty days the reinforced Westmark plans the crossing, takes a warship fleet along with its transports,
-// carries divisions across and lands them in Dunmere: the loading comes before the landing.
+// carries divisions across and lands them in Dunmere: the loading comes before the landing. Dunmere's own air
+// group, based at home, goes up to intercept before the landing.
 TEST_F(AIInvasionCampaignTest, WithinSixtyDaysWestmarkEmbarksDivisionsUnderEscortAndLandsThemInDunmere)
 {
   Start();
@@ -388,9 +389,14 @@ TEST_F(AIInvasionCampaignTest, WithinSixtyDaysWestmarkEmbarksDivisionsUnderEscor
   int32_t embarked = -1;
   int32_t escorted = -1;
   int32_t ashore = -1;
+  int32_t intercepting = -1;
   for (int32_t hour = 0; hour < 24 * 60 && ashore < 0; ++hour)
   {
     ASSERT_TRUE(m_Game->AdvanceHours(1));
+    for (const CUnit* unit : CCountryTag::Find("DUN").GetCountry()->GetUnits())
+      if (intercepting < 0 && unit->IsAir() && unit->GetOrderType() == KEYWORD_AIR_INTERCEPT &&
+          unit->GetLocation() == dunmere)
+        intercepting = hour;
     for (CAIInvasion* invasion : westmark->GetInvasions())
       for (const CUnit* fleet : *invasion->GetFleetList())
         if (escorted < 0 && !invasion->GetArmyList()->IsEmpty() && fleet->GetTransportCapacity() == 0)
@@ -408,6 +414,8 @@ TEST_F(AIInvasionCampaignTest, WithinSixtyDaysWestmarkEmbarksDivisionsUnderEscor
   EXPECT_GE(escorted, 0) << "no warship fleet went with the transports";
   EXPECT_GE(embarked, 0) << "no division embarked";
   EXPECT_GT(ashore, embarked) << "no division came ashore in Dunmere after embarking";
+  EXPECT_GE(intercepting, 0) << "Dunmere's air group never flew a mission";
+  EXPECT_LT(intercepting, ashore);
   EndEveryWar();
 }
 } // namespace

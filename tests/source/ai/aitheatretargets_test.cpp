@@ -3,7 +3,10 @@
 #include "ai/ai.h"
 
 #include "ai/aiunit.h"
+#include "combat/combathistory.h"
+#include "combat/combatmanager.h"
 #include "economy/convoy.h"
+#include "state/currentgamestate.h"
 #include "source/ai/egtaifixture.h"
 #include "support/scriptio.h"
 #include "unit/unit.h"
@@ -110,5 +113,38 @@ TEST_F(AITheatreTargetsTest, AHandOutSeesTheFleetsAndBasesAsTheyAreThatDay)
   base.SetNavalBaseLevel(level);
   m_AI->AssignTheatreTargets();
   EXPECT_EQ(agent.GetTargets().enemyFleets, enemies);
+}
+// Raids of the last days, as the battle history keeps them: each sea zone where a convoy of EGT's was raided is
+// listed for the theatre, once a raid, in the history's order; fleet battles, air raids and raids on an enemy's
+// convoys are not.
+TEST_F(AITheatreTargetsTest, SeaZonesOfRaidsOnTheSidesConvoysGoToTheTheatreOnceARaid)
+{
+  const struct
+  {
+    const char* name;
+    const char* history;
+    std::vector<int32_t> zones;
+  } cases[] = {
+      {"two raids on EGT's convoys",
+       R"({ location = 13 attacker = "DUN" defender = "EGT" convoy = yes type = 2 }
+          { location = 11 attacker = "DUN" defender = "EGT" convoy = yes type = 2 }
+          { location = 13 attacker = "DUN" defender = "EGT" convoy = yes type = 2 })",
+       {13, 11, 13}},
+      {"a fleet battle", R"({ location = 13 attacker = "DUN" defender = "EGT" type = 2 })", {}},
+      {"an air raid", R"({ location = 13 attacker = "DUN" defender = "EGT" convoy = yes type = 6 })", {}},
+      {"a raid on the enemy's convoy", R"({ location = 11 attacker = "EGT" defender = "DUN" convoy = yes type = 2 })",
+       {}},
+  };
+  CAIUnit& agent = Agent(true);
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CCombatHistory& history = CCurrentGameState::GetInstance()->GetCombatManager().GetHistory();
+    history.Clear();
+    history.ReadFile(*MakeReader(std::string("history = { ") + c.history + " }", false, "save.txt"));
+    m_AI->AssignTheatreTargets();
+    EXPECT_EQ(agent.GetTargets().raidedZones, c.zones);
+  }
+  CCurrentGameState::GetInstance()->GetCombatManager().GetHistory().Clear();
 }
 } // namespace

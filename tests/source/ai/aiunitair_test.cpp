@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <map>
 #include <memory>
 #include <set>
@@ -181,11 +182,21 @@ TEST_F(AIUnitAirTest, TheAirPassRestsRecallsRebasesSplitsJoinsAndFliesAsTheStanc
     bool enemyEntering = false;
     bool atWar = true;
     bool claimed = false;
+    // Whether the pass answers that something flies: whenever it posts, unless told otherwise.
+    std::optional<bool> flies = std::nullopt;
+    // An earlier pass did the reorganisation a new agent owes.
+    bool settled = false;
   } cases[] = {
       {"a fit fighter intercepts", {{{"fighter"}, 6}}, {"air_intercept@6"}},
       {"a tired fighter at its base rests", {{{"fighter"}, 6, 300}}, {}},
       {"air stance 0 flies nothing", {{{"fighter"}, 6}}, {}, false, 0},
       {"at peace nothing flies", {{{"fighter"}, 6}}, {}, false, 2, false, false},
+      {.name = "at peace a join whose group is gone is called off, and nothing flies",
+       .groups = {{{"fighter"}, 6, 1000, KEYWORD_JOIN_AIR}},
+       .posted = {"none@6"},
+       .atWar = false,
+       .flies = false,
+       .settled = true},
       {"with the flag a fighter moves to the best base", {{{"fighter"}, 8}}, {"rebase_air@7"}, true},
       {"a group that claimed its base this week stays there and flies from it",
        {{{"fighter"}, 8}},
@@ -240,7 +251,9 @@ TEST_F(AIUnitAirTest, TheAirPassRestsRecallsRebasesSplitsJoinsAndFliesAsTheStanc
       enemy->SetLocation(Province(9));
       enemy->SetPath({6}, true);
     }
+    if (c.settled)
+      Run(agent, c.rebase);
     EXPECT_EQ(Run(agent, c.rebase), c.posted);
-    EXPECT_EQ(m_Result, !c.posted.empty());
+    EXPECT_EQ(m_Result, c.flies.value_or(!c.posted.empty()));
   }
 }

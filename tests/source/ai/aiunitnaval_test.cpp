@@ -4,6 +4,10 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "ai/aistrategy.h"
+#include "country/country.h"
+#include "nuclear/nuclearforces.h"
+#include "orders/order.h"
 #include "script/keywords.h"
 #include "source/ai/landfixture.h"
 #include "state/currentgamestate.h"
@@ -61,10 +65,13 @@ protected:
     agent.SortUnits();
     TakeDueCommands(m_Game->GetSession());
     m_Result = agent.ProcessNavalUnits(full);
-    return PostedMoves(agent, ORDER_NAMES);
+    m_Taken.clear();
+    return PostedMoves(agent, ORDER_NAMES, &m_Taken);
   }
 
   bool m_Result = false;
+  // The order commands of the last run.
+  std::vector<std::unique_ptr<CCommand>> m_Taken;
 };
 } // namespace
 
@@ -138,7 +145,8 @@ TEST_F(AIUnitNavalTest, AShipWaitingToLeaveItsFleetIsNotSplitOffASecondTime)
 // A full run at war with two free fleets of two destroyers at the base, Dunmere's own fleets without strength: a
 // destroyer of Dunmere's at sea near the theatre's port is met by the nearest fleet, which alone brings twice its
 // strength; one in port is left alone. The free strength, more than half the enemy's, patrols the sea by the port
-// with the fleet left. Under naval stance 0 no fleet is sent.
+// with the fleet left, or the sea zone where a convoy of the side was raided. Under naval stance 0 no fleet is
+// sent.
 TEST_F(AIUnitNavalTest, AFullRunInterceptsEnemyFleetsAtSeaPatrolsWithTheRestAndSendsNoneUnderStanceZero)
 {
   const struct
@@ -146,11 +154,13 @@ TEST_F(AIUnitNavalTest, AFullRunInterceptsEnemyFleetsAtSeaPatrolsWithTheRestAndS
     const char* name;
     int32_t enemyAt;
     int32_t navalStance;
+    std::vector<int32_t> raided;
     std::vector<std::string> posted;
   } cases[] = {
-      {"at sea: one fleet intercepts, the other patrols", 13, 1, {"intercept@13", "patrol@13"}},
-      {"in port: no interception, a patrol by the port", 9, 1, {"patrol@13"}},
-      {"stance 0: nothing sent", 13, 0, {}},
+      {"at sea: one fleet intercepts, the other patrols", 13, 1, {}, {"intercept@13", "patrol@13"}},
+      {"in port: no interception, a patrol by the port", 9, 1, {}, {"patrol@13"}},
+      {"in port, a convoy raided further out: the patrol goes there", 9, 1, {11}, {"patrol@11"}},
+      {"stance 0: nothing sent", 13, 0, {}, {}},
   };
   // Sea attack 3, sea defence 5, hull 1.
   constexpr float DESTROYER = 8.5f;
@@ -166,11 +176,79 @@ TEST_F(AIUnitNavalTest, AFullRunInterceptsEnemyFleetsAtSeaPatrolsWithTheRestAndS
           ship->SetEquipmentStrength(CFixedPoint());
     CAIUnit& agent = ArmyAgent();
     agent.GetUnit()->GetPlan().SetNavalStance(c.navalStance);
+    agent.GetTargets().raidedZones = c.raided;
     Fleet(&agent, {"destroyer", "destroyer"});
     Fleet(&agent, {"destroyer", "destroyer"});
     Fleet(nullptr, {"destroyer"}, c.enemyAt, "DUN", 9);
     EXPECT_EQ(Run(agent, true), c.posted);
     EXPECT_FLOAT_EQ(agent.GetEnemyNavalStrength(), DESTROYER) << "the enemy fleet lies near the port";
     EXPECT_FLOAT_EQ(agent.GetOwnNavalStrength(), 4 * DESTROYER);
+  }
+}
+
+// A missile submarine of Eastgate's at its base, Dunmere its target and one submarine counted in its nuclear forces;
+// Eastgate's own fleets wait in port, Dunmere's lies in the sea by its port (11). In a full run the submarine is
+// sent on a month's patrol against Dunmere to the one free sea province on its way there (13), where the AI then
+// sees it heading; nothing else is given to it. Without a war being prepared or a player, with three ships, already
+// on a patrol, or without missiles aboard (no position) it gets no patrol.
+TEST_F(AIUnitNavalTest, AMissileSubmarineOnItsOwnPatrolsWithinReachOfTheWarTargetWhileWarIsPrepared)
+{
+  const struct
+  {
+    const char* name;
+    bool warTarget;
+    bool player;
+    int32_t ships;
+    bool armed;
+    bool patrolling;
+    std::vector<std::string> posted;
+  } cases[] = {
+      {"war prepared", true, false, 1, true, false, {"patrol@13"}},
+      {"a player leads", false, true, 1, true, false, {"patrol@13"}},
+      {"no war prepared", false, false, 1, true, false, {}},
+      {"three ships", true, false, 3, true, false, {}},
+      {"no missiles aboard", true, false, 1, false, false, {}},
+      {"patrolling already", true, false, 1, true, true, {}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Restart();
+    EndEveryWar();
+    CCountry& eastgate = CountryOf("EGT");
+    if (c.warTarget)
+      eastgate.GetAIStrategy().AddWarTarget(
+          std::make_unique<CCountryWarTargetValue>(Find("DUN"), 1.0f, false, nullptr));
+    if (c.player)
+      m_Game->GetGameState().SetController(Find("EGT"), 2);
+    for (CUnit* unit : eastgate.GetUnits())
+      if (unit->IsNavy())
+        unit->SetLocation(Province(6));
+    CAIUnit& agent = ArmyAgent();
+    CNavy* fleet =
+        Fleet(&agent, std::vector<const char*>(static_cast<size_t>(c.ships), "ballistic_missile_submarine"));
+    if (c.armed)
+      for (const std::unique_ptr<CSubUnit>& ship : fleet->GetSubUnits())
+        ship->AddSlotComponent(*GetSubUnitDataBase()->GetSubUnit("slbm_complex"), nullptr, 0);
+    const CTorDate today = CCurrentGameState::GetInstance()->GetCurrentDate();
+    if (c.patrolling)
+    {
+      AIOf(Find("EGT")).IssueOrder(KEYWORD_PATROL, fleet, 13, CList<int32_t>(), today, today, CID());
+      for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+        command->Execute();
+    }
+    eastgate.GetNuclearForces().AddBoomers(1);
+    eastgate.GetNuclearForces().UpdateBoomerTargets();
+    EXPECT_EQ(Run(agent, true), c.posted);
+    if (c.posted.empty())
+      continue;
+    for (const std::unique_ptr<CCommand>& command : m_Taken)
+      command->Execute();
+    ASSERT_EQ(fleet->GetOrderType(), KEYWORD_PATROL);
+    EXPECT_EQ(fleet->GetDeterrencePatrol(), Find("DUN").GetIndex());
+    CTorDate end = today;
+    end.AddMonths(1);
+    EXPECT_EQ(fleet->GetOrder()->GetDeathDate(), end);
+    EXPECT_EQ(AIOf(Find("EGT")).GetAIDestination(*fleet), 13);
   }
 }

@@ -8,6 +8,8 @@
 #include "source/ai/landfixture.h"
 #include "ai/aistrategy.h"
 #include "map/theatre.h"
+#include "map/areas.h"
+#include "province/province.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/unit.h"
@@ -62,6 +64,33 @@ TEST_F(AIUnitUpkeepTest, TheFrontIsCoveredWholeWhenNoLargeEnemyAreaFacesIt)
   SetWeights(agent, {});
   EXPECT_EQ(agent.CalcFrontCoverage(), 0.0f);
   SetWeights(agent, {{6, 10.0f}, {8, 5.0f}});
+  EXPECT_EQ(agent.CalcFrontCoverage(), 1.0f);
+}
+
+// With Dunmere holding the west too (9 and 1 to 5, one area of six), Eastgate (6) and Greywall (8) face a large
+// enemy area and Frosthold (7) does not: one of the two contested records holds a division of the country's. The
+// coverage follows the records the agent is given and each province's controller as they change.
+TEST_F(AIUnitUpkeepTest, TheFrontIsCoveredWhereTheCountrysDivisionsStandBesideALargeEnemyArea)
+{
+  CAIUnit& agent = ArmyAgent();
+  Divisions(1, 6);
+  Divisions(2, 7);
+  agent.SortUnits();
+  TakeDueCommands(m_Game->GetSession());
+  SetWeights(agent, {{6, 10.0f}, {7, 5.0f}, {8, 3.0f}});
+  EXPECT_EQ(agent.CalcFrontCoverage(), 1.0f);
+  for (const int32_t id : {1, 2, 3, 4, 5})
+    Province(id)->SetController(Find("DUN"));
+  ASSERT_EQ(Province(9)->GetOwnerArea()->GetProvinceCount(), 6);
+  EXPECT_EQ(agent.CalcFrontCoverage(), 0.5f);
+  SetWeights(agent, {{8, 3.0f}, {7, 5.0f}});
+  EXPECT_EQ(agent.CalcFrontCoverage(), 0.0f);
+  SetWeights(agent, {{6, 10.0f}});
+  EXPECT_EQ(agent.CalcFrontCoverage(), 1.0f);
+  // Dunmere's west alone is too small an area to contest the front.
+  Province(9)->SetController(Find("EGT"));
+  EXPECT_EQ(agent.CalcFrontCoverage(), 1.0f);
+  SetWeights(agent, {{8, 3.0f}});
   EXPECT_EQ(agent.CalcFrontCoverage(), 1.0f);
 }
 

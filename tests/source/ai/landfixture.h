@@ -105,17 +105,20 @@ protected:
 
   // What a pass of the agent's posted: "order@province" per order, its type named from the table, "create" per unit
   // made (made at once, as every machine would), then "transfer" per sub-unit that the next pass moves into a made
-  // unit.
-  std::vector<std::string> PostedMoves(CAIUnit& agent, const std::map<int32_t, std::string>& names)
+  // unit. The order commands go to kept when given, to run later.
+  std::vector<std::string> PostedMoves(CAIUnit& agent, const std::map<int32_t, std::string>& names,
+                                       std::vector<std::unique_ptr<CCommand>>* kept = nullptr)
   {
     std::vector<std::string> posted;
     bool created = false;
-    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+    for (std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
       if (const auto* order = dynamic_cast<const CSetOrderCommand*>(command.get()))
       {
         const auto name = names.find(order->GetWhich());
         posted.push_back((name != names.end() ? name->second : std::to_string(order->GetWhich())) + "@" +
                          std::to_string(order->GetProvince()));
+        if (kept != nullptr)
+          kept->push_back(std::move(command));
       }
       else if (dynamic_cast<const CCreateUnitCommand*>(command.get()) != nullptr)
       {

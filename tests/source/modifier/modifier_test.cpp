@@ -459,6 +459,26 @@ TEST_F(ModifierTest, ASetMadeBeforeAKeyWasAppendedReadsIt)
   EXPECT_EQ(before.GetEntry(105).key, CModifierDefinition::Get(105));
 }
 
+// Keys appended past the flags a set holds in itself: their flags live beside it, and a slot read or added
+// there answers its value, one never set 0.
+TEST_F(ModifierTest, AKeyAppendedBeyondTheSetsOwnFlagsReadsItsValue)
+{
+  for (int32_t key = 0; key < 30; ++key)
+    CModifierDefinition::Register(CreateAppendedModifierDefinition(("appended_" + std::to_string(key)).c_str()));
+  ASSERT_EQ(CModifierDefinition::GetCount(), 135);
+  CModifier set;
+  Read(set, "appended_27 = 0.3");
+  set.AddValue({CFixedPoint(0.2), CModifierDefinition::Get(130)});
+  EXPECT_EQ(set.GetValueFlexible(static_cast<ModifierType>(132)).GetRaw(), 300);
+  EXPECT_EQ(set.GetValueFlexible(static_cast<ModifierType>(130)).GetRaw(), 200);
+  EXPECT_EQ(set.GetValueFlexible(static_cast<ModifierType>(131)), CFixedPoint());
+  EXPECT_EQ(set.GetValueFlexible(static_cast<ModifierType>(135)), CFixedPoint());
+  EXPECT_EQ(set.GetValueFlexible(static_cast<ModifierType>(-1)), CFixedPoint());
+  CModifier sum;
+  sum.Add(set);
+  EXPECT_EQ(sum.GetValueFlexible(static_cast<ModifierType>(132)).GetRaw(), 300);
+}
+
 // A set that outlives its key list (a null definition kept from one game's data to the next) fits a new, shorter
 // list: one slot per new key, keeping the values of the slots that remain.
 TEST_F(ModifierTest, ASetKeptAcrossAShorterNewKeyListHasASlotPerNewKey)
@@ -558,8 +578,13 @@ TEST_F(ModifierTest, ArithmeticAgreesWithSlotBySlotArithmeticWhateverTheSlotsHel
     }
     for (int32_t set = 0; set < SETS; ++set)
       for (int32_t slot = 0; slot < SLOTS; ++slot)
+      {
         ASSERT_EQ(sets[set].GetEntry(slot).value.GetRaw(), expected[set][slot].GetRaw())
             << "step " << step << ", operation " << operation << ", set " << set << ", slot " << slot;
+        // The read by slot answers from the flags for a slot it takes as never set.
+        ASSERT_EQ(sets[set].GetValueFlexible(static_cast<ModifierType>(slot)).GetRaw(), expected[set][slot].GetRaw())
+            << "step " << step << ", operation " << operation << ", set " << set << ", slot " << slot;
+      }
   }
 }
 

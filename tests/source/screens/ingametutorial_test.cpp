@@ -2,8 +2,10 @@
 #include "screens/tutorial/tutorialchapter.h"
 #include "screens/tutorial/tutorialpage.h"
 #include "screens/tutorial/tutorialrequest.h"
+#include "country/country.h"
 #include "province/province.h"
 #include "source/screens/screenfixture.h"
+#include "unit/subunit.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -171,5 +173,46 @@ TEST_F(InGameTutorialTest, AStartedChapterShowsItsPageAndItsPageForbidsNothingBu
   EXPECT_EQ(chapter->GetCurrentPage()->GetIndex(), 1) << "the clock has not run";
   m_Screen->StartTutorial(0, 0);
   EXPECT_FALSE(m_Screen->IsTutorialRunning());
+}
+
+// The sample's third chapter places an army and a fleet of Eastgate's: they reach the country by command.
+TEST_F(InGameTutorialTest, AChaptersReadyMadeUnitsJoinTheirCountryWithTheirSubUnits)
+{
+  Launch();
+  const CCountry& eastgate = *CCountryTag::Find("EGT").GetCountry();
+  const auto named = [&eastgate](const char* name) -> const CUnit*
+  {
+    for (const CUnit* unit : eastgate.GetUnits())
+      if (unit->GetName() == name)
+        return unit;
+    return nullptr;
+  };
+  ASSERT_EQ(named("Border Guard"), nullptr);
+  m_Screen->StartTutorial(1, 3);
+  ASSERT_TRUE(m_Screen->IsTutorialRunning());
+  EXPECT_EQ(named("Border Guard"), nullptr) << "by command, not at once";
+  for (int32_t pass = 0; pass < 3; ++pass)
+    ASSERT_TRUE(m_Application->RunPass());
+  const struct
+  {
+    const char* name;
+    bool army;
+    std::vector<std::string> subUnits;
+  } expected[] = {
+    {"Border Guard", true, {"1st Border Brigade", "2nd Border Brigade"}},
+    {"Eastgate Squadron", false, {"Watchful", "Ferry"}},
+  };
+  for (const auto& e : expected)
+  {
+    const CUnit* unit = named(e.name);
+    ASSERT_NE(unit, nullptr) << e.name;
+    EXPECT_EQ(unit->IsArmy(), e.army) << e.name;
+    ASSERT_NE(unit->GetLocation(), nullptr) << e.name;
+    EXPECT_EQ(unit->GetLocation()->GetId(), 6) << e.name;
+    std::vector<std::string> subUnits;
+    for (const auto& subUnit : unit->GetSubUnits())
+      subUnits.push_back(subUnit->GetName().GetStdString());
+    EXPECT_EQ(subUnits, e.subUnits) << e.name;
+  }
 }
 } // namespace

@@ -27,6 +27,9 @@
 #include "scene/renderview.h"
 #include "screens/provincetester.h"
 #include "screens/orders/ordersview.h"
+#include "orders/battleplanmanager.h"
+#include "orders/battleplantools.h"
+#include "screens/battleplan/battleplanwindow.h"
 #include "source/screens/screenfixture.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
@@ -792,6 +795,73 @@ protected:
   CSdlQueueWindows m_SdlWindows;
 };
 } // namespace
+
+// The cursor each frame shows for what lies under the mouse and what the player does there: nothing selected, a
+// division selected by a click (a province it may enter, one it may not, a battle plan's tool in hand), a drag
+// from the map, and the target picking of a deployment whose tester accepts the province or refuses it.
+TEST_F(MapClickTest, TheCursorShowsWhatTheSelectionMayDoWhereTheMouseIs)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CUnit* division = ShownUnit(EASTGATE);
+  ASSERT_NE(division, nullptr);
+  const CPoint<int32_t> counter = CounterPoint(*division);
+  const CPoint<int32_t> land = ProvincePoint(EASTGATE, counter);
+  const int32_t neighbour = OwnNeighbour(*division);
+  ASSERT_NE(neighbour, 0);
+  const CPoint<int32_t> open = ProvincePoint(neighbour, counter);
+  // A province on the screen the division may not be ordered into.
+  CPoint<int32_t> closed{-1, -1};
+  for (int32_t id = 1; id < State().GetProvinceCount() && closed.x < 0; ++id)
+    if (!division->CanMoveInto(State().GetProvince(id)))
+      closed = ProvincePoint(id, counter);
+  ASSERT_NE(land.x, -1);
+  ASSERT_NE(open.x, -1);
+  ASSERT_NE(closed.x, -1);
+  const auto cursorAt = [this](CPoint<int32_t> at)
+  {
+    Frame(at);
+    return Mouse().GetCursorIndex();
+  };
+
+  EXPECT_EQ(cursorAt(land), 0) << "nothing selected";
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(counter));
+  ASSERT_EQ(Selected(), (std::vector<const CSelectable*>{division}));
+  EXPECT_EQ(cursorAt(open), 6) << "a province the division may enter";
+  EXPECT_EQ(cursorAt(closed), 5) << "one it may not";
+  // A battle plan's drawing tool in hand: the plain selected cursor, wherever the mouse is.
+  m_Screen->ToggleBattlePlanWindow();
+  ASSERT_TRUE(m_Screen->IsBattlePlanWindowOpen());
+  CBattlePlanToolSettings& tools = m_Screen->GetBattlePlanWindow()->GetManager().GetToolSettings();
+  tools.SetTool(CBattlePlanToolSettings::TOOL_ARROWS);
+  EXPECT_EQ(cursorAt(open), 4) << "a plan's tool held";
+  tools.SetTool(CBattlePlanToolSettings::TOOL_SELECT);
+  EXPECT_EQ(cursorAt(open), 6) << "the plan's selecting tool";
+  m_Screen->ToggleBattlePlanWindow();
+
+  m_Screen->ClearSelection();
+  ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(land.x, land.y, true)) << SDL_GetError();
+  Frame(land);
+  EXPECT_EQ(cursorAt({land.x + 150, land.y + 100}), 3) << "dragging";
+  ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(land.x + 150, land.y + 100, false)) << SDL_GetError();
+  Frame({land.x + 150, land.y + 100});
+  m_Screen->ClearSelection();
+  EXPECT_EQ(cursorAt(land), 0) << "the drag over";
+
+  Tag("EGT").GetCountry()->SetManpower(CFixedPoint(1000));
+  for (const bool accepts : {true, false})
+  {
+    const CID waiting = WaitingDivision();
+    std::vector<std::unique_ptr<CProvinceTester>> testers;
+    if (accepts)
+      testers.push_back(std::make_unique<CDeploymentTester>(Tag("EGT"), waiting));
+    else
+      testers.push_back(std::make_unique<RefusingTester>(waiting));
+    m_Screen->SetTargetTesters(std::move(testers));
+    EXPECT_EQ(cursorAt(land), accepts ? 10 : 11) << (accepts ? "the tester accepts" : "the tester refuses");
+    m_Screen->ClearTargetTesters();
+  }
+  EXPECT_EQ(cursorAt(land), 0);
+}
 
 TEST_F(MapClickTest, ARightClickOnAnOwnProvinceWithAntiAircraftSitesOffersToRedeployEachCountOfThem)
 {

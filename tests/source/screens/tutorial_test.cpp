@@ -7,7 +7,7 @@
 #include "screens/tutorial/tutorialhost.h"
 #include "screens/tutorial/tutorialpage.h"
 #include "screens/tutorial/tutorialtrigger.h"
-#include "screens/tutorial/tutorialunits.h"
+#include "unit/unittemplate.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
@@ -58,6 +58,10 @@ public:
   void ShowOutlinerSection(const CString& name, bool show) override
   {
     requests->push_back(std::string(show ? "show " : "hide ") + name.GetCharPtr());
+  }
+  void PlaceUnit(std::shared_ptr<const CUnitTemplate> unit, const CCountryTag& owner) override
+  {
+    requests->push_back("place " + unit->GetName().GetStdString() + " for " + owner.GetTag());
   }
   bool IsInGameMenuVisible() const override { return *menu; }
   CCountryTag GetPlayerTag() const override { return *player; }
@@ -317,8 +321,15 @@ TEST_F(TutorialTest, UnitTemplatesKeepTheirSubUnitsByList)
   const auto& navy = dynamic_cast<const CNavyTemplate&>(*units[1]);
   ASSERT_EQ(navy.GetShips().size(), 1u);
   EXPECT_EQ(navy.GetShips()[0]->GetType(), CString("destroyer"));
-  EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"Unknown location: 0 in file: test.txt",
-                                                           "Unknown location: 9999 in file: test.txt"}));
+  // Without a world no location is on the map and no type is known: each is named with its place.
+  EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{
+                                    "Unknown location: 0 in file: test.txt, line 3",
+                                    "Invalid Template Name: infantry in file: test.txt, line 3",
+                                    "Invalid Template Name: infantry in file: test.txt, line 4",
+                                    "Invalid Template Name: cavalry in file: test.txt, line 4",
+                                    "Unknown location: 9999 in file: test.txt, line 5",
+                                    "Invalid Template Name: destroyer in file: test.txt, line 5",
+                                }));
 }
 
 TEST_F(TutorialTest, ChaptersAreSortedByIndexAndStartClamped)

@@ -17,6 +17,7 @@
 #include "modifier/staticmodifier.h"
 #include "orders/landorders.h"
 #include "orders/ordertype.h"
+#include "orders/patrolorders.h"
 #include "politics/rebelfaction.h"
 #include "province/unitbaseprovince.h"
 #include "script/keywords.h"
@@ -829,6 +830,43 @@ TEST_F(UnitHierarchyTest, OrdersAndDatesAreSavedWithTheUnitAndOrdersOfNoClassAre
   EXPECT_EQ(read.GetOrder()->GetType(), KEYWORD_NONE);
   EXPECT_EQ(read.GetLocation(), Province(4)) << "read on after the order";
   EXPECT_FALSE(log.Lines().empty()) << "reported";
+}
+
+// A fleet's deterrence patrol names the country it covers: saved with the fleet, it comes back to the fleet and
+// to its patrol order (which the AI keeps at peace only with it); a fleet on no such patrol writes nothing of it.
+TEST_F(UnitHierarchyTest, AFleetOnADeterrencePatrolKeepsTheCountryItCoversThroughASave)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  const int32_t covered = CCountryTag::Find("BBB").GetIndex();
+  for (const int32_t country : {covered, -1})
+    for (const bool binary : {false, true})
+    {
+      SCOPED_TRACE(std::to_string(country) + (binary ? " binary" : " text"));
+      std::string bytes;
+      {
+        CNavy fleet(aaa);
+        fleet.RegisterId(NewUnitId());
+        fleet.MoveTo(Province(1));
+        auto patrol = std::make_unique<CPatrolOrder>(&fleet, Province(2));
+        patrol->SetPatrolCountry(country);
+        fleet.SetOrder(std::move(patrol));
+        fleet.SetDeterrencePatrol(country);
+        MemoryWriter out(binary);
+        fleet.WriteMembers(out.Writer());
+        bytes = out.Bytes();
+      }
+      if (!binary)
+        EXPECT_EQ(bytes.find("ops_area") != std::string::npos, country != -1);
+      CNavy read(aaa);
+      read.ReadFile(*MakeReader(bytes, binary, "save.txt"));
+      EXPECT_EQ(read.GetDeterrencePatrol(), country);
+      const auto* patrol = dynamic_cast<const CPatrolOrder*>(read.GetOrder());
+      ASSERT_NE(patrol, nullptr);
+      EXPECT_EQ(patrol->GetPatrolCountry(), country);
+      MemoryWriter again(binary);
+      read.WriteMembers(again.Writer());
+      EXPECT_EQ(again.Bytes(), bytes);
+    }
 }
 
 TEST_F(UnitHierarchyTest, CombatsAndTheBombingAreKeptApart)
