@@ -4,12 +4,14 @@
 #include "gfx/device.h"
 #include "gfx/effect.h"
 #include "gfx/graphicssettings.h"
+#include "gfx/texturefile.h"
 #include "scene/camera.h"
 #include "scene/graphics.h"
 #include "scene/light.h"
 #include "scene/scene.h"
 
 #include <iterator>
+#include <string>
 
 namespace
 {
@@ -156,6 +158,44 @@ void CShadowMap::RenderShadow(CScene* scene, float zoom)
     depth->Release();
   if (previous != nullptr)
     previous->Release();
+  WriteDumps();
+}
+
+void CShadowMap::WriteDumps()
+{
+  if (s_SingleDump != 0 && --s_SingleDump == 0)
+    SaveTexture("Shadow.png");
+  if (s_SeriesDump > 0)
+  {
+    SaveTexture(("Shadow_" + std::to_string(s_SeriesDump) + ".png").c_str());
+    --s_SeriesDump;
+  }
+}
+
+bool CShadowMap::SaveTexture(const char* path) const
+{
+  IDirect3DDevice9* device = m_Graphics->GetDevice();
+  IDirect3DSurface9* target = nullptr;
+  IDirect3DSurface9* copy = nullptr;
+  D3DSURFACE_DESC desc{};
+  HRESULT result = m_Texture->GetSurfaceLevel(0, &target);
+  if (SUCCEEDED(result))
+    result = target->GetDesc(&desc);
+  if (SUCCEEDED(result))
+    result = device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
+                                                 nullptr);
+  if (SUCCEEDED(result))
+    result = device->GetRenderTargetData(target, copy);
+  if (SUCCEEDED(result))
+    result = D3DXSaveSurfaceToFileA(path, D3DXIFF_PNG, copy, nullptr, nullptr);
+  if (copy != nullptr)
+    copy->Release();
+  if (target != nullptr)
+    target->Release();
+  if (FAILED(result))
+    KLOG(LOG_KESTREL_ERROR) << "The shadow map could not be saved as " << path << ": " << DXGetErrorString(result)
+                            << std::endl;
+  return SUCCEEDED(result);
 }
 
 // Shadows are on only with the effect, so the receiving pass always runs through it.

@@ -44,10 +44,25 @@ public:
   // Supported and switched on by the player's setting.
   bool IsOn() const;
 
+  // The developers' dumps of the map, process-wide: the next render saves it as "Shadow.png"; a series saves each
+  // of the next ten as "Shadow_" + n + ".png", n from 10 down to 1. PNG files in the user folder.
+  static void RequestDump() { s_SingleDump = 1; }
+  static void RequestDumpSeries() { s_SeriesDump = 10; }
+  static int32_t GetSingleDumpCounter() { return s_SingleDump; }
+  static int32_t GetSeriesDumpCounter() { return s_SeriesDump; }
+
   void OnLostDevice() override;
   void OnResetDevice() override;
 
 private:
+  // After a render: the dumps that are due, read back from the render target (which cannot be locked).
+  void WriteDumps();
+  // False, with one Error line, when the picture could not be read or written.
+  bool SaveTexture(const char* path) const;
+
+  static inline int32_t s_SingleDump = 0;
+  static inline int32_t s_SeriesDump = 0;
+
   CGraphics* m_Graphics;
   bool m_Supported = false;
   IDirect3DTexture9* m_Texture = nullptr;

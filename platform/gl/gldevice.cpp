@@ -617,10 +617,6 @@ HRESULT CGLDevice::ReadRenderTarget(const CTextureLevelSurface& level, UINT widt
     // A texture target is drawn with the back buffer's row order, so its rows come out top first too.
     glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
-    // The texture's alpha is read as 1 where its format has none; the stored alpha is whatever was drawn.
-    if (level.GetTexture()->GetFormat() != D3DFMT_A8R8G8B8)
-      for (uint32_t& pixel : pixels)
-        pixel |= 0xFF000000u;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, TargetFramebuffer());
   glDeleteFramebuffers(1, &framebuffer);

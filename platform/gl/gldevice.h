@@ -71,7 +71,7 @@ public:
   HRESULT BeginScene() override;
   // The picture is the frame buffer's until the next scene or clear draws over it.
   HRESULT ReadFrontBuffer(std::vector<uint32_t>& pixels) override;
-  // The level's texture as drawn, read through a framebuffer of its own.
+  // The level's texture as drawn (render targets are A8R8G8B8 here), read through a framebuffer of its own.
   HRESULT ReadRenderTarget(const CTextureLevelSurface& level, UINT width, UINT height,
                            std::vector<uint32_t>& pixels) override;
   HRESULT EndScene() override;

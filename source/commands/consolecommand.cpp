@@ -21,6 +21,7 @@
 #include "economy/provinceeconomy.h"
 #include "effect/spyeffects.h"
 #include "economy/goodspool.h"
+#include "events/datareload.h"
 #include "events/event.h"
 #include "events/eventmanager.h"
 #include "events/eventscope.h"
@@ -731,6 +732,11 @@ void MoreHumans(SContext& c)
   }
 }
 
+// "reloadevents", "reloaddecisions": the folders read anew at the same point of the game on every machine; what
+// named the old definitions names the new ones.
+void ReloadEventFiles(SContext&) { ReloadEvents(*CCurrentGameState::GetInstance()); }
+void ReloadDecisionFiles(SContext&) { ReloadDecisions(*CCurrentGameState::GetInstance()); }
+
 struct SWord
 {
   const char* word;
@@ -796,6 +802,8 @@ constexpr auto WORDS = std::to_array<SWord>({
     {"morehumans", MoreHumans, -1},
     {"victoryhistory", VictoryHistory, 3},
     {"losshistory", LossHistory, 3},
+    {"reloadevents", ReloadEventFiles, -1},
+    {"reloaddecisions", ReloadDecisionFiles, -1},
 });
 
 const SWord* FindWord(const CString& word)

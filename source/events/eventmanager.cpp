@@ -79,6 +79,19 @@ CEventManager::CEventManager() = default;
 
 CEventManager::~CEventManager() = default;
 
+CEventManager::SMachinePart CEventManager::TakeMachinePart()
+{
+  return SMachinePart{m_Reseeded, m_PickRandom, std::move(m_PickSource), std::move(m_Posted)};
+}
+
+void CEventManager::RestoreMachinePart(SMachinePart part)
+{
+  m_Reseeded = part.reseeded;
+  m_PickRandom = part.random;
+  m_PickSource = std::move(part.source);
+  m_Posted = std::move(part.posted);
+}
+
 void CEventManager::LoadEvents()
 {
   LoadEvents(ListDataFiles(DATA_EVENTS));

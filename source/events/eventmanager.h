@@ -76,6 +76,18 @@ public:
   // the other machines only as posted); null restores the generator.
   void SetPickSource(std::function<int32_t()> source) { m_PickSource = std::move(source); }
 
+  // What is this machine's own and not the events': the AI's pick generator and source and the picks posted. A
+  // reload of the events hands it from the old manager to the new one.
+  struct SMachinePart
+  {
+    bool reseeded = false;
+    CSimpleRandom random;
+    std::function<int32_t()> source;
+    std::vector<SPostedPick> posted;
+  };
+  SMachinePart TakeMachinePart();
+  void RestoreMachinePart(SMachinePart part);
+
 private:
   CEventManager();
   ~CEventManager();

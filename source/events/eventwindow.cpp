@@ -59,7 +59,7 @@ CPoint<int32_t> LayoutPoint(CGui& gui, const char* name)
 } // namespace
 
 CEventWindow::CEventWindow(CInGameIdler* idler, const CEvent& event, const CEventScope& scope)
-    : CTorDialog(idler, scope.province >= 1 ? PROVINCE_TEMPLATE : COUNTRY_TEMPLATE), m_Event(event),
+    : CTorDialog(idler, scope.province >= 1 ? PROVINCE_TEMPLATE : COUNTRY_TEMPLATE), m_Event(&event), m_EventId(event.GetId().GetNumber()),
       m_Scope(scope), m_Expiry(Today()),
       m_ClickObserver(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CEventWindow::OnOptionClicked)
 {
@@ -73,7 +73,7 @@ CEventWindow::CEventWindow(CInGameIdler* idler, const CEvent& event, const CEven
   if (CSound* sound = GetSoundDevice())
     sound->PlayByName(OPEN_SOUND);
   if (idler != nullptr)
-    idler->AddOpenEventWindow(&m_Event);
+    idler->AddOpenEventWindow(m_Event);
 }
 
 CEventWindow::~CEventWindow()
@@ -81,16 +81,16 @@ CEventWindow::~CEventWindow()
   // The option buttons' observer is this window's member.
   DetachAll();
   if (GetIdler() != nullptr)
-    GetIdler()->RemoveOpenEventWindow(&m_Event);
+    GetIdler()->RemoveOpenEventWindow(m_Event);
 }
 
 void CEventWindow::BuildWindow()
 {
   const bool province = m_Scope.province >= 1;
-  SetTitle(FormatEventText(m_Scope, m_Event.GetTitle(), NO_OWNER));
-  CString description = FormatEventText(m_Scope, m_Event.GetDescription(), NO_OWNER);
+  SetTitle(FormatEventText(m_Scope, m_Event->GetTitle(), NO_OWNER));
+  CString description = FormatEventText(m_Scope, m_Event->GetDescription(), NO_OWNER);
   // What the immediate block did, as its tooltip says it.
-  const CString immediate = m_Event.GetImmediate().Describe(m_Scope, 0);
+  const CString immediate = m_Event->GetImmediate().Describe(m_Scope, 0);
   if (immediate.GetLength() > 1)
   {
     description += "\n\n\xA7W";
@@ -100,12 +100,12 @@ void CEventWindow::BuildWindow()
   CFixedWindow* window = GetWindow();
   if (window == nullptr)
     return;
-  if (!m_Event.GetSubtitle().IsEmpty())
+  if (!m_Event->GetSubtitle().IsEmpty())
     if (CInstantTextBox* subtitle = GetInstantTextBox(CString("Subtitle")))
-      subtitle->SetText(FormatEventText(m_Scope, m_Event.GetSubtitle(), NO_OWNER));
+      subtitle->SetText(FormatEventText(m_Scope, m_Event->GetSubtitle(), NO_OWNER));
   if (!province)
     if (CTooltipSpriteButton* background = window->GetBackground())
-      background->SetSpriteType(CString((BACKGROUND_PREFIX + std::to_string(m_Event.GetOptionCount())).c_str()));
+      background->SetSpriteType(CString((BACKGROUND_PREFIX + std::to_string(m_Event->GetOptionCount())).c_str()));
   ShowPicture(province ? "GFX_prov_event_no_image" : "GFX_event_no_image");
   // Over the background, whose new sprite is drawn after them.
   RaiseIcon(GetIcon(CString("event_images")));
@@ -121,9 +121,9 @@ void CEventWindow::ShowPicture(const char* frameSprite)
   CIcon* picture = GetIcon(CString("event_images"));
   CGraphics* graphics = g_Graphics;
   auto* frame = graphics != nullptr ? dynamic_cast<CSpriteType*>(graphics->FindSpriteType(frameSprite)) : nullptr;
-  if (picture == nullptr || frame == nullptr || m_Event.GetPicture().IsEmpty())
+  if (picture == nullptr || frame == nullptr || m_Event->GetPicture().IsEmpty())
     return;
-  const CString file = CString(PICTURE_FOLDER) + m_Event.GetPicture() + ".tga";
+  const CString file = CString(PICTURE_FOLDER) + m_Event->GetPicture() + ".tga";
   if (!VirtualFileSystem::Exists(file))
     return;
   CPoint<int32_t> screen;
@@ -152,12 +152,12 @@ void CEventWindow::AddOptionButtons(bool province)
     CTextButton* button = type->CreateButtonChild(CString(buttonType), window, window->GetRootObject());
     if (button == nullptr)
       return;
-    const CEventOption* option = m_Event.GetOption(static_cast<int32_t>(index));
+    const CEventOption* option = m_Event->GetOption(static_cast<int32_t>(index));
     button->SetText(FormatEventText(m_Scope, option->GetName(), NO_OWNER));
     button->SetPosition(PackPosition(at.x, at.y));
     window->AddObject(CString((OPTION_PREFIX + std::to_string(index)).c_str()), button);
     // The tooltip names the firing the option's effects are described for.
-    button->SetName(CString((std::to_string(m_Event.GetId().GetNumber()) + "_" + std::to_string(index) + "_" +
+    button->SetName(CString((std::to_string(m_Event->GetId().GetNumber()) + "_" + std::to_string(index) + "_" +
                              std::to_string(m_Scope.seed) + "_" + std::to_string(m_Scope.province) + "_" +
                              m_Scope.fromCountry.GetTag())
                                 .c_str()));
@@ -185,7 +185,7 @@ double CEventWindow::Now() const
 bool CEventWindow::IsPickPending() const
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  return state == nullptr || state->GetPendingEventPicks().Find(m_Event.GetId().GetNumber(),
+  return state == nullptr || state->GetPendingEventPicks().Find(m_Event->GetId().GetNumber(),
                                                                 CEventManager::GetEventCountry(m_Scope),
                                                                 m_Scope.seed) >= 0;
 }
@@ -285,9 +285,35 @@ CString CEventWindow::DescribeOptionKey(const CString& key)
   return event->DescribeOption(scope, static_cast<int32_t>(index));
 }
 
+void CEventWindow::RepointAll(CInGameIdler& idler)
+{
+  for (const std::unique_ptr<CUpdateable>& updateable : idler.GetUpdateables())
+    if (auto* window = dynamic_cast<CEventWindow*>(updateable.get()); window != nullptr && window->m_Event != nullptr)
+      window->Repoint();
+}
+
+void CEventWindow::Repoint()
+{
+  // The old event is gone: its address is only compared.
+  CInGameIdler* idler = GetIdler();
+  if (idler != nullptr)
+    idler->RemoveOpenEventWindow(m_Event);
+  m_Event = CEvent::Find(m_EventId);
+  // The buttons stand for the options by index.
+  if (m_Event != nullptr && static_cast<size_t>(m_Event->GetOptionCount()) == m_Shown.size())
+  {
+    if (idler != nullptr)
+      idler->AddOpenEventWindow(m_Event);
+    return;
+  }
+  m_Event = nullptr;
+  m_Open = false;
+  Close();
+}
+
 void CEventWindow::PostPick(int32_t index) const
 {
   CSession* session = GetIdler() != nullptr ? GetIdler()->GetSession() : nullptr;
   if (session != nullptr)
-    session->PostCommand(std::make_unique<CSelectEventOptionCommand>(&m_Event, m_Scope, index));
+    session->PostCommand(std::make_unique<CSelectEventOptionCommand>(m_Event, m_Scope, index));
 }

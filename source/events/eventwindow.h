@@ -49,7 +49,8 @@ public:
   bool IsWaitingForPick() const { return m_Open; }
   const CTorDate& GetExpiryDate() const { return m_Expiry; }
 
-  const CEvent& GetEvent() const { return m_Event; }
+  // Null once the window closed because its event went.
+  const CEvent* GetEvent() const { return m_Event; }
   // The window's own copy, its own root.
   const CEventScope& GetScope() const { return m_Scope; }
   // An option button's tooltip: what the option does, for the firing its key names.
@@ -59,6 +60,9 @@ public:
   // province; empty for a key that names no event's option.
   static CString DescribeOptionKey(const CString& key);
   using CTorDialog::Close;
+  // After the events were read anew, each of the controller's event windows shows the event of its id; one whose
+  // event went, or has another number of options now, closes without posting.
+  static void RepointAll(CInGameIdler& idler);
 
 private:
   void BuildWindow();
@@ -71,7 +75,11 @@ private:
   // The firing still waits for its pick in the game state.
   bool IsPickPending() const;
 
-  const CEvent& m_Event;
+  void Repoint();
+
+  const CEvent* m_Event;
+  // Its event's id, which outlives the event read anew.
+  uint32_t m_EventId;
   CEventScope m_Scope;
   bool m_Open = true;
   CTorDate m_Expiry;

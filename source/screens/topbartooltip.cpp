@@ -7,6 +7,7 @@
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "economy/countrygdp.h"
+#include "economy/distributionsetting.h"
 #include "economy/economygoods.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
@@ -216,6 +217,10 @@ SToolTipText CTopBar::GetTooltip(const CGuiObject* element) const
     details.SetArgument(CString("NEED"), CString(country->GetReinfManpowerNeeded(), 1));
     details.SetArgument(CString("DRAFT"), CString(country->GetFreeManpower(), 1));
     details.SetArgument(CString("USED"), CString(country->GetManpowerInUnits(), 1));
+    // What the reinforcement slider's walk drew from the pool today.
+    if (const auto* reinforcement = dynamic_cast<const CDistributeReinforcement*>(
+            &country->GetSlider(CDistributionSetting::REINFORCEMENT)))
+      details.SetArgument(CString("DAILYUSED"), CString(reinforcement->GetManpowerUsedToday(), 1));
     tip.title = details.ToString(GetDisplayGrammar());
   }
   else if (name == "population_number")

@@ -9,6 +9,7 @@
 #include "espionage/spycarddatabase.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
+#include "scene/shadowmap.h"
 #include "nuclear/nuclearforces.h"
 #include "province/nuclearbuild.h"
 #include "config/settings.h"
@@ -53,6 +54,7 @@
 #include "net/session.h"
 #include "province/province.h"
 #include "screens/console/console.h"
+#include "screens/console/dialogdebug.h"
 #include "screens/editing/painttools.h"
 #include "state/currentgamestate.h"
 #include "screens/ingamescreen.h"
@@ -452,6 +454,10 @@ void Debug(CConsole& console, const std::vector<CString>& tokens)
     }
     console.AddLine("Texture info has been written to the debug log.");
   }
+  else if (sub == "shadow")
+    CShadowMap::RequestDump();
+  else if (sub == "shadows")
+    CShadowMap::RequestDumpSeries();
   else if (sub == "tooltip")
     CInGameScreen::SetTooltipDebug(!CInGameScreen::IsTooltipDebugOn());
   else if (sub == "assert")
@@ -1121,6 +1127,7 @@ constexpr auto COMMANDS = std::to_array<SCommand>({
     {"declarewar", DeclareWar},
     {"changeowner", ChangeOwner},
     {"tag", PlayCountry},
+    {"dialogdebug", DialogDebug},
 });
 
 template <size_t N>

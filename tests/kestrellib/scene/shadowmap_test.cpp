@@ -7,11 +7,13 @@
 #include "scene/light.h"
 #include "scene/renderview.h"
 #include "scene/scene.h"
+#include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -163,3 +165,27 @@ TEST_F(ShadowMapTest, ADeviceResetMakesTheResourcesAgain)
   EXPECT_EQ(Calls("CreateTexture(2048, 2048, 1, 0x1"), 1u);
 }
 } // namespace
+
+// A dump is read back from the render target; one that cannot be written (no user folder here) says so after the
+// file layer's line, and the next render asks for none.
+TEST_F(ShadowMapTest, ADumpThatCannotBeWrittenIsLoggedAndNotTriedAgain)
+{
+  ASSERT_NO_FATAL_FAILURE(Start());
+  CScene scene;
+  CLight light;
+  scene.AddLight(&light);
+  Device()->EndScene();
+  RecordingLog log({LOG_KESTREL_ERROR});
+  CShadowMap::RequestDump();
+  m_BackEnd.record->Clear();
+  for (int32_t render = 0; render < 2; ++render)
+    m_Shadows->RenderShadow(&scene, 0.5f);
+  EXPECT_EQ(Recorded("GetRenderTargetData"), "GetRenderTargetData(2048x2048)\n");
+  EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{
+                                    "Could not open file: Shadow.png, error: write directory is not set",
+                                    "The shadow map could not be saved as Shadow.png: D3DXERR_INVALIDDATA",
+                                }));
+  EXPECT_EQ(CShadowMap::GetSingleDumpCounter(), 0);
+  Device()->BeginScene();
+  scene.ClearLights();
+}

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -836,4 +837,56 @@ TEST_F(GLDeviceTest, VerticesAreMovedByTheWorldMatricesTheyBlend)
         EXPECT_EQ(image.At(static_cast<uint32_t>(at.x) + 1, static_cast<uint32_t>(at.y) + 1), CLEAR)
             << "blend " << c.blend << ", index " << int{c.index} << ": nothing at matrix " << index;
   }
+}
+
+// A render target cannot be locked: its picture reaches memory through an off-screen surface of its size, rows
+// from the top, alpha as drawn; other surfaces and sizes are refused.
+TEST_F(GLDeviceTest, ARenderTargetsPictureIsCopiedIntoAnOffscreenSurfaceOfItsSize)
+{
+  constexpr UINT SIZE = 16;
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(m_Device->CreateTexture(SIZE, SIZE, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture,
+                                    nullptr),
+            D3D_OK);
+  IDirect3DSurface9* level = nullptr;
+  ASSERT_EQ(texture->GetSurfaceLevel(0, &level), D3D_OK);
+  IDirect3DSurface9* back = nullptr;
+  ASSERT_EQ(m_Device->GetRenderTarget(0, &back), D3D_OK);
+  ASSERT_EQ(m_Device->SetRenderTarget(0, level), D3D_OK);
+  ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
+  ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x80102030u, 1.0f, 0), D3D_OK);
+  const D3DRECT corner{0, 0, 4, 2};
+  ASSERT_EQ(m_Device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFFF08000u, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(m_Device->EndScene(), D3D_OK);
+  ASSERT_EQ(m_Device->SetRenderTarget(0, back), D3D_OK);
+  back->Release();
+
+  IDirect3DSurface9* copy = nullptr;
+  ASSERT_EQ(m_Device->CreateOffscreenPlainSurface(SIZE, SIZE, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+            D3D_OK);
+  ASSERT_EQ(m_Device->GetRenderTargetData(level, copy), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  const auto* pixels = static_cast<const uint32_t*>(locked.pBits);
+  const uint32_t alpha = 0x80000000u;
+  EXPECT_EQ(pixels[0], 0xFFF08000u) << "the top left corner";
+  EXPECT_EQ(pixels[SIZE + 3], 0xFFF08000u);
+  EXPECT_EQ(pixels[SIZE * 2], alpha | 0x102030u) << "below the corner";
+  EXPECT_EQ(pixels[SIZE * SIZE - 1], alpha | 0x102030u);
+  EXPECT_EQ(m_Device->GetRenderTargetData(level, copy), D3DERR_INVALIDCALL) << "while locked";
+  copy->UnlockRect();
+
+  IDirect3DSurface9* small = nullptr;
+  ASSERT_EQ(m_Device->CreateOffscreenPlainSurface(SIZE / 2, SIZE, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &small, nullptr),
+            D3D_OK);
+  EXPECT_EQ(m_Device->GetRenderTargetData(level, small), D3DERR_INVALIDCALL) << "another size";
+  EXPECT_EQ(m_Device->GetRenderTargetData(copy, copy), D3DERR_INVALIDCALL) << "no render target";
+  EXPECT_EQ(m_Device->GetRenderTargetData(level, nullptr), D3DERR_INVALIDCALL);
+  IDirect3DTexture9* plain = nullptr;
+  ASSERT_EQ(m_Device->CreateTexture(SIZE, SIZE, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &plain, nullptr), D3D_OK);
+  IDirect3DSurface9* plainLevel = nullptr;
+  ASSERT_EQ(plain->GetSurfaceLevel(0, &plainLevel), D3D_OK);
+  EXPECT_EQ(m_Device->GetRenderTargetData(plainLevel, copy), D3DERR_INVALIDCALL) << "a texture of no render target";
+  for (IUnknown* object : std::initializer_list<IUnknown*>{plainLevel, plain, small, copy, level, texture})
+    object->Release();
 }

@@ -370,6 +370,11 @@ TEST_F(CallAllyActionTest, OnlyTheCallerHearsTheAnswerAndOnlyWhenItsSoundIsNotPl
     SetUp();
     std::vector<int32_t> played;
     SetSoundDevice(new CBusySound(&played, c.busy));
+    // The recorder goes before the list it writes to.
+    struct SRestore
+    {
+      ~SRestore() { ClearSoundDevice(); }
+    } restore;
     State().SetLocalCountry(Tag(c.local));
     Run(Call("AAA", "CCC", "BBB", c.answer));
     EXPECT_EQ(played, c.played) << c.name;

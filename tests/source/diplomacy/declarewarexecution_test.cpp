@@ -240,6 +240,11 @@ TEST_F(DeclareWarExecutionTest, TheMessageAndSoundFollowTheLocalPlayersRoleAndTh
     CMessageHandler::Get().ClearHandledMessages();
     std::vector<int32_t> played;
     SetSoundDevice(new CSoundRecorder(&played));
+    // The recorder goes before the list it writes to.
+    struct SRestore
+    {
+      ~SRestore() { ClearSoundDevice(); }
+    } restore;
     State().SetLocalCountry(Tag(c.local));
     Declare("AAA", "BBB");
     ASSERT_EQ(CMessageHandler::Get().GetHandledMessages().size(), 1u) << c.local;

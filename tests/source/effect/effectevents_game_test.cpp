@@ -202,7 +202,7 @@ TEST_F(TwoMachineTest, TheSummitsSecondOptionPickedInTheClientsWindowRunsOnBothM
         if (!host)
           for (const std::unique_ptr<CUpdateable>& updateable : game.GetIdler().GetUpdateables())
             if (auto* window = dynamic_cast<CEventWindow*>(updateable.get()))
-              window->SelectOption(window->GetEvent().GetId().GetNumber() == 1107 ? 1 : 0);
+              window->SelectOption(window->GetEvent()->GetId().GetNumber() == 1107 ? 1 : 0);
         report.notes["WMA towards LKL on day " + std::to_string(day)] =
             std::to_string(Status("WMA", "LKL").GetValue().GetTruncated());
       });

@@ -216,7 +216,7 @@ TEST_F(FireEventTest, TheLocalPlayersEventOpensOneWindowAtATimeWhenThePlayersEnt
   ASSERT_EQ(idler.GetUpdateables().size(), 2u) << "one window for each event; none for another player's country";
   auto* window = dynamic_cast<CEventWindow*>(idler.GetUpdateables()[0].get());
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(&window->GetEvent(), &event);
+  EXPECT_EQ(window->GetEvent(), &event);
   EXPECT_EQ(window->GetScope().country, CCountryTag::Find("BBB"));
   EXPECT_TRUE(window->GetScope().IsOwnRoot());
   EXPECT_EQ(window->GetTitle(), CString("T40"));

@@ -28,7 +28,7 @@ CEventWindow* FindWindow(CHeadlessGame& game, uint32_t event)
 {
   for (const std::unique_ptr<CUpdateable>& updateable : game.GetIdler().GetUpdateables())
     if (auto* window = dynamic_cast<CEventWindow*>(updateable.get()))
-      if (window->GetEvent().GetId().GetNumber() == event)
+      if (window->GetEvent()->GetId().GetNumber() == event)
         return window;
   return nullptr;
 }
@@ -126,7 +126,7 @@ TEST_F(EventWindowTest, AWindowWhosePickRanElsewhereClosesWithoutPosting)
   CEventWindow* window = FireHarvest(game);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->Update());
-  CSelectEventOptionCommand(&window->GetEvent(), window->GetScope(), 1).Execute();
+  CSelectEventOptionCommand(window->GetEvent(), window->GetScope(), 1).Execute();
   ASSERT_EQ(CountPending(state, 1001), 0);
   EXPECT_FALSE(window->Update());
   EXPECT_FALSE(window->IsWaitingForPick());
@@ -157,6 +157,11 @@ TEST_F(EventWindowTest, TheWindowSoundsAsItOpensAndItsOptionKeysDescribeTheOptio
   PlayWestmarch(game);
   std::vector<std::string> played;
   SetSoundDevice(new NamedSoundRecorder(&played));
+  // The recorder goes before the list it writes to: the tests after this one sound into the null device.
+  struct SRestore
+  {
+    ~SRestore() { ClearSoundDevice(); }
+  } restore;
   CEventWindow* window = FireHarvest(game);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(played, std::vector<std::string>{"message"});

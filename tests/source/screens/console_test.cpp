@@ -4,6 +4,7 @@
 // toolbar.
 #include "core/assert.h"
 #include "screens/console/console.h"
+#include "screens/console/consolecommands.h"
 #include "ai/ai.h"
 #include "ai/aiministers.h"
 #include "ai/scriptcalls.h"
@@ -27,6 +28,7 @@
 #include "state/player.h"
 #include "gfx/graphicssettings.h"
 #include "ingame/fullscreen.h"
+#include "ingame/tordialog.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
@@ -294,6 +296,9 @@ TEST_F(ConsoleTest, LinesThatChangeTheGameGoByCommandAndStayAfterASaveAndLoad)
   ASSERT_NO_FATAL_FAILURE(Enter("declarewar EGT LKL"));
   ASSERT_NO_FATAL_FAILURE(Enter(("changeowner EGT " + std::to_string(province)).c_str()));
   ASSERT_NO_FATAL_FAILURE(Enter(("killunit " + std::to_string(unitNumber)).c_str()));
+  // The definitions read again keep what the lines did to the game.
+  ASSERT_NO_FATAL_FAILURE(Enter("reloadevents"));
+  ASSERT_NO_FATAL_FAILURE(Enter("reloaddecisions"));
   ASSERT_NO_FATAL_FAILURE(Frame());
   ASSERT_NO_FATAL_FAILURE(Frame());
   ASSERT_NO_FATAL_FAILURE(Frame());
@@ -329,9 +334,11 @@ TEST_F(ConsoleTest, LinesThatChangeTheGameGoByCommandAndStayAfterASaveAndLoad)
   console.ClearLines();
   ASSERT_NO_FATAL_FAILURE(Enter("money 250"));
   ASSERT_NO_FATAL_FAILURE(Enter("declarewar WMA EGT"));
+  ASSERT_NO_FATAL_FAILURE(Enter("reloadevents"));
   ASSERT_NO_FATAL_FAILURE(Frame());
   EXPECT_EQ(Tag("EGT").GetCountry()->GetPool().Get(GOODS_MONEY), before);
-  EXPECT_EQ(Strings(console.GetLines()), (std::vector<std::string>{"No cheats in MP", "No cheats in MP"}));
+  EXPECT_EQ(Strings(console.GetLines()),
+            (std::vector<std::string>{"No cheats in MP", "No cheats in MP", "No cheats in MP"}));
   screen.SetMultiplayer(false);
 }
 
@@ -681,6 +688,11 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
       {"debug save", {"Wrong number of arguments"}},
       {"debug save XYZ", {"Invalid Tag"}},
       {"debug save EGT", {}},
+      {"dialogdebug", {"The test dialogs need the countries PAL and ISR."}},
+      {"dialogdebug 14", {"The test dialogs need the countries PAL and ISR."}},
+      {"dialogdebug 99", {"Unknown argument '99'."}},
+      {"dialogdebug negotiationsdialog", {"The test dialogs need the countries PAL and ISR."}},
+      {"dialogdebug combatstartpopup", {}},
   };
   for (const SCase& c : cases)
   {
@@ -774,6 +786,58 @@ TEST_F(ConsoleTest, DumpsTestWindowsReloadsAndDebugSwitchesAnswerOnThisMachine)
 
 // After each day of the game the console shows the counts of units, deployments and military constructions, after
 // each month the log has them with the date, both only with the developers' log on.
+// A world with the two countries the test dialogs are made for (neither holds land): each action dialog opens as
+// the diplomacy screen opens it, the standard one shown.
+TEST_F(ConsoleTest, DialogdebugOpensEachActionDialogThatPalMakesForIsr)
+{
+  const std::filesystem::path common = m_Root / "data" / "common";
+  std::filesystem::create_directories(common / "countries");
+  std::ifstream in(std::filesystem::path(KESTREL_DATA_DIR) / "common" / "countries.txt", std::ios::binary);
+  std::string countries((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  countries += "PAL = \"countries/palisade.txt\"\r\nISR = \"countries/isarn.txt\"\r\n";
+  std::ofstream(common / "countries.txt", std::ios::binary) << countries;
+  std::ofstream(common / "countries" / "palisade.txt", std::ios::binary)
+      << "color = { 120 60 160 }\r\ngraphical_culture = Generic\r\n";
+  std::ofstream(common / "countries" / "isarn.txt", std::ios::binary)
+      << "color = { 60 160 120 }\r\ngraphical_culture = Generic\r\n";
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  screen.RequestPause(true);
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  ASSERT_TRUE(CCountryTag::Find("PAL").IsValid());
+  ASSERT_TRUE(CCountryTag::Find("ISR").IsValid());
+  CConsole& console = Open(screen);
+  const auto openDialogs = [&screen]
+  {
+    std::vector<CTorDialog*> open;
+    for (const std::unique_ptr<CUpdateable>& updateable : screen.GetUpdateables())
+      if (auto* dialog = dynamic_cast<CTorDialog*>(updateable.get()); dialog != nullptr && dialog->IsOpen())
+        open.push_back(dialog);
+    return open;
+  };
+  for (const char* argument :
+       {"", "1", "2", "3", "4", "6", "7", "8", "9", "10", "11", "12", "13", "14", "licencedialog", "expeditiondialog",
+        "negotiationsdialog", "sharetechnologydialog", "defaultdialog", "5"})
+  {
+    SCOPED_TRACE(argument);
+    console.ClearLines();
+    ASSERT_TRUE(openDialogs().empty());
+    const std::string line = std::string("dialogdebug ") + argument;
+    // The edit line refuses a word wider than itself: the longest argument goes to the table as a typed line would.
+    if (std::string(argument) == "sharetechnologydialog")
+      ASSERT_TRUE(RunConsoleCommand(console, CConsole::Tokenise(CString(line.c_str()))));
+    else
+      ASSERT_NO_FATAL_FAILURE(Enter(line.c_str()));
+    EXPECT_EQ(Strings(console.GetLines()), std::vector<std::string>{});
+    const std::vector<CTorDialog*> open = openDialogs();
+    ASSERT_EQ(open.size(), 1u) << "one dialog opened";
+    if (std::string(argument) == "5")
+      break;
+    open.front()->OnDecline();
+    ASSERT_NO_FATAL_FAILURE(Frame());
+  }
+  ExpectGoldenImage("screens/dialogdebug_nap.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
 TEST_F(ConsoleTest, WithTheDebugLogTheDayShowsTheForceCountsAndTheMonthLogsThem)
 {
   CInGameScreen& screen = LaunchFromTheSetupRoom();
