@@ -6,6 +6,7 @@
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
+#include "ai/unitairecord.h"
 #include "unit/subunit.h"
 #include "commands/structurecommands.h"
 #include "commands/unitcommands.h"
@@ -16,6 +17,7 @@
 #include "source/state/headlessfixture.h"
 #include "log/logcategories.h"
 #include "orders/order.h"
+#include "province/province.h"
 #include "support/infantrydivisions.h"
 #include "support/recordinglog.h"
 #include "support/wars.h"
@@ -416,6 +418,50 @@ TEST_F(AIInvasionCampaignTest, WithinSixtyDaysWestmarkEmbarksDivisionsUnderEscor
   EXPECT_GT(ashore, embarked) << "no division came ashore in Dunmere after embarking";
   EXPECT_GE(intercepting, 0) << "Dunmere's air group never flew a mission";
   EXPECT_LT(intercepting, ashore);
+  EndEveryWar();
+}
+
+// Dunmere holding Eastgate's port and its neighbour too, with a division more under its army: its theatre marks a
+// division as the garrison of one of its ports before Westmark's divisions come ashore.
+TEST_F(AIInvasionCampaignTest, ADunmereWithTwoPortsGarrisonsOneBeforeWestmarkLands)
+{
+  Start();
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CCountryTag dunmere = CCountryTag::Find("DUN");
+  for (const int32_t id : {6, 8})
+    state.GetProvince(id)->ChangeOwner(dunmere, state.GetCurrentDate(), false, false);
+  CUnit* army = nullptr;
+  for (CUnit* unit : dunmere.GetCountry()->GetUnits())
+    if (army == nullptr && unit->GetUnitKind() == CUnit::KIND_ARMY)
+      army = unit;
+  ASSERT_NE(army, nullptr);
+  MakeInfantryDivisions("DUN", {2}, "Dunmere Guard ").front()->SetParent(army);
+  StartWar(CCountryTag::Find("WMA"), dunmere);
+  ReinforceWestmark();
+  ASSERT_NE(MakeFleet("WMA", {"destroyer", "destroyer"}, 1), nullptr);
+  ASSERT_TRUE(m_Game->AdvanceHours(1));
+  CTorAI* ai = dunmere.GetCountry()->GetAI();
+  ASSERT_NE(ai, nullptr);
+  int32_t garrisoned = -1;
+  int32_t ashore = -1;
+  for (int32_t hour = 0; hour < 24 * 60 && ashore < 0; ++hour)
+  {
+    ASSERT_TRUE(m_Game->AdvanceHours(1));
+    for (const CUnit* unit : dunmere.GetCountry()->GetUnits())
+    {
+      const SUnitAIRecord* record = ai->FindUnitRecord(*unit);
+      const CProvince* at = unit->GetLocation();
+      if (garrisoned < 0 && record != nullptr && record->garrison && unit->GetUnitKind() == CUnit::KIND_DIVISION &&
+          at != nullptr && at->HasPort() && at->GetController() == dunmere)
+        garrisoned = hour;
+    }
+    for (const CUnit* unit : CCountryTag::Find("WMA").GetCountry()->GetUnits())
+      if (unit->GetUnitKind() == CUnit::KIND_DIVISION && !unit->IsTransported() && unit->GetLocation() != nullptr &&
+          unit->GetLocation()->GetOwner() == dunmere)
+        ashore = hour;
+  }
+  EXPECT_GE(garrisoned, 0) << "no Dunmere division held a port as its garrison";
+  EXPECT_GT(ashore, garrisoned) << "Westmark never came ashore after the garrison was set";
   EndEveryWar();
 }
 } // namespace
