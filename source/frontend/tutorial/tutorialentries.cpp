@@ -25,7 +25,12 @@ CTutorialCategoryEntry::CTutorialCategoryEntry(CGui* gui, int32_t category, CTut
   if (CCheckBox* button = GetButton())
     button->AddObserver(&m_Observer);
   if (CTextBox* title = GetWindow() != nullptr ? GetWindow()->GetTextBox(CString("title")) : nullptr)
-    title->SetText(Localised(CString(("TUT_PART_" + std::to_string(category) + "_SHORT").c_str())));
+    title->SetText(Localised(TextKey(category, "_SHORT")));
+}
+
+CString CTutorialCategoryEntry::TextKey(int32_t category, const char* suffix)
+{
+  return CString(("TUT_PART_" + std::to_string(category) + suffix).c_str());
 }
 
 CTutorialCategoryEntry::~CTutorialCategoryEntry()

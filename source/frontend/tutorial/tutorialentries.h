@@ -22,6 +22,9 @@ public:
   int32_t GetCategory() const { return m_Category; }
   CCheckBox* GetButton() const;
 
+  // The text key of a category's short name, title or description: "TUT_PART_<category><suffix>".
+  static CString TextKey(int32_t category, const char* suffix);
+
 private:
   void OnChanged(CCheckBox*);
 

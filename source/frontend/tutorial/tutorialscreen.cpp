@@ -44,11 +44,6 @@ template <typename Entry> void CheckOnly(CGuiListbox* list, int32_t number, int3
           button->ClearSilently();
       }
 }
-
-CString CategoryKey(int32_t category, const char* suffix)
-{
-  return CString(("TUT_PART_" + std::to_string(category) + suffix).c_str());
-}
 }
 
 CTutorialScreen::CTutorialScreen(CFrontEnd* frontEnd, CFixedWindow* panel)
@@ -144,8 +139,8 @@ void CTutorialScreen::Hide()
 void CTutorialScreen::SelectCategory(int32_t category)
 {
   m_SelectedCategory = category;
-  SetText("tutorial_title", Localised(CategoryKey(category, "_TITLE")));
-  SetText("tutorial_desc", Localised(CategoryKey(category, "_DESC")));
+  SetText("tutorial_title", Localised(CTutorialCategoryEntry::TextKey(category, "_TITLE")));
+  SetText("tutorial_desc", Localised(CTutorialCategoryEntry::TextKey(category, "_DESC")));
   CheckOnly(GetList("category_list"), category, &CTutorialCategoryEntry::GetCategory);
   SelectChapter(FillChapterList());
 }
