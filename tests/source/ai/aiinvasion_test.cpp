@@ -311,6 +311,21 @@ protected:
     for (int32_t n = 0; n < 2; ++n)
       ASSERT_NE(MakeFleet("WMA", {"transport_ship"}, 1), nullptr);
   }
+  // Westmark reinforced, with two destroyers besides, at war with Dunmere; the first hour run.
+  void StartTheCrossing()
+  {
+    StartWar(CCountryTag::Find("WMA"), CCountryTag::Find("DUN"));
+    ReinforceWestmark();
+    ASSERT_NE(MakeFleet("WMA", {"destroyer", "destroyer"}, 1), nullptr);
+    ASSERT_TRUE(m_Game->AdvanceHours(1));
+  }
+  static CUnit* FirstArmy(const CCountryTag& tag)
+  {
+    for (CUnit* unit : tag.GetCountry()->GetUnits())
+      if (unit->GetUnitKind() == CUnit::KIND_ARMY)
+        return unit;
+    return nullptr;
+  }
   // Based in the port, under the game's own unit counter.
   static CUnit* MakeFleet(const char* letters, const std::vector<const char*>& ships, int32_t port)
   {
@@ -381,10 +396,7 @@ TEST_F(AIInvasionCampaignTest, AYearAtWarBeyondTheSeaSeesAnInvasionPlannedAndLan
 TEST_F(AIInvasionCampaignTest, WithinSixtyDaysWestmarkEmbarksDivisionsUnderEscortAndLandsThemInDunmere)
 {
   Start();
-  StartWar(CCountryTag::Find("WMA"), CCountryTag::Find("DUN"));
-  ReinforceWestmark();
-  ASSERT_NE(MakeFleet("WMA", {"destroyer", "destroyer"}, 1), nullptr);
-  ASSERT_TRUE(m_Game->AdvanceHours(1));
+  ASSERT_NO_FATAL_FAILURE(StartTheCrossing());
   CTorAI* westmark = CCountryTag::Find("WMA").GetCountry()->GetAI();
   ASSERT_NE(westmark, nullptr);
   const CProvince* dunmere = CCurrentGameState::GetInstance()->GetProvince(9);
@@ -430,16 +442,10 @@ TEST_F(AIInvasionCampaignTest, ADunmereWithTwoPortsGarrisonsOneBeforeWestmarkLan
   const CCountryTag dunmere = CCountryTag::Find("DUN");
   for (const int32_t id : {6, 8})
     state.GetProvince(id)->ChangeOwner(dunmere, state.GetCurrentDate(), false, false);
-  CUnit* army = nullptr;
-  for (CUnit* unit : dunmere.GetCountry()->GetUnits())
-    if (army == nullptr && unit->GetUnitKind() == CUnit::KIND_ARMY)
-      army = unit;
+  CUnit* army = FirstArmy(dunmere);
   ASSERT_NE(army, nullptr);
   MakeInfantryDivisions("DUN", {2}, "Dunmere Guard ").front()->SetParent(army);
-  StartWar(CCountryTag::Find("WMA"), dunmere);
-  ReinforceWestmark();
-  ASSERT_NE(MakeFleet("WMA", {"destroyer", "destroyer"}, 1), nullptr);
-  ASSERT_TRUE(m_Game->AdvanceHours(1));
+  ASSERT_NO_FATAL_FAILURE(StartTheCrossing());
   CTorAI* ai = dunmere.GetCountry()->GetAI();
   ASSERT_NE(ai, nullptr);
   int32_t garrisoned = -1;
@@ -482,10 +488,7 @@ TEST_F(AIInvasionCampaignTest, ADunmereAtWarOnItsLandFrontKeepsAReserveBehindItW
     state.GetProvince(id)->Conquer(dunmere, state.GetCurrentDate(), false, true, true);
   // Eastgate's front holds: Dunmere would otherwise take Frosthold, and its front with it.
   MakeInfantryDivisions("EGT", {2, 2, 2, 2, 2, 2}, "Eastgate Guard ");
-  CUnit* army = nullptr;
-  for (CUnit* unit : dunmere.GetCountry()->GetUnits())
-    if (army == nullptr && unit->GetUnitKind() == CUnit::KIND_ARMY)
-      army = unit;
+  CUnit* army = FirstArmy(dunmere);
   ASSERT_NE(army, nullptr);
   // One brigade each: Westmark's need for Dunmere's own area stays within what it can ship.
   for (CUnit* division : MakeInfantryDivisions("DUN", std::vector<int32_t>(10, 1), "Dunmere Guard "))
@@ -495,10 +498,7 @@ TEST_F(AIInvasionCampaignTest, ADunmereAtWarOnItsLandFrontKeepsAReserveBehindItW
     for (CUnit* unit : tag.GetCountry()->GetUnits())
       for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
         subUnit->SetOrganisation(subUnit->GetMaxOrganisation());
-  StartWar(CCountryTag::Find("WMA"), dunmere);
-  ReinforceWestmark();
-  ASSERT_NE(MakeFleet("WMA", {"destroyer", "destroyer"}, 1), nullptr);
-  ASSERT_TRUE(m_Game->AdvanceHours(1));
+  ASSERT_NO_FATAL_FAILURE(StartTheCrossing());
   CTorAI* ai = dunmere.GetCountry()->GetAI();
   ASSERT_NE(ai, nullptr);
   CAIUnit* theatre = nullptr;
