@@ -20,10 +20,11 @@ void ReadNumberOrAny(ScriptReader& reader, int32_t& out)
     reader.ReadInt(out);
 }
 
-const CUnit* FindUnit(const CCountry& country, const CString& name)
+// The country's first unit of the name; with fleetsOnly its first fleet of the name, past armies of that name.
+const CUnit* FindUnit(const CCountry& country, const CString& name, bool fleetsOnly = false)
 {
   for (const CUnit* unit : country.GetUnits())
-    if (unit->GetName() == name)
+    if (unit->GetName() == name && (!fleetsOnly || unit->IsNavy()))
       return unit;
   return nullptr;
 }
@@ -77,7 +78,7 @@ bool CTutorialTrigger::TestUnits(const CEventScope& scope) const
         return false;
     bool result = true;
     if (!m_TradePatrol.IsEmpty())
-      if (const CUnit* fleet = FindUnit(*country, m_TradePatrol); fleet != nullptr && fleet->IsNavy())
+      if (const CUnit* fleet = FindUnit(*country, m_TradePatrol, true); fleet != nullptr)
         result = fleet->GetOrder() != nullptr && fleet->GetOrderType() == KEYWORD_CONVOY_ESCORT;
     if (result && !m_Embarked.IsEmpty())
       if (const CUnit* unit = FindUnit(*country, m_Embarked); unit != nullptr)
