@@ -45,7 +45,7 @@ bool CTemplateUnitCommand::IsValid() const
       m_Unit.IsNull())
     return false;
   for (size_t i = 0; i <= SubUnitCount(); ++i)
-    if (IdRegistry::Find(CID(m_Unit.GetType(), m_Unit.GetNumber() + static_cast<uint32_t>(i))) != nullptr)
+    if (IdRegistry::Find(CUnitTemplate::IdAfter(m_Unit, i)) != nullptr)
       return false;
   return true;
 }

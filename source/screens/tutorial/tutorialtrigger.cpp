@@ -12,14 +12,6 @@
 
 namespace
 {
-void ReadNumberOrAny(ScriptReader& reader, int32_t& out)
-{
-  if (reader.GetValueToken().IsType(KEYWORD_ANY))
-    out = CTutorialTrigger::ANY;
-  else
-    reader.ReadInt(out);
-}
-
 // The country's first unit of the name; with fleetsOnly its first fleet of the name, past armies of that name.
 const CUnit* FindUnit(const CCountry& country, const CString& name, bool fleetsOnly = false)
 {
@@ -45,10 +37,10 @@ void CTutorialTrigger::ReadMember(ScriptReader& reader, int32_t key)
     m_PauseGiven = true;
     reader.ReadBool(m_Pause);
     return;
-  case KEYWORD_SELECT_PROVINCE: ReadNumberOrAny(reader, m_SelectProvince); return;
-  case KEYWORD_NAVY_CONSTRUCTION: ReadNumberOrAny(reader, m_NavyConstruction); return;
-  case KEYWORD_ARMY_CONSTRUCTION: ReadNumberOrAny(reader, m_ArmyConstruction); return;
-  case KEYWORD_BUILDING_CONSTRUCTION: ReadNumberOrAny(reader, m_BuildingConstruction); return;
+  case KEYWORD_SELECT_PROVINCE: ReadTutorialNumberOr(reader, KEYWORD_ANY, m_SelectProvince); return;
+  case KEYWORD_NAVY_CONSTRUCTION: ReadTutorialNumberOr(reader, KEYWORD_ANY, m_NavyConstruction); return;
+  case KEYWORD_ARMY_CONSTRUCTION: ReadTutorialNumberOr(reader, KEYWORD_ANY, m_ArmyConstruction); return;
+  case KEYWORD_BUILDING_CONSTRUCTION: ReadTutorialNumberOr(reader, KEYWORD_ANY, m_BuildingConstruction); return;
   case KEYWORD_HAS_OFFICE: reader.ReadInt(m_HasOffice); return;
   case KEYWORD_HAS_TRANSIT: reader.ReadInt(m_HasTransit); return;
   case KEYWORD_ZOOM_IN: reader.ReadInt(m_ZoomIn); return;
