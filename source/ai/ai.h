@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -470,7 +471,20 @@ private:
   CList<int32_t> m_AlliedObjectives;
   // Sorted by the unit id's type and number; rewritten by every AssignLeaders.
   std::vector<std::pair<std::pair<uint32_t, uint32_t>, float>> m_LeaderRatings;
-  // By the unit id's type and number.
-  std::map<std::pair<uint32_t, uint32_t>, int32_t> m_Destinations;
-  std::map<std::pair<uint32_t, uint32_t>, SUnitAIRecord> m_UnitRecords;
+  // By the unit id's type and number. Every agent asks for these many times a pass: hashed, where a tree would
+  // chase a pointer per level. The saves list them in key order, and nothing else walks them.
+  using SUnitKey = std::pair<uint32_t, uint32_t>;
+  struct SUnitKeyHash
+  {
+    size_t operator()(const SUnitKey& key) const noexcept
+    {
+      uint64_t mixed = (static_cast<uint64_t>(key.first) << 32) | key.second;
+      mixed ^= mixed >> 33;
+      mixed *= 0xff51afd7ed558ccdULL;
+      mixed ^= mixed >> 33;
+      return static_cast<size_t>(mixed);
+    }
+  };
+  std::unordered_map<SUnitKey, int32_t, SUnitKeyHash> m_Destinations;
+  std::unordered_map<SUnitKey, SUnitAIRecord, SUnitKeyHash> m_UnitRecords;
 };

@@ -811,10 +811,20 @@ void CTorAI::SaveProgress(SSavedCountryAI& out) const
   out.settled = m_Settled;
   for (const std::unique_ptr<CProvinceFloat>& score : m_ProvinceScores.GetEntries())
     out.provinceScores.emplace_back(score->GetProvince(), score->GetValue());
-  for (const auto& [unit, province] : m_Destinations)
+  // In key order: the same records save as the same bytes on every machine.
+  std::vector<std::pair<SUnitKey, int32_t>> destinations(m_Destinations.begin(), m_Destinations.end());
+  std::sort(destinations.begin(), destinations.end());
+  for (const auto& [unit, province] : destinations)
     out.destinations.emplace_back(CID(unit.first, unit.second), province);
+  std::vector<std::pair<SUnitKey, const SUnitAIRecord*>> records;
+  records.reserve(m_UnitRecords.size());
   for (const auto& [unit, record] : m_UnitRecords)
+    records.emplace_back(unit, &record);
+  std::sort(records.begin(), records.end(),
+            [](const auto& left, const auto& right) { return left.first < right.first; });
+  for (const auto& [unit, entry] : records)
   {
+    const SUnitAIRecord& record = *entry;
     SSavedUnitRecord saved{CID(unit.first, unit.second), 0, record.attackScore, record.openThreats};
     saved.marks = (record.reserve ? SSavedUnitRecord::RESERVE : 0) |
                   (record.garrison ? SSavedUnitRecord::GARRISON : 0) | (record.loading ? SSavedUnitRecord::LOADING : 0) |
