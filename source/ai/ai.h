@@ -6,6 +6,7 @@
 
 #include "ai/provincefloat.h"
 #include "ai/unitairecord.h"
+#include "ai/unitidtable.h"
 #include "app/reloadregistry.h"
 #include "core/date.h"
 #include "core/list.h"
@@ -16,7 +17,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -471,20 +471,7 @@ private:
   CList<int32_t> m_AlliedObjectives;
   // Sorted by the unit id's type and number; rewritten by every AssignLeaders.
   std::vector<std::pair<std::pair<uint32_t, uint32_t>, float>> m_LeaderRatings;
-  // By the unit id's type and number. Every agent asks for these many times a pass: hashed, where a tree would
-  // chase a pointer per level. The saves list them in key order, and nothing else walks them.
-  using SUnitKey = std::pair<uint32_t, uint32_t>;
-  struct SUnitKeyHash
-  {
-    size_t operator()(const SUnitKey& key) const noexcept
-    {
-      uint64_t mixed = (static_cast<uint64_t>(key.first) << 32) | key.second;
-      mixed ^= mixed >> 33;
-      mixed *= 0xff51afd7ed558ccdULL;
-      mixed ^= mixed >> 33;
-      return static_cast<size_t>(mixed);
-    }
-  };
-  std::unordered_map<SUnitKey, int32_t, SUnitKeyHash> m_Destinations;
-  std::unordered_map<SUnitKey, SUnitAIRecord, SUnitKeyHash> m_UnitRecords;
+  // By the unit id's type and number.
+  CUnitIdTable<int32_t, false> m_Destinations;
+  CUnitIdTable<SUnitAIRecord, true> m_UnitRecords;
 };
