@@ -7,6 +7,7 @@
 #include "ai/aiproductionminister.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
+#include "ai/unitairecord.h"
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "country/country.h"
@@ -14,8 +15,12 @@
 #include "ingame/ingameidler.h"
 #include "map/areas.h"
 #include "log/logcategories.h"
+#include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
 #include "map/theatre.h"
+#include "province/province.h"
 #include "script/id.h"
+#include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "state/player.h"
@@ -53,6 +58,43 @@ const CUnit* GetTheatreHeadquarters(const CTheatre& theatre)
 {
   const CID& id = theatre.GetUnitId();
   return id.IsNull() ? nullptr : dynamic_cast<const CUnit*>(IdRegistry::Find(id));
+}
+
+// Troops an invasion left aboard when it ended at sea come home on a fleet that nobody ships them with: aboard they
+// are no free divisions and the fleet carries nobody else. In a port of the country's side each goes ashore by a
+// march to a land neighbour the country holds (unloading works at sea only; a march from the port lands it).
+void LandTroopsLeftAboard(CTorAI& ai, const CCountry& country)
+{
+  const CCountryTag& tag = country.GetCountryTag();
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (CUnit* unit : country.GetUnits())
+  {
+    const CNavy* fleet = unit->AsNavy();
+    if (fleet == nullptr || !fleet->IsTransporting() || fleet->IsMoving() || fleet->GetOrderType() != KEYWORD_NONE)
+      continue;
+    const CProvince* at = fleet->GetLocation();
+    if (at == nullptr || at->GetTemplate() == nullptr || !at->GetTemplate()->IsLand() ||
+        !(at->GetController() == tag || country.IsAlliedOrCobelligerent(at->GetController())))
+      continue;
+    // An invasion's fleet is the invasion's; a theatre's may be loading for a voyage of its own.
+    CAIAgent* agent = fleet->FindNearestAIUnit();
+    const CAIUnit* theatre = AsUnitAI(agent);
+    const SUnitAIRecord* record = ai.FindUnitRecord(*fleet);
+    if ((agent != nullptr && theatre == nullptr) || (record != nullptr && record->loading))
+      continue;
+    const CProvince* ashore = nullptr;
+    for (const CAdjacency& adjacency : at->GetTemplate()->GetAdjacencies())
+      if (const CProvince* next = state.GetProvince(adjacency.neighbour);
+          ashore == nullptr && adjacency.kind != ADJACENCY_IMPASSABLE && next != nullptr &&
+          next->GetTemplate() != nullptr && next->GetTemplate()->IsLand() && next->GetController() == tag)
+        ashore = next;
+    if (ashore == nullptr)
+      continue;
+    for (CUnit* troops : fleet->GetTransportedUnits())
+      if (const CArmy* army = troops->AsArmy(); army != nullptr && army->GetAIUnit() == nullptr &&
+          (theatre != nullptr ? theatre->GetTransportTarget(*army) : army->GetTargetProvince()) == 0)
+        ai.MoveUnit(troops, ashore->GetId(), 0, false, false, nullptr);
+  }
 }
 
 template <typename T>
@@ -497,7 +539,11 @@ void CTorAI::Tick()
   else
   {
     if (first || hour == slotZ)
+    {
       ReturnStrandedUnits();
+      if (const CCountry* country = GetCountry())
+        LandTroopsLeftAboard(*this, *country);
+    }
     EnsureTheatreAIs();
     RepairChainOfCommand();
     if (hour == slotX)

@@ -328,6 +328,10 @@ void CAIUnit::MoveDetachedWings()
     // Done, or no longer possible: the group was never made or they no longer stand together.
     if (into == nullptr || from == nullptr || from == into || from->GetLocation() != into->GetLocation())
       continue;
+    // A fleet another agent has taken since, or one with troops aboard, keeps its ships.
+    if (const CNavy* fleet = from->AsNavy();
+        fleet != nullptr && (fleet->FindNearestAIUnit() != this || fleet->IsTransporting()))
+      continue;
     Post(std::make_unique<CTransferSubUnitCommand>(group, subUnit, false));
     m_WingMoves.emplace_back(group, wing);
   }

@@ -135,6 +135,11 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     m_NavalPending = false;
   else if (!atWar)
     return false;
+  // The sort's list still holds a fleet that another agent (an invasion) has taken since: it is no longer this
+  // agent's to send home, split or join.
+  m_Navies.erase(std::remove_if(m_Navies.begin(), m_Navies.end(),
+                                [this](const CNavy* fleet) { return fleet->FindNearestAIUnit() != this; }),
+                 m_Navies.end());
   if (m_Navies.empty())
     return false;
   const CTheatre* theatre = GetTheatre();
@@ -309,8 +314,8 @@ bool CAIUnit::ProcessNavalUnits(bool full)
       available.push_back(fleet);
       continue;
     }
-    if (reorganise && !fleet->IsInCombat() && !damaged.empty() && damaged.size() < fleet->GetSubUnits().size() &&
-        !awaitsSplit(*fleet))
+    if (reorganise && !fleet->IsInCombat() && !fleet->IsTransporting() && !damaged.empty() &&
+        damaged.size() < fleet->GetSubUnits().size() && !awaitsSplit(*fleet))
       newFleet(*fleet, damaged);
   }
 
@@ -358,8 +363,10 @@ bool CAIUnit::ProcessNavalUnits(bool full)
   if (reorganise)
     for (CNavy* fleet : available)
     {
+      // A fleet with troops aboard stays whole: ships leaving it would strand them on what stays.
       if (isRetreating(fleet) || fleet->IsInCombat() || fleet->GetSubUnits().empty() || Contains(involved, fleet) ||
-          HasOrder(*fleet) || m_AI->IsUnitEngaged(fleet) || !fleet->IsAtBase() || awaitsSplit(*fleet))
+          HasOrder(*fleet) || m_AI->IsUnitEngaged(fleet) || !fleet->IsAtBase() || awaitsSplit(*fleet) ||
+          fleet->IsTransporting())
         continue;
       SShips n = fleet->CountShipsByClass();
       const int32_t surface = Surface(n);

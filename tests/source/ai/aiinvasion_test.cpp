@@ -549,4 +549,22 @@ TEST_F(AIInvasionCampaignTest, ADunmereAtWarOnItsLandFrontKeepsAReserveBehindItW
   EXPECT_TRUE(dunmere.GetCountry()->IsAtWarWith(eastgate));
   EndEveryWar();
 }
+// Troops aboard a fleet that lies in a home port with no voyage before it (an invasion that ended at sea sent it
+// home loaded) go ashore by the next day: aboard they are no free divisions, and the fleet carries nobody else.
+TEST_F(AIInvasionCampaignTest, TroopsLeftAboardInAHomePortGoAshoreByTheNextDay)
+{
+  Start();
+  CUnit* fleet = MakeFleet("WMA", {"transport_ship"}, 1);
+  CUnit* division = MakeInfantryDivisions("WMA", {2}, "Westmark Passengers ").front();
+  division->SetParent(FirstArmy(CCountryTag::Find("WMA")));
+  division->SetLocation(fleet->GetLocation());
+  fleet->AsNavy()->LoadUnit(division);
+  ASSERT_TRUE(division->IsTransported());
+  ASSERT_TRUE(m_Game->AdvanceHours(25));
+  EXPECT_FALSE(division->IsTransported());
+  EXPECT_FALSE(fleet->AsNavy()->IsTransporting());
+  ASSERT_NE(division->GetLocation(), nullptr);
+  EXPECT_TRUE(division->GetLocation()->GetTemplate()->IsLand());
+  EXPECT_EQ(division->GetLocation()->GetController(), CCountryTag::Find("WMA"));
+}
 } // namespace

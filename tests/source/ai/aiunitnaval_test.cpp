@@ -142,6 +142,67 @@ TEST_F(AIUnitNavalTest, AShipWaitingToLeaveItsFleetIsNotSplitOffASecondTime)
   EXPECT_EQ(Run(agent, false), std::vector<std::string>{});
 }
 
+// A fleet the agent would split keeps its ships while it is not the agent's to split: another agent took it since
+// the sort, or troops went aboard, before or after the split was decided. Ships leaving would strand the troops on
+// what stays, or take the lift from under an invasion.
+TEST_F(AIUnitNavalTest, AFleetWithTroopsAboardOrTakenByAnotherAgentKeepsItsShips)
+{
+  EndEveryWar();
+  StartWar(Find("EGT"), Find("DUN"));
+  const struct
+  {
+    const char* name;
+    bool takenAfterSort;
+    bool loadedBefore;
+    bool loadedAfterSplit;
+  } cases[] = {
+      {"troops aboard: no split", false, true, false},
+      {"taken by another agent since the sort: no split", true, false, false},
+      {"troops aboard once split: the ship stays", false, false, true},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Restart();
+    EndEveryWar();
+    StartWar(Find("EGT"), Find("DUN"));
+    CAIUnit& agent = ArmyAgent();
+    CNavy* fleet = Fleet(&agent, {"transport_ship", "carrier"});
+    CUnit* division = Divisions(1, 6).front();
+    if (c.loadedBefore)
+      fleet->LoadUnit(division);
+    agent.SortUnits();
+    TakeDueCommands(m_Game->GetSession());
+    if (c.takenAfterSort)
+      fleet->SetAIUnit(&NewAgent(Find("EGT")));
+    agent.ProcessNavalUnits(false);
+    if (c.loadedAfterSplit)
+    {
+      // The split was decided; the fleet is made, and the troops board before the ship's transfer is posted.
+      bool made = false;
+      for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+        if (dynamic_cast<const CCreateUnitCommand*>(command.get()) != nullptr)
+        {
+          command->Execute();
+          made = true;
+        }
+      ASSERT_TRUE(made);
+      fleet->LoadUnit(division);
+    }
+    std::vector<std::string> posted;
+    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+      if (dynamic_cast<const CCreateUnitCommand*>(command.get()) != nullptr)
+        posted.push_back("create");
+    agent.MoveDetachedWings();
+    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+      if (dynamic_cast<const CTransferSubUnitCommand*>(command.get()) != nullptr)
+        posted.push_back("transfer");
+    EXPECT_EQ(posted, std::vector<std::string>{});
+    EXPECT_TRUE(agent.GetWingMoves().empty());
+    EXPECT_EQ(fleet->GetSubUnits().size(), 2U);
+  }
+}
+
 // A full run at war with two free fleets of two destroyers at the base, Dunmere's own fleets without strength: a
 // destroyer of Dunmere's at sea near the theatre's port is met by the nearest fleet, which alone brings twice its
 // strength; one in port is left alone. The free strength, more than half the enemy's, patrols the sea by the port
