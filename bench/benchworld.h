@@ -12,6 +12,7 @@
 #include "posix/monotoniccounter.h"
 #include "posix/systemlayer.h"
 #include "state/gamestate.h"
+#include "system/bulkheap.h"
 #include "system/systeminterface.h"
 #include "worldgen.h"
 
@@ -25,9 +26,9 @@
 #include <utility>
 #include <vector>
 
-// The benchmarks run as the game does, with the heap on large pages: the program starts itself again first
-// where that needs it.
-inline const bool g_BenchOnLargePages = (StartOnLargePages(), true);
+// The benchmarks run as the game does, with the heap on large pages (the program starts itself again first
+// where that needs it) and in its bulk mode while a world is loaded.
+inline const bool g_BenchOnLargePages = (StartOnLargePages(), SetBulkHeapSwitch(&SwitchHeapForBulkWork), true);
 
 // About 10,900 provinces.
 constexpr int BENCH_WORLD_SCALE = 29;

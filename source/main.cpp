@@ -30,6 +30,7 @@
 #include "sdl/sdlsound.h"
 #include "sdl/sdlwindow.h"
 #include "sound/tordirectsound.h"
+#include "system/bulkheap.h"
 #include "system/sockets.h"
 
 #include <cstdlib>
@@ -173,6 +174,7 @@ int RunProgram(int argc, char** argv)
 int main(int argc, char** argv)
 {
   StartOnLargePages();
+  SetBulkHeapSwitch(&SwitchHeapForBulkWork);
   try
   {
     return RunProgram(argc, argv);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -93,4 +94,17 @@ void StartOnLargePages()
     setenv(SETTINGS_VARIABLE, before.c_str(), 1);
   else
     unsetenv(SETTINGS_VARIABLE);
+}
+
+void SwitchHeapForBulkWork(bool bulk)
+{
+  if (SanitizersAllocate())
+    return;
+#if defined(__GLIBC__)
+  // The library's own default bound: 64 machine words' worth of bytes over 4.
+  constexpr int DEFAULT_FAST_BOUND = static_cast<int>(64 * sizeof(size_t) / 4);
+  mallopt(M_MXFAST, bulk ? 0 : DEFAULT_FAST_BOUND);
+#else
+  (void)bulk;
+#endif
 }

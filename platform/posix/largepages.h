@@ -17,3 +17,10 @@ void StartOnLargePages();
 // The C library's settings variable with the large-page setting added to the current value (null for none),
 // the other settings kept; empty when the current value holds the setting already.
 std::string AddLargePagesSetting(const char* current);
+
+// The heap's mode for bulk work (see system/bulkheap.h): while a load frees one world and makes the next, the C
+// library keeps no fast bins. With them, each of the thousands of blocks above the small-block size that a load
+// makes (every unit is one) first merges all the small blocks freed since the last: about 7 % of a large world's
+// load. The game's hours run faster with the bins, so they come back when the work ends. Nothing under the
+// sanitizers, whose allocator stands in for the C library's.
+void SwitchHeapForBulkWork(bool bulk);

@@ -47,6 +47,7 @@
 #include "state/idcounters.h"
 #include "state/logswitches.h"
 #include "state/provinceknowledge.h"
+#include "system/bulkheap.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
@@ -1061,6 +1062,8 @@ void CSaveBody::ReadProvinceOrCountry(CGameState& state, ScriptReader& reader, i
 
 bool CGameState::LoadSaveGame(ScriptReader& reader)
 {
+  // The game before goes whole and the saved one is made whole.
+  const CBulkHeapScope bulk;
   // The reset dates what it restarts (a province's last convoy attack) by the current date: the previous
   // game's date would reach the loaded game where the save keeps no date of its own.
   m_Date = CTorDate();
