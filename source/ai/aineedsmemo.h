@@ -51,6 +51,22 @@ struct CAIUnit::SNeedsMemo
   // The theatre's provinces (the plan's area of operations without a theatre) by owner area, in their order.
   std::map<const COwnerArea*, std::vector<const CProvince*>> garrisonPosts;
   bool postsRead = false;
+  // The places in borders of the entries a passable adjacency leads from into each area, in border order; made
+  // with borders. An estimate reads those of its area alone, where a walk of every border's neighbours for each
+  // area would read each neighbour once for every area.
+  std::map<const COwnerArea*, std::vector<uint32_t>> touching;
+  // By place in borders: the count and combat strength of the armies standing there that are not the country's
+  // side, read at the first estimate that needs them.
+  struct SBorderArmies
+  {
+    bool read = false;
+    int64_t count = 0;
+    int64_t strength = 0;
+  };
+  std::vector<SBorderArmies> borderArmies;
+  // By enemy holder: the sub-units of its armies by the owner area they stand in, read at the first estimate
+  // that needs the holder.
+  std::map<const CCountry*, std::map<const COwnerArea*, int32_t>> holderSubUnits;
 };
 
 class CAIUnit::CNeedsScope

@@ -167,14 +167,63 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
       if (borderArea != nullptr && borderArea->IsValid() && border->GetTemplate() != nullptr)
         borders.push_back({border, borderArea, isPotentialEnemy(border->GetController())});
     }
+    if (memo != nullptr)
+    {
+      memo->borderArmies.assign(borders.size(), {});
+      for (size_t index = 0; index < borders.size(); ++index)
+        for (const CAdjacency& adjacency : borders[index].province->GetTemplate()->GetAdjacencies())
+          if (const CProvince* n = ProvinceById(adjacency.neighbour);
+              adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() != nullptr)
+          {
+            std::vector<uint32_t>& entries = memo->touching[n->GetOwnerArea()];
+            if (entries.empty() || entries.back() != index)
+              entries.push_back(static_cast<uint32_t>(index));
+          }
+    }
   }
 
   // The pressure of the enemy border on the area, in thousandths of a division.
   const COwnerArea* ownCapitalArea = country->GetCapitalArea();
   int64_t sum = 0;
   std::vector<const COwnerArea*> enemyAreas;
-  for (const SNeedsBorder& entry : borders)
+  // The hostile armies standing on a border province: their count and strength.
+  const auto armiesAt = [&](size_t index)
   {
+    SNeedsMemo::SBorderArmies unkeptArmies;
+    SNeedsMemo::SBorderArmies& armies = memo != nullptr ? memo->borderArmies[index] : unkeptArmies;
+    if (!armies.read)
+    {
+      armies.read = true;
+      for (const CUnit* standing : borders[index].province->GetUnits())
+        if (standing->IsArmy() && !country->IsAlliedOrCobelligerent(standing->GetOwner()))
+        {
+          ++armies.count;
+          armies.strength += ai::CombatStrengthOf(*standing);
+        }
+    }
+    return armies;
+  };
+  const auto touches = [&](const SNeedsBorder& entry)
+  {
+    for (const CAdjacency& adjacency : entry.province->GetTemplate()->GetAdjacencies())
+      if (const CProvince* n = ProvinceById(adjacency.neighbour);
+          adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() == area)
+        return true;
+    return false;
+  };
+  // With the walk's memo only the entries leading into the area are visited, in the same order.
+  const std::vector<uint32_t>* touchingArea = nullptr;
+  if (memo != nullptr)
+  {
+    static const std::vector<uint32_t> none;
+    const auto found = memo->touching.find(area);
+    touchingArea = found != memo->touching.end() ? &found->second : &none;
+  }
+  const size_t visits = touchingArea != nullptr ? touchingArea->size() : borders.size();
+  for (size_t visit = 0; visit < visits; ++visit)
+  {
+    const size_t index = touchingArea != nullptr ? (*touchingArea)[visit] : visit;
+    const SNeedsBorder& entry = borders[index];
     const CProvince* border = entry.province;
     const COwnerArea* borderArea = entry.area;
     // The border's own holder first: its neighbours are read only for one that counts.
@@ -182,15 +231,7 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
         std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), borderArea) == objectiveNeighbours.end())
       continue;
     const CCountryTag& controller = border->GetController();
-    bool touches = false;
-    for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
-      if (const CProvince* n = ProvinceById(adjacency.neighbour);
-          adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() == area)
-      {
-        touches = true;
-        break;
-      }
-    if (!touches)
+    if (touchingArea == nullptr && !touches(entry))
       continue;
     if (std::find(enemyAreas.begin(), enemyAreas.end(), borderArea) == enemyAreas.end())
       enemyAreas.push_back(borderArea);
@@ -198,14 +239,9 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     if (strategy.IsHostile(controller) && (!pactAware || country->GetRelation(controller).HasNap()))
       factor = 2000;
     const int64_t floor = border->GetMaxInfrastructure().GetRaw() <= 300 ? 500 : 1000;
-    int64_t count = 0;
-    int64_t s = 0;
-    for (const CUnit* standing : border->GetUnits())
-      if (standing->IsArmy() && !country->IsAlliedOrCobelligerent(standing->GetOwner()))
-      {
-        ++count;
-        s += ai::CombatStrengthOf(*standing);
-      }
+    const SNeedsMemo::SBorderArmies armies = armiesAt(index);
+    const int64_t count = armies.count;
+    int64_t s = armies.strength;
     int64_t need = std::max(count * 1000 * factor / 1000, floor);
     s = s * factor / 1000;
     const CCountry* holder = CountryOf(controller);
@@ -245,10 +281,24 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
         holdersAreas.push_back(enemyAreas[later]);
         holders[later] = nullptr;
       }
-    for (const CUnit* standing : holder->GetUnits())
-      if (standing->IsArmy() && standing->GetLocation() != nullptr &&
-          std::find(holdersAreas.begin(), holdersAreas.end(), standing->GetLocation()->GetOwnerArea()) != holdersAreas.end())
-        needs.enemySubUnits += standing->GetSubUnitCount();
+    if (memo == nullptr)
+    {
+      for (const CUnit* standing : holder->GetUnits())
+        if (standing->IsArmy() && standing->GetLocation() != nullptr &&
+            std::find(holdersAreas.begin(), holdersAreas.end(), standing->GetLocation()->GetOwnerArea()) !=
+                holdersAreas.end())
+          needs.enemySubUnits += standing->GetSubUnitCount();
+      continue;
+    }
+    // With the walk's memo each holder's units are read once for every area of the walk.
+    auto [sums, made] = memo->holderSubUnits.try_emplace(holder);
+    if (made)
+      for (const CUnit* standing : holder->GetUnits())
+        if (standing->IsArmy() && standing->GetLocation() != nullptr)
+          sums->second[standing->GetLocation()->GetOwnerArea()] += standing->GetSubUnitCount();
+    for (const COwnerArea* holdersArea : holdersAreas)
+      if (const auto found = sums->second.find(holdersArea); found != sums->second.end())
+        needs.enemySubUnits += found->second;
   }
   needs.pressure = CFixedPoint::FromRaw(static_cast<int32_t>(sum)).GetRounded();
 
