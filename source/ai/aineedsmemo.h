@@ -14,6 +14,7 @@
 
 class COwnerArea;
 class CProvince;
+class CSupplierArea;
 
 // An area's estimate before it adds the other areas of its group.
 struct SAreaNeeds
@@ -67,6 +68,8 @@ struct CAIUnit::SNeedsMemo
   // By enemy holder: the sub-units of its armies by the owner area they stand in, read at the first estimate
   // that needs the holder.
   std::map<const CCountry*, std::map<const COwnerArea*, int32_t>> holderSubUnits;
+  // By group of areas: whether its valid areas hold more than one province, asked once a walk.
+  std::map<const CSupplierArea*, bool> groupsOfMore;
 };
 
 class CAIUnit::CNeedsScope

@@ -368,8 +368,16 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
   int32_t result = needs.objectives + std::max(needs.pressure, needs.garrison);
 
   // The protected areas of the same group, each counted once.
-  if (const CSupplierArea* group = area->GetSupplierArea();
-      group != nullptr && ai::HoldMoreThanOneProvince(group->GetAreas()))
+  const auto holdsMore = [this](const CSupplierArea& group)
+  {
+    if (m_NeedsMemo == nullptr)
+      return ai::HoldMoreThanOneProvince(group.GetAreas());
+    const auto [found, added] = m_NeedsMemo->groupsOfMore.try_emplace(&group, false);
+    if (added)
+      found->second = ai::HoldMoreThanOneProvince(group.GetAreas());
+    return found->second;
+  };
+  if (const CSupplierArea* group = area->GetSupplierArea(); group != nullptr && holdsMore(*group))
   {
     // A copy: the walk below reaches other areas' estimates, which leave the list as it is.
     const CList<COwnerArea*> protectedAreas = m_ProtectAreas;
