@@ -52,22 +52,23 @@ struct CAIUnit::SNeedsMemo
   // The theatre's provinces (the plan's area of operations without a theatre) by owner area, in their order.
   std::map<const COwnerArea*, std::vector<const CProvince*>> garrisonPosts;
   bool postsRead = false;
-  // The places in borders of the entries a passable adjacency leads from into each area, in border order; made
-  // with borders. An estimate reads those of its area alone, where a walk of every border's neighbours for each
-  // area would read each neighbour once for every area.
-  std::map<const COwnerArea*, std::vector<uint32_t>> touching;
-  // By place in borders: the count and combat strength of the armies standing there that are not the country's
-  // side, read at the first estimate that needs them.
-  struct SBorderArmies
+  // By place in borders, each read at the first estimate that needs it: the areas its passable adjacencies lead
+  // into (in areaStore), and the count and combat strength of the armies standing there that are not the
+  // country's side. Every area's estimate asks them of the same borders.
+  struct SBorderFacts
   {
-    bool read = false;
+    bool areasRead = false;
+    uint32_t firstArea = 0;
+    uint32_t areaCount = 0;
+    bool armiesRead = false;
     int64_t count = 0;
     int64_t strength = 0;
   };
-  std::vector<SBorderArmies> borderArmies;
-  // By enemy holder: the sub-units of its armies by the owner area they stand in, read at the first estimate
+  std::vector<SBorderFacts> borderFacts;
+  std::vector<const COwnerArea*> areaStore;
+  // By enemy holder: the owner area each of its armies stands in, with its sub-units, read at the first estimate
   // that needs the holder.
-  std::map<const CCountry*, std::map<const COwnerArea*, int32_t>> holderSubUnits;
+  std::map<const CCountry*, std::vector<std::pair<const COwnerArea*, int32_t>>> holderArmies;
   // By group of areas: whether its valid areas hold more than one province, asked once a walk.
   std::map<const CSupplierArea*, bool> groupsOfMore;
 };

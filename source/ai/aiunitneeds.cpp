@@ -168,61 +168,49 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
         borders.push_back({border, borderArea, isPotentialEnemy(border->GetController())});
     }
     if (memo != nullptr)
-    {
-      memo->borderArmies.assign(borders.size(), {});
-      for (size_t index = 0; index < borders.size(); ++index)
-        for (const CAdjacency& adjacency : borders[index].province->GetTemplate()->GetAdjacencies())
-          if (const CProvince* n = ProvinceById(adjacency.neighbour);
-              adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() != nullptr)
-          {
-            std::vector<uint32_t>& entries = memo->touching[n->GetOwnerArea()];
-            if (entries.empty() || entries.back() != index)
-              entries.push_back(static_cast<uint32_t>(index));
-          }
-    }
+      memo->borderFacts.assign(borders.size(), {});
   }
 
   // The pressure of the enemy border on the area, in thousandths of a division.
   const COwnerArea* ownCapitalArea = country->GetCapitalArea();
   int64_t sum = 0;
   std::vector<const COwnerArea*> enemyAreas;
-  // The hostile armies standing on a border province: their count and strength.
-  const auto armiesAt = [&](size_t index)
+  // The border's facts, through the walk's memo where there is one.
+  SNeedsMemo::SBorderFacts unkeptFacts;
+  const auto factsOf = [&](size_t index) -> SNeedsMemo::SBorderFacts&
   {
-    SNeedsMemo::SBorderArmies unkeptArmies;
-    SNeedsMemo::SBorderArmies& armies = memo != nullptr ? memo->borderArmies[index] : unkeptArmies;
-    if (!armies.read)
+    if (memo != nullptr)
+      return memo->borderFacts[index];
+    unkeptFacts = {};
+    return unkeptFacts;
+  };
+  const auto touches = [&](size_t index)
+  {
+    const CProvince* border = borders[index].province;
+    if (memo == nullptr)
     {
-      armies.read = true;
-      for (const CUnit* standing : borders[index].province->GetUnits())
-        if (standing->IsArmy() && !country->IsAlliedOrCobelligerent(standing->GetOwner()))
-        {
-          ++armies.count;
-          armies.strength += ai::CombatStrengthOf(*standing);
-        }
+      for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
+        if (const CProvince* n = ProvinceById(adjacency.neighbour);
+            adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() == area)
+          return true;
+      return false;
     }
-    return armies;
+    SNeedsMemo::SBorderFacts& facts = memo->borderFacts[index];
+    if (!facts.areasRead)
+    {
+      facts.areasRead = true;
+      facts.firstArea = static_cast<uint32_t>(memo->areaStore.size());
+      for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
+        if (const CProvince* n = ProvinceById(adjacency.neighbour);
+            adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() != nullptr)
+          memo->areaStore.push_back(n->GetOwnerArea());
+      facts.areaCount = static_cast<uint32_t>(memo->areaStore.size()) - facts.firstArea;
+    }
+    const auto first = memo->areaStore.begin() + facts.firstArea;
+    return std::find(first, first + facts.areaCount, area) != first + facts.areaCount;
   };
-  const auto touches = [&](const SNeedsBorder& entry)
+  for (size_t index = 0; index < borders.size(); ++index)
   {
-    for (const CAdjacency& adjacency : entry.province->GetTemplate()->GetAdjacencies())
-      if (const CProvince* n = ProvinceById(adjacency.neighbour);
-          adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() == area)
-        return true;
-    return false;
-  };
-  // With the walk's memo only the entries leading into the area are visited, in the same order.
-  const std::vector<uint32_t>* touchingArea = nullptr;
-  if (memo != nullptr)
-  {
-    static const std::vector<uint32_t> none;
-    const auto found = memo->touching.find(area);
-    touchingArea = found != memo->touching.end() ? &found->second : &none;
-  }
-  const size_t visits = touchingArea != nullptr ? touchingArea->size() : borders.size();
-  for (size_t visit = 0; visit < visits; ++visit)
-  {
-    const size_t index = touchingArea != nullptr ? (*touchingArea)[visit] : visit;
     const SNeedsBorder& entry = borders[index];
     const CProvince* border = entry.province;
     const COwnerArea* borderArea = entry.area;
@@ -231,7 +219,7 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
         std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), borderArea) == objectiveNeighbours.end())
       continue;
     const CCountryTag& controller = border->GetController();
-    if (touchingArea == nullptr && !touches(entry))
+    if (!touches(index))
       continue;
     if (std::find(enemyAreas.begin(), enemyAreas.end(), borderArea) == enemyAreas.end())
       enemyAreas.push_back(borderArea);
@@ -239,7 +227,17 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     if (strategy.IsHostile(controller) && (!pactAware || country->GetRelation(controller).HasNap()))
       factor = 2000;
     const int64_t floor = border->GetMaxInfrastructure().GetRaw() <= 300 ? 500 : 1000;
-    const SNeedsMemo::SBorderArmies armies = armiesAt(index);
+    SNeedsMemo::SBorderFacts& armies = factsOf(index);
+    if (!armies.armiesRead)
+    {
+      armies.armiesRead = true;
+      for (const CUnit* standing : border->GetUnits())
+        if (standing->IsArmy() && !country->IsAlliedOrCobelligerent(standing->GetOwner()))
+        {
+          ++armies.count;
+          armies.strength += ai::CombatStrengthOf(*standing);
+        }
+    }
     const int64_t count = armies.count;
     int64_t s = armies.strength;
     int64_t need = std::max(count * 1000 * factor / 1000, floor);
@@ -291,14 +289,14 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
       continue;
     }
     // With the walk's memo each holder's units are read once for every area of the walk.
-    auto [sums, made] = memo->holderSubUnits.try_emplace(holder);
+    auto [armies, made] = memo->holderArmies.try_emplace(holder);
     if (made)
       for (const CUnit* standing : holder->GetUnits())
         if (standing->IsArmy() && standing->GetLocation() != nullptr)
-          sums->second[standing->GetLocation()->GetOwnerArea()] += standing->GetSubUnitCount();
-    for (const COwnerArea* holdersArea : holdersAreas)
-      if (const auto found = sums->second.find(holdersArea); found != sums->second.end())
-        needs.enemySubUnits += found->second;
+          armies->second.emplace_back(standing->GetLocation()->GetOwnerArea(), standing->GetSubUnitCount());
+    for (const auto& [at, subUnits] : armies->second)
+      if (std::find(holdersAreas.begin(), holdersAreas.end(), at) != holdersAreas.end())
+        needs.enemySubUnits += subUnits;
   }
   needs.pressure = CFixedPoint::FromRaw(static_cast<int32_t>(sum)).GetRounded();
 
