@@ -471,8 +471,9 @@ TEST_F(AIInvasionCampaignTest, ADunmereWithTwoPortsGarrisonsOneBeforeWestmarkLan
   EndEveryWar();
 }
 // Dunmere holding Eastgate and Greywall (6, 8) against Eastgate's army at Frosthold (7), and Millford (5) beyond
-// the sea, with twelve divisions in its theatre: at war on its land front it keeps a reserve, one of it behind the
-// front, while Westmark lands at Millford. Eastgate is played from this machine: two computer countries that
+// the sea, with twelve fit divisions in its theatre: at war on its land front it keeps a share of them back as a
+// reserve from the first sort on, and still has one behind the front when Westmark lands at Millford, the one port
+// not held too strongly for a landing. Eastgate is played from this machine: two computer countries that
 // border each other make a white peace within days, and the front would go with the war.
 TEST_F(AIInvasionCampaignTest, ADunmereAtWarOnItsLandFrontKeepsAReserveBehindItWhileWestmarkLands)
 {
@@ -490,9 +491,15 @@ TEST_F(AIInvasionCampaignTest, ADunmereAtWarOnItsLandFrontKeepsAReserveBehindItW
   MakeInfantryDivisions("EGT", {2, 2, 2, 2, 2, 2}, "Eastgate Guard ");
   CUnit* army = FirstArmy(dunmere);
   ASSERT_NE(army, nullptr);
-  // One brigade each: Westmark's need for Dunmere's own area stays within what it can ship.
+  // One brigade each: Westmark's need for Dunmere's own area stays within what it can ship. Six of them stand at
+  // Eastgate from the start: both home ports are held too strongly for a landing from the first plan on.
+  int32_t made = 0;
   for (CUnit* division : MakeInfantryDivisions("DUN", std::vector<int32_t>(10, 1), "Dunmere Guard "))
+  {
     division->SetParent(army);
+    if (made++ < 6)
+      division->SetLocation(state.GetProvince(6));
+  }
   // Fit, so that the reserve is the share the sort keeps back, not divisions too worn for the line.
   for (const CCountryTag& tag : {dunmere, eastgate})
     for (CUnit* unit : tag.GetCountry()->GetUnits())
@@ -506,7 +513,8 @@ TEST_F(AIInvasionCampaignTest, ADunmereAtWarOnItsLandFrontKeepsAReserveBehindItW
     if (agent->GetUnit() != nullptr && agent->GetUnit()->GetUnitKind() == CUnit::KIND_THEATRE)
       theatre = agent;
   ASSERT_NE(theatre, nullptr);
-  int32_t firstReserve = -1;
+  // Reserve divisions at the first look, while every division is still fit.
+  int32_t atStart = 0;
   int32_t ashore = -1;
   // The reserve divisions at the landing's hour, and those of them behind the front.
   int32_t reserve = 0;
@@ -526,17 +534,16 @@ TEST_F(AIInvasionCampaignTest, ADunmereAtWarOnItsLandFrontKeepsAReserveBehindItW
       const CProvince* at = unit->GetLocation();
       behind += at != nullptr && at->GetController() == dunmere && !at->IsFrontProvince(false) ? 1 : 0;
     }
-    if (firstReserve < 0 && reserve > 0)
-      firstReserve = hour;
+    if (hour == 0)
+      atStart = reserve;
     for (const CUnit* unit : CCountryTag::Find("WMA").GetCountry()->GetUnits())
       if (unit->GetUnitKind() == CUnit::KIND_DIVISION && !unit->IsTransported() && unit->GetLocation() != nullptr &&
           unit->GetLocation()->GetOwner() == dunmere)
         ashore = hour;
   }
   EXPECT_GT(theatre->GetDivisions().GetSize(), 10);
-  EXPECT_GE(firstReserve, 0) << "Dunmere kept no reserve";
+  EXPECT_GE(atStart, 1) << "the first sort kept no share of the fit line back";
   ASSERT_GE(ashore, 0) << "Westmark never came ashore";
-  EXPECT_GT(ashore, firstReserve);
   EXPECT_GE(reserve, 1) << "the reserve was gone when Westmark landed";
   EXPECT_GE(behind, 1) << "no reserve division stood behind the front when Westmark landed";
   EXPECT_TRUE(dunmere.GetCountry()->IsAtWarWith(eastgate));
