@@ -375,7 +375,7 @@ void CTorAI::RestorePlayerUnitAIs()
 
 SUnitAIRecord& CTorAI::GetUnitRecord(const CUnit& unit)
 {
-  return m_UnitRecords[{unit.GetId().GetType(), unit.GetId().GetNumber()}];
+  return m_UnitRecords[m_UnitRecords.Key(unit.GetId().GetType(), unit.GetId().GetNumber())];
 }
 
 SUnitAIRecord& CTorAI::GetUnitRecord(const CUnit& unit, SUnitAIRecordMemo& memo)
@@ -387,13 +387,12 @@ SUnitAIRecord& CTorAI::GetUnitRecord(const CUnit& unit, SUnitAIRecordMemo& memo)
 
 SUnitAIRecord* CTorAI::FindUnitRecord(const CUnit& unit)
 {
-  const auto found = m_UnitRecords.find({unit.GetId().GetType(), unit.GetId().GetNumber()});
-  return found != m_UnitRecords.end() ? &found->second : nullptr;
+  return m_UnitRecords.Find(m_UnitRecords.Key(unit.GetId().GetType(), unit.GetId().GetNumber()));
 }
 
 void CTorAI::ForgetUnitRecord(const CUnit& unit)
 {
-  m_UnitRecords.erase({unit.GetId().GetType(), unit.GetId().GetNumber()});
+  m_UnitRecords.Erase(m_UnitRecords.Key(unit.GetId().GetType(), unit.GetId().GetNumber()));
   ++s_UnitRecordErasures;
 }
 

@@ -6,6 +6,7 @@
 
 #include "ai/provincefloat.h"
 #include "ai/unitairecord.h"
+#include "ai/unitidtable.h"
 #include "app/reloadregistry.h"
 #include "core/date.h"
 #include "core/list.h"
@@ -471,6 +472,6 @@ private:
   // Sorted by the unit id's type and number; rewritten by every AssignLeaders.
   std::vector<std::pair<std::pair<uint32_t, uint32_t>, float>> m_LeaderRatings;
   // By the unit id's type and number.
-  std::map<std::pair<uint32_t, uint32_t>, int32_t> m_Destinations;
-  std::map<std::pair<uint32_t, uint32_t>, SUnitAIRecord> m_UnitRecords;
+  CUnitIdTable<int32_t, false> m_Destinations;
+  CUnitIdTable<SUnitAIRecord, true> m_UnitRecords;
 };

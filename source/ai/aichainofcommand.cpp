@@ -124,7 +124,10 @@ bool CTorAI::DisbandOrphanedHeadquarters()
   }
   // The heads of the country's live theatres, read once a pass instead of once a headquarters; a unit of
   // another owner asks its owner's theatres.
-  std::vector<CID> heads;
+  // Every country asks every hour: the list keeps its block on the thread.
+  thread_local std::vector<CID> t_Heads;
+  std::vector<CID>& heads = t_Heads;
+  heads.clear();
   if (!m_TheatreUnits.empty())
     for (auto node = country->GetAIStrategy().GetTheatres().GetHead(); node != nullptr; node = node->next)
       if (!node->removed)
@@ -161,7 +164,10 @@ bool CTorAI::DisbandOrphanedHeadquarters()
     if (orphan)
       orphans.push_back(unit);
   }
-  m_OrphanCheck = {version, commands, heads, orphans.empty() && own};
+  m_OrphanCheck.makeUpVersion = version;
+  m_OrphanCheck.commandVersion = commands;
+  m_OrphanCheck.heads = heads;
+  m_OrphanCheck.clean = orphans.empty() && own;
   for (CUnit* unit : orphans)
   {
     if (CAIAgent* agent = unit->GetAIUnit())

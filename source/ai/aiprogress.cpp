@@ -811,11 +811,18 @@ void CTorAI::SaveProgress(SSavedCountryAI& out) const
   out.settled = m_Settled;
   for (const std::unique_ptr<CProvinceFloat>& score : m_ProvinceScores.GetEntries())
     out.provinceScores.emplace_back(score->GetProvince(), score->GetValue());
-  for (const auto& [unit, province] : m_Destinations)
-    out.destinations.emplace_back(CID(unit.first, unit.second), province);
-  for (const auto& [unit, record] : m_UnitRecords)
+  for (size_t index = 0; index < m_Destinations.Size(); ++index)
   {
-    SSavedUnitRecord saved{CID(unit.first, unit.second), 0, record.attackScore, record.openThreats};
+    const uint64_t unit = m_Destinations.KeyAt(index);
+    out.destinations.emplace_back(CID(m_Destinations.TypeOf(unit), m_Destinations.NumberOf(unit)),
+                                  m_Destinations.ValueAt(index));
+  }
+  for (size_t index = 0; index < m_UnitRecords.Size(); ++index)
+  {
+    const uint64_t unit = m_UnitRecords.KeyAt(index);
+    const SUnitAIRecord& record = m_UnitRecords.ValueAt(index);
+    SSavedUnitRecord saved{CID(m_UnitRecords.TypeOf(unit), m_UnitRecords.NumberOf(unit)), 0, record.attackScore,
+                           record.openThreats};
     saved.marks = (record.reserve ? SSavedUnitRecord::RESERVE : 0) |
                   (record.garrison ? SSavedUnitRecord::GARRISON : 0) | (record.loading ? SSavedUnitRecord::LOADING : 0) |
                   SSavedUnitRecord::PackPending(record.pendingAttachments);
@@ -911,10 +918,10 @@ void CTorAI::RestoreProgress(const SSavedCountryAI& saved)
   }
   for (const auto& [unit, province] : saved.destinations)
     if (ai::ProvinceById(province) != nullptr)
-      m_Destinations[{unit.GetType(), unit.GetNumber()}] = province;
+      m_Destinations[m_Destinations.Key(unit.GetType(), unit.GetNumber())] = province;
   for (const SSavedUnitRecord& record : saved.records)
   {
-    SUnitAIRecord& kept = m_UnitRecords[{record.unit.GetType(), record.unit.GetNumber()}];
+    SUnitAIRecord& kept = m_UnitRecords[m_UnitRecords.Key(record.unit.GetType(), record.unit.GetNumber())];
     kept.reserve = (record.marks & SSavedUnitRecord::RESERVE) != 0;
     kept.garrison = (record.marks & SSavedUnitRecord::GARRISON) != 0;
     kept.loading = (record.marks & SSavedUnitRecord::LOADING) != 0;

@@ -109,9 +109,20 @@ CProvince* CAIUnit::ChooseSubHQLocation(const CUnit& headquarters) const
 
   // Where the children are, and the land around them in their areas. A province coming again scores as it did the
   // first time, and only a lower score wins, so each is weighed once.
-  std::vector<CProvince*> candidates;
-  std::vector<const CProvince*> positions;
-  std::vector<bool> garrisoned;
+  // Asked for every headquarters every hour: the lists keep their blocks on the thread.
+  struct SLists
+  {
+    std::vector<CProvince*> candidates;
+    std::vector<const CProvince*> positions;
+    std::vector<bool> garrisoned;
+  };
+  thread_local SLists lists;
+  std::vector<CProvince*>& candidates = lists.candidates;
+  std::vector<const CProvince*>& positions = lists.positions;
+  std::vector<bool>& garrisoned = lists.garrisoned;
+  candidates.clear();
+  positions.clear();
+  garrisoned.clear();
   bool free = false;
   const auto addCandidate = [&candidates](CProvince* province)
   {

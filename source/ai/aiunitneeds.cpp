@@ -119,8 +119,20 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
   const CTheatre* theatre = GetTheatre();
   SNeedsMemo* memo = m_NeedsMemo;
   SAreaNeeds needs;
+  // Every unit weighs many areas an hour: the lists keep their blocks on the thread (nothing this calls weighs
+  // another area).
+  struct SLists
+  {
+    std::vector<const COwnerArea*> objectiveNeighbours;
+    std::vector<SNeedsBorder> unkept;
+    std::vector<const COwnerArea*> enemyAreas;
+    std::vector<const CCountry*> holders;
+    std::vector<const COwnerArea*> holdersAreas;
+  };
+  thread_local SLists lists;
 
-  std::vector<const COwnerArea*> objectiveNeighbours;
+  std::vector<const COwnerArea*>& objectiveNeighbours = lists.objectiveNeighbours;
+  objectiveNeighbours.clear();
   if (unit != nullptr)
     for (const CObjective& objective : unit->GetPlan().GetObjectives())
     {
@@ -155,7 +167,8 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
   };
 
   // The border's facts that hold for every area, once a walk: its area and its holder's standing.
-  std::vector<SNeedsBorder> unkept;
+  std::vector<SNeedsBorder>& unkept = lists.unkept;
+  unkept.clear();
   std::vector<SNeedsBorder>& borders = memo != nullptr ? memo->borders : unkept;
   if (memo == nullptr || !memo->bordersRead)
   {
@@ -172,7 +185,8 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
   // The pressure of the enemy border on the area, in thousandths of a division.
   const COwnerArea* ownCapitalArea = country->GetCapitalArea();
   int64_t sum = 0;
-  std::vector<const COwnerArea*> enemyAreas;
+  std::vector<const COwnerArea*>& enemyAreas = lists.enemyAreas;
+  enemyAreas.clear();
   for (const SNeedsBorder& entry : borders)
   {
     const CProvince* border = entry.province;
@@ -225,14 +239,15 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
   }
 
   // Each holder's units are walked once for all of its areas on the list (each area is listed once).
-  std::vector<const CCountry*> holders;
+  std::vector<const CCountry*>& holders = lists.holders;
+  holders.clear();
   holders.reserve(enemyAreas.size());
   for (const COwnerArea* enemyArea : enemyAreas)
   {
     needs.enemyProvinces += enemyArea->GetProvinceCount();
     holders.push_back(CountryOf(enemyArea->GetOwnerTag()));
   }
-  std::vector<const COwnerArea*> holdersAreas;
+  std::vector<const COwnerArea*>& holdersAreas = lists.holdersAreas;
   for (size_t next = 0; next < enemyAreas.size(); ++next)
   {
     const CCountry* holder = holders[next];

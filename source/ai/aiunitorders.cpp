@@ -57,16 +57,16 @@ bool IsRealArea(const CProvince* province)
 
 int32_t CTorAI::GetAIDestination(const CUnit& unit) const
 {
-  const auto found = m_Destinations.find({unit.GetId().GetType(), unit.GetId().GetNumber()});
-  return found != m_Destinations.end() ? found->second : 0;
+  const int32_t* found = m_Destinations.Find(m_Destinations.Key(unit.GetId().GetType(), unit.GetId().GetNumber()));
+  return found != nullptr ? *found : 0;
 }
 
 void CTorAI::SetAIDestination(const CUnit& unit, int32_t province)
 {
   if (province == 0)
-    m_Destinations.erase({unit.GetId().GetType(), unit.GetId().GetNumber()});
+    m_Destinations.Erase(m_Destinations.Key(unit.GetId().GetType(), unit.GetId().GetNumber()));
   else
-    m_Destinations[{unit.GetId().GetType(), unit.GetId().GetNumber()}] = province;
+    m_Destinations[m_Destinations.Key(unit.GetId().GetType(), unit.GetId().GetNumber())] = province;
 }
 
 // --- Orders ---

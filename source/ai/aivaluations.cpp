@@ -30,10 +30,12 @@ int32_t Regiments(const CCountry& country)
   return t_Census != nullptr ? t_Census->GetRegiments(country) : ai::TotalRegiments(country);
 }
 
-std::vector<CCountry*> CountryTable()
+// The state's own list, not a copy: every strategy walks it several times a day.
+const std::vector<CCountry*>& CountryTable()
 {
+  static const std::vector<CCountry*> none;
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  return state != nullptr ? state->GetCountries() : std::vector<CCountry*>();
+  return state != nullptr ? state->GetCountries() : none;
 }
 
 // The status keeps no hostile flag of its own: only the copy of a status that a change of tags makes would set

@@ -37,13 +37,15 @@ size_t CTemplateUnitCommand::SubUnitCount() const
 bool CTemplateUnitCommand::IsValid() const
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  if (state == nullptr || m_Template == nullptr || !m_Owner.IsValid() ||
+  // Only a tutorial sends it, and a tutorial is a game of one machine: in a multiplayer game it would hand any
+  // peer free units.
+  if (state == nullptr || state->IsMultiplayer() || m_Template == nullptr || !m_Owner.IsValid() ||
       m_Owner.GetIndex() >= state->GetCountryCount() || !IsSentForCountry(*this, m_Owner) ||
       !IsProvinceMember(m_Template->GetLocation(), PROVINCE_ONLY) || SubUnitCount() > MAX_SUB_UNITS ||
       m_Unit.IsNull())
     return false;
   for (size_t i = 0; i <= SubUnitCount(); ++i)
-    if (IdRegistry::Find(CID(m_Unit.GetType(), m_Unit.GetNumber() + static_cast<uint32_t>(i))) != nullptr)
+    if (IdRegistry::Find(CUnitTemplate::IdAfter(m_Unit, i)) != nullptr)
       return false;
   return true;
 }

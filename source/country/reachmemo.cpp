@@ -1,5 +1,7 @@
 #include "country/reachmemo.h"
 
+#include <algorithm>
+
 namespace
 {
 thread_local CReachMemo* t_Active = nullptr;
@@ -32,11 +34,46 @@ size_t CReachMemo::SQuestionHash::operator()(const SQuestion& question) const
 
 const bool* CReachMemo::Find(int32_t asker, const COwnerArea* start, const COwnerArea* target, bool safe) const
 {
-  const auto found = m_Answers.find({asker, safe, start, target});
-  return found != m_Answers.end() ? &found->second : nullptr;
+  if (m_Slots.empty())
+    return nullptr;
+  const SQuestion question{asker, safe, start, target};
+  const size_t mask = m_Slots.size() - 1;
+  for (size_t at = SQuestionHash()(question) & mask;; at = (at + 1) & mask)
+  {
+    const SSlot& slot = m_Slots[at];
+    if (!slot.used)
+      return nullptr;
+    if (slot.question == question)
+      return &slot.answer;
+  }
 }
 
 void CReachMemo::Note(int32_t asker, const COwnerArea* start, const COwnerArea* target, bool safe, bool reachable)
 {
-  m_Answers[{asker, safe, start, target}] = reachable;
+  if ((m_Used + 1) * 2 > m_Slots.size())
+  {
+    std::vector<SSlot> old = std::move(m_Slots);
+    m_Slots.assign(std::max<size_t>(64, old.size() * 2), SSlot());
+    m_Used = 0;
+    for (const SSlot& slot : old)
+      if (slot.used)
+        Note(slot.question.asker, slot.question.start, slot.question.target, slot.question.safe, slot.answer);
+  }
+  const SQuestion question{asker, safe, start, target};
+  const size_t mask = m_Slots.size() - 1;
+  for (size_t at = SQuestionHash()(question) & mask;; at = (at + 1) & mask)
+  {
+    SSlot& slot = m_Slots[at];
+    if (!slot.used)
+    {
+      slot = {question, reachable, true};
+      ++m_Used;
+      return;
+    }
+    if (slot.question == question)
+    {
+      slot.answer = reachable;
+      return;
+    }
+  }
 }

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 class COwnerArea;
 
@@ -40,7 +40,16 @@ private:
     size_t operator()(const SQuestion& question) const;
   };
 
-  // Looked up only, never walked: no order of it reaches anything.
-  std::unordered_map<SQuestion, bool, SQuestionHash> m_Answers;
+  struct SSlot
+  {
+    SQuestion question{};
+    bool answer = false;
+    bool used = false;
+  };
+  // Open addressing in one block (a power of two of slots, at most half used): a memo lives for one pass and
+  // notes hundreds of answers, each of which a node of its own would cost. Looked up only, never walked: no
+  // order of it reaches anything.
+  std::vector<SSlot> m_Slots;
+  size_t m_Used = 0;
   bool m_InForce = false;
 };

@@ -134,13 +134,18 @@ std::unique_ptr<CAreaBorder> MakeCoast(const COwnerArea* area, CProvince* start,
 {
   auto coast = std::make_unique<CAreaBorder>();
   coast->SetSea(true);
-  std::vector<int32_t>& provinces = coast->GetProvinces();
+  // Gathered on the thread's list first, so that the group takes one block of its own size rather than one for
+  // each doubling: a rebuild of every area makes thousands of groups.
+  thread_local std::vector<int32_t> t_Provinces;
+  std::vector<int32_t>& provinces = t_Provinces;
+  provinces.clear();
   FillCoast(area, start, held,
             [&provinces, &mark](const CProvince* province)
             {
               mark(province);
               provinces.push_back(province->GetId());
             });
+  coast->GetProvinces().assign(provinces.begin(), provinces.end());
   return coast;
 }
 
@@ -321,6 +326,8 @@ struct COwnerArea::SMapTables
   uint32_t walk = 0;
   // The ids the last fill took, in the area's province order.
   std::vector<int32_t> taken;
+  // The border group being walked.
+  std::vector<int32_t> group;
 
   bool IsKnown(int32_t id) const { return id >= 0 && static_cast<size_t>(id) < area.size(); }
   bool IsOnLandBorder(int32_t id, const CProvinceTemplate* shape)
@@ -448,7 +455,9 @@ void COwnerArea::BuildBorders(SMapTables& tables)
     if (tables.held[static_cast<size_t>(start)] == walk || !tables.IsOnLandBorder(start, ProvinceOf(start)->GetTemplate()))
       continue;
     auto border = std::make_unique<CAreaBorder>();
-    std::vector<int32_t>& provinces = border->GetProvinces();
+    // Gathered first, the group then takes one block of its own size.
+    std::vector<int32_t>& provinces = tables.group;
+    provinces.clear();
     WalkIdsDepthFirst(
         start,
         [this, &tables, walk](int32_t id)
@@ -466,6 +475,7 @@ void COwnerArea::BuildBorders(SMapTables& tables)
           provinces.push_back(province->GetId());
           return province->GetTemplate();
         });
+    border->GetProvinces().assign(provinces.begin(), provinces.end());
     m_LandBorders.push_back(std::move(border));
   }
   m_CoastBorders.clear();

@@ -95,6 +95,15 @@ struct SGarrisons
   uint32_t generation = 1;
   std::vector<int64_t> values;
   std::vector<uint32_t> stamps;
+  // The fill's own lists, kept for the next day's.
+  struct SEntry
+  {
+    const CUnit* unit;
+    uint32_t province;
+  };
+  std::vector<const CProvince*> provinces;
+  std::vector<SEntry> units;
+  std::vector<int64_t> sums;
 };
 
 SGarrisons& Garrisons()
@@ -112,7 +121,8 @@ void FillGarrisons(const CMap& map, SGarrisons& garrisons)
   const size_t count = std::min(unitCounts.size(), static_cast<size_t>(std::max(map.GetProvinceCount(), 0)));
   garrisons.stamps.assign(count + 1, 0);
   garrisons.values.assign(count + 1, 0);
-  std::vector<const CProvince*> provinces;
+  std::vector<const CProvince*>& provinces = garrisons.provinces;
+  provinces.clear();
   for (size_t id = 0; id < count; ++id)
   {
     if (unitCounts[id] == 0)
@@ -120,12 +130,8 @@ void FillGarrisons(const CMap& map, SGarrisons& garrisons)
     else if (const CProvince* province = map.GetProvince(static_cast<int32_t>(id)))
       provinces.push_back(province);
   }
-  struct SEntry
-  {
-    const CUnit* unit;
-    uint32_t province;
-  };
-  std::vector<SEntry> units;
+  std::vector<SGarrisons::SEntry>& units = garrisons.units;
+  units.clear();
   units.reserve(provinces.size() * 2);
   // The list walk does little per province, the sums more per unit: each looks further ahead.
   constexpr size_t LIST_AHEAD = 32;
@@ -141,7 +147,8 @@ void FillGarrisons(const CMap& map, SGarrisons& garrisons)
   constexpr size_t UNIT_AHEAD = 8;
   auto ahead = [&units](size_t i, size_t stages) -> const CUnit*
   { return i + stages * UNIT_AHEAD < units.size() ? units[i + stages * UNIT_AHEAD].unit : nullptr; };
-  std::vector<int64_t> sums(provinces.size(), 0);
+  std::vector<int64_t>& sums = garrisons.sums;
+  sums.assign(provinces.size(), 0);
   for (size_t i = 0; i < units.size(); ++i)
   {
     if (const CUnit* unit = ahead(i, 4))

@@ -574,10 +574,23 @@ void CGameState::DailyUpdate()
 
 void CGameState::RunDailyTrade()
 {
+  // The day's tables are as large as the world and made again every day: their blocks stay with the thread
+  // (every table is filled anew before it is read).
+  struct STradeDay
+  {
+    std::vector<CProvince*> land;
+    std::vector<size_t> firstOf;
+    std::vector<size_t> trading;
+    CTradeRelations relations;
+    std::vector<std::vector<CCountry*>> orders;
+  };
+  thread_local STradeDay day;
   // Each country's controlled land provinces, gathered once for the four passes: nothing in them changes who
   // controls what.
-  std::vector<CProvince*> land;
-  std::vector<size_t> firstOf(m_Countries.size() + 1);
+  std::vector<CProvince*>& land = day.land;
+  land.clear();
+  std::vector<size_t>& firstOf = day.firstOf;
+  firstOf.assign(m_Countries.size() + 1, 0);
   for (size_t position = 0; position < m_Countries.size(); ++position)
   {
     firstOf[position] = land.size();
@@ -601,17 +614,19 @@ void CGameState::RunDailyTrade()
     });
   }
   // Highest prestige first; countries of equal prestige keep their index order on every machine.
-  std::vector<size_t> trading(m_Countries.size());
+  std::vector<size_t>& trading = day.trading;
+  trading.resize(m_Countries.size());
   for (size_t position = 0; position < trading.size(); ++position)
     trading[position] = position;
   std::stable_sort(trading.begin(), trading.end(), [this](size_t a, size_t b)
                    { return m_Countries[a]->GetPrestige() > m_Countries[b]->GetPrestige(); });
 
-  CTradeRelations relations;
+  CTradeRelations& relations = day.relations;
   relations.Read(m_Countries);
   // Each country's partners, ordered in the first pass for both: nothing in the trade changes a relation, a
   // membership or a tag.
-  std::vector<std::vector<CCountry*>> orders(m_Countries.size());
+  std::vector<std::vector<CCountry*>>& orders = day.orders;
+  orders.resize(m_Countries.size());
   CWorldMarket& market = *CWorldMarket::GetInstance();
   CTradeCursor cursor;
   auto tradePass = [this, &trading, &relations, &orders, &market, &cursor, &forEachLand](bool first)

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <cmath>
 #include <memory>
@@ -60,11 +61,17 @@ void CProvinceKnowledge::Grow(int32_t province, int32_t country)
     m_Levels.resize(static_cast<size_t>(rows) * static_cast<size_t>(stride), 0);
     return;
   }
-  std::vector<uint8_t> levels(static_cast<size_t>(rows) * static_cast<size_t>(stride), 0);
-  for (int32_t row = 0; row < provinces; ++row)
-    std::copy_n(m_Levels.begin() + static_cast<ptrdiff_t>(row) * m_Stride, m_Stride,
-                levels.begin() + static_cast<ptrdiff_t>(row) * stride);
-  m_Levels = std::move(levels);
+  // Widened in place, the last row first: the block a reset kept serves the next game's table, which a load
+  // grows country by country.
+  const size_t oldStride = static_cast<size_t>(m_Stride);
+  const size_t newStride = static_cast<size_t>(stride);
+  m_Levels.resize(static_cast<size_t>(rows) * newStride, 0);
+  uint8_t* const levels = m_Levels.data();
+  for (size_t row = static_cast<size_t>(provinces); row-- > 0;)
+  {
+    std::memmove(levels + row * newStride, levels + row * oldStride, oldStride);
+    std::fill(levels + row * newStride + oldStride, levels + (row + 1) * newStride, uint8_t{0});
+  }
   m_Stride = stride;
 }
 
@@ -981,6 +988,8 @@ void RecomputeProvinceKnowledge(CGameState& state)
   const CCurrentGameState* current = CCurrentGameState::GetExisting();
   if (current != nullptr && !current->IsFogOfWar())
     return;
+  // The table at its full size at once rather than widened for each country the pass reaches first.
+  knowledge.Reserve(static_cast<int32_t>(state.GetProvinces().size()), state.GetCountryCount());
   CKnowledgePass pass(state, false);
   pass.FillAllSpies();
   // Each visit reads the province, its template and the template's adjacencies: asked for in stages ahead.

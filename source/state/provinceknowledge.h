@@ -55,6 +55,12 @@ public:
   // Each country's level raised to the one of its index, if higher.
   void RaiseLevels(int32_t province, const std::vector<uint8_t>& levels);
   void ClearLevels();
+  // Room for the levels of so many provinces and countries, every new entry 0.
+  void Reserve(int32_t provinces, int32_t countries)
+  {
+    if (provinces > 0 && countries > 0)
+      Grow(provinces - 1, countries - 1);
+  }
 
   int32_t GetViewLevel(int32_t province) const;
   // Whether any recompute gave the views: the front end's and the set-up room's worlds have none.

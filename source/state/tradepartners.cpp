@@ -160,8 +160,12 @@ void SortTradePartners(const CGameState& state, const CTradeRelations* relations
   uint64_t plainHigh = 0;
   PackKey(CountryPreference::SKey{1, 0, 0}, plainHigh);
   plainHigh >>= INDEX_BITS;
-  std::vector<std::pair<uint64_t, CCountry*>> packed;
-  std::vector<std::pair<uint64_t, CCountry*>> plain;
+  // Every country sorts its partners every day: the buffers stay with the thread instead of two blocks of a few
+  // kilobytes being taken and given back each time.
+  thread_local std::vector<std::pair<uint64_t, CCountry*>> packed;
+  thread_local std::vector<std::pair<uint64_t, CCountry*>> plain;
+  packed.clear();
+  plain.clear();
   packed.reserve(partners.size());
   plain.reserve(partners.size());
   bool plainInOrder = true;

@@ -46,12 +46,12 @@ CProvince* CapitalOf(const CCountry& country)
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   return state != nullptr && country.GetCapitalId() > 0 ? state->GetProvince(country.GetCapitalId()) : nullptr;
 }
+} // namespace
 
-CID Following(const CID& first, size_t step)
+CID CUnitTemplate::IdAfter(const CID& first, size_t step)
 {
   return CID(first.GetType(), first.GetNumber() + static_cast<uint32_t>(step));
 }
-} // namespace
 
 // --- Sub-units ---
 
@@ -153,7 +153,7 @@ std::unique_ptr<CUnit> CUnitTemplate::CreateUnit(const CCountryTag& owner, const
     std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*type);
     // The owner first, so that the name is registered with the country.
     subUnit->SetOwnerTag(owner);
-    subUnit->RegisterId(Following(first, i + 1));
+    subUnit->RegisterId(IdAfter(first, i + 1));
     const CString name = subUnits[i]->GetName().IsEmpty() ? country->GetSubUnitName(type, home) : subUnits[i]->GetName();
     subUnit->SetName(name);
     country->AddUsedUnitName(name);

@@ -55,6 +55,8 @@ public:
   // holds a sub-unit without a type. Unnamed units and sub-units take the owner's next name; the sub-units'
   // home is the owner's capital; the leader only when it is the owner's and free.
   std::unique_ptr<CUnit> CreateUnit(const CCountryTag& owner, const CID& first) const;
+  // The id step numbers after first: sub-unit i takes IdAfter(first, i + 1).
+  static CID IdAfter(const CID& first, size_t step);
 
 protected:
   static void ReadSubUnit(ScriptReader& reader, List& list);

@@ -39,15 +39,14 @@ template <size_t N> int32_t Lookup(const SWord (&words)[N], const CString& word,
   KLOG(LOG_ERROR) << "Invalid argument to tutorial function: " << word << std::endl;
   return otherwise;
 }
+}
 
-// A number, or the keyword (stored as -5).
-void ReadNumberOr(ScriptReader& reader, int32_t keyword, int32_t& out)
+void ReadTutorialNumberOr(ScriptReader& reader, int32_t keyword, int32_t& out)
 {
   if (reader.GetValueToken().IsType(keyword))
     out = CTutorialEffect::ALL;
   else
     reader.ReadInt(out);
-}
 }
 
 int32_t TutorialViewNumber(const CString& word) { return Lookup(VIEW_WORDS, word, 0); }
@@ -95,9 +94,11 @@ void CTutorialEffect::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_MAX_SPEED: reader.ReadInt(m_MaxSpeed); return;
   case KEYWORD_FLAG: reader.ReadInt(m_Flag); return;
   case KEYWORD_ARGS: reader.ReadInt(m_Args); return;
-  case KEYWORD_CLEAR_NAVY_CONSTRUCTION: ReadNumberOr(reader, KEYWORD_ALL, m_ClearNavyConstruction); return;
-  case KEYWORD_CLEAR_ARMY_CONSTRUCTION: ReadNumberOr(reader, KEYWORD_ALL, m_ClearArmyConstruction); return;
-  case KEYWORD_CLEAR_BUILDING_CONSTRUCTION: ReadNumberOr(reader, KEYWORD_ALL, m_ClearBuildingConstruction); return;
+  case KEYWORD_CLEAR_NAVY_CONSTRUCTION: ReadTutorialNumberOr(reader, KEYWORD_ALL, m_ClearNavyConstruction); return;
+  case KEYWORD_CLEAR_ARMY_CONSTRUCTION: ReadTutorialNumberOr(reader, KEYWORD_ALL, m_ClearArmyConstruction); return;
+  case KEYWORD_CLEAR_BUILDING_CONSTRUCTION:
+    ReadTutorialNumberOr(reader, KEYWORD_ALL, m_ClearBuildingConstruction);
+    return;
   case KEYWORD_SELECT_ARMY: reader.ReadString(m_SelectArmy); return;
   case KEYWORD_SELECT_NAVY: reader.ReadString(m_SelectNavy); return;
   case KEYWORD_MAPMODE: m_MapMode = TutorialMapModeNumber(word); return;

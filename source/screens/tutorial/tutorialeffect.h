@@ -16,6 +16,8 @@ class CUnitTemplate;
 int32_t TutorialViewNumber(const CString& word);
 // The map-mode words of "mapmode"; 1 (logged) for another word.
 int32_t TutorialMapModeNumber(const CString& word);
+// A number, or the keyword (an effect's "all", a trigger's "any"), which is stored as -5.
+void ReadTutorialNumberOr(ScriptReader& reader, int32_t keyword, int32_t& out);
 
 class CTutorialEffect : public CEffect
 {

@@ -12,18 +12,11 @@
 
 namespace
 {
-void ReadNumberOrAny(ScriptReader& reader, int32_t& out)
-{
-  if (reader.GetValueToken().IsType(KEYWORD_ANY))
-    out = CTutorialTrigger::ANY;
-  else
-    reader.ReadInt(out);
-}
-
-const CUnit* FindUnit(const CCountry& country, const CString& name)
+// The country's first unit of the name; with fleetsOnly its first fleet of the name, past armies of that name.
+const CUnit* FindUnit(const CCountry& country, const CString& name, bool fleetsOnly = false)
 {
   for (const CUnit* unit : country.GetUnits())
-    if (unit->GetName() == name)
+    if (unit->GetName() == name && (!fleetsOnly || unit->IsNavy()))
       return unit;
   return nullptr;
 }
@@ -44,10 +37,10 @@ void CTutorialTrigger::ReadMember(ScriptReader& reader, int32_t key)
     m_PauseGiven = true;
     reader.ReadBool(m_Pause);
     return;
-  case KEYWORD_SELECT_PROVINCE: ReadNumberOrAny(reader, m_SelectProvince); return;
-  case KEYWORD_NAVY_CONSTRUCTION: ReadNumberOrAny(reader, m_NavyConstruction); return;
-  case KEYWORD_ARMY_CONSTRUCTION: ReadNumberOrAny(reader, m_ArmyConstruction); return;
-  case KEYWORD_BUILDING_CONSTRUCTION: ReadNumberOrAny(reader, m_BuildingConstruction); return;
+  case KEYWORD_SELECT_PROVINCE: ReadTutorialNumberOr(reader, KEYWORD_ANY, m_SelectProvince); return;
+  case KEYWORD_NAVY_CONSTRUCTION: ReadTutorialNumberOr(reader, KEYWORD_ANY, m_NavyConstruction); return;
+  case KEYWORD_ARMY_CONSTRUCTION: ReadTutorialNumberOr(reader, KEYWORD_ANY, m_ArmyConstruction); return;
+  case KEYWORD_BUILDING_CONSTRUCTION: ReadTutorialNumberOr(reader, KEYWORD_ANY, m_BuildingConstruction); return;
   case KEYWORD_HAS_OFFICE: reader.ReadInt(m_HasOffice); return;
   case KEYWORD_HAS_TRANSIT: reader.ReadInt(m_HasTransit); return;
   case KEYWORD_ZOOM_IN: reader.ReadInt(m_ZoomIn); return;
@@ -77,7 +70,7 @@ bool CTutorialTrigger::TestUnits(const CEventScope& scope) const
         return false;
     bool result = true;
     if (!m_TradePatrol.IsEmpty())
-      if (const CUnit* fleet = FindUnit(*country, m_TradePatrol); fleet != nullptr && fleet->IsNavy())
+      if (const CUnit* fleet = FindUnit(*country, m_TradePatrol, true); fleet != nullptr)
         result = fleet->GetOrder() != nullptr && fleet->GetOrderType() == KEYWORD_CONVOY_ESCORT;
     if (result && !m_Embarked.IsEmpty())
       if (const CUnit* unit = FindUnit(*country, m_Embarked); unit != nullptr)

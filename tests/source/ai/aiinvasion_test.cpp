@@ -311,6 +311,21 @@ protected:
     for (int32_t n = 0; n < 2; ++n)
       ASSERT_NE(MakeFleet("WMA", {"transport_ship"}, 1), nullptr);
   }
+  // Westmark reinforced, with two destroyers besides, at war with Dunmere; the first hour run.
+  void StartTheCrossing()
+  {
+    StartWar(CCountryTag::Find("WMA"), CCountryTag::Find("DUN"));
+    ReinforceWestmark();
+    ASSERT_NE(MakeFleet("WMA", {"destroyer", "destroyer"}, 1), nullptr);
+    ASSERT_TRUE(m_Game->AdvanceHours(1));
+  }
+  static CUnit* FirstArmy(const CCountryTag& tag)
+  {
+    for (CUnit* unit : tag.GetCountry()->GetUnits())
+      if (unit->GetUnitKind() == CUnit::KIND_ARMY)
+        return unit;
+    return nullptr;
+  }
   // Based in the port, under the game's own unit counter.
   static CUnit* MakeFleet(const char* letters, const std::vector<const char*>& ships, int32_t port)
   {
@@ -381,10 +396,7 @@ TEST_F(AIInvasionCampaignTest, AYearAtWarBeyondTheSeaSeesAnInvasionPlannedAndLan
 TEST_F(AIInvasionCampaignTest, WithinSixtyDaysWestmarkEmbarksDivisionsUnderEscortAndLandsThemInDunmere)
 {
   Start();
-  StartWar(CCountryTag::Find("WMA"), CCountryTag::Find("DUN"));
-  ReinforceWestmark();
-  ASSERT_NE(MakeFleet("WMA", {"destroyer", "destroyer"}, 1), nullptr);
-  ASSERT_TRUE(m_Game->AdvanceHours(1));
+  ASSERT_NO_FATAL_FAILURE(StartTheCrossing());
   CTorAI* westmark = CCountryTag::Find("WMA").GetCountry()->GetAI();
   ASSERT_NE(westmark, nullptr);
   const CProvince* dunmere = CCurrentGameState::GetInstance()->GetProvince(9);
@@ -430,16 +442,10 @@ TEST_F(AIInvasionCampaignTest, ADunmereWithTwoPortsGarrisonsOneBeforeWestmarkLan
   const CCountryTag dunmere = CCountryTag::Find("DUN");
   for (const int32_t id : {6, 8})
     state.GetProvince(id)->ChangeOwner(dunmere, state.GetCurrentDate(), false, false);
-  CUnit* army = nullptr;
-  for (CUnit* unit : dunmere.GetCountry()->GetUnits())
-    if (army == nullptr && unit->GetUnitKind() == CUnit::KIND_ARMY)
-      army = unit;
+  CUnit* army = FirstArmy(dunmere);
   ASSERT_NE(army, nullptr);
   MakeInfantryDivisions("DUN", {2}, "Dunmere Guard ").front()->SetParent(army);
-  StartWar(CCountryTag::Find("WMA"), dunmere);
-  ReinforceWestmark();
-  ASSERT_NE(MakeFleet("WMA", {"destroyer", "destroyer"}, 1), nullptr);
-  ASSERT_TRUE(m_Game->AdvanceHours(1));
+  ASSERT_NO_FATAL_FAILURE(StartTheCrossing());
   CTorAI* ai = dunmere.GetCountry()->GetAI();
   ASSERT_NE(ai, nullptr);
   int32_t garrisoned = -1;
@@ -462,6 +468,85 @@ TEST_F(AIInvasionCampaignTest, ADunmereWithTwoPortsGarrisonsOneBeforeWestmarkLan
   }
   EXPECT_GE(garrisoned, 0) << "no Dunmere division held a port as its garrison";
   EXPECT_GT(ashore, garrisoned) << "Westmark never came ashore after the garrison was set";
+  EndEveryWar();
+}
+// Dunmere holding Eastgate and Greywall (6, 8) against Eastgate's army at Frosthold (7), and Millford (5) beyond
+// the sea, with twelve fit divisions in its theatre: at war on its land front it keeps a share of them back as a
+// reserve from the first sort on, and still has one behind the front when Westmark lands at Millford, the one port
+// not held too strongly for a landing. Eastgate is played from this machine: two computer countries that
+// border each other make a white peace within days, and the front would go with the war.
+TEST_F(AIInvasionCampaignTest, ADunmereAtWarOnItsLandFrontKeepsAReserveBehindItWhileWestmarkLands)
+{
+  Start();
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CCountryTag dunmere = CCountryTag::Find("DUN");
+  const CCountryTag eastgate = CCountryTag::Find("EGT");
+  m_Game->RecordPlayers({{"Ann", m_Game->GetSession().GetMachineId(), "EGT"}});
+  for (CUnit* unit : eastgate.GetCountry()->GetUnits())
+    if (unit->IsArmy())
+      unit->SetLocation(state.GetProvince(7));
+  for (const int32_t id : {6, 8, 5})
+    state.GetProvince(id)->Conquer(dunmere, state.GetCurrentDate(), false, true, true);
+  // Eastgate's front holds: Dunmere would otherwise take Frosthold, and its front with it.
+  MakeInfantryDivisions("EGT", {2, 2, 2, 2, 2, 2}, "Eastgate Guard ");
+  CUnit* army = FirstArmy(dunmere);
+  ASSERT_NE(army, nullptr);
+  // One brigade each: Westmark's need for Dunmere's own area stays within what it can ship. Six of them stand at
+  // Eastgate from the start: both home ports are held too strongly for a landing from the first plan on.
+  int32_t made = 0;
+  for (CUnit* division : MakeInfantryDivisions("DUN", std::vector<int32_t>(10, 1), "Dunmere Guard "))
+  {
+    division->SetParent(army);
+    if (made++ < 6)
+      division->SetLocation(state.GetProvince(6));
+  }
+  // Fit, so that the reserve is the share the sort keeps back, not divisions too worn for the line.
+  for (const CCountryTag& tag : {dunmere, eastgate})
+    for (CUnit* unit : tag.GetCountry()->GetUnits())
+      for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+        subUnit->SetOrganisation(subUnit->GetMaxOrganisation());
+  ASSERT_NO_FATAL_FAILURE(StartTheCrossing());
+  CTorAI* ai = dunmere.GetCountry()->GetAI();
+  ASSERT_NE(ai, nullptr);
+  CAIUnit* theatre = nullptr;
+  for (CAIUnit* agent : ai->GetUnitAIs())
+    if (agent->GetUnit() != nullptr && agent->GetUnit()->GetUnitKind() == CUnit::KIND_THEATRE)
+      theatre = agent;
+  ASSERT_NE(theatre, nullptr);
+  // Reserve divisions at the first look, while every division is still fit.
+  int32_t atStart = 0;
+  int32_t ashore = -1;
+  // The reserve divisions at the landing's hour, and those of them behind the front.
+  int32_t reserve = 0;
+  int32_t behind = 0;
+  for (int32_t hour = 0; hour < 24 * 60 && ashore < 0; ++hour)
+  {
+    ASSERT_TRUE(m_Game->AdvanceHours(1));
+    ASSERT_TRUE(theatre->IsFrontAtWar()) << "hour " << hour;
+    reserve = 0;
+    behind = 0;
+    for (const CUnit* unit : dunmere.GetCountry()->GetUnits())
+    {
+      const SUnitAIRecord* record = ai->FindUnitRecord(*unit);
+      if (record == nullptr || !record->reserve || unit->GetUnitKind() != CUnit::KIND_DIVISION)
+        continue;
+      ++reserve;
+      const CProvince* at = unit->GetLocation();
+      behind += at != nullptr && at->GetController() == dunmere && !at->IsFrontProvince(false) ? 1 : 0;
+    }
+    if (hour == 0)
+      atStart = reserve;
+    for (const CUnit* unit : CCountryTag::Find("WMA").GetCountry()->GetUnits())
+      if (unit->GetUnitKind() == CUnit::KIND_DIVISION && !unit->IsTransported() && unit->GetLocation() != nullptr &&
+          unit->GetLocation()->GetOwner() == dunmere)
+        ashore = hour;
+  }
+  EXPECT_GT(theatre->GetDivisions().GetSize(), 10);
+  EXPECT_GE(atStart, 1) << "the first sort kept no share of the fit line back";
+  ASSERT_GE(ashore, 0) << "Westmark never came ashore";
+  EXPECT_GE(reserve, 1) << "the reserve was gone when Westmark landed";
+  EXPECT_GE(behind, 1) << "no reserve division stood behind the front when Westmark landed";
+  EXPECT_TRUE(dunmere.GetCountry()->IsAtWarWith(eastgate));
   EndEveryWar();
 }
 } // namespace

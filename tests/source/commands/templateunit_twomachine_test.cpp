@@ -1,5 +1,5 @@
-// Template units between the two machines of a network game, each in a process of its own: the unit a machine
-// sends for its own country appears on both alike, one sent for the other machine's country on neither.
+// Template units between the two machines of a network game, each in a process of its own: refused on both alike,
+// whichever machine sends them for whichever country.
 #include "commands/templateunitcommand.h"
 #include "country/country.h"
 #include "script/keywords.h"
@@ -43,9 +43,10 @@ std::string UnitsNamed(const char* letters, const std::string& name)
 }
 } // namespace
 
-// The host plays WMA, the client LKL. On day 1 the client places an army for LKL and one for WMA (which its
-// machine does not act for); on day 2 the host places one for WMA.
-TEST_F(TwoMachineTest, ATemplateUnitAppearsOnBothMachinesOnlyForTheSendersCountry)
+// The host plays WMA, the client LKL, a multiplayer game on both machines as its set-up makes it. On day 1 the
+// client places an army for LKL and one for WMA (which its machine does not act for); on day 2 the host places one
+// for WMA. Ready-made units are a tutorial's, and a tutorial is a game of one machine: none of them appears.
+TEST_F(TwoMachineTest, NoTemplateUnitAppearsInAMultiplayerGameWhoeverSendsIt)
 {
   constexpr int32_t DAYS = 3;
   const auto record = [](SMachineReport& report, int32_t day)
@@ -57,6 +58,7 @@ TEST_F(TwoMachineTest, ATemplateUnitAppearsOnBothMachinesOnlyForTheSendersCountr
   };
   const MachineScript host = [&](CHeadlessGame& game, SMachineReport& report)
   {
+    CCurrentGameState::GetInstance()->SetMultiplayer(true);
     PlayRecordedDays(game, report, DAYS, [&](int32_t day)
     {
       record(report, day);
@@ -67,6 +69,7 @@ TEST_F(TwoMachineTest, ATemplateUnitAppearsOnBothMachinesOnlyForTheSendersCountr
   };
   const MachineScript client = [&](CHeadlessGame& game, SMachineReport& report)
   {
+    CCurrentGameState::GetInstance()->SetMultiplayer(true);
     PlayRecordedDays(game, report, DAYS, [&](int32_t day)
     {
       record(report, day);
@@ -86,18 +89,8 @@ TEST_F(TwoMachineTest, ATemplateUnitAppearsOnBothMachinesOnlyForTheSendersCountr
   for (const SMachineReport* report : {&run.host, &run.client})
   {
     SCOPED_TRACE(report == &run.host ? "on the host" : "on the client");
-    EXPECT_EQ(Note(*report, "LKL on day 1"), "");
-    EXPECT_EQ(Note(*report, "WMA on day 2"), "");
     for (const char* day : {"1", "2", "3"})
-      EXPECT_EQ(Note(*report, std::string("WMA from the client on day ") + day), "");
-    const std::string lkl = Note(*report, "LKL on day 3");
-    const std::string wma = Note(*report, "WMA on day 3");
-    // One unit each, its center sub-unit after the left one.
-    EXPECT_NE(lkl.find(",Guards,;"), std::string::npos) << lkl;
-    EXPECT_EQ(lkl.find(";"), lkl.size() - 1) << lkl;
-    EXPECT_NE(wma.find(",Guards,;"), std::string::npos) << wma;
-    // The ids are the same on both machines.
-    EXPECT_EQ(lkl, Note(run.client, "LKL on day 3"));
-    EXPECT_EQ(wma, Note(run.client, "WMA on day 3"));
+      for (const char* name : {"LKL on day ", "WMA on day ", "WMA from the client on day "})
+        EXPECT_EQ(Note(*report, std::string(name) + day), "") << name << day;
   }
 }

@@ -161,7 +161,7 @@ TEST_F(TemplateUnitCommandTest, TheUnitTakesItsLeaderOnlyWhenTheOwnerHasHimFree)
   EXPECT_EQ(log.TrimmedTexts().front(), "Unknown leader: 99999 in file: test.txt, line 1");
 }
 
-TEST_F(TemplateUnitCommandTest, IsRefusedForAnotherMachinesCountryAPlaceOffTheMapOrTakenIds)
+TEST_F(TemplateUnitCommandTest, IsRefusedForAnotherMachinesCountryAPlaceOffTheMapTakenIdsOrAMultiplayerGame)
 {
   std::string many;
   for (int32_t i = 0; i <= CTemplateUnitCommand::MAX_SUB_UNITS; ++i)
@@ -191,6 +191,15 @@ TEST_F(TemplateUnitCommandTest, IsRefusedForAnotherMachinesCountryAPlaceOffTheMa
     const CTemplateUnitCommand command(Template(c.text), CCountryTag::Find(c.owner));
     EXPECT_EQ(Valid(command, c.sender), c.valid) << c.what;
   }
+  // Only a tutorial game of this machine alone places ready-made units: in a multiplayer game a peer would get
+  // them for free.
+  CCurrentGameState::GetInstance()->SetMultiplayer(true);
+  for (const auto& c : cases)
+  {
+    const CTemplateUnitCommand command(Template(c.text), CCountryTag::Find(c.owner));
+    EXPECT_FALSE(Valid(command, c.sender)) << c.what << " in a multiplayer game";
+  }
+  CCurrentGameState::GetInstance()->SetMultiplayer(false);
 
   // Once run, its ids are taken: the same command again (a repeated message) makes no second unit.
   CTemplateUnitCommand command(Template("army = { location = " + lkl + " left = { type = infantry_brigade } }"),

@@ -275,4 +275,38 @@ TEST_F(CanReachProvinceTest, AMemoKeepsEachQuestionsOwnAnswerAndOnlyWhileItLives
   east.Reset();
   EXPECT_FALSE(Asker().CanReachProvince(Province(2), Province(7), false)) << "at peace a stranger's land is shut";
 }
+
+// The memo keeps every answer noted, through the growth of its table and whatever the questions' spread: each
+// question reads back its own latest answer, and one never noted (another asker, the other kind of search, the
+// way back) reads as unknown.
+TEST(ReachMemoTest, EveryNotedAnswerReadsBackThroughTheTablesGrowthAndNoOtherQuestionIsKnown)
+{
+  // Areas are only compared, never read: addresses within one array stand for them.
+  static char areas[64];
+  const auto area = [](int32_t at) { return reinterpret_cast<const COwnerArea*>(&areas[at]); };
+  CReachMemo memo;
+  const auto answer = [](int32_t asker, int32_t from, int32_t to, bool safe)
+  { return (asker * 7 + from * 3 + to + (safe ? 1 : 0)) % 3 == 0; };
+  // Enough questions to grow the table several times; every start asks a few targets of a few askers.
+  for (int32_t asker = 1; asker <= 5; ++asker)
+    for (int32_t from = 0; from < 40; ++from)
+      for (int32_t to = from + 1; to < from + 6; ++to)
+        for (const bool safe : {false, true})
+          memo.Note(asker, area(from), area(to), safe, answer(asker, from, to, safe));
+  // A question noted again takes its new answer.
+  memo.Note(3, area(10), area(12), true, !answer(3, 10, 12, true));
+  for (int32_t asker = 1; asker <= 5; ++asker)
+    for (int32_t from = 0; from < 40; ++from)
+      for (int32_t to = from + 1; to < from + 6; ++to)
+        for (const bool safe : {false, true})
+        {
+          const bool* known = memo.Find(asker, area(from), area(to), safe);
+          ASSERT_NE(known, nullptr) << asker << " " << from << " " << to << " " << safe;
+          const bool expected = answer(asker, from, to, safe) != (asker == 3 && from == 10 && to == 12 && safe);
+          EXPECT_EQ(*known, expected) << asker << " " << from << " " << to << " " << safe;
+          EXPECT_EQ(memo.Find(asker, area(to), area(from), safe), nullptr) << "the way back was never asked";
+        }
+  EXPECT_EQ(memo.Find(6, area(0), area(1), false), nullptr);
+  EXPECT_EQ(CReachMemo().Find(1, area(0), area(1), false), nullptr) << "an empty memo knows nothing";
+}
 } // namespace

@@ -14,6 +14,7 @@
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,37 @@ TEST_F(TutorialTest, ATriggerAndsItsTests)
     const CEventScope scope;
     EXPECT_EQ(page.GetTriggers()[0]->IsTrue(scope), test.holds) << test.trigger;
     EXPECT_EQ(m_Asked, test.asked) << test.trigger;
+  }
+}
+
+// "trade_patrol" is decided by the country's first fleet of the name, past an army of the same name before it.
+TEST_F(TutorialTest, ATradePatrolIsTheFirstFleetOfItsName)
+{
+  const struct
+  {
+    const char* what;
+    std::vector<CUnit::EKind> units; // named "Patrol", in list order
+    bool holds;
+  } cases[] = {
+      {"an army and then a fleet that escorts no convoy", {CUnit::KIND_DIVISION, CUnit::KIND_NAVY}, false},
+      {"only an army of the name", {CUnit::KIND_DIVISION}, true},
+      {"no unit of the name", {}, true},
+  };
+  CCountry& country = *m_Player.GetCountry();
+  for (const auto& c : cases)
+  {
+    country.Reset();
+    for (const CUnit::EKind kind : c.units)
+    {
+      CUnit* unit = CreateUnit(kind, m_Player).release();
+      unit->SetName(CString("Patrol"));
+      country.AddUnit(unit);
+    }
+    const auto chapter = ReadChapter("page = { index = 1 trigger = { trade_patrol = \"Patrol\" } }");
+    ASSERT_TRUE(chapter->SetPage(1));
+    CEventScope scope;
+    scope.fromCountry = m_Player;
+    EXPECT_EQ(chapter->GetCurrentPage()->GetTriggers()[0]->IsTrue(scope), c.holds) << c.what;
   }
 }
 

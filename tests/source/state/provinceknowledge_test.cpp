@@ -337,3 +337,51 @@ TEST(ProvinceKnowledgeSurveillanceTest, EntriesCountInIdOrderAndAReferenceOutliv
   EXPECT_EQ(forward.GetSurveillance(1), CProvinceKnowledge::SSurveillance{});
   EXPECT_EQ(forward.GetDigest(), CProvinceKnowledge().GetDigest());
 }
+
+// The level table widens in place as countries of higher index appear, and a reset keeps its block for the next
+// game: every level reads back as set, whatever order widened the table, a reserve changes no level and no
+// digest, and nothing of the game before shows after a reset.
+TEST(ProvinceKnowledgeLevelsTest, LevelsReadBackAsSetWhileTheTableWidensAndNothingOutlivesAReset)
+{
+  struct SEntry
+  {
+    int32_t province;
+    int32_t country;
+    int32_t level;
+  };
+  // Wider and longer by turns, the widest country reached last, on a table that already has rows.
+  const std::vector<SEntry> entries = {{0, 0, 4},  {3, 1, 7},  {2, 0, 2},  {7, 2, 9},   {1, 5, 3},  {7, 0, 1},
+                                       {4, 3, 10}, {9, 9, 6},  {0, 8, 5},  {12, 4, 8},  {5, 11, 2}, {9, 0, 7}};
+  const auto check = [](const CProvinceKnowledge& knowledge, const std::vector<SEntry>& set)
+  {
+    for (int32_t province = 0; province < 14; ++province)
+      for (int32_t country = 0; country < 13; ++country)
+      {
+        int32_t expected = 0;
+        for (const SEntry& entry : set)
+          if (entry.province == province && entry.country == country)
+            expected = entry.level;
+        ASSERT_EQ(knowledge.GetLevel(province, country), expected) << province << " " << country;
+      }
+  };
+  CProvinceKnowledge knowledge;
+  CProvinceKnowledge reserved;
+  reserved.Reserve(14, 13);
+  for (const SEntry& entry : entries)
+  {
+    knowledge.SetLevel(entry.province, entry.country, entry.level);
+    reserved.SetLevel(entry.province, entry.country, entry.level);
+  }
+  check(knowledge, entries);
+  check(reserved, entries);
+  EXPECT_EQ(knowledge.GetDigest(), reserved.GetDigest());
+
+  knowledge.Reset();
+  check(knowledge, {});
+  EXPECT_EQ(knowledge.GetDigest(), CProvinceKnowledge().GetDigest());
+  // The next game widens the kept block again from one country.
+  const std::vector<SEntry> next = {{6, 0, 3}, {2, 4, 1}, {6, 7, 9}, {13, 12, 2}};
+  for (const SEntry& entry : next)
+    knowledge.SetLevel(entry.province, entry.country, entry.level);
+  check(knowledge, next);
+}
