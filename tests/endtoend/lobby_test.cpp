@@ -573,15 +573,16 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
   ASSERT_TRUE(m_Second.WaitForChange(INGAME_LOBBY_PLAYERS, bobWaiting, SHOWN_BOUND)) << "bob's in-game lobby stays open";
 
   // The game starts paused at the saved game's speed, the slowest. ann's Pause key lets the clock run on both
-  // machines, her plus key takes it three steps faster on both, and her Pause key stops it, on both at one hour,
-  // until a new day has come. Every hour's tick carries the host's checksums, and the client's first ping of a day
+  // machines, her plus key takes it step by step to the fastest on both (a day passes within a few seconds, not in
+  // the quarter of a minute or more of the step before), and her Pause key stops it, on both at one hour, until a
+  // new day has come. Every hour's tick carries the host's checksums, and the client's first ping of a day
   // its state checksum of the day before, for the machines to compare.
   const SImage annPaused = m_Game.CaptureWindow();
   const SImage bobPaused = m_Second.CaptureWindow();
   m_Game.m_Display->TapKey(XK_Pause);
   ASSERT_TRUE(m_Game.WaitForChange(TOPBAR_DATE, annPaused, LOADING)) << "ann's clock does not run";
   ASSERT_TRUE(m_Second.WaitForChange(TOPBAR_DATE, bobPaused, LOADING)) << "bob's clock does not run";
-  for (int step = 0; step < 3; ++step)
+  for (int step = 0; step < 4; ++step)
   {
     const SImage annSpeed = m_Game.CaptureWindow();
     const SImage bobSpeed = m_Second.CaptureWindow();

@@ -1346,12 +1346,16 @@ struct SLoadedGameDays
   int32_t beside = 30;
 };
 
-// Under the sanitizers a large world's day takes seconds: there its loaded-game test plays a short span from a
-// later start, with the month's change before the save as in the full span, which the release build plays.
+// Under the sanitizers a large world's day takes seconds, and each of the first two after a start several: there
+// its loaded-game test plays a short span from a later start, with the month's change before the save as in the
+// full span, and the two runs from one start play the first days, which hold the computer players' set-up and
+// their first draws. The release build plays the full spans.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr SLoadedGameDays LARGE_WORLD_DAYS = {"1936.1.29.0", 6, 5};
+constexpr SLoadedGameDays LARGE_WORLD_DAYS = {"1936.1.29.0", 4, 2};
+constexpr int32_t LARGE_WORLD_RUN_DAYS = 2;
 #else
 constexpr SLoadedGameDays LARGE_WORLD_DAYS;
+constexpr int32_t LARGE_WORLD_RUN_DAYS = 30;
 #endif
 
 // Production queues of the first four countries with land: infrastructure in the first province, done a level
@@ -1658,6 +1662,10 @@ protected:
     running.GetGameState().UpdateSupplyDistances();
     const std::string text = SaveBody(false);
     const std::string binary = SaveBody(true);
+    // The running game goes when the loaded one starts: what the loaded game is held against is kept here.
+    std::vector<bool> limitedWar;
+    for (int32_t index = 1; index < running.GetGameState().GetCountryCount(); ++index)
+      limitedWar.push_back(running.GetGameState().GetCountry(index)->GetRules()->GetValue(RULE_LIMITED_WAR));
     EXPECT_NE(text.find("candidate_events"), std::string::npos) << "the month's event candidates are saved";
     EXPECT_NE(text.find("building_construction"), std::string::npos) << "the production queues are saved";
     EXPECT_NE(text.find("building_deployment"), std::string::npos) << "a done capital type waits as a deployment";
@@ -1715,11 +1723,11 @@ protected:
     };
     for (const auto& [total, sum] : FactionPointTotals(loaded.GetGameState()))
       EXPECT_EQ(total, sum) << "after the load, before its first hour";
+    ASSERT_EQ(loaded.GetGameState().GetCountryCount(), static_cast<int32_t>(limitedWar.size()) + 1);
     for (int32_t index = 1; index < loaded.GetGameState().GetCountryCount(); ++index)
     {
       const CCountry& country = *loaded.GetGameState().GetCountry(index);
-      EXPECT_EQ(country.GetRules()->GetValue(RULE_LIMITED_WAR),
-                running.GetGameState().GetCountry(index)->GetRules()->GetValue(RULE_LIMITED_WAR))
+      EXPECT_EQ(country.GetRules()->GetValue(RULE_LIMITED_WAR), limitedWar[static_cast<size_t>(index - 1)])
           << "the rules rebuilt from the loaded factions: " << country.GetCountryTag().GetTag();
     }
     EXPECT_TRUE(loaded.GetGameState().GetCountry(1)->GetRules()->GetValue(RULE_LIMITED_WAR));
@@ -1852,14 +1860,14 @@ TEST_F(LoadedGameTest, TheLargeWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatK
 
 // One set-up plays one game: the AI's generator takes its seed from the set-up, not from the clock, and so do the
 // computer players' picks of their events' options, which this test leaves to them.
-TEST_F(LoadedGameTest, TwoRunsOfTheLargeWorldFromOneStartSaveTheSameBytesAfterThirtyDays)
+TEST_F(LoadedGameTest, TwoRunsOfTheLargeWorldFromOneStartSaveTheSameBytesAfterTheirDays)
 {
   MountLargeWorld();
   const auto run = [this]
   {
     CHeadlessGame& game = Start();
     CEventManager::GetInstance()->SetPickSource(nullptr);
-    EXPECT_TRUE(game.AdvanceDays(30));
+    EXPECT_TRUE(game.AdvanceDays(LARGE_WORLD_RUN_DAYS));
     return SaveBody(false);
   };
   const std::string first = run();
