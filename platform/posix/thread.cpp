@@ -36,8 +36,8 @@ CWindowsThread::~CWindowsThread()
     return;
   }
   {
-    std::unique_lock<std::mutex> lock(m_EndLock);
-    if (!m_Ended.wait_for(lock, std::chrono::milliseconds(WAIT_TIMEOUT_MS), [this] { return m_Finished; }))
+    std::unique_lock<std::mutex> lock(m_End->lock);
+    if (!m_End->ended.wait_for(lock, std::chrono::milliseconds(WAIT_TIMEOUT_MS), [this] { return m_End->finished; }))
       KLOG(LOG_KERNEL_RELEASE) << "Thread still running after " << WAIT_TIMEOUT_MS << " ms; waiting for it to end."
                                << std::endl;
   }
@@ -50,7 +50,7 @@ void CWindowsThread::Start()
     return;
   {
     // A priority given before the start is a Windows value; otherwise the setting is read as a code.
-    std::lock_guard<std::mutex> lock(m_EndLock);
+    std::lock_guard<std::mutex> lock(m_End->lock);
     if (!m_PrioritySet)
       m_Priority = m_Priority == 1   ? THREAD_PRIORITY_NORMAL
                    : m_Priority == 2 ? THREAD_PRIORITY_ABOVE_NORMAL
@@ -58,7 +58,7 @@ void CWindowsThread::Start()
   }
   try
   {
-    m_Worker = std::thread([this] { WorkerMain(); });
+    m_Worker = std::thread([this, end = m_End] { WorkerMain(*end); });
   }
   catch (const std::system_error&)
   {
@@ -66,20 +66,21 @@ void CWindowsThread::Start()
   }
 }
 
-void CWindowsThread::WorkerMain()
+void CWindowsThread::WorkerMain(SEnd& end)
 {
   {
-    std::lock_guard<std::mutex> lock(m_EndLock);
+    std::lock_guard<std::mutex> lock(end.lock);
     m_WorkerTid = static_cast<int>(syscall(SYS_gettid));
     ApplyPriority(m_Priority);
   }
   Run();
-  std::lock_guard<std::mutex> lock(m_EndLock);
-  m_Finished = true;
-  m_Ended.notify_all();
+  // The object may be gone now (see the destructor): only the end's own record is left to touch.
+  std::lock_guard<std::mutex> lock(end.lock);
+  end.finished = true;
+  end.ended.notify_all();
 }
 
-// Called under m_EndLock. Raising a priority needs privileges; without them the worker keeps the one it has.
+// Called under m_End->lock. Raising a priority needs privileges; without them the worker keeps the one it has.
 void CWindowsThread::ApplyPriority(int32_t windowsPriority)
 {
   if (m_WorkerTid != 0)
@@ -90,14 +91,14 @@ void CWindowsThread::Wait()
 {
   if (!m_Worker.joinable() || m_Worker.get_id() == std::this_thread::get_id())
     return;
-  std::unique_lock<std::mutex> lock(m_EndLock);
-  m_Ended.wait(lock, [this] { return m_Finished; });
+  std::unique_lock<std::mutex> lock(m_End->lock);
+  m_End->ended.wait(lock, [this] { return m_End->finished; });
 }
 
 void CWindowsThread::SetPriority(int32_t priority)
 {
-  std::lock_guard<std::mutex> lock(m_EndLock);
-  if (!m_Finished)
+  std::lock_guard<std::mutex> lock(m_End->lock);
+  if (!m_End->finished)
     ApplyPriority(priority);
   m_Priority = priority;
   m_PrioritySet = true;
@@ -107,8 +108,8 @@ bool CWindowsThread::IsRunning()
 {
   if (!m_Worker.joinable())
     return false;
-  std::lock_guard<std::mutex> lock(m_EndLock);
-  return !m_Finished;
+  std::lock_guard<std::mutex> lock(m_End->lock);
+  return !m_End->finished;
 }
 
 uint32_t CWindowsThread::Run()

@@ -5,6 +5,7 @@
 #include "system/thread.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -28,7 +29,15 @@ public:
   static constexpr uint32_t WAIT_TIMEOUT_MS = 2000;
 
 private:
-  void WorkerMain();
+  // What the worker still touches once the body has run: a body may delete the thread object it runs on.
+  struct SEnd
+  {
+    std::mutex lock;
+    std::condition_variable ended;
+    bool finished = false;
+  };
+
+  void WorkerMain(SEnd& end);
   void ApplyPriority(int32_t windowsPriority);
 
   std::thread m_Worker;
@@ -38,7 +47,5 @@ private:
   int32_t m_Priority = 0;
   bool m_PrioritySet = false;
   int m_WorkerTid = 0; // the worker's kernel id, once it runs
-  std::mutex m_EndLock;
-  std::condition_variable m_Ended;
-  bool m_Finished = false;
+  std::shared_ptr<SEnd> m_End = std::make_shared<SEnd>();
 };

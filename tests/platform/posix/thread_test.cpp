@@ -7,7 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
+#include <thread>
 
 namespace
 {
@@ -112,4 +114,45 @@ TEST(ThreadTest, ABodyPastTheTimeoutIsStillWaitedFor)
   EXPECT_TRUE(task.finished);
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0].text, "Thread still running after 2000 ms; waiting for it to end.\n");
+}
+
+namespace
+{
+// The threads of this process now.
+size_t CountThreads()
+{
+  size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    count += entry.is_directory() ? 1 : 0;
+  return count;
+}
+
+// A body that deletes the thread object it runs on, as the last thing it does.
+class SelfDeletingTask : public CThreadTask
+{
+public:
+  void Execute() override
+  {
+    delete thread;
+    ran = true;
+  }
+  CWindowsThread* thread = nullptr;
+  std::atomic<bool> ran{false};
+};
+} // namespace
+
+// The worker ends after its object went without touching it: the sanitizer build reports any read of the freed
+// object, a release build may lock what is no longer a mutex there.
+TEST(ThreadTest, ABodyThatDeletesItsThreadObjectEndsWithoutTouchingIt)
+{
+  const size_t before = CountThreads();
+  SelfDeletingTask task;
+  task.thread = new CWindowsThread;
+  task.thread->SetTask(&task);
+  task.thread->Start();
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((!task.ran || CountThreads() > before) && std::chrono::steady_clock::now() < bound)
+    std::this_thread::yield();
+  EXPECT_TRUE(task.ran);
+  EXPECT_EQ(CountThreads(), before) << "the worker did not end";
 }
