@@ -742,6 +742,22 @@ std::string BattlesIn(const CProvince& province)
     }
   return text;
 }
+
+// Eastgate and Dunmere at war, Eastgate's army at Eastgate given eight more divisions, on both machines alike:
+// enough for the odds its stance wants against Dunmere. False when Eastgate has no army.
+bool StartTheReinforcedWar()
+{
+  StartWar(Find("EGT"), Find("DUN"));
+  CUnit* army = nullptr;
+  for (CUnit* unit : Find("EGT").GetCountry()->GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_ARMY)
+      army = unit;
+  if (army == nullptr)
+    return false;
+  for (CUnit* division : MakeInfantryDivisions("EGT", {3, 3, 3, 3, 3, 3, 3, 3}, "Eastgater Reserve "))
+    division->SetParent(army);
+  return true;
+}
 } // namespace
 
 // The computers Eastgate, reinforced, and Dunmere at war for 30 days on two machines, nothing else happening:
@@ -756,17 +772,8 @@ TEST_F(TheatreTwoMachineTest, TwoComputersAtWarAttackEachOthersBorderProvincesAl
   {
     return [machine](CHeadlessGame& game, SMachineReport& report)
     {
-      StartWar(Find("EGT"), Find("DUN"));
-      // Eastgate's army at Eastgate gets eight more divisions, on both machines alike: enough for the odds its
-      // stance wants against Dunmere.
-      CUnit* army = nullptr;
-      for (CUnit* unit : Find("EGT").GetCountry()->GetUnits())
-        if (unit->GetUnitKind() == CUnit::KIND_ARMY)
-          army = unit;
-      if (army == nullptr)
+      if (!StartTheReinforcedWar())
         return report.Fail("Eastgate has no army");
-      for (CUnit* division : MakeInfantryDivisions("EGT", {3, 3, 3, 3, 3, 3, 3, 3}, "Eastgater Reserve "))
-        division->SetParent(army);
       game.SetHourEndHandler([&game, &report, machine]
       {
         CCurrentGameState& state = game.GetGameState();
@@ -854,15 +861,8 @@ TEST_F(TheatreTwoMachineTest, AnAttackOrderForADivisionDisbandedBeforeItRunsIsRe
   {
     return [isHost](CHeadlessGame& game, SMachineReport& report)
     {
-      StartWar(Find("EGT"), Find("DUN"));
-      CUnit* army = nullptr;
-      for (CUnit* unit : Find("EGT").GetCountry()->GetUnits())
-        if (unit->GetUnitKind() == CUnit::KIND_ARMY)
-          army = unit;
-      if (army == nullptr)
+      if (!StartTheReinforcedWar())
         return report.Fail("Eastgate has no army");
-      for (CUnit* division : MakeInfantryDivisions("EGT", {3, 3, 3, 3, 3, 3, 3, 3}, "Eastgater Reserve "))
-        division->SetParent(army);
       uint32_t lastRun = 0;
       game.SetHourEndHandler([&game, &report, &lastRun, isHost]
       {
