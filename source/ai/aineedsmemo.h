@@ -14,6 +14,7 @@
 
 class COwnerArea;
 class CProvince;
+class CSupplierArea;
 
 // An area's estimate before it adds the other areas of its group.
 struct SAreaNeeds
@@ -51,6 +52,25 @@ struct CAIUnit::SNeedsMemo
   // The theatre's provinces (the plan's area of operations without a theatre) by owner area, in their order.
   std::map<const COwnerArea*, std::vector<const CProvince*>> garrisonPosts;
   bool postsRead = false;
+  // By place in borders, each read at the first estimate that needs it: the areas its passable adjacencies lead
+  // into (in areaStore), and the count and combat strength of the armies standing there that are not the
+  // country's side. Every area's estimate asks them of the same borders.
+  struct SBorderFacts
+  {
+    bool areasRead = false;
+    uint32_t firstArea = 0;
+    uint32_t areaCount = 0;
+    bool armiesRead = false;
+    int64_t count = 0;
+    int64_t strength = 0;
+  };
+  std::vector<SBorderFacts> borderFacts;
+  std::vector<const COwnerArea*> areaStore;
+  // By enemy holder: the owner area each of its armies stands in, with its sub-units, read at the first estimate
+  // that needs the holder.
+  std::map<const CCountry*, std::vector<std::pair<const COwnerArea*, int32_t>>> holderArmies;
+  // By group of areas: whether its valid areas hold more than one province, asked once a walk.
+  std::map<const CSupplierArea*, bool> groupsOfMore;
 };
 
 class CAIUnit::CNeedsScope

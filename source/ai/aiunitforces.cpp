@@ -170,14 +170,17 @@ void CAIUnit::RecalcForceNeeds()
   int32_t mountains = 0;
   int32_t plains = 0;
   int32_t total = 0;
+  // Made once, not twice for every province counted.
+  const CString mountainKey("mountain");
+  const CString plainsKey("plains");
   const auto count = [&](const CProvince* province)
   {
     const CTerrain* terrain =
         province != nullptr && province->GetTemplate() != nullptr ? province->GetTemplate()->GetTerrain() : nullptr;
     if (terrain == nullptr)
       return;
-    mountains += terrain->GetKey() == CString("mountain") ? 1 : 0;
-    plains += terrain->GetKey() == CString("plains") ? 1 : 0;
+    mountains += terrain->GetKey() == mountainKey ? 1 : 0;
+    plains += terrain->GetKey() == plainsKey ? 1 : 0;
   };
   for (const CList<CProvince*>* list : {&m_OpsProvinces, &m_EnemyBorderProvinces})
     for (const CProvince* province : *list)

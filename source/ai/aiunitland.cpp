@@ -198,8 +198,11 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     return false;
   };
   int32_t important = 0;
-  for (const std::unique_ptr<CFrontRecord>& record : m_GarrisonValues)
+  // By place in the garrison values: taken as a target above.
+  std::vector<bool> taken(m_GarrisonValues.size(), false);
+  for (size_t index = 0; index < m_GarrisonValues.size(); ++index)
   {
+    const std::unique_ptr<CFrontRecord>& record = m_GarrisonValues[index];
     const CProvince* province = record->province;
     if (record->weight < 20.0f || !ownHeld(province) || guardedByOther(province))
       continue;
@@ -208,6 +211,7 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
         m_OpsProvinces.Contains(const_cast<CProvince*>(province)))
       continue;
     InsertByWeight(targets, record.get());
+    taken[index] = true;
     if (record->weight >= 50.0f)
       ++important;
   }
@@ -258,10 +262,9 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
 
   // More garrisons than targets: the other candidates too, in list order.
   if (garrisonCount > static_cast<int32_t>(targets.size()))
-    for (const std::unique_ptr<CFrontRecord>& record : m_GarrisonValues)
-      if (std::find(targets.begin(), targets.end(), record.get()) == targets.end() &&
-          !guardedByOther(record->province))
-        targets.push_back(record.get());
+    for (size_t index = 0; index < m_GarrisonValues.size(); ++index)
+      if (!taken[index] && !guardedByOther(m_GarrisonValues[index]->province))
+        targets.push_back(m_GarrisonValues[index].get());
 
   // The garrisons wanted in each group of areas, in the order the groups first appear.
   std::vector<std::pair<const CSupplierArea*, int32_t>> groups;
@@ -293,10 +296,10 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     for (CArmy* division : garrisons)
       if (groupOf(position(*division)) == group)
         collected.Append(division);
-    while (collected.GetSize() > wanted)
-    {
-      CArmy* weakest = nullptr;
-      float lowest = 0.0f;
+    // Each garrison's worth is scored once: letting one go changes none of the others', and each release takes
+    // the first of the lowest among those left, as a walk of the list for each would.
+    std::vector<std::pair<CArmy*, float>> worth;
+    if (collected.GetSize() > wanted)
       for (CArmy* division : collected)
       {
         const CProvince* at = position(*division);
@@ -311,15 +314,18 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
           keep += 1000.0f;
         if (HasBrigade(*division, "police_brigade"))
           keep += 500.0f;
-        if (weakest == nullptr || keep < lowest)
-        {
-          weakest = division;
-          lowest = keep;
-        }
+        worth.emplace_back(division, keep);
       }
-      collected.Remove(weakest);
-      garrisons.Remove(weakest);
-      setGarrison(*weakest, false);
+    while (collected.GetSize() > wanted)
+    {
+      std::pair<CArmy*, float>* weakest = nullptr;
+      for (std::pair<CArmy*, float>& entry : worth)
+        if (entry.first != nullptr && (weakest == nullptr || entry.second < weakest->second))
+          weakest = &entry;
+      collected.Remove(weakest->first);
+      garrisons.Remove(weakest->first);
+      setGarrison(*weakest->first, false);
+      weakest->first = nullptr;
     }
     // A division's score does not change while the group's garrisons are picked: each is scored once, and each
     // pick takes the first of the highest among those not picked yet, as a walk of the list for each would.

@@ -180,6 +180,8 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
       if (borderArea != nullptr && borderArea->IsValid() && border->GetTemplate() != nullptr)
         borders.push_back({border, borderArea, isPotentialEnemy(border->GetController())});
     }
+    if (memo != nullptr)
+      memo->borderFacts.assign(borders.size(), {});
   }
 
   // The pressure of the enemy border on the area, in thousandths of a division.
@@ -187,8 +189,43 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
   int64_t sum = 0;
   std::vector<const COwnerArea*>& enemyAreas = lists.enemyAreas;
   enemyAreas.clear();
-  for (const SNeedsBorder& entry : borders)
+  // The border's facts, through the walk's memo where there is one.
+  SNeedsMemo::SBorderFacts unkeptFacts;
+  const auto factsOf = [&](size_t index) -> SNeedsMemo::SBorderFacts&
   {
+    if (memo != nullptr)
+      return memo->borderFacts[index];
+    unkeptFacts = {};
+    return unkeptFacts;
+  };
+  const auto touches = [&](size_t index)
+  {
+    const CProvince* border = borders[index].province;
+    if (memo == nullptr)
+    {
+      for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
+        if (const CProvince* n = ProvinceById(adjacency.neighbour);
+            adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() == area)
+          return true;
+      return false;
+    }
+    SNeedsMemo::SBorderFacts& facts = memo->borderFacts[index];
+    if (!facts.areasRead)
+    {
+      facts.areasRead = true;
+      facts.firstArea = static_cast<uint32_t>(memo->areaStore.size());
+      for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
+        if (const CProvince* n = ProvinceById(adjacency.neighbour);
+            adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() != nullptr)
+          memo->areaStore.push_back(n->GetOwnerArea());
+      facts.areaCount = static_cast<uint32_t>(memo->areaStore.size()) - facts.firstArea;
+    }
+    const auto first = memo->areaStore.begin() + facts.firstArea;
+    return std::find(first, first + facts.areaCount, area) != first + facts.areaCount;
+  };
+  for (size_t index = 0; index < borders.size(); ++index)
+  {
+    const SNeedsBorder& entry = borders[index];
     const CProvince* border = entry.province;
     const COwnerArea* borderArea = entry.area;
     // The border's own holder first: its neighbours are read only for one that counts.
@@ -196,15 +233,7 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
         std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), borderArea) == objectiveNeighbours.end())
       continue;
     const CCountryTag& controller = border->GetController();
-    bool touches = false;
-    for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
-      if (const CProvince* n = ProvinceById(adjacency.neighbour);
-          adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() == area)
-      {
-        touches = true;
-        break;
-      }
-    if (!touches)
+    if (!touches(index))
       continue;
     if (std::find(enemyAreas.begin(), enemyAreas.end(), borderArea) == enemyAreas.end())
       enemyAreas.push_back(borderArea);
@@ -212,14 +241,19 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     if (strategy.IsHostile(controller) && (!pactAware || country->GetRelation(controller).HasNap()))
       factor = 2000;
     const int64_t floor = border->GetMaxInfrastructure().GetRaw() <= 300 ? 500 : 1000;
-    int64_t count = 0;
-    int64_t s = 0;
-    for (const CUnit* standing : border->GetUnits())
-      if (standing->IsArmy() && !country->IsAlliedOrCobelligerent(standing->GetOwner()))
-      {
-        ++count;
-        s += ai::CombatStrengthOf(*standing);
-      }
+    SNeedsMemo::SBorderFacts& armies = factsOf(index);
+    if (!armies.armiesRead)
+    {
+      armies.armiesRead = true;
+      for (const CUnit* standing : border->GetUnits())
+        if (standing->IsArmy() && !country->IsAlliedOrCobelligerent(standing->GetOwner()))
+        {
+          ++armies.count;
+          armies.strength += ai::CombatStrengthOf(*standing);
+        }
+    }
+    const int64_t count = armies.count;
+    int64_t s = armies.strength;
     int64_t need = std::max(count * 1000 * factor / 1000, floor);
     s = s * factor / 1000;
     const CCountry* holder = CountryOf(controller);
@@ -260,10 +294,24 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
         holdersAreas.push_back(enemyAreas[later]);
         holders[later] = nullptr;
       }
-    for (const CUnit* standing : holder->GetUnits())
-      if (standing->IsArmy() && standing->GetLocation() != nullptr &&
-          std::find(holdersAreas.begin(), holdersAreas.end(), standing->GetLocation()->GetOwnerArea()) != holdersAreas.end())
-        needs.enemySubUnits += standing->GetSubUnitCount();
+    if (memo == nullptr)
+    {
+      for (const CUnit* standing : holder->GetUnits())
+        if (standing->IsArmy() && standing->GetLocation() != nullptr &&
+            std::find(holdersAreas.begin(), holdersAreas.end(), standing->GetLocation()->GetOwnerArea()) !=
+                holdersAreas.end())
+          needs.enemySubUnits += standing->GetSubUnitCount();
+      continue;
+    }
+    // With the walk's memo each holder's units are read once for every area of the walk.
+    auto [armies, made] = memo->holderArmies.try_emplace(holder);
+    if (made)
+      for (const CUnit* standing : holder->GetUnits())
+        if (standing->IsArmy() && standing->GetLocation() != nullptr)
+          armies->second.emplace_back(standing->GetLocation()->GetOwnerArea(), standing->GetSubUnitCount());
+    for (const auto& [at, subUnits] : armies->second)
+      if (std::find(holdersAreas.begin(), holdersAreas.end(), at) != holdersAreas.end())
+        needs.enemySubUnits += subUnits;
   }
   needs.pressure = CFixedPoint::FromRaw(static_cast<int32_t>(sum)).GetRounded();
 
@@ -333,8 +381,16 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
   int32_t result = needs.objectives + std::max(needs.pressure, needs.garrison);
 
   // The protected areas of the same group, each counted once.
-  if (const CSupplierArea* group = area->GetSupplierArea();
-      group != nullptr && ai::HoldMoreThanOneProvince(group->GetAreas()))
+  const auto holdsMore = [this](const CSupplierArea& group)
+  {
+    if (m_NeedsMemo == nullptr)
+      return ai::HoldMoreThanOneProvince(group.GetAreas());
+    const auto [found, added] = m_NeedsMemo->groupsOfMore.try_emplace(&group, false);
+    if (added)
+      found->second = ai::HoldMoreThanOneProvince(group.GetAreas());
+    return found->second;
+  };
+  if (const CSupplierArea* group = area->GetSupplierArea(); group != nullptr && holdsMore(*group))
   {
     // A copy: the walk below reaches other areas' estimates, which leave the list as it is.
     const CList<COwnerArea*> protectedAreas = m_ProtectAreas;

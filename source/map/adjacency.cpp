@@ -412,6 +412,7 @@ void CMap::RebuildSearchGraph()
   graph.places.clear();
   graph.places.reserve(m_Templates.size());
   graph.openSea.assign(m_Templates.size(), 0);
+  graph.land.assign(m_Templates.size(), 0);
   graph.terrainCount = 0;
   graph.mapProvinces = m_Provinces.size() == m_Templates.size();
   for (size_t id = 0; id < m_Templates.size(); ++id)
@@ -425,6 +426,7 @@ void CMap::RebuildSearchGraph()
     graph.places.push_back({{provinceTemplate.GetCenterX(), provinceTemplate.GetCenterY()}, terrainIndex});
     graph.terrainCount = std::max(graph.terrainCount, terrainIndex + 1);
     graph.openSea[id] = !provinceTemplate.IsLand() && !provinceTemplate.IsLake() ? 1 : 0;
+    graph.land[id] = provinceTemplate.IsLand() ? 1 : 0;
     if (graph.mapProvinces &&
         (provinceTemplate.GetProvince() == nullptr || provinceTemplate.GetProvince() != m_Provinces[id].get() ||
          m_Provinces[id]->GetTemplate() != &provinceTemplate))

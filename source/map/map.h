@@ -68,6 +68,8 @@ struct SSearchGraph
   std::vector<SPlace> places;
   // By id, whether the template is open sea: neither land nor a lake (a convoy's waters).
   std::vector<uint8_t> openSea;
+  // By id, whether the template is land: a fleet's search passes by ports without reading their templates.
+  std::vector<uint8_t> land;
   // One more than the largest terrain index.
   int32_t terrainCount = 0;
   // Whether the province of every template is the map's province of its id, and that province's template.

@@ -555,14 +555,10 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
     // asking whether the fleet may lie there (of each country holding the coast). The others' order on the
     // open list stays as it was.
     const bool portsLeadNowhere = flat && baseGoal && rules.baseCanEnter && unit->IsNavy() &&
-                                  graph.openSea.size() >= static_cast<size_t>(count);
-    const auto isDetour = [&](int32_t id)
-    {
-      if (id == targetId || graph.openSea[static_cast<size_t>(id)] != 0)
-        return false;
-      const CProvinceTemplate* entered = map->GetTemplate(id);
-      return entered != nullptr && entered->IsLand();
-    };
+                                  graph.land.size() >= static_cast<size_t>(count);
+    // The graph's land flags are the templates' (the map's provinces' own): the coasts' many ports are passed
+    // by without their templates being read.
+    const auto isDetour = [&](int32_t id) { return id != targetId && graph.land[static_cast<size_t>(id)] != 0; };
     SearchGraph(
         *scratch, graph, false, count, startId, targetCentre, width, path,
         [&](int32_t at) { return baseGoal ? provinceOf(at) == target : IsGoal(unit, target, provinceOf(at)); },

@@ -258,7 +258,8 @@ TEST_F(AIUnitNeedsTest, AreaDivisionsAreTheAgentsOwnAndHostileArmiesStandOnUnfri
 // area, each area's own part): the theatre's total and the enemy strength met are what the areas give asked one
 // by one. Eastgate's theatre as the sample has it; with Greywall taken by
 // Dunmere, whose overlord Lakeland is not hostile until set far off; with Dunmere's divisions in Greywall and in
-// Dunmere; and with two objectives in Eastgate's capital.
+// Dunmere; with two objectives in Eastgate's capital; and with a second theatre, where each area's need is cut
+// by the enemy sub-units beside it.
 TEST_F(AIUnitNeedsTest, TheTheatresWalkAddsUpWhatItsAreasAnswerAlone)
 {
   const struct
@@ -267,12 +268,14 @@ TEST_F(AIUnitNeedsTest, TheTheatresWalkAddsUpWhatItsAreasAnswerAlone)
     bool greywallTaken;
     bool lakelandFarOff;
     int32_t objectives;
+    bool secondTheatre;
     int32_t total;
   } cases[] = {
-      {"one area", false, false, 0, 1},
-      {"Greywall taken", true, false, 0, 2},
-      {"Greywall taken by a hostile bloc", true, true, 0, 5},
-      {"and two objectives", true, true, 2, 7},
+      {"one area", false, false, 0, false, 1},
+      {"Greywall taken", true, false, 0, false, 2},
+      {"Greywall taken by a hostile bloc", true, true, 0, false, 5},
+      {"and two objectives", true, true, 2, false, 7},
+      {"and a second theatre, with twenty objectives", true, true, 20, true, 13},
   };
   for (const auto& c : cases)
   {
@@ -295,6 +298,9 @@ TEST_F(AIUnitNeedsTest, TheTheatresWalkAddsUpWhatItsAreasAnswerAlone)
     agent.GetUnit()->GetPlan().SetObjectives(std::vector<CObjective>(c.objectives, CObjective(6, 10, false, 0)));
     agent.UpdateUnitOpsArea(&theatre);
     agent.CalcProtectAreas();
+    CList<CTheatre*>& theatres = CountryOf("EGT").GetAIStrategy().GetTheatres();
+    if (c.secondTheatre)
+      theatres.Append(new CTheatre(Find("EGT")));
     int32_t alone = 0;
     int32_t expected = 0;
     CList<const COwnerArea*> visited;
@@ -305,5 +311,11 @@ TEST_F(AIUnitNeedsTest, TheTheatresWalkAddsUpWhatItsAreasAnswerAlone)
     int32_t walked = 0;
     EXPECT_EQ(agent.CalcNeededTheatreDivs(walked), expected);
     EXPECT_EQ(walked, alone);
+    if (c.secondTheatre)
+    {
+      CTheatre* added = theatres.GetTailData();
+      theatres.Remove(added);
+      delete added;
+    }
   }
 }

@@ -1061,8 +1061,8 @@ TEST_F(PathMapTest, RoutesEqualThoseOfTheSearchAsWrittenDown)
 }
 
 // A fleet enters a port only from the port's own sea zone and leaves it only for that zone: the ports it
-// passes, those it may not lie in among them, change nothing of the routes between seas and ports, which are
-// those of the search as written down.
+// passes, those it may not lie in among them, change nothing of the routes between seas, lakes and ports, which
+// are those of the search as written down.
 TEST_F(PathMapTest, FleetsRouteAlongCoastsWithPortsAsTheSearchWrittenDown)
 {
   constexpr int32_t SIDE = 10;
@@ -1092,8 +1092,17 @@ TEST_F(PathMapTest, FleetsRouteAlongCoastsWithPortsAsTheSearchWrittenDown)
       ports.push_back(id);
     }
   }
+  // Lakes are neither land nor open sea: a fleet sails across them as across the sea.
+  int32_t lakes = 0;
+  for (const int32_t sea : seas)
+    if (Next(6) == 0)
+    {
+      Template(sea).SetLakeFlag(true);
+      ++lakes;
+    }
   m_Map->RebuildSearchGraph();
   ASSERT_GT(ports.size(), 10u);
+  ASSERT_GT(lakes, 3);
   const auto anyPlace = [&]
   {
     return Next(3) == 0 ? ports[static_cast<size_t>(Next(static_cast<int32_t>(ports.size())))]
