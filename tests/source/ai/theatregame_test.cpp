@@ -6,6 +6,7 @@
 #include "ai/aiunit.h"
 #include "combat/combat.h"
 #include "combat/combatant.h"
+#include "commands/disbandcommands.h"
 #include "commands/structurecommands.h"
 #include "commands/theatrecommands.h"
 #include "country/country.h"
@@ -741,6 +742,22 @@ std::string BattlesIn(const CProvince& province)
     }
   return text;
 }
+
+// Eastgate and Dunmere at war, Eastgate's army at Eastgate given eight more divisions, on both machines alike:
+// enough for the odds its stance wants against Dunmere. False when Eastgate has no army.
+bool StartTheReinforcedWar()
+{
+  StartWar(Find("EGT"), Find("DUN"));
+  CUnit* army = nullptr;
+  for (CUnit* unit : Find("EGT").GetCountry()->GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_ARMY)
+      army = unit;
+  if (army == nullptr)
+    return false;
+  for (CUnit* division : MakeInfantryDivisions("EGT", {3, 3, 3, 3, 3, 3, 3, 3}, "Eastgater Reserve "))
+    division->SetParent(army);
+  return true;
+}
 } // namespace
 
 // The computers Eastgate, reinforced, and Dunmere at war for 30 days on two machines, nothing else happening:
@@ -755,17 +772,8 @@ TEST_F(TheatreTwoMachineTest, TwoComputersAtWarAttackEachOthersBorderProvincesAl
   {
     return [machine](CHeadlessGame& game, SMachineReport& report)
     {
-      StartWar(Find("EGT"), Find("DUN"));
-      // Eastgate's army at Eastgate gets eight more divisions, on both machines alike: enough for the odds its
-      // stance wants against Dunmere.
-      CUnit* army = nullptr;
-      for (CUnit* unit : Find("EGT").GetCountry()->GetUnits())
-        if (unit->GetUnitKind() == CUnit::KIND_ARMY)
-          army = unit;
-      if (army == nullptr)
+      if (!StartTheReinforcedWar())
         return report.Fail("Eastgate has no army");
-      for (CUnit* division : MakeInfantryDivisions("EGT", {3, 3, 3, 3, 3, 3, 3, 3}, "Eastgater Reserve "))
-        division->SetParent(army);
       game.SetHourEndHandler([&game, &report, machine]
       {
         CCurrentGameState& state = game.GetGameState();
@@ -822,6 +830,151 @@ TEST_F(TheatreTwoMachineTest, TwoComputersAtWarAttackEachOthersBorderProvincesAl
   EXPECT_TRUE(WithoutMachinesOwnMembers(host) == WithoutMachinesOwnMembers(client))
       << FirstDifference(WithoutMachinesOwnMembers(host), WithoutMachinesOwnMembers(client));
 }
+namespace
+{
+// Eastgate's divisions as "name@province>end of its path; ", the divisions in id order.
+std::string EastgateDivisions()
+{
+  std::map<int32_t, std::string> divisions;
+  for (const CUnit* unit : Find("EGT").GetCountry()->GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->GetLocation() != nullptr)
+      divisions[unit->GetId().GetNumber()] =
+          std::string(unit->GetName().GetCharPtr()) + "@" + std::to_string(unit->GetLocation()->GetId()) + ">" +
+          std::to_string(unit->GetPath().empty() ? 0 : unit->GetPath().back());
+  std::string text;
+  for (const auto& [id, division] : divisions)
+    text += division + "; ";
+  return text;
+}
+} // namespace
+
+// Eastgate, reinforced, at war with Dunmere on two machines. On the host, once Eastgate's AI has run a full pass, a
+// division beside Dunmere is disbanded by command, and before that command runs the agent that leads it plans its
+// attacks and orders it into Dunmere: the order runs after the disbanding on both machines, and both refuse it
+// alike. The division stays where it stood until it goes, the days stay equal, and a later pass sends another
+// division to the same province, at the same hours on both machines. Posted the other way round, the order would
+// run and no refusal show.
+TEST_F(TheatreTwoMachineTest, AnAttackOrderForADivisionDisbandedBeforeItRunsIsRefusedAlikeAndTheAttackPlannedAgain)
+{
+  constexpr int32_t DAYS = 6;
+  const auto play = [](bool isHost)
+  {
+    return [isHost](CHeadlessGame& game, SMachineReport& report)
+    {
+      if (!StartTheReinforcedWar())
+        return report.Fail("Eastgate has no army");
+      uint32_t lastRun = 0;
+      game.SetHourEndHandler([&game, &report, &lastRun, isHost]
+      {
+        const int32_t hours = HoursSinceStart(game);
+        if (hours % 24 == 0 && hours / 24 >= 1 && hours / 24 <= DAYS)
+          report.days[hours / 24] = ComputeObjectChecksums(game.GetGameState(), WithoutLocalPlayer());
+        if (hours > DAYS * 24)
+          return;
+        // The host numbers the commands in the order every machine runs them; a number skipped by those run is
+        // a command refused on execution.
+        for (const uint32_t identity : game.GetSession().GetExecutedIdentities())
+          if (identity > lastRun)
+          {
+            for (uint32_t skipped = lastRun + 1; skipped < identity; ++skipped)
+              report.notes["refused"] += std::to_string(hours) + "/" + std::to_string(skipped) + " ";
+            lastRun = identity;
+          }
+        const std::string divisions = EastgateDivisions();
+        if (report.lines.empty() || report.lines.back().substr(report.lines.back().find(": ") + 2) != divisions)
+          report.lines.push_back(std::to_string(hours) + ": " + divisions);
+        CTorAI* ai = Find("EGT").GetCountry()->GetAI();
+        if (!isHost || report.notes.contains("ordered") || ai == nullptr || !ai->HasCompletedPass() ||
+            ai->IsSetupPending())
+          return;
+        // One division a pass, at most three: the disbanding is posted first, the agent's order after it.
+        if (std::count(report.notes["tried"].begin(), report.notes["tried"].end(), ';') >= 3)
+          return;
+        CAIUnit* planner = nullptr;
+        CUnit* division = nullptr;
+        for (CAIUnit* agent : ai->GetUnitAIs())
+          for (CArmy* line : agent->GetLineDivisions())
+            if (division == nullptr && !line->IsMoving() && !line->IsInCombat() && ai->GetAIDestination(*line) == 0 &&
+                line->GetLocation() != nullptr &&
+                (line->GetLocation()->GetId() == 6 || line->GetLocation()->GetId() == 8))
+            {
+              planner = agent;
+              division = line;
+            }
+        if (division == nullptr)
+          return;
+        const std::string name = division->GetName().GetCharPtr();
+        const std::string standing = name + "@" + std::to_string(division->GetLocation()->GetId()) + ">0";
+        game.GetSession().PostCommand(std::make_unique<CDisbandCommand>(division));
+        planner->PlanAttacks(true);
+        const int32_t target = ai->GetAIDestination(*division);
+        report.notes["tried"] += name + ";";
+        if (target == 0)
+          return;
+        report.notes["ordered"] = standing;
+        report.notes["ordered at"] = std::to_string(hours);
+        report.notes["target"] = std::to_string(target);
+      });
+      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+        report.Fail("stopped at " + DateText(game));
+      game.SetHourEndHandler(nullptr);
+    };
+  };
+  const SRun run = RunTwoMachines(play(true), play(false));
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(run.client.lines, run.host.lines);
+  EXPECT_EQ(Note(run.client, "ordered"), "(none)") << "the client runs no AI for the computer";
+  const std::string ordered = Note(run.host, "ordered");
+  ASSERT_NE(ordered, "(none)") << "disbanded unordered: " << Note(run.host, "tried");
+  const int32_t postedAt = std::stoi(Note(run.host, "ordered at"));
+  const std::string target = Note(run.host, "target");
+  const std::string name = ordered.substr(0, ordered.find('@'));
+  // Until it goes, the division stands where it stood, bound nowhere; then it is gone.
+  int32_t goneAt = -1;
+  for (const std::string& line : run.host.lines)
+  {
+    const std::string divisions = " " + line.substr(line.find(": ") + 2);
+    if (divisions.find(" " + name + "@") == std::string::npos)
+    {
+      if (std::stoi(line) > postedAt)
+        goneAt = std::stoi(line);
+      break;
+    }
+    EXPECT_NE(divisions.find(" " + ordered + ";"), std::string::npos) << "the refused order moved it: " << line;
+  }
+  ASSERT_GT(goneAt, postedAt) << ::testing::PrintToString(run.host.lines);
+  // The order ran after the disbanding, in the same hour, and was refused there on both machines alike (a refusal
+  // shows once a later command has run).
+  EXPECT_EQ(Note(run.client, "refused"), Note(run.host, "refused"));
+  EXPECT_NE((" " + Note(run.host, "refused")).find(" " + std::to_string(goneAt) + "/"), std::string::npos)
+      << "refused (hour/number): " << Note(run.host, "refused") << "; gone at " << goneAt;
+  // A later pass sends a division to the same province anew: bound for it in a line after the division went, and
+  // not in the line before.
+  // The divisions of a line bound for the province.
+  const auto bound = [&target](const std::string& line)
+  {
+    std::set<std::string> names;
+    for (size_t start = line.find(": ") + 2, end = 0; (end = line.find("; ", start)) != std::string::npos;
+         start = end + 2)
+      if (const std::string division = line.substr(start, end - start); division.ends_with(">" + target))
+        names.insert(division.substr(0, division.find('@')));
+    return names;
+  };
+  std::string sentAgain;
+  for (size_t index = 1; index < run.host.lines.size() && sentAgain.empty(); ++index)
+  {
+    if (std::stoi(run.host.lines[index]) <= goneAt)
+      continue;
+    const std::set<std::string> before = bound(run.host.lines[index - 1]);
+    for (const std::string& division : bound(run.host.lines[index]))
+      if (!before.contains(division))
+        sentAgain = run.host.lines[index];
+  }
+  EXPECT_NE(sentAgain, "") << "none sent to " << target << " after hour " << goneAt << ": "
+                           << ::testing::PrintToString(run.host.lines);
+}
+
 // A computer country at war sends its divisions from the interior to its front: four new divisions of Eastgate's
 // at Frosthold, which borders no enemy, stand beside Dunmere or in it within five days.
 TEST_F(TheatreGameTest, AComputerAtWarMovesItsDivisionsFromTheInteriorToTheFrontWithinFiveDays)
