@@ -572,9 +572,7 @@ int32_t CAIUnit::CountHostileArmies(const CList<CProvince*>& provinces) const
   {
     if (province == nullptr || country->IsFriend(province->GetController(), true))
       continue;
-    for (const CUnit* unit : province->GetUnits())
-      if (unit->IsArmy() && !country->IsFriend(unit->GetOwner(), true))
-        ++count;
+    count += ai::CountHostileArmiesIn(*country, *province);
   }
   return count;
 }
