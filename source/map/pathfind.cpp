@@ -50,6 +50,14 @@ struct SSearchScratch
   std::vector<CFixedPoint> terrainFactors;
   // Whether ground of a controller, by its index, is hostile to this search's unit: -1 until first asked.
   std::vector<int8_t> hostileGround;
+  // Whether the search's fleet may enter waters of an owner and a controller, by their indices, as asked.
+  struct SSeaHolders
+  {
+    int32_t owner;
+    int32_t controller;
+    bool enter;
+  };
+  std::vector<SSeaHolders> seaHolders;
 
   void Reset(size_t count)
   {
@@ -585,23 +593,42 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
     // by without their templates being read.
     const auto isDetour = [&](int32_t id) { return id != targetId && graph.land[static_cast<size_t>(id)] != 0; };
     // A fleet of the plain kind, by the base's entry test, sails from sea to sea where no strait may close the
-    // zone, its controller is the fleet's location's (CUnit::MayEnter, which CNavy's asks first), and a crossing
-    // passes through waters without units: the map's arrays answer that without reading the provinces. Any
-    // other step takes the whole test.
+    // zone and a crossing passes through waters without units, when the zone's controller is the fleet's
+    // location's (CUnit::MayEnter, which CNavy's asks first) or its country may enter waters of the zone's owner
+    // and controller (asked once a pair for the search): the map's arrays answer most of that without reading
+    // the provinces and templates. Any other step takes the whole test.
     const CProvince* location = unit->GetLocation();
     const bool plainFleet = portsLeadNowhere && typeid(*unit) == typeid(CNavy) && !unit->IsMissile() &&
                             location != nullptr && unitCounts.size() >= static_cast<size_t>(count);
     const int32_t locationController = location != nullptr ? location->GetController().GetIndex() : 0;
+    std::vector<SSearchScratch::SSeaHolders>& seaHolders = scratch->seaHolders;
+    seaHolders.clear();
+    const auto mayEnterWaters = [&](int32_t id)
+    {
+      if (controllers[static_cast<size_t>(id)] == locationController)
+        return true;
+      if (country == nullptr)
+        return false;
+      const CProvince& waters = *map->GetProvince(id);
+      const CCountryTag& owner = waters.GetOwner();
+      const CCountryTag& controller = waters.GetController();
+      for (const SSearchScratch::SSeaHolders& known : seaHolders)
+        if (known.owner == owner.GetIndex() && known.controller == controller.GetIndex())
+          return known.enter;
+      const bool enter = country->CanEnterSeaHeldBy(owner, controller);
+      seaHolders.push_back({owner.GetIndex(), controller.GetIndex(), enter});
+      return enter;
+    };
     const auto opensSeaToSea = [&](int32_t at, int32_t id, const CAdjacency& adjacency)
     {
       if (adjacency.kind == ADJACENCY_IMPASSABLE || id == at || graph.land[static_cast<size_t>(at)] != 0 ||
-          graph.land[static_cast<size_t>(id)] != 0 || controllers[static_cast<size_t>(id)] != locationController ||
-          CConvoyRouteStamps::MayBeStrait(id))
+          graph.land[static_cast<size_t>(id)] != 0 || CConvoyRouteStamps::MayBeStrait(id))
         return false;
-      if (adjacency.kind != ADJACENCY_SEA || adjacency.through == 0)
-        return true;
-      return adjacency.through > 0 && adjacency.through < count &&
-             unitCounts[static_cast<size_t>(adjacency.through)] == 0;
+      if (adjacency.kind == ADJACENCY_SEA && adjacency.through != 0 &&
+          !(adjacency.through > 0 && adjacency.through < count &&
+            unitCounts[static_cast<size_t>(adjacency.through)] == 0))
+        return false;
+      return mayEnterWaters(id);
     };
     SearchGraph(
         *scratch, graph, false, count, startId, targetCentre, width, path,
