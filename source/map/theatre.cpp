@@ -546,6 +546,16 @@ CProvince* CTheatre::FindHQProvince() const
         fronts.push_back(province);
         onFront.Insert(static_cast<uint32_t>(id));
       }
+  std::vector<std::pair<int32_t, int64_t>>& sums = m_HQDistances.sums;
+  if (!std::equal(fronts.begin(), fronts.end(), m_HQDistances.fronts.begin(), m_HQDistances.fronts.end(),
+                  [](const CProvince* front, int32_t id) { return front->GetId() == id; }))
+  {
+    m_HQDistances.fronts.clear();
+    for (const CProvince* front : fronts)
+      m_HQDistances.fronts.push_back(front->GetId());
+    sums.clear();
+  }
+  size_t place = 0;
   int64_t best = 10000000;
   CProvince* result = nullptr;
   for (CProvince* candidate : m_AllProvinces)
@@ -553,9 +563,16 @@ CProvince* CTheatre::FindHQProvince() const
     if (candidate->GetInfrastructure() < CFixedPoint::FromRaw(200) || !IsOwnId(candidate))
       continue;
     const CProvinceTemplate* shape = candidate->GetTemplate();
-    int64_t sum = 0;
-    for (const CProvince* front : fronts)
-      sum += candidate->GetDistanceTo(front);
+    if (place == sums.size())
+      sums.emplace_back(0, 0);
+    std::pair<int32_t, int64_t>& kept = sums[place++];
+    if (kept.first != candidate->GetId() || kept.first == 0)
+    {
+      kept = {candidate->GetId(), 0};
+      for (const CProvince* front : fronts)
+        kept.second += candidate->GetDistanceTo(front);
+    }
+    const int64_t sum = kept.second;
     bool near = false;
     if (shape != nullptr)
       for (const CAdjacency& adjacency : shape->GetAdjacencies())
