@@ -77,6 +77,24 @@ bool IsHostile(const CCountry* country, const CCountryTag& self, const CCountryT
     return false;
   return IsRebelTag(self) || IsRebelTag(other) || (country != nullptr && country->IsAtWarWith(other));
 }
+
+// Whether a unit standing in the province may be of a country hostile to the theatre's, by the province's count
+// of its units by country: the units themselves are read only where one may be.
+bool MayHoldHostileUnits(const CProvince& province, const CCountry* country, const CCountryTag& self)
+{
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (const CProvince::SUnitOwner& owner : province.GetUnitOwners())
+  {
+    if (owner.country == self.GetIndex())
+      continue;
+    // A country whose tag names another index (a tag change) is read from its units.
+    const CCountry* holder = countries.GetCountry(owner.country);
+    if (holder == nullptr || holder->GetCountryTag().GetIndex() != owner.country ||
+        IsHostile(country, self, holder->GetCountryTag()))
+      return true;
+  }
+  return false;
+}
 } // namespace
 
 CTheatre::~CTheatre() = default;
@@ -546,16 +564,6 @@ CProvince* CTheatre::FindHQProvince() const
         fronts.push_back(province);
         onFront.Insert(static_cast<uint32_t>(id));
       }
-  std::vector<std::pair<int32_t, int64_t>>& sums = m_HQDistances.sums;
-  if (!std::equal(fronts.begin(), fronts.end(), m_HQDistances.fronts.begin(), m_HQDistances.fronts.end(),
-                  [](const CProvince* front, int32_t id) { return front->GetId() == id; }))
-  {
-    m_HQDistances.fronts.clear();
-    for (const CProvince* front : fronts)
-      m_HQDistances.fronts.push_back(front->GetId());
-    sums.clear();
-  }
-  size_t place = 0;
   int64_t best = 10000000;
   CProvince* result = nullptr;
   for (CProvince* candidate : m_AllProvinces)
@@ -563,16 +571,9 @@ CProvince* CTheatre::FindHQProvince() const
     if (candidate->GetInfrastructure() < CFixedPoint::FromRaw(200) || !IsOwnId(candidate))
       continue;
     const CProvinceTemplate* shape = candidate->GetTemplate();
-    if (place == sums.size())
-      sums.emplace_back(0, 0);
-    std::pair<int32_t, int64_t>& kept = sums[place++];
-    if (kept.first != candidate->GetId() || kept.first == 0)
-    {
-      kept = {candidate->GetId(), 0};
-      for (const CProvince* front : fronts)
-        kept.second += candidate->GetDistanceTo(front);
-    }
-    const int64_t sum = kept.second;
+    int64_t sum = 0;
+    for (const CProvince* front : fronts)
+      sum += candidate->GetDistanceTo(front);
     bool near = false;
     if (shape != nullptr)
       for (const CAdjacency& adjacency : shape->GetAdjacencies())
@@ -601,7 +602,8 @@ CProvince* CTheatre::FindHQProvince() const
     // No hostile army, nor a fleet carrying troops, next to it.
     bool threatened = false;
     for (int32_t k = 0; shape != nullptr && !threatened && k < shape->GetAdjacencyCount(); ++k)
-      if (const CProvince* neighbour = ProvinceOf(shape->GetAdjacency(k).neighbour))
+      if (const CProvince* neighbour = ProvinceOf(shape->GetAdjacency(k).neighbour);
+          neighbour != nullptr && MayHoldHostileUnits(*neighbour, country, m_Country))
         for (const CUnit* unit : neighbour->GetUnits())
           if (unit != nullptr && IsHostile(country, m_Country, unit->GetOwner()) &&
               (unit->IsArmy() || IsCarryingFleet(unit)))

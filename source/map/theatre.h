@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 class COwnerArea;
@@ -160,15 +159,6 @@ private:
   mutable uint64_t m_AreaGeneration = 0;
   static inline uint64_t s_AreaGeneration = 0;
   CList<CProvince*> m_NavalBases;
-  // The headquarters search's sums of the distances from each candidate to every front province, in the order the
-  // search meets the candidates, kept with the front provinces they were summed over: each sum is used again
-  // while its candidate and the fronts are the same (a distance depends on the two ids alone).
-  struct SHQDistances
-  {
-    std::vector<int32_t> fronts;
-    std::vector<std::pair<int32_t, int64_t>> sums;
-  };
-  mutable SHQDistances m_HQDistances;
   CFixedPoint m_Priority;
   CFixedPoint m_Weight;
   bool m_Carried = false;
