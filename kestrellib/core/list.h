@@ -2,7 +2,121 @@
 // the flagged ones, so code walking a locked list may remove any element, the current one included.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTREL_LIST_NODES_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTREL_LIST_NODES_ON_HEAP 1
+#endif
+#endif
+
+// Freed list nodes wait on a shelf of their thread, one shelf per node size, for the thread's next lists: the
+// hours and days make and drop millions of short lists, and a shelf's push and pop cost a fraction of the C
+// library's bins. A node may go back to another thread's shelf than the one it came from; each shelf is only
+// ever touched by its own thread. Under the address sanitizer every node goes to the heap, so that a use after
+// removal is still caught.
+template <size_t Size, size_t Align>
+class CListNodeShelf
+{
+public:
+  static void* Take()
+  {
+#ifndef KESTREL_LIST_NODES_ON_HEAP
+    Shelf& shelf = OwnShelf();
+    if (shelf.top != nullptr)
+    {
+      Free* node = shelf.top;
+      shelf.top = node->next;
+      --shelf.count;
+      return node;
+    }
+#endif
+    return Allocate();
+  }
+
+  static void Give(void* block)
+  {
+#ifndef KESTREL_LIST_NODES_ON_HEAP
+    Shelf& shelf = OwnShelf();
+    if (!shelf.closed && shelf.count < kCapacity)
+    {
+      shelf.top = new (block) Free{shelf.top};
+      ++shelf.count;
+      return;
+    }
+#endif
+    Deallocate(block);
+  }
+
+  // Enough for the largest lists rebuilt whole (every province's area entries of a large world) to come back
+  // from the shelf; beyond it nodes go to the heap.
+  static constexpr uint32_t kCapacity = 1u << 16;
+
+  // Nodes on the calling thread's shelf.
+  static uint32_t GetShelvedCount()
+  {
+#ifndef KESTREL_LIST_NODES_ON_HEAP
+    return OwnShelf().count;
+#else
+    return 0;
+#endif
+  }
+
+private:
+  static_assert(Size >= sizeof(void*));
+
+  struct Free
+  {
+    Free* next;
+  };
+
+  static void* Allocate()
+  {
+    if constexpr (Align > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+      return ::operator new(Size, std::align_val_t(Align));
+    else
+      return ::operator new(Size);
+  }
+
+  static void Deallocate(void* block)
+  {
+    if constexpr (Align > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+      ::operator delete(block, std::align_val_t(Align));
+    else
+      ::operator delete(block);
+  }
+
+  struct Shelf
+  {
+    Free* top = nullptr;
+    uint32_t count = 0;
+    // Set when the thread ends: lists destroyed after that (the main thread's static ones) free their nodes.
+    bool closed = false;
+    ~Shelf()
+    {
+      closed = true;
+      while (top != nullptr)
+      {
+        Free* next = top->next;
+        Deallocate(top);
+        top = next;
+      }
+      count = 0;
+    }
+  };
+
+#ifndef KESTREL_LIST_NODES_ON_HEAP
+  static Shelf& OwnShelf()
+  {
+    static thread_local Shelf shelf;
+    return shelf;
+  }
+#endif
+};
 
 template <typename T>
 class CList
@@ -34,6 +148,8 @@ public:
     Node* m_Node;
   };
 
+  using NodeShelf = CListNodeShelf<sizeof(Node), alignof(Node)>;
+
   CList() = default;
   CList(const CList& other)
   {
@@ -54,7 +170,7 @@ public:
 
   Node* Append(const T& value)
   {
-    Node* node = new Node{value, m_Tail, nullptr, false};
+    Node* node = MakeNode(value, m_Tail, nullptr);
     if (m_Tail != nullptr)
       m_Tail->next = node;
     else
@@ -66,7 +182,7 @@ public:
 
   Node* AddHead(const T& value)
   {
-    Node* node = new Node{value, nullptr, m_Head, false};
+    Node* node = MakeNode(value, nullptr, m_Head);
     if (m_Head != nullptr)
       m_Head->previous = node;
     else
@@ -80,7 +196,7 @@ public:
   {
     if (before == nullptr || before == m_Head)
       return AddHead(value);
-    Node* node = new Node{value, before->previous, before, false};
+    Node* node = MakeNode(value, before->previous, before);
     before->previous->next = node;
     before->previous = node;
     ++m_Count;
@@ -91,7 +207,7 @@ public:
   {
     if (after == nullptr || after == m_Tail)
       return Append(value);
-    Node* node = new Node{value, after, after->next, false};
+    Node* node = MakeNode(value, after, after->next);
     after->next->previous = node;
     after->next = node;
     ++m_Count;
@@ -133,7 +249,7 @@ public:
     while (node != nullptr)
     {
       Node* next = node->next;
-      delete node;
+      DropNode(node);
       node = next;
     }
     m_Head = m_Tail = nullptr;
@@ -180,6 +296,26 @@ public:
   Iterator end() const { return Iterator(nullptr); }
 
 private:
+  static Node* MakeNode(const T& value, Node* previous, Node* next)
+  {
+    void* block = NodeShelf::Take();
+    try
+    {
+      return new (block) Node{value, previous, next, false};
+    }
+    catch (...)
+    {
+      NodeShelf::Give(block);
+      throw;
+    }
+  }
+
+  static void DropNode(Node* node)
+  {
+    node->~Node();
+    NodeShelf::Give(node);
+  }
+
   void RemoveNode(Node* node)
   {
     if (m_Locked)
@@ -198,7 +334,7 @@ private:
       node->next->previous = node->previous;
     else
       m_Tail = node->previous;
-    delete node;
+    DropNode(node);
     --m_Count;
   }
 

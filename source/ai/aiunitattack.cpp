@@ -277,6 +277,19 @@ float CAIUnit::GetTerrainValue(const CProvince* province, const CUnit& division,
   return hostile ? value + onward : value;
 }
 
+namespace
+{
+// The province's count of its units by country says whether any army there may be counted: an enemy's is never
+// the country's own, a friend's may be any country's.
+bool MayHoldArmiesFor(const CProvince& province, int32_t countryIndex, bool enemiesOnly)
+{
+  for (const CProvince::SUnitOwner& owner : province.GetUnitOwners())
+    if (owner.armies > 0 && (!enemiesOnly || owner.country != countryIndex))
+      return true;
+  return false;
+}
+} // namespace
+
 void CAIUnit::FindEnemiesEntering(const CProvince* province, CList<CUnit*>& out, const CCountryTag& tag,
                                   bool enemiesOnly) const
 {
@@ -286,7 +299,7 @@ void CAIUnit::FindEnemiesEntering(const CProvince* province, CList<CUnit*>& out,
   for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
   {
     const CProvince* neighbour = ProvinceById(adjacency.neighbour);
-    if (neighbour == nullptr)
+    if (neighbour == nullptr || !MayHoldArmiesFor(*neighbour, country->GetCountryTag().GetIndex(), enemiesOnly))
       continue;
     for (CUnit* unit : neighbour->GetUnits())
     {

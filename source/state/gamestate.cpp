@@ -138,6 +138,45 @@ std::vector<CColor> ReadColors(const CString& path)
   }
   return colors;
 }
+
+// Every province's reset, with the lines it writes asked for ahead: a province and its parts lie apart in
+// memory, a reset touches most of them, and a load resets every province twice.
+void ResetProvinces(const std::vector<CProvince*>& provinces)
+{
+  constexpr size_t FAR = 16;
+  constexpr size_t NEAR = 8;
+  constexpr size_t NEAREST = 4;
+  const size_t count = provinces.size();
+  const auto at = [&provinces, count](size_t index) { return index < count ? provinces[index] : nullptr; };
+  const auto lines = [](const void* object, size_t bytes)
+  {
+    const char* start = static_cast<const char*>(object);
+    for (size_t offset = 0; offset < bytes; offset += 64)
+      PrefetchForWrite(start + offset);
+  };
+  for (size_t index = 0; index < count; ++index)
+  {
+    if (const CProvince* far = at(index + FAR))
+      lines(far, sizeof(CProvince));
+    if (CProvince* near = at(index + NEAR))
+    {
+      lines(&near->GetProvinceEconomy(), 4 * 64);
+      lines(&near->GetPopulation(), 64);
+      lines(&near->GetAirBase(), 64);
+      lines(&near->GetNavalBase(), 64);
+      if (near->GetPort() != nullptr)
+        PrefetchForWrite(near->GetPort());
+      const auto& buildings = near->GetBuildings();
+      if (!buildings.empty())
+        lines(buildings.data(), buildings.size() * sizeof(buildings[0]));
+    }
+    if (const CProvince* nearest = at(index + NEAREST))
+      for (const auto& building : nearest->GetBuildings())
+        lines(building.get(), 2 * 64);
+    if (CProvince* province = provinces[index])
+      province->Reset();
+  }
+}
 } // namespace
 
 // --- Construction and destruction ---
@@ -483,9 +522,7 @@ void CGameState::Reset()
   ClearAISubscriptions();
   CRevoltManager::GetInstance()->Reset();
 
-  for (CProvince* province : m_Provinces)
-    if (province != nullptr)
-      province->Reset();
+  ResetProvinces(m_Provinces);
   if (CMap* map = GetMap())
     for (const std::unique_ptr<CRegion>& region : map->GetRegionList())
       region->SetFreeWorkers(0);
@@ -506,9 +543,7 @@ void CGameState::Reset()
   m_PartyDriftCounter = PARTY_DRIFT_COUNTER_START;
   m_LastPrideSinking = {nullptr, nullptr};
   // Again: the countries' reset may have touched the provinces.
-  for (CProvince* province : m_Provinces)
-    if (province != nullptr)
-      province->Reset();
+  ResetProvinces(m_Provinces);
 
   m_Diplomacy.Reset();
   m_CombatManager.Reset();

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -104,6 +108,137 @@ TEST(CListTest, CopiesAreIndependent)
   b.Append(2);
   EXPECT_EQ(a.GetSize(), 1);
   EXPECT_EQ(Values(b), (std::vector<int>{1, 2}));
+}
+
+namespace
+{
+using IntShelf = CList<int>::NodeShelf;
+
+// Under the address sanitizer nodes bypass the shelves, which then stay empty.
+uint32_t Shelved(uint32_t expected)
+{
+#ifdef KESTREL_LIST_NODES_ON_HEAP
+  return 0;
+#else
+  return expected;
+#endif
+}
+
+// A value whose copy fails on demand, as a copy that runs out of memory would.
+struct SFragile
+{
+  static inline bool s_Fail = false;
+  std::string text;
+  explicit SFragile(std::string t) : text(std::move(t)) {}
+  SFragile(const SFragile& other) : text(other.text)
+  {
+    if (s_Fail)
+      throw std::runtime_error("copy failed");
+  }
+  bool operator==(const SFragile& other) const { return text == other.text; }
+};
+} // namespace
+
+// Each case on a thread of its own, whose shelves start empty.
+TEST(CListTest, FreedNodesWaitOnTheirThreadsShelfForItsNextLists)
+{
+  std::thread([] {
+    const uint32_t over = IntShelf::kCapacity + 100;
+    {
+      CList<int> big;
+      for (uint32_t i = 0; i < over; ++i)
+        big.Append(static_cast<int>(i));
+      EXPECT_EQ(IntShelf::GetShelvedCount(), 0u);
+    }
+    EXPECT_EQ(IntShelf::GetShelvedCount(), Shelved(IntShelf::kCapacity));
+
+    // Reused nodes carry the new values and links, whatever they held before.
+    CList<int> list;
+    for (int i = 0; i < 1000; ++i)
+      (i % 2 == 0 ? list.Append(i) : list.AddHead(i));
+    EXPECT_EQ(IntShelf::GetShelvedCount(), Shelved(IntShelf::kCapacity - 1000));
+    EXPECT_EQ(list.GetSize(), 1000);
+    EXPECT_EQ(list.GetHeadData(), 999);
+    EXPECT_EQ(list.GetTailData(), 998);
+    ExpectSound(list);
+
+    // Flagged nodes reach the shelf only when the walk ends.
+    list.Lock();
+    for (int i = 0; i < 10; ++i)
+      EXPECT_TRUE(list.Remove(i));
+    EXPECT_EQ(IntShelf::GetShelvedCount(), Shelved(IntShelf::kCapacity - 1000));
+    list.Unlock();
+    EXPECT_EQ(IntShelf::GetShelvedCount(), Shelved(IntShelf::kCapacity - 990));
+    EXPECT_EQ(list.GetSize(), 990);
+    ExpectSound(list);
+  }).join();
+
+  // Values with storage of their own are destroyed before their node is shelved, and a new value is built
+  // whole in a reused node.
+  std::thread([] {
+    using TextList = CList<std::string>;
+    const std::string longText(200, 'x');
+    {
+      TextList texts;
+      for (int i = 0; i < 50; ++i)
+        texts.Append(longText + std::to_string(i));
+    }
+    EXPECT_EQ(TextList::NodeShelf::GetShelvedCount(), Shelved(50));
+    TextList texts;
+    for (int i = 0; i < 50; ++i)
+      texts.Append(std::to_string(i));
+    int i = 0;
+    for (const std::string& text : texts)
+      EXPECT_EQ(text, std::to_string(i++));
+    EXPECT_EQ(TextList::NodeShelf::GetShelvedCount(), 0u);
+  }).join();
+}
+
+TEST(CListTest, AListMayEndOnAnotherThreadThanItsNodesCameFrom)
+{
+  std::thread([] {
+    auto list = std::make_unique<CList<int>>();
+    std::thread([&list] {
+      for (int i = 0; i < 100; ++i)
+        list->Append(i);
+    }).join();
+    // The builder's shelf ended with its thread; the nodes go to this thread's shelf.
+    list.reset();
+    EXPECT_EQ(IntShelf::GetShelvedCount(), Shelved(100));
+
+    CList<int> again;
+    for (int i = 0; i < 100; ++i)
+      again.Append(i);
+    EXPECT_EQ(Values(again).back(), 99);
+    EXPECT_EQ(IntShelf::GetShelvedCount(), 0u);
+  }).join();
+}
+
+TEST(CListTest, AFailedCopyLeavesTheListAsItWas)
+{
+  std::thread([] {
+    using FragileList = CList<SFragile>;
+    FragileList list;
+    const SFragile first("first");
+    list.Append(first);
+    {
+      FragileList spare;
+      spare.Append(first);
+    }
+    const uint32_t shelved = FragileList::NodeShelf::GetShelvedCount();
+    EXPECT_EQ(shelved, Shelved(1));
+
+    SFragile::s_Fail = true;
+    const SFragile second("second");
+    EXPECT_THROW(list.Append(second), std::runtime_error);
+    EXPECT_THROW(list.InsertBefore(second, list.GetHead()), std::runtime_error);
+    SFragile::s_Fail = false;
+
+    EXPECT_EQ(list.GetSize(), 1);
+    EXPECT_EQ(list.GetHeadData().text, "first");
+    EXPECT_EQ(list.GetHead(), list.GetTail());
+    EXPECT_EQ(FragileList::NodeShelf::GetShelvedCount(), shelved);
+  }).join();
 }
 
 TEST(CArrayTest, ConstructionAndCheckedAccess)
