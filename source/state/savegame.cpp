@@ -6,6 +6,7 @@
 #include "combat/greatbattle.h"
 #include "core/byteblob.h"
 #include "core/exception.h"
+#include "core/listshelves.h"
 #include "core/log.h"
 #include "ai/ai.h"
 #include "ai/aiprogress.h"
@@ -1067,7 +1068,11 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
   // The reset dates what it restarts (a province's last convoy attack) by the current date: the previous
   // game's date would reach the loaded game where the save keeps no date of its own.
   m_Date = CTorDate();
+  // The shelved nodes go back before the old world's blocks are freed, so that the heap joins those around
+  // them, and again after, for the nodes its freeing shelved.
+  ReturnShelvedListNodes();
   Reset();
+  ReturnShelvedListNodes();
   ResetIdCounters();
   m_LoadedFromSave = true;
   g_SavedSupplyDistancesOutdated = false;

@@ -1,5 +1,6 @@
 #include "core/array.h"
 #include "core/list.h"
+#include "core/listshelves.h"
 #include "support/values.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,43 @@ TEST(CListTest, AListMayEndOnAnotherThreadThanItsNodesCameFrom)
       again.Append(i);
     EXPECT_EQ(Values(again).back(), 99);
     EXPECT_EQ(IntShelf::GetShelvedCount(), 0u);
+  }).join();
+}
+
+TEST(CListTest, ReturningTheShelvesEmptiesThemForEveryNodeSizeAndListsGoOn)
+{
+  std::thread([] {
+    struct SPair
+    {
+      int64_t a;
+      int64_t b;
+    };
+    using PairList = CList<SPair>;
+    using TextList = CList<std::string>;
+    {
+      CList<int> ints;
+      PairList pairs;
+      TextList texts;
+      for (int i = 0; i < 300; ++i)
+      {
+        ints.Append(i);
+        pairs.Append({i, -i});
+        texts.Append(std::to_string(i));
+      }
+    }
+    EXPECT_EQ(IntShelf::GetShelvedCount(), Shelved(300));
+    EXPECT_EQ(PairList::NodeShelf::GetShelvedCount(), Shelved(300));
+    EXPECT_EQ(TextList::NodeShelf::GetShelvedCount(), Shelved(300));
+
+    ReturnShelvedListNodes();
+    EXPECT_EQ(IntShelf::GetShelvedCount(), 0u);
+    EXPECT_EQ(PairList::NodeShelf::GetShelvedCount(), 0u);
+    EXPECT_EQ(TextList::NodeShelf::GetShelvedCount(), 0u);
+
+    CList<int> again;
+    for (int i = 0; i < 10; ++i)
+      again.Append(i);
+    EXPECT_EQ(Values(again), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   }).join();
 }
 
