@@ -102,8 +102,10 @@ int32_t CountHostileArmiesIn(const CCountry& country, const CProvince& province)
   {
     if (owner.armies <= 0)
       continue;
-    // A unit of an index outside the table: its own tag decides, as a walk of the list would ask.
-    if (const CCountry* holder = countries.GetCountry(owner.country); holder != nullptr)
+    // A unit of an index outside the table, or of a country whose tag names another index (a tag change): its
+    // own tag decides, as a walk of the list would ask.
+    if (const CCountry* holder = countries.GetCountry(owner.country);
+        holder != nullptr && holder->GetCountryTag().GetIndex() == owner.country)
     {
       if (!country.IsFriend(holder->GetCountryTag(), true))
         count += owner.armies;

@@ -20,6 +20,14 @@ constexpr ModifierType TAX_MODIFIERS[CCountryGDP::SECTOR_COUNT] = {MODIFIER_PROD
 const char* const INCOME_MODIFIERS[CCountryGDP::SECTOR_COUNT] = {"production_income_modifier", "services_income_modifier",
                                                                   "consumption_income_modifier"};
 
+// Made once: every country's rate of every sector is asked for several times a day.
+const CString& IncomeModifierKey(CCountryGDP::ESector sector)
+{
+  static const CString keys[CCountryGDP::SECTOR_COUNT] = {CString(INCOME_MODIFIERS[0]), CString(INCOME_MODIFIERS[1]),
+                                                          CString(INCOME_MODIFIERS[2])};
+  return keys[sector];
+}
+
 constexpr int32_t BASE_KEYS[CCountryGDP::SECTOR_COUNT] = {KEYWORD_PRODUCTION_BASE, KEYWORD_SERVICES_BASE,
                                                          KEYWORD_CONSUMPTION_BASE};
 
@@ -48,7 +56,7 @@ CFixedPoint CCountryGDP::GetRate(ESector sector) const
   const CCountry* owner = m_Owner.GetCountry();
   const CModifier* modifiers = owner != nullptr ? &owner->GetGlobalModifier() : nullptr;
   const int64_t modifier = modifiers != nullptr ? int64_t{modifiers->GetValueFlexible(TAX_MODIFIERS[sector]).GetRaw()} +
-                                                      modifiers->GetValue(CString(INCOME_MODIFIERS[sector])).GetRaw()
+                                                      modifiers->GetValue(IncomeModifierKey(sector)).GetRaw()
                                                 : 0;
   return CFixedPoint::FromSaturatedRaw(int64_t{GetTaxRate(sector).GetRaw()} * (1000 + modifier) / 1000);
 }

@@ -55,7 +55,9 @@ CFixedPoint CEconomyFactors::GoodsProductionFactor(const CModifier* modifier, in
 {
   const CEconomyGoodsTemplate& templ = GoodsOf(goods);
   const CEconomyGoodsGroup* group = templ.GetGroup();
-  const CFixedPoint groupFactor = ModifierFactor(modifier, group != nullptr ? group->GetProvinceModifierKey() : CString());
+  // Both arms name a string, so the key is not copied.
+  const CFixedPoint groupFactor =
+      ModifierFactor(modifier, group != nullptr ? group->GetProvinceModifierKey() : GetEmptyString());
   return CFixedPoint(1) + groupFactor * ModifierFactor(modifier, templ.GetProvinceModifierKey());
 }
 

@@ -180,8 +180,7 @@ protected:
   {
     program.ClickAt(box.x + box.width / 2, box.y + box.height / 2);
     program.m_Display->TapKey(XK_End);
-    for (int key = 0; key < 20; ++key)
-      program.m_Display->TapKey(XK_BackSpace);
+    program.m_Display->EraseBackwards(20);
     program.m_Display->TypeText(text);
   }
   void TypeInto(const SRect& box, const std::string& text) { TypeInto(m_Game, box, text); }
@@ -265,8 +264,7 @@ protected:
     const SImage opened = program.CaptureWindow();
     ASSERT_NO_FATAL_FAILURE(program.ClickButton(MENU_SAVE_BUTTON, "Save", program.Crop(opened, MENU_SAVE_BUTTON)));
     ASSERT_TRUE(program.WaitForChange(SAVE_PAGE_SAVE_BUTTON, opened)) << "the save page did not open";
-    for (int key = 0; key < 40; ++key)
-      program.m_Display->TapKey(XK_BackSpace);
+    program.m_Display->EraseBackwards(40);
     program.m_Display->TypeText(name);
     ASSERT_TRUE(WaitForSteady(program, SAVE_PAGE_SAVE_BUTTON));
     const SImage page = program.CaptureWindow();

@@ -45,6 +45,21 @@ protected:
     SampleWorldTest::TearDown();
   }
 
+  // A second land province on the sea zone, the west's, with a port there; 0 when the zone has no other coast.
+  int32_t SecondPort()
+  {
+    for (const CAdjacency& adjacency : Province(m_Sea).GetTemplate()->GetAdjacencies())
+    {
+      const CProvince& neighbour = Province(adjacency.neighbour);
+      if (!neighbour.GetTemplate()->IsLand() || neighbour.HasPort())
+        continue;
+      Give(m_West, {adjacency.neighbour});
+      Province(adjacency.neighbour).CreatePort(m_Sea);
+      return adjacency.neighbour;
+    }
+    return 0;
+  }
+
   CUnit& Fleet(const CCountryTag& owner, int32_t ships, int32_t at)
   {
     m_Units.push_back(std::make_unique<CUnit>(CUnit::KIND_NAVY, owner));
@@ -153,16 +168,8 @@ TEST_F(BlockadeTest, ASeaZonesShipsReachAPortMadeAfterTheirFirstHour)
   Province(m_Sea).HourlyFollowUp();
   ASSERT_TRUE(Province(3).IsBlockaded());
 
-  int32_t other = 0;
-  for (const CAdjacency& adjacency : Province(m_Sea).GetTemplate()->GetAdjacencies())
-  {
-    const CProvince& neighbour = Province(adjacency.neighbour);
-    if (other == 0 && neighbour.GetTemplate()->IsLand() && !neighbour.HasPort())
-      other = adjacency.neighbour;
-  }
+  const int32_t other = SecondPort();
   ASSERT_NE(other, 0) << "the sea zone has a second coast";
-  Give(m_West, {other});
-  Province(other).CreatePort(m_Sea);
   Province(other).SetNavalBaseLevel(CFixedPoint(1));
   Province(m_Sea).HourlyFollowUp();
   EXPECT_TRUE(Province(other).IsBlockaded());
@@ -196,16 +203,8 @@ TEST_F(BlockadeTest, APortWhoseBlockadersLeftItsSeaZoneIsFreeAfterTheNextHour)
 // blockade ended. A scope opened inside another leaves the count to the outer one.
 TEST_F(BlockadeTest, OwnersSharesCountedOnceAfterTheirPortsUpdatesEndAsEachUpdateWouldLeaveThem)
 {
-  int32_t other = 0;
-  for (const CAdjacency& adjacency : Province(m_Sea).GetTemplate()->GetAdjacencies())
-  {
-    const CProvince& neighbour = Province(adjacency.neighbour);
-    if (other == 0 && neighbour.GetTemplate()->IsLand() && !neighbour.HasPort())
-      other = adjacency.neighbour;
-  }
+  const int32_t other = SecondPort();
   ASSERT_NE(other, 0) << "the sea zone has a second coast";
-  Give(m_West, {other});
-  Province(other).CreatePort(m_Sea);
   for (const int32_t port : {3, other})
     Province(port).SetNavalBaseLevel(CFixedPoint(1));
   CCountry& west = *m_West.GetCountry();
