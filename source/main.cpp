@@ -15,6 +15,7 @@
 #include "gfx/trigtables.h"
 #include "gl/gldirect3d.h"
 #include "gl/sdlglplatform.h"
+#include "net/largefile.h"
 #include "posix/childprocess.h"
 #include "posix/crashlog.h"
 #include "posix/instancelock.h"
@@ -152,6 +153,7 @@ int RunProgram(int argc, char** argv)
   GetSettings()->SetGamePort(commandLine.port);
   GetSettings()->SetLobbyPort(commandLine.lobbyPort);
   GetSettings()->SetIngamePort(commandLine.ingamePort);
+  CTcpLargefileHandler::SetTcpPort(commandLine.streamPort);
   start.devices.createSound = CreateSoundDevice;
   start.devices.createMusic = CreateMusicDevice;
   start.devices.executable = ExecutableName();

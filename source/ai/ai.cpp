@@ -7,6 +7,7 @@
 #include "ai/aiproductionminister.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
+#include "ai/aiunitqueries.h"
 #include "ai/unitairecord.h"
 #include "core/log.h"
 #include "core/prefetch.h"
@@ -67,21 +68,29 @@ void LandTroopsLeftAboard(CTorAI& ai, const CCountry& country)
 {
   const CCountryTag& tag = country.GetCountryTag();
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
-  for (CUnit* unit : country.GetUnits())
+  // Daily for every country over all its units, most of them no fleets: read from the roster in the list's order,
+  // each unit's first lines asked for a few units on.
+  const auto askForKind = [](const CUnit& unit)
   {
-    const CNavy* fleet = unit->AsNavy();
+    const char* at = reinterpret_cast<const char*>(&unit);
+    for (size_t line = 0; line < 6; ++line)
+      PrefetchForRead(at + 64 * line);
+  };
+  ForEachPrefetched(ai::UnitsInListOrder(country), askForKind, [&](CUnit& unit)
+  {
+    const CNavy* fleet = unit.AsNavy();
     if (fleet == nullptr || !fleet->IsTransporting() || fleet->IsMoving() || fleet->GetOrderType() != KEYWORD_NONE)
-      continue;
+      return;
     const CProvince* at = fleet->GetLocation();
     if (at == nullptr || at->GetTemplate() == nullptr || !at->GetTemplate()->IsLand() ||
         !(at->GetController() == tag || country.IsAlliedOrCobelligerent(at->GetController())))
-      continue;
+      return;
     // An invasion's fleet is the invasion's; a theatre's may be loading for a voyage of its own.
     CAIAgent* agent = fleet->FindNearestAIUnit();
     const CAIUnit* theatre = AsUnitAI(agent);
     const SUnitAIRecord* record = ai.FindUnitRecord(*fleet);
     if ((agent != nullptr && theatre == nullptr) || (record != nullptr && record->loading))
-      continue;
+      return;
     const CProvince* ashore = nullptr;
     for (const CAdjacency& adjacency : at->GetTemplate()->GetAdjacencies())
       if (const CProvince* next = state.GetProvince(adjacency.neighbour);
@@ -89,12 +98,12 @@ void LandTroopsLeftAboard(CTorAI& ai, const CCountry& country)
           next->GetTemplate() != nullptr && next->GetTemplate()->IsLand() && next->GetController() == tag)
         ashore = next;
     if (ashore == nullptr)
-      continue;
+      return;
     for (CUnit* troops : fleet->GetTransportedUnits())
       if (const CArmy* army = troops->AsArmy(); army != nullptr && army->GetAIUnit() == nullptr &&
           (theatre != nullptr ? theatre->GetTransportTarget(*army) : army->GetTargetProvince()) == 0)
         ai.MoveUnit(troops, ashore->GetId(), 0, false, false, nullptr);
-  }
+  });
 }
 
 template <typename T>

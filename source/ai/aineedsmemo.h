@@ -46,6 +46,21 @@ struct CAIUnit::SNeedsMemo
   // first estimate.
   std::vector<SNeedsBorder> borders;
   bool bordersRead = false;
+  // The places in borders of those whose holder is a potential enemy, in their order: an estimate with no
+  // objective beside its area weighs no other border, and most of the border is no potential enemy's.
+  std::vector<uint32_t> potentialBorders;
+  // The plan's objectives whose province exists, in their order: its owner area, and whether it lies in the
+  // theatre (the plan's area of operations without a theatre). Read at the walk's first estimate.
+  struct SObjective
+  {
+    const COwnerArea* area = nullptr;
+    bool inTheatre = false;
+  };
+  std::vector<SObjective> objectives;
+  bool objectivesRead = false;
+  // By controller index, whether a neighbour's controller makes a garrison post worth its forts (the estimate's
+  // weighing, not the detailed one): 0 not asked yet, 1 no, 2 yes.
+  std::vector<int8_t> postThreats;
   std::map<std::pair<const COwnerArea*, bool>, SAreaNeeds> areas;
   // By country index: 0 not asked yet, 1 no, 2 yes.
   std::vector<int8_t> potentialEnemies;

@@ -9,7 +9,9 @@
 #include "province/province.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace
@@ -119,21 +121,66 @@ void CalcMaxSubUnits(CAIStrategy& strategy, const CCountry& country)
   strategy.SetMaxSubUnits(std::max(static_cast<int32_t>(rating * 5.0f), 1));
 }
 
+namespace
+{
+// A country's last military-access search. The search prices most of the map's areas, and from one day to the
+// next the areas, their holders and the relations it asked about mostly stay: its routes are then those it would
+// find again. Machine-local and never saved; every peer, searching or not, uses the routes the search gives.
+struct SKeptAccessRoutes
+{
+  uint64_t serial = 0;
+  // Compared only while the serial stays, so while no area has gone.
+  const COwnerArea* start = nullptr;
+  std::vector<COwnerArea*> targets;
+  std::optional<CMilAccessAreaCostCallback> cost;
+  SAreaRoutes routes;
+};
+
+// The country's areas but the capital's, in their order, as the search takes them.
+bool SameTargets(const std::vector<COwnerArea*>& kept, const CList<COwnerArea*>& areas, const COwnerArea* capital)
+{
+  size_t at = 0;
+  for (COwnerArea* area : areas)
+    if (area != capital && (at >= kept.size() || kept[at++] != area))
+      return false;
+  return at == kept.size();
+}
+
+// The routes from the capital's area to each other area of the country, searched again only when something the
+// last search read has changed.
+const SKeptAccessRoutes& AccessRoutes(const CCountry& country, COwnerArea* capital)
+{
+  thread_local std::vector<SKeptAccessRoutes> byCountry;
+  const auto index = static_cast<size_t>(country.GetCountryTag().GetIndex());
+  if (byCountry.size() <= index)
+    byCountry.resize(index + 1);
+  SKeptAccessRoutes& kept = byCountry[index];
+  const uint64_t serial = GetAreaSearchSerial();
+  if (kept.cost.has_value() && kept.serial == serial && kept.start == capital &&
+      SameTargets(kept.targets, country.GetOwnerAreas(), capital) && kept.cost->AnswersHold())
+    return kept;
+  kept.serial = serial;
+  kept.start = capital;
+  kept.targets.clear();
+  for (COwnerArea* area : country.GetOwnerAreas())
+    if (area != capital)
+      kept.targets.push_back(area);
+  kept.cost.emplace(country.GetCountryTag());
+  // One search for every area: a country of many islands would otherwise search the map once for each.
+  FindAreaRoutes(capital, kept.targets, *kept.cost, kept.routes);
+  return kept;
+}
+} // namespace
+
 void CalcMilitaryAccess(CAIStrategy& strategy, const CCountry& country)
 {
   COwnerArea* capital = country.GetCapitalArea();
   if (capital == nullptr || !capital->IsValid() || country.GetOwnerAreas().GetSize() < 2)
     return;
   const CCountryTag& own = country.GetCountryTag();
-  const CMilAccessAreaCostCallback cost(own);
-  std::vector<COwnerArea*> targets;
-  for (COwnerArea* area : country.GetOwnerAreas())
-    if (area != capital)
-      targets.push_back(area);
-  // One search for every area: a country of many islands would otherwise search the map once for each. The
-  // routes' table is kept for the next country's.
-  thread_local SAreaRoutes routes;
-  FindAreaRoutes(capital, targets, cost, routes);
+  const SKeptAccessRoutes& kept = AccessRoutes(country, capital);
+  const std::vector<COwnerArea*>& targets = kept.targets;
+  const SAreaRoutes& routes = kept.routes;
   for (size_t at = 0; at < targets.size(); ++at)
   {
     if (!routes.found[at])

@@ -277,6 +277,36 @@ float CAIUnit::GetTerrainValue(const CProvince* province, const CUnit& division,
   return hostile ? value + onward : value;
 }
 
+namespace
+{
+// Whether an army standing in the province may be counted, by the province's count of its units by country: an
+// enemy's (at war or a rebel, never the country's own) or a friend's of the tag. The armies themselves are read
+// only where one may be.
+bool MayHoldArmiesFor(const CProvince& province, const CCountry& country, const CCountryTag& tag, bool enemiesOnly)
+{
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (const CProvince::SUnitOwner& owner : province.GetUnitOwners())
+  {
+    if (owner.armies <= 0)
+      continue;
+    const CCountry* holder = countries.GetCountry(owner.country);
+    if (!enemiesOnly)
+    {
+      if (owner.country != 0 && holder != nullptr && holder->IsFriend(tag, false))
+        return true;
+      continue;
+    }
+    if (owner.country == country.GetCountryTag().GetIndex())
+      continue;
+    // A country whose tag names another index (a tag change) is read from its units.
+    if (holder == nullptr || holder->GetCountryTag().GetIndex() != owner.country ||
+        IsAtWarOrRebel(country, holder->GetCountryTag()))
+      return true;
+  }
+  return false;
+}
+} // namespace
+
 void CAIUnit::FindEnemiesEntering(const CProvince* province, CList<CUnit*>& out, const CCountryTag& tag,
                                   bool enemiesOnly) const
 {
@@ -286,7 +316,7 @@ void CAIUnit::FindEnemiesEntering(const CProvince* province, CList<CUnit*>& out,
   for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
   {
     const CProvince* neighbour = ProvinceById(adjacency.neighbour);
-    if (neighbour == nullptr)
+    if (neighbour == nullptr || !MayHoldArmiesFor(*neighbour, *country, tag, enemiesOnly))
       continue;
     for (CUnit* unit : neighbour->GetUnits())
     {

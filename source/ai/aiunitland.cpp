@@ -7,6 +7,7 @@
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
 #include "ai/aiunitland_local.h"
+#include "ai/aiunitqueries.h"
 #include "ai/aistrategy.h"
 #include "combat/combat.h"
 #include "combat/combatant.h"
@@ -231,9 +232,7 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     {
       if (country->IsFriend(border->GetController(), true))
         continue;
-      for (const CUnit* unit : border->GetUnits())
-        if (unit->IsArmy() && !country->IsFriend(unit->GetOwner(), true))
-          ++enemyUnits;
+      enemyUnits += ai::CountHostileArmiesIn(*country, *border);
       if (border->GetOwnerArea() != nullptr)
         enemyAreaSize += border->GetOwnerArea()->GetProvinceCount();
     }

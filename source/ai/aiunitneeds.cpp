@@ -133,23 +133,39 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
 
   std::vector<const COwnerArea*>& objectiveNeighbours = lists.objectiveNeighbours;
   objectiveNeighbours.clear();
-  if (unit != nullptr)
-    for (const CObjective& objective : unit->GetPlan().GetObjectives())
+  const auto inTheatre = [&](const CProvince* target)
+  {
+    return theatre != nullptr ? target->GetTheatreId() == theatre->GetId()
+                              : unit->GetPlan().GetOpsArea().Contains(const_cast<CProvince*>(target));
+  };
+  const auto weighObjective = [&](const COwnerArea* at, const auto& counts)
+  {
+    if (at == area)
     {
-      const CProvince* target = ProvinceById(objective.GetProvince());
-      if (target == nullptr)
-        continue;
-      const COwnerArea* at = target->GetOwnerArea();
-      if (at == area)
-      {
-        if (theatre != nullptr ? target->GetTheatreId() == theatre->GetId()
-                               : unit->GetPlan().GetOpsArea().Contains(const_cast<CProvince*>(target)))
-          ++needs.objectives;
-      }
-      else if (!pureAI && at != nullptr && at->IsValid() && AreNeighbourAreas(area, at) &&
-               std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), at) == objectiveNeighbours.end())
-        objectiveNeighbours.push_back(at);
+      if (counts())
+        ++needs.objectives;
     }
+    else if (!pureAI && at != nullptr && at->IsValid() && AreNeighbourAreas(area, at) &&
+             std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), at) == objectiveNeighbours.end())
+      objectiveNeighbours.push_back(at);
+  };
+  if (unit != nullptr && memo != nullptr)
+  {
+    // Every area of the walk reads the same objectives: their provinces are looked up once.
+    if (!memo->objectivesRead)
+    {
+      memo->objectivesRead = true;
+      for (const CObjective& objective : unit->GetPlan().GetObjectives())
+        if (const CProvince* target = ProvinceById(objective.GetProvince()))
+          memo->objectives.push_back({target->GetOwnerArea(), inTheatre(target)});
+    }
+    for (const SNeedsMemo::SObjective& objective : memo->objectives)
+      weighObjective(objective.area, [&objective] { return objective.inTheatre; });
+  }
+  else if (unit != nullptr)
+    for (const CObjective& objective : unit->GetPlan().GetObjectives())
+      if (const CProvince* target = ProvinceById(objective.GetProvince()))
+        weighObjective(target->GetOwnerArea(), [&] { return inTheatre(target); });
 
   const auto isPotentialEnemy = [&](const CCountryTag& tag)
   {
@@ -181,7 +197,12 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
         borders.push_back({border, borderArea, isPotentialEnemy(border->GetController())});
     }
     if (memo != nullptr)
+    {
       memo->borderFacts.assign(borders.size(), {});
+      for (size_t index = 0; index < borders.size(); ++index)
+        if (borders[index].potentialEnemy)
+          memo->potentialBorders.push_back(static_cast<uint32_t>(index));
+    }
   }
 
   // The pressure of the enemy border on the area, in thousandths of a division.
@@ -223,7 +244,7 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     const auto first = memo->areaStore.begin() + facts.firstArea;
     return std::find(first, first + facts.areaCount, area) != first + facts.areaCount;
   };
-  for (size_t index = 0; index < borders.size(); ++index)
+  const auto weighBorder = [&](size_t index)
   {
     const SNeedsBorder& entry = borders[index];
     const CProvince* border = entry.province;
@@ -231,10 +252,10 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     // The border's own holder first: its neighbours are read only for one that counts.
     if (!entry.potentialEnemy &&
         std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), borderArea) == objectiveNeighbours.end())
-      continue;
+      return;
     const CCountryTag& controller = border->GetController();
     if (!touches(index))
-      continue;
+      return;
     if (std::find(enemyAreas.begin(), enemyAreas.end(), borderArea) == enemyAreas.end())
       enemyAreas.push_back(borderArea);
     int64_t factor = 1000;
@@ -270,7 +291,13 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     }
     sum += need;
     needs.strength += static_cast<int32_t>(s);
-  }
+  };
+  if (memo != nullptr && objectiveNeighbours.empty())
+    for (const uint32_t index : memo->potentialBorders)
+      weighBorder(index);
+  else
+    for (size_t index = 0; index < borders.size(); ++index)
+      weighBorder(index);
 
   // Each holder's units are walked once for all of its areas on the list (each area is listed once).
   std::vector<const CCountry*>& holders = lists.holders;
@@ -432,14 +459,13 @@ float CAIUnit::GetProvinceGarrisonValue(const CProvince* province, bool detailed
   const CAIStrategy& strategy = country->GetAIStrategy();
   const bool pureAI = IsPureAI();
   float value = 0.0f;
-  // Each holder met is weighed once (the first few remembered): most neighbours share a few.
+  // Each holder met is weighed once (the first few remembered): most neighbours share a few. A walk's estimates
+  // weigh every post of the theatre alike: they remember each holder for the whole walk.
   std::array<std::pair<int32_t, bool>, 8> weighed{};
   size_t known = 0;
-  const auto threatens = [&](const CCountryTag& controller)
+  std::vector<int8_t>* walkKnown = m_NeedsMemo != nullptr && !detailed ? &m_NeedsMemo->postThreats : nullptr;
+  const auto weigh = [&](const CCountryTag& controller)
   {
-    for (size_t at = 0; at < known; ++at)
-      if (weighed[at].first == controller.GetIndex())
-        return weighed[at].second;
     bool answer = !country->IsFriend(controller, true);
     if (answer)
     {
@@ -448,6 +474,26 @@ float CAIUnit::GetProvinceGarrisonValue(const CProvince* province, bool detailed
         threat += strategy.GetAntagonism(controller);
       answer = threat >= 100 || strategy.IsPotentialEnemy(controller);
     }
+    return answer;
+  };
+  const auto threatens = [&](const CCountryTag& controller)
+  {
+    if (walkKnown != nullptr)
+    {
+      if (walkKnown->empty())
+        walkKnown->assign(static_cast<size_t>(CCountryDataBase::GetInstance()->GetCountryCount()) + 1, 0);
+      if (const auto index = static_cast<size_t>(controller.GetIndex()); index < walkKnown->size())
+      {
+        int8_t& walkAnswer = (*walkKnown)[index];
+        if (walkAnswer == 0)
+          walkAnswer = weigh(controller) ? 2 : 1;
+        return walkAnswer == 2;
+      }
+    }
+    for (size_t at = 0; at < known; ++at)
+      if (weighed[at].first == controller.GetIndex())
+        return weighed[at].second;
+    const bool answer = weigh(controller);
     if (known < weighed.size())
       weighed[known++] = {controller.GetIndex(), answer};
     return answer;
@@ -572,9 +618,7 @@ int32_t CAIUnit::CountHostileArmies(const CList<CProvince*>& provinces) const
   {
     if (province == nullptr || country->IsFriend(province->GetController(), true))
       continue;
-    for (const CUnit* unit : province->GetUnits())
-      if (unit->IsArmy() && !country->IsFriend(unit->GetOwner(), true))
-        ++count;
+    count += ai::CountHostileArmiesIn(*country, *province);
   }
   return count;
 }

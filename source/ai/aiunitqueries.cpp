@@ -93,4 +93,29 @@ int32_t CountDivisionsIn(const CProvince* province)
 {
   return province != nullptr ? GetTotalAmountOfDivisions(province->GetUnits()) : 0;
 }
+
+int32_t CountHostileArmiesIn(const CCountry& country, const CProvince& province)
+{
+  int32_t count = 0;
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (const CProvince::SUnitOwner& owner : province.GetUnitOwners())
+  {
+    if (owner.armies <= 0)
+      continue;
+    // A unit of an index outside the table, or of a country whose tag names another index (a tag change): its
+    // own tag decides, as a walk of the list would ask.
+    if (const CCountry* holder = countries.GetCountry(owner.country);
+        holder != nullptr && holder->GetCountryTag().GetIndex() == owner.country)
+    {
+      if (!country.IsFriend(holder->GetCountryTag(), true))
+        count += owner.armies;
+    }
+    else
+      for (const CUnit* unit : province.GetUnits())
+        if (unit->IsArmy() && unit->GetOwner().GetIndex() == owner.country &&
+            !country.IsFriend(unit->GetOwner(), true))
+          ++count;
+  }
+  return count;
+}
 } // namespace ai

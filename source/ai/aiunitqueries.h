@@ -25,6 +25,9 @@ bool IsAtWarOrRebel(const CCountry& country, const CCountryTag& other);
 // Land units, and land units of more than one sub-unit, standing in the province.
 int32_t CountArmiesIn(const CProvince* province);
 int32_t CountDivisionsIn(const CProvince* province);
+// The land units standing in the province of countries that are no friend of the country (IsFriend with access),
+// read from the province's count of its units by country.
+int32_t CountHostileArmiesIn(const CCountry& country, const CProvince& province);
 // The country's units in its list's order, read from its roster, which holds them without the list's nodes: a
 // walk over them waits for no node, and can ask for the units' own lines a few units ahead.
 std::vector<CUnit*> UnitsInListOrder(const CCountry& country);

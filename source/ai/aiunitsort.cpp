@@ -27,6 +27,7 @@
 #include "core/prefetch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -143,6 +144,9 @@ void PrefetchSubUnitLines(const CSubUnit& subUnit)
   for (size_t line = 0; line < 4; ++line)
     PrefetchForRead(at + 64 * line);
 }
+
+// How many units on the sort finds a unit's record.
+constexpr size_t RECORD_AHEAD = 4;
 
 bool IsFirstBrigade(const CUnit& unit, const char* key)
 {
@@ -272,8 +276,23 @@ void CAIUnit::SortUnits()
   const uint64_t version = country->GetUnitRoster().GetCommandVersion();
   int32_t armyHQs = 0;
   int32_t divisionCount = 0;
+  // The units' records are found a few units on and asked for then: each lies apart, and the walk reads the
+  // marks in them. The walk makes a record only for the unit it stands at, so the one found early for a unit is
+  // the one a look-up there would find.
+  std::array<SUnitAIRecord*, RECORD_AHEAD> recordsAhead{};
+  const auto findAhead = [&](size_t at)
+  {
+    SUnitAIRecord* record = at < units.size() ? m_AI->FindUnitRecord(*units[at]) : nullptr;
+    if (record != nullptr)
+      PrefetchForWrite(record);
+    recordsAhead[at % RECORD_AHEAD] = record;
+  };
+  for (size_t at = 0; at < RECORD_AHEAD; ++at)
+    findAhead(at);
   for (size_t index = 0; index < units.size(); ++index)
   {
+    SUnitAIRecord* const found = recordsAhead[index % RECORD_AHEAD];
+    findAhead(index + RECORD_AHEAD);
     if (index + 8 < units.size())
       PrefetchUnitLines(*units[index + 8]);
     if (index + 4 < units.size())
@@ -287,9 +306,8 @@ void CAIUnit::SortUnits()
         PrefetchSubUnitLines(*subUnit);
     CUnit* unit = units[index];
     // Only fleets are marked as loading.
-    if (unit->IsNavy())
-      if (SUnitAIRecord* record = m_AI->FindUnitRecord(*unit))
-        record->loading = false;
+    if (unit->IsNavy() && found != nullptr)
+      found->loading = false;
     const bool carried = FliesFromAgentsCarrier(*unit, this);
     if (unit->IsNavy() && unit->GetOrderType() == KEYWORD_INVASION)
       if (CProvince* target = unit->GetOrder()->GetProvince())
@@ -336,7 +354,7 @@ void CAIUnit::SortUnits()
       continue;
     }
 
-    SUnitAIRecord* record = m_AI->FindUnitRecord(*army);
+    SUnitAIRecord* record = found;
     bool was = record != nullptr && record->reserve;
     const CProvince* location = army->GetLocation();
     const bool outside = mainArea != nullptr && (location == nullptr || location->GetOwnerArea() != mainArea);

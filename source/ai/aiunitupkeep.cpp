@@ -10,6 +10,7 @@
 #include "ai/aiunitqueries.h"
 #include "commands/plancommands.h"
 #include "country/country.h"
+#include "map/areapath.h"
 #include "map/areas.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
@@ -239,9 +240,30 @@ float CAIUnit::CalcFrontCoverage()
   const CMap* map = GetMap();
   if (map != nullptr && m_FrontNeighbours.Refresh(records, *map))
   {
+    const CCountryDataBase* countries = CCountryDataBase::GetInstance();
+    // While no province has changed controller, the neighbours' holders are those the last whole walk met: when
+    // the country fights none of them, no record is contested, and the walk (most agents', most hours) is spared.
+    const uint64_t serial = GetAreaSearchSerial();
+    const std::vector<int32_t>* holders = m_FrontNeighbours.GetHolders(serial);
+    if (holders != nullptr)
+    {
+      bool fought = false;
+      for (const int32_t holder : *holders)
+      {
+        const CCountry* held = countries->GetCountry(holder);
+        fought = held == nullptr || fightsIndex(static_cast<size_t>(holder), held->GetCountryTag());
+        if (fought)
+          break;
+      }
+      if (!fought)
+        return 1.0f;
+    }
     const std::vector<int32_t>& controllers = map->GetControllerIndices();
     const std::vector<int32_t>& ids = m_FrontNeighbours.GetIds();
-    const CCountryDataBase* countries = CCountryDataBase::GetInstance();
+    // The holders met, each once, and whether every neighbour's holder was weighed by its index.
+    thread_local std::vector<int32_t> met;
+    met.clear();
+    bool allWeighed = true;
     for (const CFrontNeighbours::SRow& row : m_FrontNeighbours.GetRows())
     {
       bool isContested = false;
@@ -254,9 +276,18 @@ float CAIUnit::CalcFrontCoverage()
         // The null tag fights nobody.
         if (holder == 0)
           continue;
-        if (holder < atWar.size() && atWar[holder] < 0)
+        if (holder >= atWar.size())
+          allWeighed = false;
+        else if (atWar[holder] < 0)
+        {
           if (const CCountry* held = countries->GetCountry(static_cast<int32_t>(holder)))
+          {
             fightsIndex(holder, held->GetCountryTag());
+            met.push_back(static_cast<int32_t>(holder));
+          }
+          else
+            allWeighed = false;
+        }
         if (holder < atWar.size() && atWar[holder] == 0)
           continue;
         isContested = contests(ProvinceById(id));
@@ -264,6 +295,10 @@ float CAIUnit::CalcFrontCoverage()
       if (isContested)
         count(row.province);
     }
+    // A walk that stopped at no contested record read every neighbour; one after a fought holder above leaves the
+    // holders kept as they are.
+    if (holders == nullptr && contested == 0 && allWeighed)
+      m_FrontNeighbours.KeepHolders(met, serial);
   }
   else
     for (const std::unique_ptr<CFrontRecord>& record : records)

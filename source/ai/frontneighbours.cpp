@@ -25,6 +25,7 @@ bool CFrontNeighbours::Refresh(const std::vector<std::unique_ptr<CFrontRecord>>&
   m_Map = &map;
   m_Serial = map.GetGraphSerial();
   m_Usable = true;
+  m_HoldersKept = false;
   m_Rows.clear();
   m_Ids.clear();
   const CNeighbourTable& table = CNeighbourTable::Of(map);
@@ -47,4 +48,16 @@ bool CFrontNeighbours::Refresh(const std::vector<std::unique_ptr<CFrontRecord>>&
     m_Rows.push_back(kept);
   }
   return m_Usable;
+}
+
+void CFrontNeighbours::KeepHolders(const std::vector<int32_t>& holders, uint64_t serial)
+{
+  m_Holders = holders;
+  m_HoldersSerial = serial;
+  m_HoldersKept = true;
+}
+
+const std::vector<int32_t>* CFrontNeighbours::GetHolders(uint64_t serial) const
+{
+  return m_HoldersKept && m_HoldersSerial == serial ? &m_Holders : nullptr;
 }

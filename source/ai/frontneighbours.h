@@ -33,12 +33,22 @@ public:
   }
 
   // The records were changed, made again or read from a save.
-  void Forget() { m_Records = nullptr; }
+  void Forget()
+  {
+    m_Records = nullptr;
+    m_HoldersKept = false;
+  }
   // The rows for the records, in their order, without provinces that have no template. False when the map's
   // tables do not stand for some record's province: the caller reads the provinces then.
   bool Refresh(const std::vector<std::unique_ptr<CFrontRecord>>& records, const CMap& map);
   const std::vector<SRow>& GetRows() const { return m_Rows; }
   const std::vector<int32_t>& GetIds() const { return m_Ids; }
+  // The distinct holders (controller indices but the null one) of every row's neighbours as a walk that read
+  // them all met them, with the serial (GetAreaSearchSerial, which every change of a controller moves) of then.
+  // Until the rows are made again or the serial moves, the neighbours have no other holders.
+  void KeepHolders(const std::vector<int32_t>& holders, uint64_t serial);
+  // The holders kept under the serial; null when none are.
+  const std::vector<int32_t>* GetHolders(uint64_t serial) const;
 
 private:
   const std::vector<std::unique_ptr<CFrontRecord>>* m_Records = nullptr;
@@ -47,4 +57,7 @@ private:
   bool m_Usable = false;
   std::vector<SRow> m_Rows;
   std::vector<int32_t> m_Ids;
+  bool m_HoldersKept = false;
+  uint64_t m_HoldersSerial = 0;
+  std::vector<int32_t> m_Holders;
 };

@@ -36,6 +36,7 @@ constexpr const char* MOD_OPTION = "-mod";
 constexpr const char* PORT_OPTION = "-port";
 constexpr const char* LOBBY_PORT_OPTION = "-lobbyport";
 constexpr const char* INGAME_PORT_OPTION = "-ingameport";
+constexpr const char* STREAM_PORT_OPTION = "-streamport";
 constexpr const char* ERROR_CAPTION = "Error";
 
 // Whether a box ending this start was shown.
@@ -176,7 +177,8 @@ SCommandLine ParseCommandLine(int argc, const char* const* argv)
       }
       line.modName = Utf8ToCp1252(argv[++i]);
     }
-    else if (argument == PORT_OPTION || argument == LOBBY_PORT_OPTION || argument == INGAME_PORT_OPTION)
+    else if (argument == PORT_OPTION || argument == LOBBY_PORT_OPTION || argument == INGAME_PORT_OPTION ||
+             argument == STREAM_PORT_OPTION)
     {
       const char* number = i + 1 < argc ? argv[++i] : "";
       char* end = nullptr;
@@ -187,8 +189,11 @@ SCommandLine ParseCommandLine(int argc, const char* const* argv)
         line.error = "\"" + CString(argument.c_str()) + "\" needs a port number from 1 to 65535.";
         return line;
       }
-      (argument == PORT_OPTION ? line.port : argument == LOBBY_PORT_OPTION ? line.lobbyPort : line.ingamePort) =
-          static_cast<int32_t>(port);
+      int32_t& target = argument == PORT_OPTION         ? line.port
+                        : argument == LOBBY_PORT_OPTION  ? line.lobbyPort
+                        : argument == INGAME_PORT_OPTION ? line.ingamePort
+                                                         : line.streamPort;
+      target = static_cast<int32_t>(port);
     }
     else if (argument.rfind(std::string(MOD_OPTION) + " ", 0) == 0)
     {

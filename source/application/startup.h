@@ -7,6 +7,7 @@
 #include "application/torapplication.h"
 #include "config/settings.h"
 #include "core/string.h"
+#include "net/tcpsocket.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,8 @@ void RegisterGameLua(lua_State* state);
 // The exit code of a start that cannot go on.
 inline constexpr int EXIT_START_FAILED = 1;
 
-// "kestrel [data directory] [-mod <name>] [-port <number>] [-lobbyport <number>] [-ingameport <number>]"
+// "kestrel [data directory] [-mod <name>] [-port <number>] [-lobbyport <number>] [-ingameport <number>]
+// [-streamport <number>]"
 struct SCommandLine
 {
   // UTF-8, as the system gives it; "data" (in the working folder) when none is given.
@@ -35,11 +37,13 @@ struct SCommandLine
   int32_t lobbyPort = 0;
   // The in-game lobby's port ("-ingameport <number>").
   int32_t ingamePort = CSettings::DEFAULT_INGAME_PORT;
+  // The stream port a host sends its save over ("-streamport <number>"): two hosts on one machine need two.
+  int32_t streamPort = CTcpSocket::DEFAULT_PORT;
   // Empty when the command line was understood.
   CString error;
 };
 
-inline constexpr const char* USAGE_TEXT = "Usage: kestrel [data directory] [-mod <mod name>] [-port <number>] [-lobbyport <number>] [-ingameport <number>]";
+inline constexpr const char* USAGE_TEXT = "Usage: kestrel [data directory] [-mod <mod name>] [-port <number>] [-lobbyport <number>] [-ingameport <number>] [-streamport <number>]";
 
 SCommandLine ParseCommandLine(int argc, const char* const* argv);
 

@@ -55,6 +55,11 @@ bool CanEnterHeldBy(const CCountry& country, const CCountryTag& owner, const CCo
     const CWar* war = towardController.GetWar();
     return !IsLimitedDefensive(war) || war->GetLimitedDefended().Contains(owner);
   }
+  // A country is its own friend: on water and on land alike it may enter what it holds or owns, which is
+  // where most of its units ask, without the province's land flag being read.
+  const int32_t self = country.GetCountryTag().GetIndex();
+  if (controller.GetIndex() == self || owner.GetIndex() == self)
+    return true;
   if (!isLand())
     return true;
   if (country.IsFriend(controller, true) || country.IsFriend(owner, true))

@@ -9,6 +9,7 @@
 #include "state/idcounters.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,28 @@ bool IsSuppliedOverLand(const CCountry& country, const COwnerArea& area)
   return false;
 }
 
+enum EOverLand : uint8_t
+{
+  OVER_LAND_NO,
+  OVER_LAND_YES,
+  OVER_LAND_UNKNOWN,
+};
+
+// An area's need after its convoys, and whether a neighbour supplies it over land, asked once when first read.
+struct SRemainingNeed
+{
+  const COwnerArea* area;
+  CFixedPoint need;
+  EOverLand overLand;
+
+  bool SuppliedOverLand(const CCountry& country)
+  {
+    if (overLand == OVER_LAND_UNKNOWN)
+      overLand = IsSuppliedOverLand(country, *area) ? OVER_LAND_YES : OVER_LAND_NO;
+    return overLand == OVER_LAND_YES;
+  }
+};
+
 // The unserved port of the area that needs a convoy most: the node's port first, then by supply demands,
 // the first in province order on a tie; null when every port is served or blockaded.
 CProvince* ChooseSupplyTarget(const COwnerArea& area)
@@ -82,16 +105,17 @@ void CCountry::ManageSupplyConvoys()
   if ((m_OwnerAreas.GetSize() <= 1 && m_ConvoyList.empty()) || capitalArea == nullptr)
     return;
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
-  // What each area still needs after its convoys (negative: its surplus). A country has few areas: a flat list,
-  // its room reused from day to day, is searched instead of a map built and freed every day.
-  thread_local std::vector<std::pair<const COwnerArea*, CFixedPoint>> remaining;
+  // What each area still needs after its convoys (negative: its surplus), for the areas that no neighbour
+  // supplies over land. A country has few areas: a flat list, its room reused from day to day, is searched
+  // instead of a map built and freed every day.
+  thread_local std::vector<SRemainingNeed> remaining;
   remaining.clear();
 
   if (state->GetGamePlaySettings().GetMode() < 1)
     for (COwnerArea* area : m_OwnerAreas)
     {
       if (area == capitalArea || area->GetProvinceCount() == 0 || area->GetSupplyNode().portId == 0 ||
-          !area->GetSupplyNode().harbour || IsSuppliedOverLand(*this, *area))
+          !area->GetSupplyNode().harbour)
         continue;
       CFixedPoint need = area->GetSupplyNeed();
       bool nodeServed = false;
@@ -101,6 +125,11 @@ void CCountry::ManageSupplyConvoys()
           need -= end->GetSupplyThroughput();
         nodeServed = nodeServed || convoy->GetEndProvince() == area->GetSupplyNode().portId;
       }
+      // An area that gets no new convoy matters only to a convoy that may leave it, which is rare: whether it is
+      // supplied over land is asked then. Nothing the convoys change between here and there is read by it.
+      const bool getsConvoys = need > CFixedPoint() || !nodeServed;
+      if (getsConvoys && IsSuppliedOverLand(*this, *area))
+        continue;
       // Without a convoy at the node every unserved port gets one, whatever the need.
       while (need > CFixedPoint() || !nodeServed)
       {
@@ -114,12 +143,13 @@ void CCountry::ManageSupplyConvoys()
         CreateConvoy(static_cast<int32_t>(NewConvoyId().GetNumber()), *source, *target, true);
         need -= target->GetSupplyThroughput();
       }
-      remaining.emplace_back(area, need);
+      remaining.push_back({area, need, getsConvoys ? OVER_LAND_NO : OVER_LAND_UNKNOWN});
     }
 
-  // Only a convoy into an area with a surplus can go: without one the list is not read.
+  // Only a convoy into an area with a surplus can go: without one the list is not read. An area left to be
+  // asked may turn out to be supplied over land: the walk then finds it as if it were not listed.
   if (!state->GetActiveFlag() ||
-      std::none_of(remaining.begin(), remaining.end(), [](const auto& entry) { return entry.second < CFixedPoint(); }))
+      std::none_of(remaining.begin(), remaining.end(), [](const SRemainingNeed& entry) { return entry.need < CFixedPoint(); }))
     return;
   const int32_t today = DayCount(state->GetCurrentDate());
   for (size_t index = 0; index < m_ConvoyList.size();)
@@ -138,9 +168,9 @@ void CCountry::ManageSupplyConvoys()
                            (area == capitalArea || area != start->GetOwnerArea()) &&
                            start->GetOwnerArea() == capitalArea && end->GetId() != area->GetSupplyNode().portId;
     const auto found =
-      std::find_if(remaining.begin(), remaining.end(), [area](const auto& entry) { return entry.first == area; });
-    if (!candidate || found == remaining.end() || found->second >= CFixedPoint() ||
-        end->GetSupplyThroughput() * 2 > -found->second)
+      std::find_if(remaining.begin(), remaining.end(), [area](const SRemainingNeed& entry) { return entry.area == area; });
+    if (!candidate || found == remaining.end() || found->need >= CFixedPoint() ||
+        end->GetSupplyThroughput() * 2 > -found->need || found->SuppliedOverLand(*this))
     {
       ++index;
       continue;

@@ -75,6 +75,7 @@ using COpenNodes = TDynamicHeap<SOpenNode, 2, SOpenNodeKey>;
 void PushOpen(COpenNodes& open, const CNode& node) { open.Push({node.GetHeapKey(), &node}); }
 
 std::atomic<uint64_t> s_GraphGeneration{0};
+std::atomic<uint64_t> s_CostChanges{0};
 
 // The owner areas' neighbour records numbered and packed into arrays, for the searches: walking the records
 // themselves costs several cache misses for each neighbour, and the AI searches most of the map many times a
@@ -236,7 +237,13 @@ float CMilAccessAreaCostCallback::CostOfKnown(const COwnerArea&, const CProvince
   const CCountryTag& owner = first->GetOwner();
   const CCountry* country = m_Asker.GetCountry();
   bool mayEnter = false;
-  if (country != nullptr && !first->IsClosedStrait(m_Asker))
+  bool closedStrait = false;
+  if (country != nullptr && first->GetStraitLandProvince() != 0)
+  {
+    closedStrait = first->IsClosedStrait(m_Asker);
+    m_Asked.push_back({first, true, closedStrait});
+  }
+  if (country != nullptr && !closedStrait)
   {
     const int32_t index = owner.GetIndex();
     if (index > 0 && first->GetController() == owner && firstIsLand)
@@ -245,7 +252,10 @@ float CMilAccessAreaCostCallback::CostOfKnown(const COwnerArea&, const CProvince
         m_HeldByOwner.resize(static_cast<size_t>(index) + 1, 0);
       uint8_t& known = m_HeldByOwner[static_cast<size_t>(index)];
       if (known == 0)
+      {
         known = country->CanEnterProvinceIgnoringStraits(*first) ? 2 : 1;
+        m_Asked.push_back({first, false, known == 2});
+      }
       mayEnter = known == 2;
     }
     else
@@ -255,13 +265,29 @@ float CMilAccessAreaCostCallback::CostOfKnown(const COwnerArea&, const CProvince
                            uint64_t{static_cast<uint32_t>(first->GetController().GetIndex())};
       const auto [known, added] = m_HeldByOther[firstIsLand ? 1 : 0].try_emplace(key, false);
       if (added)
+      {
         known->second = country->CanEnterProvinceIgnoringStraits(*first);
+        m_Asked.push_back({first, false, known->second});
+      }
       mayEnter = known->second;
     }
   }
   if (mayEnter)
     return 1.0f;
   return m_Asker.GetIndex() == owner.GetIndex() ? 0.0f : 2.0f;
+}
+
+bool CMilAccessAreaCostCallback::AnswersHold() const
+{
+  const CCountry* country = m_Asker.GetCountry();
+  for (const SAsked& asked : m_Asked)
+  {
+    const bool answer = asked.strait ? asked.province->IsClosedStrait(m_Asker)
+                                     : country != nullptr && country->CanEnterProvinceIgnoringStraits(*asked.province);
+    if (answer != asked.answer)
+      return false;
+  }
+  return true;
 }
 
 namespace
@@ -349,6 +375,14 @@ template <typename Work> auto InSearchRoom(Work&& work)
 } // namespace
 
 void NoteAreaGraphChanged() { s_GraphGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+void NoteAreaCostsChanged() { s_CostChanges.fetch_add(1, std::memory_order_relaxed); }
+
+uint64_t GetAreaSearchSerial()
+{
+  // Both only grow: their sum moves on with either.
+  return s_GraphGeneration.load(std::memory_order_relaxed) + s_CostChanges.load(std::memory_order_relaxed);
+}
 
 bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& callback, CList<COwnerArea*>& path)
 {

@@ -57,8 +57,20 @@ public:
   explicit CMilAccessAreaCostCallback(const CCountryTag& asker) : CAccessAreaCostCallback(asker) {}
   float Cost(const COwnerArea& area) const override;
   float CostOfKnown(const COwnerArea& area, const CProvince* first, bool firstIsLand) const override;
+  // Whether the asker's relations give every answer it has kept (entry and closed straits) again now. While
+  // GetAreaSearchSerial stays, the areas and their first provinces' holders are those it priced: a search it
+  // priced then takes the same course again.
+  bool AnswersHold() const;
 
 private:
+  // What it asked of the relations, with one province that put each question, in the order asked.
+  struct SAsked
+  {
+    const CProvince* province;
+    bool strait;
+    bool answer;
+  };
+  mutable std::vector<SAsked> m_Asked;
   // By owner index, for land provinces their owner controls: 0 not yet asked, 1 closed, 2 open.
   mutable std::vector<uint8_t> m_HeldByOwner;
   // The rest by owner and controller, for sea and for land; looked up only.
@@ -93,3 +105,8 @@ void FindAreaRoutes(COwnerArea* start, const std::vector<COwnerArea*>& targets, 
 // Every change of an owner area's neighbour records or province list calls this (an area's end too): the searches
 // keep the records numbered and packed with each area's first province, and read them again after it.
 void NoteAreaGraphChanged();
+// Every change of a province's owner, controller or strait land calls this: the costs read them of each area's
+// first province, and an owner can change while the areas stay as they are.
+void NoteAreaCostsChanged();
+// Moves on with each of the two notes above: a caller that keeps a search's routes keeps them while it stays.
+uint64_t GetAreaSearchSerial();

@@ -48,6 +48,16 @@ struct SSearchScratch
   COpenList open;
   // The base step cost's terrain factor 1 ÷ (1 + modifier) by terrain index + 1, for this search's unit.
   std::vector<CFixedPoint> terrainFactors;
+  // Whether ground of a controller, by its index, is hostile to this search's unit: -1 until first asked.
+  std::vector<int8_t> hostileGround;
+  // Whether the search's fleet may enter waters of an owner and a controller, by their indices, as asked.
+  struct SSeaHolders
+  {
+    int32_t owner;
+    int32_t controller;
+    bool enter;
+  };
+  std::vector<SSeaHolders> seaHolders;
 
   void Reset(size_t count)
   {
@@ -106,21 +116,31 @@ bool PassesCoastRules(const CProvince* from, const CProvince* to)
   return true;
 }
 
-// The base step cost of entering the province: on ground of another controller that is at war with the unit's
-// country, or where either is the rebels, twice the cost where the unit sees troops, a tenth more elsewhere.
-CFixedPoint WeighGround(CFixedPoint cost, const CProvince& province, const CUnit& unit)
+// Whether ground of the controller costs the unit more: another controller at war with the unit's country, or
+// either the rebels.
+bool IsHostileGround(const CCountryTag& controller, const CUnit& unit)
 {
-  const CCountryTag& controller = province.GetController();
   const CCountryTag& own = unit.GetOwner();
   if (controller.GetIndex() == own.GetIndex())
-    return cost;
+    return false;
   const CCountry* country = own.GetCountry();
   const bool atWar = country != nullptr && country->IsAtWarWith(controller);
-  if (!atWar && !IsRebelTag(own) && !IsRebelTag(controller))
-    return cost;
-  if (province.GetNumberOfUnits() >= 1 && province.GetIntelLevel(own) >= 2)
+  return atWar || IsRebelTag(own) || IsRebelTag(controller);
+}
+
+// The base step cost of entering hostile ground: twice the cost where the unit sees troops, a tenth more
+// elsewhere.
+CFixedPoint WeighHostileGround(CFixedPoint cost, const CProvince& province, const CUnit& unit)
+{
+  if (province.GetNumberOfUnits() >= 1 && province.GetIntelLevel(unit.GetOwner()) >= 2)
     return cost * 2;
   return cost * CFixedPoint::FromRaw(1100);
+}
+
+// The base step cost of entering the province.
+CFixedPoint WeighGround(CFixedPoint cost, const CProvince& province, const CUnit& unit)
+{
+  return IsHostileGround(province.GetController(), unit) ? WeighHostileGround(cost, province, unit) : cost;
 }
 
 
@@ -474,6 +494,8 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   const int32_t ownerIndex = unit->GetOwner().GetIndex();
   const CCountry* country = unit->GetOwner().GetCountry();
   std::vector<CFixedPoint>& terrainFactors = scratch->terrainFactors;
+  std::vector<int8_t>& hostileGround = scratch->hostileGround;
+  hostileGround.clear();
   if (baseCost)
   {
     // A modifier of 0 divides and multiplies by exactly 1: the factor One leaves every cost as it is.
@@ -489,8 +511,19 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
     // The factor One multiplies exactly.
     const CFixedPoint cost =
         factor == CFixedPoint::One() ? CFixedPoint::FromRaw(rawCost) : CFixedPoint::FromRaw(rawCost) * factor;
-    return controllers[static_cast<size_t>(id)] == ownerIndex ? cost
-                                                               : WeighGround(cost, *map->GetProvince(id), *unit);
+    const int32_t controller = controllers[static_cast<size_t>(id)];
+    if (controller == ownerIndex)
+      return cost;
+    // A controller is hostile or not for the whole search (no war starts or ends during it, and a country's
+    // tag is the same in every province it holds): its ground is read only where it is.
+    if (controller < 0)
+      return WeighGround(cost, *map->GetProvince(id), *unit);
+    if (static_cast<size_t>(controller) >= hostileGround.size())
+      hostileGround.resize(static_cast<size_t>(controller) + 1, -1);
+    int8_t& hostile = hostileGround[static_cast<size_t>(controller)];
+    if (hostile < 0)
+      hostile = IsHostileGround(map->GetProvince(id)->GetController(), *unit) ? 1 : 0;
+    return hostile != 0 ? WeighHostileGround(cost, *map->GetProvince(id), *unit) : cost;
   };
 
   if (baseArmyEntry && baseCost && baseGoal)
@@ -559,6 +592,44 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
     // The graph's land flags are the templates' (the map's provinces' own): the coasts' many ports are passed
     // by without their templates being read.
     const auto isDetour = [&](int32_t id) { return id != targetId && graph.land[static_cast<size_t>(id)] != 0; };
+    // A fleet of the plain kind, by the base's entry test, sails from sea to sea where no strait may close the
+    // zone and a crossing passes through waters without units, when the zone's controller is the fleet's
+    // location's (CUnit::MayEnter, which CNavy's asks first) or its country may enter waters of the zone's owner
+    // and controller (asked once a pair for the search): the map's arrays answer most of that without reading
+    // the provinces and templates. Any other step takes the whole test.
+    const CProvince* location = unit->GetLocation();
+    const bool plainFleet = portsLeadNowhere && typeid(*unit) == typeid(CNavy) && !unit->IsMissile() &&
+                            location != nullptr && unitCounts.size() >= static_cast<size_t>(count);
+    const int32_t locationController = location != nullptr ? location->GetController().GetIndex() : 0;
+    std::vector<SSearchScratch::SSeaHolders>& seaHolders = scratch->seaHolders;
+    seaHolders.clear();
+    const auto mayEnterWaters = [&](int32_t id)
+    {
+      if (controllers[static_cast<size_t>(id)] == locationController)
+        return true;
+      if (country == nullptr)
+        return false;
+      const CProvince& waters = *map->GetProvince(id);
+      const CCountryTag& owner = waters.GetOwner();
+      const CCountryTag& controller = waters.GetController();
+      for (const SSearchScratch::SSeaHolders& known : seaHolders)
+        if (known.owner == owner.GetIndex() && known.controller == controller.GetIndex())
+          return known.enter;
+      const bool enter = country->CanEnterSeaHeldBy(owner, controller);
+      seaHolders.push_back({owner.GetIndex(), controller.GetIndex(), enter});
+      return enter;
+    };
+    const auto opensSeaToSea = [&](int32_t at, int32_t id, const CAdjacency& adjacency)
+    {
+      if (adjacency.kind == ADJACENCY_IMPASSABLE || id == at || graph.land[static_cast<size_t>(at)] != 0 ||
+          graph.land[static_cast<size_t>(id)] != 0 || CConvoyRouteStamps::MayBeStrait(id))
+        return false;
+      if (adjacency.kind == ADJACENCY_SEA && adjacency.through != 0 &&
+          !(adjacency.through > 0 && adjacency.through < count &&
+            unitCounts[static_cast<size_t>(adjacency.through)] == 0))
+        return false;
+      return mayEnterWaters(id);
+    };
     SearchGraph(
         *scratch, graph, false, count, startId, targetCentre, width, path,
         [&](int32_t at) { return baseGoal ? provinceOf(at) == target : IsGoal(unit, target, provinceOf(at)); },
@@ -567,7 +638,8 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
           if (portsLeadNowhere && isDetour(id))
             return STEP_REFUSED_FOR_GOOD;
           const CAdjacency& adjacency = graph.records[static_cast<size_t>(record)];
-          if (!CanEnter(unit, target, provinceOf(at), map->GetProvince(id), adjacency))
+          if (!(plainFleet && opensSeaToSea(at, id, adjacency)) &&
+              !CanEnter(unit, target, provinceOf(at), map->GetProvince(id), adjacency))
             return STEP_REFUSED;
           if (baseCost)
             cost = baseStepCost(adjacency.cost, id);

@@ -77,6 +77,24 @@ bool IsHostile(const CCountry* country, const CCountryTag& self, const CCountryT
     return false;
   return IsRebelTag(self) || IsRebelTag(other) || (country != nullptr && country->IsAtWarWith(other));
 }
+
+// Whether a unit standing in the province may be of a country hostile to the theatre's, by the province's count
+// of its units by country: the units themselves are read only where one may be.
+bool MayHoldHostileUnits(const CProvince& province, const CCountry* country, const CCountryTag& self)
+{
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (const CProvince::SUnitOwner& owner : province.GetUnitOwners())
+  {
+    if (owner.country == self.GetIndex())
+      continue;
+    // A country whose tag names another index (a tag change) is read from its units.
+    const CCountry* holder = countries.GetCountry(owner.country);
+    if (holder == nullptr || holder->GetCountryTag().GetIndex() != owner.country ||
+        IsHostile(country, self, holder->GetCountryTag()))
+      return true;
+  }
+  return false;
+}
 } // namespace
 
 CTheatre::~CTheatre() = default;
@@ -584,7 +602,8 @@ CProvince* CTheatre::FindHQProvince() const
     // No hostile army, nor a fleet carrying troops, next to it.
     bool threatened = false;
     for (int32_t k = 0; shape != nullptr && !threatened && k < shape->GetAdjacencyCount(); ++k)
-      if (const CProvince* neighbour = ProvinceOf(shape->GetAdjacency(k).neighbour))
+      if (const CProvince* neighbour = ProvinceOf(shape->GetAdjacency(k).neighbour);
+          neighbour != nullptr && MayHoldHostileUnits(*neighbour, country, m_Country))
         for (const CUnit* unit : neighbour->GetUnits())
           if (unit != nullptr && IsHostile(country, m_Country, unit->GetOwner()) &&
               (unit->IsArmy() || IsCarryingFleet(unit)))

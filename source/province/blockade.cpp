@@ -2,6 +2,7 @@
 #include "province/province.h"
 
 #include "core/log.h"
+#include "province/blockadeshares.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "state/currentgamestate.h"
@@ -39,7 +40,47 @@ void CProvince::UpdateBlockade()
     }
   }
   if (CCountry* owner = m_Owner.GetCountry())
-    owner->UpdateBlockadedPortShare();
+    CBlockadeShareScope::UpdateShareOf(*owner);
+}
+
+namespace
+{
+CBlockadeShareScope* s_OpenShareScope = nullptr;
+} // namespace
+
+CBlockadeShareScope::CBlockadeShareScope() : m_Open(s_OpenShareScope == nullptr)
+{
+  if (m_Open)
+    s_OpenShareScope = this;
+}
+
+CBlockadeShareScope::~CBlockadeShareScope()
+{
+  if (!m_Open)
+    return;
+  s_OpenShareScope = nullptr;
+  // By tag: a country's record may have gone since its port was updated.
+  for (const CCountryTag& tag : m_Owners)
+    if (CCountry* owner = tag.GetCountry())
+      owner->UpdateBlockadedPortShare();
+}
+
+void CBlockadeShareScope::UpdateShareOf(CCountry& owner)
+{
+  CBlockadeShareScope* scope = s_OpenShareScope;
+  const int32_t index = owner.GetCountryTag().GetIndex();
+  if (scope == nullptr || index < 0)
+  {
+    owner.UpdateBlockadedPortShare();
+    return;
+  }
+  const auto at = static_cast<size_t>(index);
+  if (at >= scope->m_Noted.size())
+    scope->m_Noted.resize(at + 1, false);
+  if (scope->m_Noted[at])
+    return;
+  scope->m_Noted[at] = true;
+  scope->m_Owners.push_back(owner.GetCountryTag());
 }
 
 void CProvince::UpdateBlockadesOf(const CCountryTag& tag)

@@ -13,6 +13,7 @@
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
+#include "map/areapath.h"
 #include "map/areas.h"
 #include "map/map.h"
 #include "map/mapnames.h"
@@ -157,6 +158,7 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
   m_Controller = newTag;
   ForgetGarrisons();
   CConvoyRouteStamps::NoteControllerChanged(m_Id);
+  NoteAreaCostsChanged();
   if (CMap* map = GetMap())
     map->OnControllerChanged(*this);
 
@@ -250,6 +252,7 @@ void CProvince::ChangeOwner(const CCountryTag& newTag, const CTorDate& date, boo
       oldCountry->GetOwnedProvinceList().Remove(m_Id);
   m_Owner = newTag;
   CConvoyRouteStamps::NoteProvince(m_Id);
+  NoteAreaCostsChanged();
   if (!skipCountryLists)
     if (CCountry* newCountry = CountryOf(newTag))
       if (!newCountry->GetOwnedProvinces().Contains(m_Id))

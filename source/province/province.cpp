@@ -12,6 +12,7 @@
 #include "economy/convoyroutestamps.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "map/areapath.h"
 #include "map/areas.h"
 #include "map/map.h"
 #include "map/port.h"
@@ -685,6 +686,7 @@ void CProvince::MoveOwner(const CCountryTag& owner, bool skipCountryLists)
     MoveBetweenLists(m_Id, OwnedList(m_Owner), OwnedList(owner));
   m_Owner = owner;
   CConvoyRouteStamps::NoteProvince(m_Id);
+  NoteAreaCostsChanged();
 }
 
 void CProvince::MoveController(const CCountryTag& controller)
@@ -698,6 +700,7 @@ void CProvince::MoveController(const CCountryTag& controller)
   m_Controller = controller;
   ForgetGarrisons();
   CConvoyRouteStamps::NoteControllerChanged(m_Id);
+  NoteAreaCostsChanged();
   if (CMap* map = GetMap())
     map->OnControllerChanged(*this);
 }
@@ -838,6 +841,7 @@ void CProvince::SetStraitLandProvince(int32_t id)
   s_StraitCount += (id != 0 ? 1 : 0) - (m_StraitLandProvince != 0 ? 1 : 0);
   CConvoyRouteStamps::NoteStraitLand(m_Id, m_StraitLandProvince, id);
   m_StraitLandProvince = id;
+  NoteAreaCostsChanged();
   // The map's sea parts list the straits.
   if (CMap* map = GetMap())
     map->DropSeaParts();

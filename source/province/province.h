@@ -240,8 +240,18 @@ public:
   }
   // The index of the one country whose units alone stand here; below 0 with none or several.
   int32_t GetSoleUnitOwner() const { return m_SoleUnitOwner >= 0 ? m_SoleUnitOwner : -1; }
+  // The countries of the units standing here, each once, in no order the game may depend on.
+  struct SUnitOwner
+  {
+    int32_t country;
+    int32_t units;
+    int32_t armies;
+  };
+  const std::vector<SUnitOwner>& GetUnitOwners() const { return m_UnitOwners; }
   // A unit standing here passed from one country to another.
-  void ChangeUnitOwner(int32_t from, int32_t to);
+  void ChangeUnitOwner(int32_t from, int32_t to, bool army);
+  // A unit standing here became an army or stopped being one.
+  void ChangeUnitBranch(int32_t countryIndex, bool army);
   // The display order of the province's units; not owned.
   std::vector<CUnit*>& GetUnitOrder() { return m_UnitOrder; }
   std::vector<CUnit*>& GetUnitOrder2() { return m_UnitOrder2; }
@@ -628,9 +638,9 @@ private:
   static constexpr int32_t NO_UNIT_OWNER = -2;
   static constexpr int32_t MIXED_UNIT_OWNERS = -1;
   int32_t m_SoleUnitOwner = NO_UNIT_OWNER;
-  // The countries of the units standing here, by index, with how many units each has here.
-  std::vector<std::pair<int32_t, int32_t>> m_UnitOwners;
-  void CountUnitOwner(int32_t countryIndex, int32_t change);
+  // The countries of the units standing here, by index, with how many units and armies each has here.
+  std::vector<SUnitOwner> m_UnitOwners;
+  void CountUnitOwner(int32_t countryIndex, int32_t change, bool army);
   COwnerArea* m_OwnerArea = nullptr;
   CProvinceBuilding* m_NavalBaseBuilding = nullptr;
   CProvinceBuilding* m_BuildingRecord2 = nullptr;

@@ -81,7 +81,7 @@ void CProvince::AddUnit(CUnit* unit, bool displayOnly)
     m_Units.Append(unit);
     ForgetGarrisons();
     CConvoyRouteStamps::NoteProvince(m_Id);
-    CountUnitOwner(unit->GetOwner().GetIndex(), 1);
+    CountUnitOwner(unit->GetOwner().GetIndex(), 1, unit->IsArmy());
     if (land && unit->IsNavy())
     {
       if (m_Port != nullptr)
@@ -108,28 +108,37 @@ void CProvince::AddUnit(CUnit* unit, bool displayOnly)
                    [&player, land](const CUnit* a, const CUnit* b) { return ComesBefore(a, b, player, land); });
 }
 
-void CProvince::CountUnitOwner(int32_t countryIndex, int32_t change)
+void CProvince::CountUnitOwner(int32_t countryIndex, int32_t change, bool army)
 {
   auto entry = m_UnitOwners.begin();
-  while (entry != m_UnitOwners.end() && entry->first != countryIndex)
+  while (entry != m_UnitOwners.end() && entry->country != countryIndex)
     ++entry;
   if (entry != m_UnitOwners.end())
   {
-    entry->second += change;
-    if (entry->second <= 0)
+    entry->units += change;
+    if (army)
+      entry->armies += change;
+    if (entry->units <= 0)
       m_UnitOwners.erase(entry);
   }
   else if (change > 0)
-    m_UnitOwners.emplace_back(countryIndex, change);
+    m_UnitOwners.push_back({countryIndex, change, army ? change : 0});
   m_SoleUnitOwner = m_UnitOwners.empty()       ? NO_UNIT_OWNER
-                    : m_UnitOwners.size() == 1 ? m_UnitOwners.front().first
+                    : m_UnitOwners.size() == 1 ? m_UnitOwners.front().country
                                                : MIXED_UNIT_OWNERS;
 }
 
-void CProvince::ChangeUnitOwner(int32_t from, int32_t to)
+void CProvince::ChangeUnitBranch(int32_t countryIndex, bool army)
 {
-  CountUnitOwner(from, -1);
-  CountUnitOwner(to, 1);
+  for (SUnitOwner& entry : m_UnitOwners)
+    if (entry.country == countryIndex)
+      entry.armies += army ? 1 : -1;
+}
+
+void CProvince::ChangeUnitOwner(int32_t from, int32_t to, bool army)
+{
+  CountUnitOwner(from, -1, army);
+  CountUnitOwner(to, 1, army);
   CConvoyRouteStamps::NoteProvince(m_Id);
   if (CMap* map = GetMap())
     map->OnQuietChanged(*this);
@@ -148,7 +157,7 @@ void CProvince::RemoveUnit(CUnit* unit, bool displayOnly)
     {
       ForgetGarrisons();
       CConvoyRouteStamps::NoteProvince(m_Id);
-      CountUnitOwner(unit->GetOwner().GetIndex(), -1);
+      CountUnitOwner(unit->GetOwner().GetIndex(), -1, unit->IsArmy());
       if (CMap* map = GetMap())
         map->OnUnitsChanged(*this);
     }

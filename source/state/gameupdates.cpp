@@ -28,6 +28,7 @@
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/rebelfaction.h"
+#include "province/blockadeshares.h"
 #include "province/province.h"
 #include "province/revoltrisk.h"
 #include "state/logswitches.h"
@@ -267,13 +268,17 @@ void CGameState::HourlyUpdate()
       }
     }
   }
-  ForEachPrefetched(
-      m_Provinces, [](const CProvince& province) { province.PrefetchFollowUp(); },
-      [this](CProvince& province)
-      {
-        Trace("CProvince::HourlyFollowUp", province.GetId());
-        province.HourlyFollowUp();
-      });
+  {
+    // Sea zones with ships update the blockades of their ports: each owner's share is counted once, after them.
+    const CBlockadeShareScope shares;
+    ForEachPrefetched(
+        m_Provinces, [](const CProvince& province) { province.PrefetchFollowUp(); },
+        [this](CProvince& province)
+        {
+          Trace("CProvince::HourlyFollowUp", province.GetId());
+          province.HourlyFollowUp();
+        });
+  }
   now = ClockTime();
   m_UpdateSeconds[STRETCH_UNITS_AND_PROVINCES] += now - start;
 

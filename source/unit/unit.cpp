@@ -103,7 +103,7 @@ void CUnit::SetOwner(const CCountryTag& owner)
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     subUnit->SetOwnerTag(owner);
   if (m_Location != nullptr && m_Owner.GetIndex() != owner.GetIndex() && m_Location->GetUnits().Contains(this))
-    m_Location->ChangeUnitOwner(m_Owner.GetIndex(), owner.GetIndex());
+    m_Location->ChangeUnitOwner(m_Owner.GetIndex(), owner.GetIndex(), IsArmy());
   m_Owner = owner;
 }
 

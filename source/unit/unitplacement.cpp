@@ -1,5 +1,6 @@
 // What placing, merging and rehoming units use of them: sub-units, leaders and the theatre above.
 #include "country/country.h"
+#include "province/province.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
@@ -60,7 +61,10 @@ void CUnit::SetSubUnitCount(int32_t count)
 
 void CUnit::SetUnitKind(EKind kind)
 {
+  const bool wasArmy = IsArmy();
   m_Kind = kind;
+  if (wasArmy != IsArmy() && m_Location != nullptr && m_Location->GetUnits().Contains(this))
+    m_Location->ChangeUnitBranch(m_Owner.GetIndex(), IsArmy());
   CUnitRoster::NoteUnitChanged(*this);
   CUnitRoster::NoteCommandChanged(*this);
 }

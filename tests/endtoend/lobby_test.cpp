@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/file.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -112,19 +110,6 @@ protected:
     m_Second.Close(HasFailure());
     m_Game.Close(HasFailure());
     fs::remove_all(m_ServerFolder);
-    if (m_StreamPortLock >= 0)
-      close(m_StreamPortLock);
-  }
-
-  // A host sends its save over the game's one stream port (CTcpSocket::DEFAULT_PORT), which another run of this
-  // test on the machine (another checkout's suite) would take at the same time: the second host's bind fails and
-  // its client reaches the first host. Runs wait for each other until the programs are closed.
-  void HoldTheStreamPort()
-  {
-    const fs::path lock = "/tmp/kestrel_stream_port.lock";
-    m_StreamPortLock = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    ASSERT_GE(m_StreamPortLock, 0) << lock;
-    ASSERT_EQ(flock(m_StreamPortLock, LOCK_EX), 0) << lock;
   }
 
   // The server takes the game's own version only, which the game logs at its start.
@@ -195,8 +180,7 @@ protected:
   {
     program.ClickAt(box.x + box.width / 2, box.y + box.height / 2);
     program.m_Display->TapKey(XK_End);
-    for (int key = 0; key < 20; ++key)
-      program.m_Display->TapKey(XK_BackSpace);
+    program.m_Display->EraseBackwards(20);
     program.m_Display->TypeText(text);
   }
   void TypeInto(const SRect& box, const std::string& text) { TypeInto(m_Game, box, text); }
@@ -280,8 +264,7 @@ protected:
     const SImage opened = program.CaptureWindow();
     ASSERT_NO_FATAL_FAILURE(program.ClickButton(MENU_SAVE_BUTTON, "Save", program.Crop(opened, MENU_SAVE_BUTTON)));
     ASSERT_TRUE(program.WaitForChange(SAVE_PAGE_SAVE_BUTTON, opened)) << "the save page did not open";
-    for (int key = 0; key < 40; ++key)
-      program.m_Display->TapKey(XK_BackSpace);
+    program.m_Display->EraseBackwards(40);
     program.m_Display->TypeText(name);
     ASSERT_TRUE(WaitForSteady(program, SAVE_PAGE_SAVE_BUTTON));
     const SImage page = program.CaptureWindow();
@@ -338,7 +321,6 @@ protected:
   fs::path m_ServerFolder;
   pid_t m_ServerProcess = 0;
   uint16_t m_Port = 0;
-  int m_StreamPortLock = -1;
 };
 } // namespace
 
@@ -438,7 +420,6 @@ TEST_F(LobbyOnScreenTest, TwoPlayersLoggedInShareTheChannelsUsersAndChatAndSeeAC
 // in step.
 TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHostsSaveOnBothMachines)
 {
-  ASSERT_NO_FATAL_FAILURE(HoldTheStreamPort());
   ASSERT_TRUE(m_Second.FindProgram());
   ASSERT_NO_FATAL_FAILURE(m_Second.Open());
   // The host's game and the lobby server cannot share a port on one machine.
@@ -449,8 +430,11 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
   uint16_t ingamePort = FreeUdpPort();
   while (ingamePort == m_Port || ingamePort == gamePort)
     ingamePort = FreeUdpPort();
+  // A host sends its save over a stream port of its own: another run of this test on the machine (another
+  // checkout's suite) hosts at the same time, and on one port its client would reach the other host.
   const std::vector<std::string> ports{"-port", std::to_string(gamePort), "-lobbyport", std::to_string(m_Port),
-                                       "-ingameport", std::to_string(ingamePort)};
+                                       "-ingameport", std::to_string(ingamePort), "-streamport",
+                                       std::to_string(FreeTcpPort())};
   for (CProgramOnScreen* program : {&m_Game, &m_Second})
   {
     fs::create_directories(program->UserFolder());

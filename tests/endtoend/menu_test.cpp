@@ -349,8 +349,7 @@ TEST_F(HandSaveTest, AGameSavedByHandResignedAndLoadedInTheRoomIsBackAsItWasSave
   const SImage opened = CaptureWindow();
   ASSERT_NO_FATAL_FAILURE(ClickButton(MENU_SAVE_BUTTON, "Save", Crop(opened, MENU_SAVE_BUTTON)));
   ASSERT_TRUE(WaitForChange(SAVE_PAGE_SAVE_BUTTON, opened)) << "the save page did not open";
-  for (int key = 0; key < 40; ++key)
-    m_Display->TapKey(XK_BackSpace);
+  m_Display->EraseBackwards(40);
   m_Display->TypeText("Rome");
   const SImage page = CaptureWindow();
   ASSERT_NO_FATAL_FAILURE(ClickButton(SAVE_PAGE_SAVE_BUTTON, "the page's Save", Crop(page, SAVE_PAGE_SAVE_BUTTON)));
@@ -494,8 +493,7 @@ protected:
     const SImage opened = CaptureWindow();
     ASSERT_NO_FATAL_FAILURE(ClickButton(MENU_SAVE_BUTTON, "Save", Crop(opened, MENU_SAVE_BUTTON)));
     ASSERT_TRUE(WaitForChange(SAVE_PAGE_SAVE_BUTTON, opened)) << "the save page did not open";
-    for (int key = 0; key < 40; ++key)
-      m_Display->TapKey(XK_BackSpace);
+    m_Display->EraseBackwards(40);
     m_Display->TypeText(name);
     ASSERT_TRUE(WaitForSteady(SAVE_PAGE_SAVE_BUTTON));
     const SImage page = CaptureWindow();

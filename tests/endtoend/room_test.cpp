@@ -77,8 +77,7 @@ protected:
   {
     program.ClickAt(box.x + box.width / 2, box.y + box.height / 2);
     program.m_Display->TapKey(XK_End);
-    for (int key = 0; key < 20; ++key)
-      program.m_Display->TapKey(XK_BackSpace);
+    program.m_Display->EraseBackwards(20);
     program.m_Display->TypeText(text);
   }
 

@@ -1,5 +1,5 @@
-// A UDP port of the loopback that nobody holds now, for a test's server: tests never take a fixed port that a
-// person's game or another test run may hold.
+// A UDP or TCP port of the loopback that nobody holds now, for a test's server: tests never take a fixed port
+// that a person's game or another test run may hold.
 #pragma once
 
 #include <arpa/inet.h>
@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-inline uint16_t FreeUdpPort()
+inline uint16_t FreePort(int type)
 {
-  const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+  const int socket = ::socket(AF_INET, type, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -21,3 +21,6 @@ inline uint16_t FreeUdpPort()
   close(socket);
   return ntohs(address.sin_port);
 }
+
+inline uint16_t FreeUdpPort() { return FreePort(SOCK_DGRAM); }
+inline uint16_t FreeTcpPort() { return FreePort(SOCK_STREAM); }

@@ -90,6 +90,22 @@ public:
     XSync(m_Display, False);
   }
 
+  // Backspace the number of times, each a short tap: an edit box takes each from its key's press event, which
+  // carries its own modifiers, so no frame need see it held (a tap of TapKey holds a key 50 ms).
+  void EraseBackwards(int count)
+  {
+    const KeyCode code = XKeysymToKeycode(m_Display, XK_BackSpace);
+    for (int key = 0; key < count; ++key)
+    {
+      XTestFakeKeyEvent(m_Display, code, True, CurrentTime);
+      XSync(m_Display, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      XTestFakeKeyEvent(m_Display, code, False, CurrentTime);
+      XSync(m_Display, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
   // Each character as its key, with Shift for a capital letter.
   void TypeText(const std::string& text)
   {

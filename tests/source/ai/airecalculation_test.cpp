@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -161,6 +162,54 @@ TEST_F(AIRecalculationTest, AnAreaCutOffFromTheCapitalAsksAccessOfTheOwnerOnTheW
   Kay().SetNeighbour(Exx().GetCountryTag(), false);
   Kay().SetActingCapitalId(0);
 }
+TEST_F(AIRecalculationTest, TheNextDaysAccessFollowsTheRelationsAndOwnersOnTheWay)
+{
+  // 1 (capital) - 2 (EXX) - 4 and 1 - 3 (WYE) - 4: two ways of one price to KAY's second area; the search takes
+  // one of them, and a change that makes the other the better way must turn the next day's ask to its owner.
+  for (const auto& [a, b] : {std::pair{1, 2}, {2, 4}, {1, 3}, {3, 4}})
+    Link(a, b);
+  struct SCase
+  {
+    const char* name;
+    // Given the province of the way taken and the owner of the other way.
+    std::function<void(CProvince& taken, const CCountry& other)> change;
+  };
+  const SCase cases[] = {
+      {"the other way's owner grants access", [](CProvince&, const CCountry& other)
+       { Kay().GetRelation(other.GetCountryTag()).SetMilitaryAccess(true); }},
+      {"the way taken loses its owner, its controller staying", [](CProvince& taken, const CCountry&)
+       { taken.SetOwner(NULL_COUNTRY_TAG); }},
+  };
+  for (const SCase& c : cases)
+  {
+    Hold(1, Kay());
+    Hold(2, Exx());
+    Hold(3, Wye());
+    Hold(4, Kay());
+    for (const CCountry* other : {&Exx(), &Wye()})
+      Kay().GetRelation(other->GetCountryTag()).SetMilitaryAccess(false);
+    COwnerArea::ClearAllAreas();
+    COwnerArea::BuildAllAreas();
+    Kay().SetActingCapitalId(1);
+    ASSERT_EQ(Kay().GetOwnerAreas().GetSize(), 2) << c.name;
+    CAIStrategy& live = Kay().GetAIStrategy();
+    live.Clear(true);
+    CalcMilitaryAccess(live, Kay());
+    const bool viaExx = live.GetAccessScore(Exx().GetCountryTag()) != 0;
+    ASSERT_NE(viaExx, live.GetAccessScore(Wye().GetCountryTag()) != 0) << c.name << ": one way is taken";
+    const CCountry& taken = viaExx ? Exx() : Wye();
+    const CCountry& other = viaExx ? Wye() : Exx();
+    c.change(*m_Provinces[viaExx ? 2 : 3], other);
+    live.Clear(true);
+    CalcMilitaryAccess(live, Kay());
+    EXPECT_EQ(live.GetAccessScore(taken.GetCountryTag()), 0) << c.name;
+    EXPECT_GT(live.GetAccessScore(other.GetCountryTag()), 0) << c.name;
+    for (const CCountry* owner : {&Exx(), &Wye()})
+      Kay().GetRelation(owner->GetCountryTag()).SetMilitaryAccess(false);
+  }
+  Kay().SetActingCapitalId(0);
+}
+
 TEST_F(AIRecalculationTest, ScalingCapsTheLargestValueAndDividesTheRestByTheSameRatioRounded)
 {
   struct SCase

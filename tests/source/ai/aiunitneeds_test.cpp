@@ -270,12 +270,17 @@ TEST_F(AIUnitNeedsTest, TheTheatresWalkAddsUpWhatItsAreasAnswerAlone)
     int32_t objectives;
     bool secondTheatre;
     int32_t total;
+    // Where the objectives lie, and whether a player's plan names them (the area beside an objective then counts
+    // its border with a holder that is no potential enemy).
+    int32_t objectiveProvince = 6;
+    bool player = false;
   } cases[] = {
       {"one area", false, false, 0, false, 1},
       {"Greywall taken", true, false, 0, false, 2},
       {"Greywall taken by a hostile bloc", true, true, 0, false, 5},
       {"and two objectives", true, true, 2, false, 7},
       {"and a second theatre, with twenty objectives", true, true, 20, true, 13},
+      {"Greywall taken, with a player's two objectives in it", true, false, 2, false, 5, 8, true},
   };
   for (const auto& c : cases)
   {
@@ -295,7 +300,9 @@ TEST_F(AIUnitNeedsTest, TheTheatresWalkAddsUpWhatItsAreasAnswerAlone)
     CAIUnit& agent = NewAgent(Find("EGT"));
     agent.SetTheatre(static_cast<int32_t>(theatre.GetId().GetNumber()));
     agent.SetUnit(FirstOfKind("EGT", CUnit::KIND_THEATRE));
-    agent.GetUnit()->GetPlan().SetObjectives(std::vector<CObjective>(c.objectives, CObjective(6, 10, false, 0)));
+    AIOf(Find("EGT")).SetFullControl(!c.player);
+    agent.GetUnit()->GetPlan().SetObjectives(
+        std::vector<CObjective>(c.objectives, CObjective(c.objectiveProvince, 10, false, 0)));
     agent.UpdateUnitOpsArea(&theatre);
     agent.CalcProtectAreas();
     CList<CTheatre*>& theatres = CountryOf("EGT").GetAIStrategy().GetTheatres();

@@ -5,6 +5,7 @@
 
 #include "ai/ai.h"
 #include "commands/plancommands.h"
+#include "diplomacy/diplomacystatus.h"
 #include "source/ai/landfixture.h"
 #include "ai/aistrategy.h"
 #include "map/theatre.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -92,6 +94,53 @@ TEST_F(AIUnitUpkeepTest, TheFrontIsCoveredWhereTheCountrysDivisionsStandBesideAL
   EXPECT_EQ(agent.CalcFrontCoverage(), 1.0f);
   SetWeights(agent, {{8, 3.0f}});
   EXPECT_EQ(agent.CalcFrontCoverage(), 1.0f);
+}
+
+// The coverage of one front from hour to hour, as peace and war come and provinces change hands between the
+// hours: an hour after a quiet one weighs the front as it stands now.
+TEST_F(AIUnitUpkeepTest, TheCoverageFollowsTheWarsAndTheHoldersFromHourToHour)
+{
+  CAIUnit& agent = ArmyAgent();
+  Divisions(1, 6);
+  Divisions(2, 7);
+  agent.SortUnits();
+  TakeDueCommands(m_Game->GetSession());
+  SetWeights(agent, {{6, 10.0f}, {7, 5.0f}, {8, 3.0f}});
+  CDiplomacyStatus& relation = CountryOf("EGT").GetRelation(Find("DUN"));
+  CWar* war = relation.GetWar();
+  ASSERT_NE(war, nullptr);
+  const auto hold = [](const std::vector<int32_t>& ids, const char* letters)
+  {
+    for (const int32_t id : ids)
+      Province(id)->SetController(Find(letters));
+  };
+  struct SStep
+  {
+    const char* name;
+    std::function<void()> change;
+    float coverage;
+  };
+  const SStep steps[] = {
+      {"Dunmere holds the west", [&] { hold({1, 2, 3, 4, 5}, "DUN"); }, 0.5f},
+      // Eastgate's side of the war alone, so that no province changes hands with it.
+      {"Eastgate fights Dunmere no more", [&] { relation.SetWar(nullptr); }, 1.0f},
+      {"an hour of peace", [] {}, 1.0f},
+      {"Eastgate fights again", [&] { relation.SetWar(war); }, 0.5f},
+      // Weighed anew, the front then meets no holder Eastgate fights.
+      {"Eastgate takes the west and Dunmere", [&]
+       {
+         hold({1, 2, 3, 4, 5, 9}, "EGT");
+         SetWeights(agent, {{6, 10.0f}, {7, 5.0f}, {8, 3.0f}});
+       },
+       1.0f},
+      {"an hour behind a quiet front", [] {}, 1.0f},
+      {"Dunmere takes them back", [&] { hold({1, 2, 3, 4, 5, 9}, "DUN"); }, 0.5f},
+  };
+  for (const SStep& step : steps)
+  {
+    step.change();
+    EXPECT_EQ(agent.CalcFrontCoverage(), step.coverage) << step.name;
+  }
 }
 
 // Only the divisions with an armoured or motorised brigade are mobile. Without a theatre there are none.

@@ -105,6 +105,7 @@ TEST(CommandLine, ADataDirectoryAModAndAPort)
     int32_t port = 1638;
     int32_t lobbyPort = 0;
     int32_t ingamePort = 1633;
+    int32_t streamPort = 1634;
   };
   const std::string badPort = "\"-port\" needs a port number from 1 to 65535.";
   const SCase cases[] = {
@@ -128,6 +129,8 @@ TEST(CommandLine, ADataDirectoryAModAndAPort)
       {{"-lobbyport", "0"}, "data", "", "\"-lobbyport\" needs a port number from 1 to 65535."},
       {{"-ingameport", "41302", "-lobbyport", "41301"}, "data", "", "", 1638, 41301, 41302},
       {{"-ingameport", "x"}, "data", "", "\"-ingameport\" needs a port number from 1 to 65535."},
+      {{"-streamport", "41303", "-ingameport", "41302"}, "data", "", "", 1638, 0, 41302, 41303},
+      {{"-streamport"}, "data", "", "\"-streamport\" needs a port number from 1 to 65535."},
   };
   for (const SCase& c : cases)
   {
@@ -140,6 +143,7 @@ TEST(CommandLine, ADataDirectoryAModAndAPort)
       EXPECT_EQ(line.port, c.port);
       EXPECT_EQ(line.lobbyPort, c.lobbyPort);
       EXPECT_EQ(line.ingamePort, c.ingamePort);
+      EXPECT_EQ(line.streamPort, c.streamPort);
     }
   }
 }

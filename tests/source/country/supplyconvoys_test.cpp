@@ -177,15 +177,18 @@ TEST_F(DissolveSupplyConvoysTest, OldConvoysGoWhenTheSurplusIsTwiceTheirPortsThr
     CFixedPoint need;
     CFixedPoint westmarkThroughput;
     bool active;
+    // The other's supplied capital next door, open to us: the west is supplied over land.
+    bool landSupplied;
     std::vector<int32_t> kept;
   };
   const SCase cases[] = {
-      {"three days old", 3, THROUGHPUT, THROUGHPUT, true, {NODE, 1, 2}},
-      {"four days old", 4, THROUGHPUT, THROUGHPUT, true, {NODE}},
-      {"a surplus just short", 4, THROUGHPUT + CFixedPoint::FromRaw(1), THROUGHPUT, true, {NODE, 1, 2}},
-      {"a port of more throughput", 4, THROUGHPUT, CFixedPoint(5), true, {NODE, 1}},
-      {"the game state not active", 4, THROUGHPUT, THROUGHPUT, false, {NODE, 1, 2}},
-      {"no need at the node", 4, CFixedPoint(), THROUGHPUT, true, {NODE, 1, 2}},
+      {"three days old", 3, THROUGHPUT, THROUGHPUT, true, false, {NODE, 1, 2}},
+      {"four days old", 4, THROUGHPUT, THROUGHPUT, true, false, {NODE}},
+      {"a surplus just short", 4, THROUGHPUT + CFixedPoint::FromRaw(1), THROUGHPUT, true, false, {NODE, 1, 2}},
+      {"a port of more throughput", 4, THROUGHPUT, CFixedPoint(5), true, false, {NODE, 1}},
+      {"the game state not active", 4, THROUGHPUT, THROUGHPUT, false, false, {NODE, 1, 2}},
+      {"no need at the node", 4, CFixedPoint(), THROUGHPUT, true, false, {NODE, 1, 2}},
+      {"supplied over land", 4, THROUGHPUT, THROUGHPUT, true, true, {NODE, 1, 2}},
   };
   const CTorDate made = State().GetCurrentDate();
   for (const SCase& test : cases)
@@ -200,6 +203,9 @@ TEST_F(DissolveSupplyConvoysTest, OldConvoysGoWhenTheSurplusIsTwiceTheirPortsThr
     // 4.000 a day per naval base level.
     Province(1).SetNavalBaseLevel(test.westmarkThroughput / 4);
     State().SetActiveFlag(test.active);
+    Us().GetRelation(m_Other).SetMilitaryAccess(test.landSupplied);
+    Province(9).SetSupplyLevel(test.landSupplied ? 1 : 0);
+    m_Other.GetCountry()->SetActingCapitalId(9);
     PassDays(test.days);
     Us().ManageSupplyConvoys();
     EXPECT_EQ(Ends(), test.kept) << test.name;

@@ -390,6 +390,44 @@ TEST_F(AreaCostCallbackTest, EachCallbackPricesTheAreaByItsFirstProvince)
   EXPECT_EQ(CMilAccessAreaCostCallback(m_Asker).Cost(*m_Empty), -1.0f);
 }
 
+// A country keeps its last search's routes while the serial stays and its callback's answers hold: each change
+// the costs read must either move the serial or turn an answer.
+TEST_F(AreaCostCallbackTest, AKeptPricingHoldsWhileTheSerialStaysAndTheRelationsAnswerAlike)
+{
+  struct SCase
+  {
+    const char* name;
+    std::function<void()> change;
+    bool serialMoves;
+    bool answersHold;
+  };
+  const SCase cases[] = {
+      {"nothing", [] {}, false, true},
+      {"access to a third country", [&] { Asker().GetRelation(m_Rebels).SetMilitaryAccess(true); }, false, true},
+      {"access to the owner", [&] { Asker().GetRelation(m_Other).SetMilitaryAccess(true); }, false, false},
+      {"war with the owner", [&] { StartWar(Asker().GetCountryTag(), m_Other); }, false, false},
+      // The province that put the question is asked again as it is now: its own answer turns with it.
+      {"an owner", [&] { Province(1).SetOwner(m_Asker); }, true, false},
+      {"a controller", [&] { Province(1).SetController(m_Rebels); }, true, true},
+      {"a strait's land", [&] { Province(1).SetStraitLandProvince(2); }, true, true},
+      {"the areas", [] { COwnerArea::BuildAllAreas(); }, true, true},
+  };
+  for (const SCase& c : cases)
+  {
+    Asker().Reset();
+    Give(m_Other, {1, 2, 3, 4, 5});
+    Province(1).SetStraitLandProvince(0);
+    COwnerArea::BuildAllAreas();
+    const CMilAccessAreaCostCallback kept(m_Asker);
+    ASSERT_EQ(kept.Cost(*Province(1).GetOwnerArea()), 2.0f) << c.name;
+    const uint64_t serial = GetAreaSearchSerial();
+    c.change();
+    EXPECT_EQ(GetAreaSearchSerial() != serial, c.serialMoves) << c.name;
+    EXPECT_EQ(kept.AnswersHold(), c.answersHold) << c.name;
+  }
+  Province(1).SetStraitLandProvince(0);
+}
+
 // One military access callback prices many areas of one owner: what it keeps of an owner's land holds only for
 // land that owner controls, and what it keeps of land another holds, for that holder alone.
 TEST_F(AreaCostCallbackTest, TheMilitaryAccessPricesAnOwnersAreaByItsControllerInAnyOrder)

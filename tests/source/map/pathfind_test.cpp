@@ -1132,6 +1132,103 @@ TEST_F(PathMapTest, FleetsRouteAlongCoastsWithPortsAsTheSearchWrittenDown)
   EXPECT_GT(intoPorts, 5);
 }
 
+// A plain fleet's steps between sea zones are answered from the map's arrays: zones of other controllers, straits
+// held by enemies and friends, enemy fleets on crossings and ports as start and goal must give the routes of the
+// search as written down, which asks the fleet's own entry test of every step.
+TEST_F(PathMapTest, PlainFleetsFollowChangesOfControllersStraitsAndFleets)
+{
+  constexpr int32_t SIDE = 10;
+  std::vector<int32_t> seas;
+  for (int32_t y = 0; y < SIDE; ++y)
+    for (int32_t x = 0; x < SIDE; ++x)
+      if ((x + 3 * y) % 7 != 0)
+        seas.push_back(GridId(SIDE, x, y));
+  m_Seed = 41;
+  const std::vector<int32_t> crossed =
+      DrawGrid({.side = SIDE, .costs = {5, 10, 15, 20}, .impassable = 14, .diagonal = 5, .crossing = 4}, seas);
+  const auto isSea = [&seas](int32_t id) { return std::find(seas.begin(), seas.end(), id) != seas.end(); };
+  std::vector<int32_t> ports;
+  std::vector<int32_t> lands;
+  for (int32_t id = 1; id <= SIDE * SIDE; ++id)
+  {
+    if (isSea(id))
+      continue;
+    lands.push_back(id);
+    for (const CAdjacency& adjacency : Template(id).GetAdjacencies())
+      if (isSea(adjacency.neighbour) && Next(3) != 0)
+      {
+        Template(id).SetLinkedProvinceId(adjacency.neighbour);
+        Province(id).CreatePort(adjacency.neighbour);
+        Province(id).SetNavalBaseLevel(CFixedPoint(1));
+        ports.push_back(id);
+        break;
+      }
+  }
+  // A fleet lies only in ports of an owner, in a valid area.
+  for (const int32_t id : lands)
+    Province(id).SetOwner(m_Own);
+  COwnerArea::BuildAllAreas();
+  m_Map->RebuildSearchGraph();
+  ASSERT_GT(ports.size(), 5u);
+  ASSERT_FALSE(crossed.empty());
+  // At war with the neutral in a limited defensive war: its zones are closed to the fleets, which its own
+  // zones' controller test alone would let in.
+  StartWar(m_Neutral, m_Own)->SetDefensiveLimited(true);
+  const CCountryTag holders[] = {m_Own, m_Own, CCountryTag(), m_Neutral, m_Enemy};
+  std::vector<std::unique_ptr<CNavy>> fleets;
+  for (const int32_t at : {seas.front(), seas.back(), ports.front()})
+  {
+    fleets.push_back(std::make_unique<CNavy>(m_Own));
+    fleets.back()->MoveTo(&Province(at));
+    GiveFullStrength(*fleets.back());
+  }
+  std::vector<std::unique_ptr<CUnit>> enemies;
+  for (size_t n = 0; n < crossed.size(); n += 2)
+  {
+    enemies.push_back(std::make_unique<CUnit>(CUnit::KIND_NAVY, m_Enemy));
+    enemies.back()->MoveTo(&Province(crossed[n]));
+  }
+  const CPathFind base;
+  const CSafeNavalPathFind naval;
+  int32_t found = 0;
+  int32_t intoPorts = 0;
+  for (int32_t round = 0; round < 10; ++round)
+  {
+    // Most zones stay with the fleets' own country, as the fixture gave them; some change hands.
+    for (int32_t n = 0; n < 12; ++n)
+      Province(seas[static_cast<size_t>(Next(static_cast<int32_t>(seas.size())))]).SetController(holders[Next(5)]);
+    // Straits come and go, held by an enemy or a friend.
+    for (int32_t n = 0; n < 3; ++n)
+    {
+      const int32_t sea = seas[static_cast<size_t>(Next(static_cast<int32_t>(seas.size())))];
+      const int32_t land = lands[static_cast<size_t>(Next(static_cast<int32_t>(lands.size())))];
+      Province(sea).SetStraitLandProvince(Next(3) == 0 ? 0 : land);
+      Province(land).SetController(Next(2) == 0 ? m_Enemy : m_Own);
+    }
+    for (auto& ship : enemies)
+      ship->MoveTo(&Province(crossed[static_cast<size_t>(Next(static_cast<int32_t>(crossed.size())))]));
+    if (round == 6)
+      enemies.pop_back();
+    fleets[static_cast<size_t>(round % 3)]->MoveTo(
+        &Province(Next(4) == 0 ? ports[static_cast<size_t>(Next(static_cast<int32_t>(ports.size())))]
+                               : seas[static_cast<size_t>(Next(static_cast<int32_t>(seas.size())))]));
+    for (int32_t n = 0; n < 12; ++n)
+    {
+      const CNavy& fleet = *fleets[static_cast<size_t>(Next(3))];
+      const int32_t from = fleet.GetLocation()->GetId();
+      const int32_t to = Next(4) == 0 ? ports[static_cast<size_t>(Next(static_cast<int32_t>(ports.size())))]
+                                      : seas[static_cast<size_t>(Next(static_cast<int32_t>(seas.size())))];
+      bool ok = false;
+      Route(base, fleet, from, to, &ok);
+      found += ok;
+      intoPorts += ok && !isSea(to);
+      Route(naval, fleet, from, to);
+    }
+  }
+  EXPECT_GT(found, 30);
+  EXPECT_GT(intoPorts, 3);
+}
+
 // The plain unit and the base policy's rules are answered inline from the map's flat arrays: controllers,
 // terrains and fleets on crossings that change between searches must give the routes of the search as
 // written down.

@@ -305,3 +305,31 @@ TEST_F(TheatreTest, TheSaveFormReadsBackAndReportsUnknownProvinces)
   EXPECT_NE(lines.front().find("theatre.txt"), std::string::npos);
 }
 } // namespace
+
+// 1 2 3 4 5 6 7 in a row, 40 pixels apart: a distance of 160 between neighbours. The headquarters search stands
+// best one step from its fronts; when the fronts move, so does the headquarters, however often it was asked.
+TEST_F(TheatreTest, TheHeadquartersFollowsItsFrontsWhenTheyMove)
+{
+  Draw(7, 1, {}, {});
+  for (int32_t id = 1; id <= 7; ++id)
+  {
+    const int32_t box[4] = {40 * id, 20, 2, 2};
+    CProvinceTemplate& shape = *Province(id).GetTemplate();
+    shape.SetPixelExtent(4, box);
+    shape.CalculateCenter();
+  }
+  Build("CAAAAAA");
+  CTheatre& theatre = Theatre('A', {2, 3, 4, 5, 6});
+  const std::pair<const char*, int32_t> steps[] = {{"CAAAAAA", 3}, {"AAAAAAC", 5}, {"CAAAAAA", 3}};
+  for (const auto& [layout, chosen] : steps)
+  {
+    Build(layout);
+    theatre.RebuildFront();
+    ASSERT_EQ(theatre.GetFronts().size(), 1u) << layout;
+    for (int32_t asked = 0; asked < 2; ++asked)
+    {
+      ASSERT_NE(theatre.FindHQProvince(), nullptr) << layout;
+      EXPECT_EQ(theatre.FindHQProvince()->GetId(), chosen) << layout;
+    }
+  }
+}

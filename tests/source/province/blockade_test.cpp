@@ -3,6 +3,7 @@
 #include "country/country.h"
 #include "map/adjacencyrecord.h"
 #include "map/provincetemplate.h"
+#include "province/blockadeshares.h"
 #include "source/map/sampleworld.h"
 #include "support/values.h"
 #include "unit/unit.h"
@@ -42,6 +43,21 @@ protected:
   {
     m_Units.clear();
     SampleWorldTest::TearDown();
+  }
+
+  // A second land province on the sea zone, the west's, with a port there; 0 when the zone has no other coast.
+  int32_t SecondPort()
+  {
+    for (const CAdjacency& adjacency : Province(m_Sea).GetTemplate()->GetAdjacencies())
+    {
+      const CProvince& neighbour = Province(adjacency.neighbour);
+      if (!neighbour.GetTemplate()->IsLand() || neighbour.HasPort())
+        continue;
+      Give(m_West, {adjacency.neighbour});
+      Province(adjacency.neighbour).CreatePort(m_Sea);
+      return adjacency.neighbour;
+    }
+    return 0;
   }
 
   CUnit& Fleet(const CCountryTag& owner, int32_t ships, int32_t at)
@@ -152,16 +168,8 @@ TEST_F(BlockadeTest, ASeaZonesShipsReachAPortMadeAfterTheirFirstHour)
   Province(m_Sea).HourlyFollowUp();
   ASSERT_TRUE(Province(3).IsBlockaded());
 
-  int32_t other = 0;
-  for (const CAdjacency& adjacency : Province(m_Sea).GetTemplate()->GetAdjacencies())
-  {
-    const CProvince& neighbour = Province(adjacency.neighbour);
-    if (other == 0 && neighbour.GetTemplate()->IsLand() && !neighbour.HasPort())
-      other = adjacency.neighbour;
-  }
+  const int32_t other = SecondPort();
   ASSERT_NE(other, 0) << "the sea zone has a second coast";
-  Give(m_West, {other});
-  Province(other).CreatePort(m_Sea);
   Province(other).SetNavalBaseLevel(CFixedPoint(1));
   Province(m_Sea).HourlyFollowUp();
   EXPECT_TRUE(Province(other).IsBlockaded());
@@ -188,4 +196,51 @@ TEST_F(BlockadeTest, APortWhoseBlockadersLeftItsSeaZoneIsFreeAfterTheNextHour)
     m_Units.clear();
     Province(3).UpdateBlockade();
   }
+}
+
+// The hour's follow-up counts each owner's share once, after every sea zone has updated its ports: the share
+// then is what the ports' updates one by one leave, for an owner with two blockaded ports as for one whose
+// blockade ended. A scope opened inside another leaves the count to the outer one.
+TEST_F(BlockadeTest, OwnersSharesCountedOnceAfterTheirPortsUpdatesEndAsEachUpdateWouldLeaveThem)
+{
+  const int32_t other = SecondPort();
+  ASSERT_NE(other, 0) << "the sea zone has a second coast";
+  for (const int32_t port : {3, other})
+    Province(port).SetNavalBaseLevel(CFixedPoint(1));
+  CCountry& west = *m_West.GetCountry();
+  for (const bool nested : {false, true})
+  {
+    SCOPED_TRACE(nested ? "inside another scope" : "one scope");
+    for (const bool fleet : {true, false})
+    {
+      m_Units.clear();
+      if (fleet)
+        Fleet(m_East, 2, m_Sea);
+      const CFixedPoint before = west.GetBlockadedPortShare();
+      const auto followUp = [&]
+      {
+        Province(m_Sea).HourlyFollowUp();
+        for (const int32_t port : {3, other})
+          Province(port).HourlyFollowUp();
+      };
+      {
+        const CBlockadeShareScope outer;
+        if (nested)
+        {
+          {
+            const CBlockadeShareScope inner;
+            followUp();
+          }
+          EXPECT_EQ(west.GetBlockadedPortShare(), before) << "counted at the inner scope's end";
+        }
+        else
+          followUp();
+      }
+      EXPECT_EQ(Province(other).IsBlockaded(), fleet);
+      const CFixedPoint counted = west.GetBlockadedPortShare();
+      EXPECT_EQ(counted, fleet ? CFixedPoint(1) : CFixedPoint());
+      EXPECT_EQ(counted, west.UpdateBlockadedPortShare());
+    }
+  }
+  m_Units.clear();
 }

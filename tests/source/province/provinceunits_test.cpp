@@ -18,9 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -318,3 +321,58 @@ TEST_F(ProvinceUnitsTest, AConvoyIsRemovedWithEveryEntryTheOthersKeepingTheirOrd
   EXPECT_TRUE(sea.GetConvoys().empty());
 }
 } // namespace
+
+// The province's count of its units by country follows every arrival, departure, change of owner and change of
+// branch, as a walk of its unit list would count them.
+TEST_F(ProvinceUnitsTest, TheUnitCountsByCountryFollowTheUnitList)
+{
+  using SCount = std::tuple<int32_t, int32_t, int32_t>;
+  const auto listed = [this]()
+  {
+    std::map<int32_t, std::pair<int32_t, int32_t>> byCountry;
+    for (const CUnit* unit : Province(2).GetUnits())
+    {
+      auto& [units, armies] = byCountry[unit->GetOwner().GetIndex()];
+      ++units;
+      armies += unit->IsArmy() ? 1 : 0;
+    }
+    std::vector<SCount> counts;
+    for (const auto& [country, count] : byCountry)
+      counts.emplace_back(country, count.first, count.second);
+    return counts;
+  };
+  const auto kept = [this]()
+  {
+    std::vector<SCount> counts;
+    for (const CProvince::SUnitOwner& owner : Province(2).GetUnitOwners())
+      counts.emplace_back(owner.country, owner.units, owner.armies);
+    std::sort(counts.begin(), counts.end());
+    return counts;
+  };
+  CUnit& army = Unit(CUnit::KIND_DIVISION, m_West, "army");
+  CUnit& hq = Unit(CUnit::KIND_ARMY, m_West, "hq");
+  CUnit& air = Unit(CUnit::KIND_AIR, m_East, "air");
+  CUnit& other = Unit(CUnit::KIND_DIVISION, m_East, "other");
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"a division arrives", [&] { army.MoveTo(&Province(2)); }},
+      {"a headquarters of the same country", [&] { hq.MoveTo(&Province(2)); }},
+      {"an air unit of another", [&] { air.MoveTo(&Province(2)); }},
+      {"a second division of the other", [&] { other.MoveTo(&Province(2)); }},
+      {"the division passes to the other country", [&] { army.SetOwner(m_East); }},
+      {"and to a third", [&] { army.SetOwner(m_North); }},
+      {"the air unit becomes a division", [&] { air.SetUnitKind(CUnit::KIND_DIVISION); }},
+      {"and an air unit again", [&] { air.SetUnitKind(CUnit::KIND_AIR); }},
+      {"a headquarters changes level", [&] { hq.SetUnitKind(CUnit::KIND_THEATRE); }},
+      {"the other's division leaves", [&] { other.MoveTo(&Province(3)); }},
+      {"the air unit leaves", [&] { air.MoveTo(nullptr); }},
+      {"a unit elsewhere changes owner", [&] { other.SetOwner(m_West); }},
+      {"the last units leave", [&] { army.MoveTo(nullptr); hq.MoveTo(nullptr); }},
+  };
+  for (const auto& [name, step] : steps)
+  {
+    step();
+    EXPECT_EQ(kept(), listed()) << name;
+  }
+  EXPECT_TRUE(Province(2).GetUnitOwners().empty());
+  EXPECT_EQ(Province(3).GetUnitOwners().size(), 1u);
+}
