@@ -36,6 +36,17 @@ protected:
       values.emplace_back(record->province->GetId(), record->weight);
     return values;
   }
+  // The army's agent with a division at Eastgate (6) and two at Frosthold (7), weighing the front 6, 7, 8.
+  CAIUnit& FrontAgent()
+  {
+    CAIUnit& agent = ArmyAgent();
+    Divisions(1, 6);
+    Divisions(2, 7);
+    agent.SortUnits();
+    TakeDueCommands(m_Game->GetSession());
+    SetWeights(agent, {{6, 10.0f}, {7, 5.0f}, {8, 3.0f}});
+    return agent;
+  }
 };
 } // namespace
 
@@ -74,12 +85,7 @@ TEST_F(AIUnitUpkeepTest, TheFrontIsCoveredWholeWhenNoLargeEnemyAreaFacesIt)
 // coverage follows the records the agent is given and each province's controller as they change.
 TEST_F(AIUnitUpkeepTest, TheFrontIsCoveredWhereTheCountrysDivisionsStandBesideALargeEnemyArea)
 {
-  CAIUnit& agent = ArmyAgent();
-  Divisions(1, 6);
-  Divisions(2, 7);
-  agent.SortUnits();
-  TakeDueCommands(m_Game->GetSession());
-  SetWeights(agent, {{6, 10.0f}, {7, 5.0f}, {8, 3.0f}});
+  CAIUnit& agent = FrontAgent();
   EXPECT_EQ(agent.CalcFrontCoverage(), 1.0f);
   for (const int32_t id : {1, 2, 3, 4, 5})
     Province(id)->SetController(Find("DUN"));
@@ -100,12 +106,7 @@ TEST_F(AIUnitUpkeepTest, TheFrontIsCoveredWhereTheCountrysDivisionsStandBesideAL
 // hours: an hour after a quiet one weighs the front as it stands now.
 TEST_F(AIUnitUpkeepTest, TheCoverageFollowsTheWarsAndTheHoldersFromHourToHour)
 {
-  CAIUnit& agent = ArmyAgent();
-  Divisions(1, 6);
-  Divisions(2, 7);
-  agent.SortUnits();
-  TakeDueCommands(m_Game->GetSession());
-  SetWeights(agent, {{6, 10.0f}, {7, 5.0f}, {8, 3.0f}});
+  CAIUnit& agent = FrontAgent();
   CDiplomacyStatus& relation = CountryOf("EGT").GetRelation(Find("DUN"));
   CWar* war = relation.GetWar();
   ASSERT_NE(war, nullptr);

@@ -197,6 +197,27 @@ protected:
     return crossed;
   }
   static int32_t GridId(int32_t side, int32_t x, int32_t y) { return 1 + y * side + x; }
+  // An enemy fleet in every second of the waters the crossings pass through, which closes those crossings.
+  std::vector<std::unique_ptr<CUnit>> EnemyFleetsOnCrossings(const std::vector<int32_t>& crossed)
+  {
+    std::vector<std::unique_ptr<CUnit>> fleets;
+    for (size_t n = 0; n < crossed.size(); n += 2)
+    {
+      fleets.push_back(std::make_unique<CUnit>(CUnit::KIND_NAVY, m_Enemy));
+      fleets.back()->MoveTo(&Province(crossed[n]));
+    }
+    return fleets;
+  }
+  // The seas of a grid with coasts: the provinces where (x + stride × y) mod period is not 0, in id order.
+  static std::vector<int32_t> GridSeas(int32_t side, int32_t stride, int32_t period)
+  {
+    std::vector<int32_t> seas;
+    for (int32_t y = 0; y < side; ++y)
+      for (int32_t x = 0; x < side; ++x)
+        if ((x + stride * y) % period != 0)
+          seas.push_back(GridId(side, x, y));
+    return seas;
+  }
   // A repeatable stream below range, so a random map is the same on every run.
   int32_t Next(int32_t range)
   {
@@ -1066,11 +1087,7 @@ TEST_F(PathMapTest, RoutesEqualThoseOfTheSearchAsWrittenDown)
 TEST_F(PathMapTest, FleetsRouteAlongCoastsWithPortsAsTheSearchWrittenDown)
 {
   constexpr int32_t SIDE = 10;
-  std::vector<int32_t> seas;
-  for (int32_t y = 0; y < SIDE; ++y)
-    for (int32_t x = 0; x < SIDE; ++x)
-      if ((x + 2 * y) % 5 != 0)
-        seas.push_back(GridId(SIDE, x, y));
+  const std::vector<int32_t> seas = GridSeas(SIDE, 2, 5);
   m_Seed = 23;
   DrawGrid({.side = SIDE, .costs = {5, 10, 15, 20}, .impassable = 12, .diagonal = 5}, seas);
   const auto isSea = [&seas](int32_t id) { return std::find(seas.begin(), seas.end(), id) != seas.end(); };
@@ -1138,11 +1155,7 @@ TEST_F(PathMapTest, FleetsRouteAlongCoastsWithPortsAsTheSearchWrittenDown)
 TEST_F(PathMapTest, PlainFleetsFollowChangesOfControllersStraitsAndFleets)
 {
   constexpr int32_t SIDE = 10;
-  std::vector<int32_t> seas;
-  for (int32_t y = 0; y < SIDE; ++y)
-    for (int32_t x = 0; x < SIDE; ++x)
-      if ((x + 3 * y) % 7 != 0)
-        seas.push_back(GridId(SIDE, x, y));
+  const std::vector<int32_t> seas = GridSeas(SIDE, 3, 7);
   m_Seed = 41;
   const std::vector<int32_t> crossed =
       DrawGrid({.side = SIDE, .costs = {5, 10, 15, 20}, .impassable = 14, .diagonal = 5, .crossing = 4}, seas);
@@ -1182,12 +1195,7 @@ TEST_F(PathMapTest, PlainFleetsFollowChangesOfControllersStraitsAndFleets)
     fleets.back()->MoveTo(&Province(at));
     GiveFullStrength(*fleets.back());
   }
-  std::vector<std::unique_ptr<CUnit>> enemies;
-  for (size_t n = 0; n < crossed.size(); n += 2)
-  {
-    enemies.push_back(std::make_unique<CUnit>(CUnit::KIND_NAVY, m_Enemy));
-    enemies.back()->MoveTo(&Province(crossed[n]));
-  }
+  std::vector<std::unique_ptr<CUnit>> enemies = EnemyFleetsOnCrossings(crossed);
   const CPathFind base;
   const CSafeNavalPathFind naval;
   int32_t found = 0;
@@ -1278,12 +1286,7 @@ TEST_F(PathMapTest, PlainUnitsFollowChangesOfControllersTerrainsAndFleets)
   hungry->SetSupplies(CFixedPoint());
   army(m_Enemy, id(2, 2));
   // Enemy fleets that close the crossings through their waters.
-  std::vector<std::unique_ptr<CUnit>> fleets;
-  for (size_t n = 0; n < crossed.size(); n += 2)
-  {
-    fleets.push_back(std::make_unique<CUnit>(CUnit::KIND_NAVY, m_Enemy));
-    fleets.back()->MoveTo(&Province(crossed[n]));
-  }
+  std::vector<std::unique_ptr<CUnit>> fleets = EnemyFleetsOnCrossings(crossed);
 
   const CPathFind base;
   const CSafePathFind safe;
