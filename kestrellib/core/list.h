@@ -56,6 +56,16 @@ public:
   // from the shelf; beyond it nodes go to the heap.
   static constexpr uint32_t kCapacity = 1u << 16;
 
+  // While closed, the calling thread's freed nodes go straight back to the heap.
+  static void SetClosed(bool closed)
+  {
+#ifndef KESTREL_LIST_NODES_ON_HEAP
+    OwnShelf().closed = closed;
+#else
+    (void)closed;
+#endif
+  }
+
   // Nodes on the calling thread's shelf.
   static uint32_t GetShelvedCount()
   {

@@ -13,6 +13,17 @@ template <size_t Size> void ReturnShelf()
   while (Shelf::GetShelvedCount() > 0)
     ::operator delete(Shelf::Take());
 }
+
+void SetShelvesClosed(bool closed)
+{
+  CListNodeShelf<32, alignof(void*)>::SetClosed(closed);
+  CListNodeShelf<40, alignof(void*)>::SetClosed(closed);
+  CListNodeShelf<48, alignof(void*)>::SetClosed(closed);
+  CListNodeShelf<56, alignof(void*)>::SetClosed(closed);
+  CListNodeShelf<64, alignof(void*)>::SetClosed(closed);
+}
+
+thread_local int t_ClosedScopes = 0;
 } // namespace
 
 void ReturnShelvedListNodes()
@@ -23,4 +34,17 @@ void ReturnShelvedListNodes()
   ReturnShelf<48>();
   ReturnShelf<56>();
   ReturnShelf<64>();
+}
+
+CListShelvesClosedScope::CListShelvesClosedScope()
+{
+  ReturnShelvedListNodes();
+  if (t_ClosedScopes++ == 0)
+    SetShelvesClosed(true);
+}
+
+CListShelvesClosedScope::~CListShelvesClosedScope()
+{
+  if (--t_ClosedScopes == 0)
+    SetShelvesClosed(false);
 }

@@ -4,3 +4,14 @@
 #pragma once
 
 void ReturnShelvedListNodes();
+
+// For a whole world's freeing and making: the calling thread's shelves are emptied and stay closed (freed nodes go
+// to the heap at once, as they would without shelves) until the scope ends.
+class CListShelvesClosedScope
+{
+public:
+  CListShelvesClosedScope();
+  ~CListShelvesClosedScope();
+  CListShelvesClosedScope(const CListShelvesClosedScope&) = delete;
+  CListShelvesClosedScope& operator=(const CListShelvesClosedScope&) = delete;
+};

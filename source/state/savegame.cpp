@@ -1068,11 +1068,10 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
   // The reset dates what it restarts (a province's last convoy attack) by the current date: the previous
   // game's date would reach the loaded game where the save keeps no date of its own.
   m_Date = CTorDate();
-  // The shelved nodes go back before the old world's blocks are freed, so that the heap joins those around
-  // them, and again after, for the nodes its freeing shelved.
-  ReturnShelvedListNodes();
+  // No node shelved through the old world's freeing and the new one's making: shelved nodes lie scattered over
+  // the old world's memory and keep the heap from joining its freed blocks, so the new world's blocks cost it more.
+  const CListShelvesClosedScope shelvesClosed;
   Reset();
-  ReturnShelvedListNodes();
   ResetIdCounters();
   m_LoadedFromSave = true;
   g_SavedSupplyDistancesOutdated = false;

@@ -252,6 +252,32 @@ TEST(CListTest, ReturningTheShelvesEmptiesThemForEveryNodeSizeAndListsGoOn)
   }).join();
 }
 
+TEST(CListTest, AClosedScopeShelvesNothingUntilItEndsAndNestsWithin)
+{
+  std::thread([] {
+    const auto dropHundred = [] {
+      CList<int> list;
+      for (int i = 0; i < 100; ++i)
+        list.Append(i);
+    };
+    dropHundred();
+    EXPECT_EQ(IntShelf::GetShelvedCount(), Shelved(100));
+    {
+      const CListShelvesClosedScope outer;
+      EXPECT_EQ(IntShelf::GetShelvedCount(), 0u);
+      {
+        const CListShelvesClosedScope inner;
+        dropHundred();
+      }
+      // The inner scope's end leaves the outer one closed.
+      dropHundred();
+      EXPECT_EQ(IntShelf::GetShelvedCount(), 0u);
+    }
+    dropHundred();
+    EXPECT_EQ(IntShelf::GetShelvedCount(), Shelved(100));
+  }).join();
+}
+
 TEST(CListTest, AFailedCopyLeavesTheListAsItWas)
 {
   std::thread([] {
