@@ -7,20 +7,19 @@
 
 namespace
 {
-template <size_t Size> void ReturnShelf()
+// The node sizes of lists of values up to five words: every list the game keeps in bulk.
+template <typename Apply> void ForEachShelf(Apply apply)
 {
-  using Shelf = CListNodeShelf<Size, alignof(void*)>;
-  while (Shelf::GetShelvedCount() > 0)
-    ::operator delete(Shelf::Take());
+  apply(CListNodeShelf<32, alignof(void*)>{});
+  apply(CListNodeShelf<40, alignof(void*)>{});
+  apply(CListNodeShelf<48, alignof(void*)>{});
+  apply(CListNodeShelf<56, alignof(void*)>{});
+  apply(CListNodeShelf<64, alignof(void*)>{});
 }
 
 void SetShelvesClosed(bool closed)
 {
-  CListNodeShelf<32, alignof(void*)>::SetClosed(closed);
-  CListNodeShelf<40, alignof(void*)>::SetClosed(closed);
-  CListNodeShelf<48, alignof(void*)>::SetClosed(closed);
-  CListNodeShelf<56, alignof(void*)>::SetClosed(closed);
-  CListNodeShelf<64, alignof(void*)>::SetClosed(closed);
+  ForEachShelf([closed](auto shelf) { decltype(shelf)::SetClosed(closed); });
 }
 
 thread_local int t_ClosedScopes = 0;
@@ -28,12 +27,11 @@ thread_local int t_ClosedScopes = 0;
 
 void ReturnShelvedListNodes()
 {
-  // The node sizes of lists of values up to five words: every list the game keeps in bulk.
-  ReturnShelf<32>();
-  ReturnShelf<40>();
-  ReturnShelf<48>();
-  ReturnShelf<56>();
-  ReturnShelf<64>();
+  ForEachShelf([](auto shelf) {
+    using Shelf = decltype(shelf);
+    while (Shelf::GetShelvedCount() > 0)
+      ::operator delete(Shelf::Take());
+  });
 }
 
 CListShelvesClosedScope::CListShelvesClosedScope()
