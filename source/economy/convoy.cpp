@@ -13,6 +13,7 @@
 #include "map/pathfind.h"
 #include "map/provincetemplate.h"
 #include "messages/messagehandler.h"
+#include "province/hostileunits.h"
 #include "province/province.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
@@ -290,13 +291,13 @@ bool HasHostileUnit(const CProvince& province)
   return false;
 }
 
-// A unit is hostile only when its country is an enemy of the controller: where one country's units alone stand and
-// it is none, their list is not read.
+// A unit is hostile only when its country is an enemy of the controller: where no country with units here is one,
+// their list is not read; one country's answer is kept for the scope.
 bool MayHoldHostileUnit(SRouteTestMemo& memo, const CProvince& province)
 {
   const int32_t sole = province.GetSoleUnitOwner();
   if (sole < 0)
-    return true;
+    return MayHoldUnitHostileTo(province);
   const int32_t controller = province.GetController().GetIndex();
   const auto known = std::find_if(memo.enemies.begin(), memo.enemies.end(),
                                   [&](const SRouteTestMemo::SEnemies& entry)

@@ -10,6 +10,7 @@
 #include "map/map.h"
 #include "map/openlist.h"
 #include "map/provincetemplate.h"
+#include "province/hostileunits.h"
 #include "province/province.h"
 #include "province/supplyvalues.h"
 #include "script/keywords.h"
@@ -865,9 +866,10 @@ bool CPathFind::FindConvoyPath(CProvince* startPort, CProvince* endPort, CList<i
         }
         if (neighbour->IsClosedStrait(shipper))
           return false;
-        for (const CUnit* unit : neighbour->GetUnits())
-          if (unit->IsHostileTo(neighbour))
-            return false;
+        if (MayHoldUnitHostileTo(*neighbour))
+          for (const CUnit* unit : neighbour->GetUnits())
+            if (unit->IsHostileTo(neighbour))
+              return false;
         // Read when the zone is expanded, some steps later: asked for now, while the zone is at hand.
         PrefetchForRead(&neighbour->GetLastConvoyAttack());
         return true;

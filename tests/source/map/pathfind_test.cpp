@@ -878,6 +878,47 @@ TEST_F(PathMapTest, ConvoysKeepToOpenSafeWaters)
   EXPECT_FALSE(search.FindConvoyPath(&Province(1), &Province(2), path));
 }
 
+// A zone where units of several countries stand closes to a convoy when one unit of them is hostile, whichever
+// country's units came first and however many others stand beside it.
+TEST_F(PathMapTest, AZoneOfSeveralCountriesUnitsClosesToConvoysByItsHostileOne)
+{
+  // Ports 1 and 2 on zones 3 and 4; zone 5 the short way, 6 the long one; zone 8 lies apart.
+  Draw(9, {3, 4, 5, 6, 8}, {{1, 10, 10}, {3, 20, 10}, {5, 30, 10}, {6, 30, 30}, {4, 40, 10}, {2, 50, 10}, {8, 30, 20}},
+       {{1, 3, 1}, {3, 5, 10}, {3, 6, 20}, {5, 4, 10}, {6, 4, 20}, {4, 2, 1}});
+  const std::vector<int32_t> shortWay = {3, 5, 4, 2};
+  const std::vector<int32_t> longWay = {3, 6, 4, 2};
+  const struct
+  {
+    const char* name;
+    std::vector<std::pair<CCountryTag, bool>> fleets; // the country and whether the fleet is in battle
+    std::vector<int32_t> route;
+  } cases[] = {
+      {"a neutral fleet", {{m_Neutral, false}}, shortWay},
+      {"a neutral fleet, then an enemy's", {{m_Neutral, false}, {m_Enemy, false}}, longWay},
+      {"an enemy fleet, then a neutral one", {{m_Enemy, false}, {m_Neutral, false}}, longWay},
+      {"own, neutral and an enemy's in battle", {{m_Own, false}, {m_Neutral, false}, {m_Enemy, true}}, shortWay},
+      {"the enemy's second fleet free", {{m_Own, false}, {m_Enemy, true}, {m_Enemy, false}}, longWay},
+      {"own and a rebel fleet", {{m_Own, false}, {m_Rebels, false}}, longWay},
+  };
+  for (const auto& c : cases)
+  {
+    std::vector<TestUnit*> fleets;
+    for (const auto& [country, fighting] : c.fleets)
+    {
+      fleets.push_back(&Unit(CUnit::KIND_NAVY, country, 5));
+      SetFighting(*fleets.back(), fighting);
+    }
+    CList<int32_t> path;
+    EXPECT_TRUE(CPathFind().FindConvoyPath(&Province(1), &Province(2), path)) << c.name;
+    EXPECT_EQ(Values(path), c.route) << c.name;
+    for (TestUnit* fleet : fleets)
+    {
+      SetFighting(*fleet, false);
+      fleet->MoveTo(&Province(8));
+    }
+  }
+}
+
 TEST_F(PathMapTest, ARecentConvoyAttackMakesStepsOutOfTheZoneDearer)
 {
   // Two equal ways from port 1 to port 2: over zones 3 and 4, or 8 and 9.
