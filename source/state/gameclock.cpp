@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,29 +308,38 @@ std::vector<std::string> CGameState::FindStaleUnitEntries() const
   };
   std::vector<std::string> stale;
   // The list's name is made only for a stale entry: the check runs every hour over every province.
-  const auto check = [&isAlive, &stale](const auto& units, const auto& where)
+  const auto checkInto = [&isAlive](std::vector<std::string>& into, const auto& units, const auto& where)
   {
     for (const CUnit* unit : units)
       if (unit != nullptr && !isAlive(unit))
-        stale.push_back(where());
+        into.push_back(where());
   };
+  const auto check = [&checkInto, &stale](const auto& units, const auto& where) { checkInto(stale, units, where); };
+  // A country's units are walked once: what its live units name is reported after the country's other lists.
+  std::vector<std::string> named;
   for (const CCountry* country : m_Countries)
   {
     const auto name = [country](const char* list)
     { return std::string("country ") + country->GetCountryTag().GetTag() + " " + list; };
-    check(country->GetUnits(), [&name] { return name("units"); });
-    check(country->GetSentExpeditionaryUnits(), [&name] { return name("lent units"); });
-    check(country->GetUnitsToDeploy(), [&name] { return name("units to deploy"); });
     for (const CUnit* unit : country->GetUnits())
     {
-      if (!isAlive(unit))
+      if (unit == nullptr)
         continue;
+      if (!isAlive(unit))
+      {
+        stale.push_back(name("units"));
+        continue;
+      }
       const auto unitName = [&name, unit](const char* list)
       { return name("unit ") + std::to_string(unit->GetId().GetNumber()) + " " + list; };
-      check(unit->GetChildren(), [&unitName] { return unitName("children"); });
-      check(std::array<const CUnit*, 2>{unit->GetParent(), unit->GetTransportingUnit()},
-            [&unitName] { return unitName("parent or carrier"); });
+      checkInto(named, unit->GetChildren(), [&unitName] { return unitName("children"); });
+      checkInto(named, std::array<const CUnit*, 2>{unit->GetParent(), unit->GetTransportingUnit()},
+                [&unitName] { return unitName("parent or carrier"); });
     }
+    check(country->GetSentExpeditionaryUnits(), [&name] { return name("lent units"); });
+    check(country->GetUnitsToDeploy(), [&name] { return name("units to deploy"); });
+    stale.insert(stale.end(), std::make_move_iterator(named.begin()), std::make_move_iterator(named.end()));
+    named.clear();
   }
   for (CProvince* province : m_Provinces)
   {

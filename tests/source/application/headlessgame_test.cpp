@@ -1586,6 +1586,9 @@ protected:
   }
   // The large world in place of the sample world, with the test's folders.
   void MountLargeWorld() { MountWorldFolder(CLargeWorld::Folder()); }
+  // A headless start makes the map's caches but not the stamp that the start-up's map step writes once they are
+  // made: stamped, the test's later starts read them, as a player's later starts do, and must play the same.
+  static void StampTheMapCaches() { GetMap()->WriteCacheVersion(); }
 
   // Each country's theatre rebuilds so far, in table order; and the rebuilds since an earlier count.
   static std::vector<int32_t> TheatreRebuilds(const CCurrentGameState& state)
@@ -1631,6 +1634,7 @@ protected:
     };
     CHeadlessGame& running = Start(options());
     ASSERT_TRUE(running.IsLoaded());
+    StampTheMapCaches();
     // Those of the world's diplomatic history, in force at the start and after the days played.
     const int32_t historical = running.GetGameState().GetDiplomacy().GetRelations().GetSize();
     ASSERT_NO_FATAL_FAILURE(
@@ -1866,6 +1870,7 @@ TEST_F(LoadedGameTest, TwoRunsOfTheLargeWorldFromOneStartSaveTheSameBytesAfterTh
   const auto run = [this]
   {
     CHeadlessGame& game = Start();
+    StampTheMapCaches();
     CEventManager::GetInstance()->SetPickSource(nullptr);
     EXPECT_TRUE(game.AdvanceDays(LARGE_WORLD_RUN_DAYS));
     return SaveBody(false);

@@ -507,6 +507,103 @@ TEST_F(ControllerChangeTest, TheHourlyCheckNamesAListThatHoldsAUnitTheRegistryDo
   IdRegistry::Shutdown();
 }
 
+// Each list of a country and of its live units that the hourly check walks names a unit the registry does not know:
+// the check names it, the country's own lists first, then what its live units name.
+TEST_F(ControllerChangeTest, TheHourlyCheckNamesEachCountryAndUnitListThatHoldsAUnitTheRegistryDoesNotKnow)
+{
+  State().SetCountries(*CCountryDataBase::GetInstance());
+  std::vector<std::unique_ptr<CUnit>> units;
+  const auto unit = [this, &units](CUnit::EKind kind, bool known) -> CUnit&
+  {
+    units.push_back(std::make_unique<CUnit>(kind, m_West));
+    if (known)
+      units.back()->RegisterId(NewUnitId());
+    return *units.back();
+  };
+  const auto listed = [this](CUnit& of)
+  {
+    West().AddUnit(&of);
+    return "country WES unit " + std::to_string(of.GetId().GetNumber());
+  };
+  struct SCase
+  {
+    const char* name;
+    // Puts units where the check looks; the entries it should name.
+    std::function<std::vector<std::string>()> place;
+  };
+  const SCase cases[] = {
+      {"the country's units",
+       [&]
+       {
+         West().AddUnit(&unit(CUnit::KIND_ARMY, false));
+         return std::vector<std::string>{"country WES units"};
+       }},
+      {"the units it lent",
+       [&]
+       {
+         West().AddSentExpeditionaryUnit(&unit(CUnit::KIND_ARMY, false));
+         return std::vector<std::string>{"country WES lent units"};
+       }},
+      {"the units waiting to deploy",
+       [&]
+       {
+         West().GetUnitsToDeploy().Append(&unit(CUnit::KIND_ARMY, false));
+         return std::vector<std::string>{"country WES units to deploy"};
+       }},
+      {"a live unit's children",
+       [&]
+       {
+         CUnit& army = unit(CUnit::KIND_ARMY, true);
+         unit(CUnit::KIND_DIVISION, false).SetParent(&army);
+         return std::vector<std::string>{listed(army) + " children"};
+       }},
+      {"a live unit's parent",
+       [&]
+       {
+         CUnit& division = unit(CUnit::KIND_DIVISION, true);
+         division.SetParent(&unit(CUnit::KIND_ARMY, false));
+         return std::vector<std::string>{listed(division) + " parent or carrier"};
+       }},
+      {"a live unit's carrier",
+       [&]
+       {
+         CUnit& division = unit(CUnit::KIND_DIVISION, true);
+         division.SetTransportingUnit(&unit(CUnit::KIND_NAVY, false));
+         return std::vector<std::string>{listed(division) + " parent or carrier"};
+       }},
+      {"all of them at once",
+       [&]
+       {
+         CUnit& army = unit(CUnit::KIND_ARMY, true);
+         CUnit& division = unit(CUnit::KIND_DIVISION, true);
+         const std::string armyName = listed(army);
+         West().AddUnit(&unit(CUnit::KIND_ARMY, false));
+         const std::string divisionName = listed(division);
+         unit(CUnit::KIND_DIVISION, false).SetParent(&army);
+         division.SetTransportingUnit(&unit(CUnit::KIND_NAVY, false));
+         West().AddSentExpeditionaryUnit(&unit(CUnit::KIND_ARMY, false));
+         West().GetUnitsToDeploy().Append(&unit(CUnit::KIND_ARMY, false));
+         return std::vector<std::string>{"country WES units", "country WES lent units", "country WES units to deploy",
+                                         armyName + " children", divisionName + " parent or carrier"};
+       }},
+  };
+  for (const SCase& c : cases)
+  {
+    IdRegistry::SetIdBase(0, 1);
+    const std::vector<std::string> named = c.place();
+    EXPECT_EQ(State().FindStaleUnitEntries(), named) << c.name;
+    for (const std::unique_ptr<CUnit>& placed : units)
+    {
+      West().RemoveUnit(placed.get());
+      West().RemoveSentExpeditionaryUnit(placed.get());
+      West().GetUnitsToDeploy().Remove(placed.get());
+    }
+    EXPECT_EQ(State().FindStaleUnitEntries(), std::vector<std::string>{}) << c.name << ": the lists let go";
+    units.clear();
+    IdRegistry::Shutdown();
+  }
+}
+
 // The check keeps the registry's objects from one hour to the next: an entry made or lost between two checks
 // changes what the second finds.
 TEST_F(ControllerChangeTest, TheHourlyCheckFollowsTheRegistryBetweenTwoChecks)
