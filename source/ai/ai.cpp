@@ -26,6 +26,7 @@
 #include "state/logswitches.h"
 #include "state/player.h"
 #include "unit/unit.h"
+#include "unit/unitroster.h"
 
 #include <algorithm>
 #include <vector>
@@ -212,6 +213,26 @@ void CTorAI::PrefetchPass() const
     PrefetchForRead(m_UnitAIs.GetHead());
   if (m_Invasions.GetHead() != nullptr)
     PrefetchForRead(m_Invasions.GetHead());
+  // Every pass of every country reads these first, hourly, long after the last pass left them: the rest of the
+  // object, the first of the kept heads and picks, and the country's roster, theatres, pending actions and list.
+  const auto askForLines = [](const void* begin, size_t size)
+  {
+    const auto first = reinterpret_cast<uintptr_t>(begin) & ~uintptr_t{63};
+    for (uintptr_t line = first; line < reinterpret_cast<uintptr_t>(begin) + size; line += 64)
+      PrefetchForRead(reinterpret_cast<const void*>(line));
+  };
+  askForLines(this, sizeof(CTorAI));
+  if (!m_OrphanCheck.heads.empty())
+    PrefetchForRead(m_OrphanCheck.heads.data());
+  if (!m_RepairPicks.empty())
+    PrefetchForRead(m_RepairPicks.data());
+  if (const CCountry* country = m_Tag.GetCountry())
+  {
+    askForLines(&country->GetUnitRoster(), sizeof(CUnitRoster));
+    PrefetchForRead(&country->GetAIStrategy().GetTheatres());
+    PrefetchForRead(&country->GetPendingActions());
+    PrefetchForRead(&country->GetUnits());
+  }
   // Not made only of look-aheads, which the compiler may take for a call without effects and drop.
   asm volatile("" : : "r"(this));
 }

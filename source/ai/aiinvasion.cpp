@@ -88,10 +88,15 @@ bool CanPassBetweenAreas(const CCountry& country, const COwnerArea& from, const 
 std::vector<CProvince*> GetNavalBaseProvinces(const COwnerArea& area)
 {
   std::vector<CProvince*> bases;
+  AppendNavalBaseProvinces(area, bases);
+  return bases;
+}
+
+void AppendNavalBaseProvinces(const COwnerArea& area, std::vector<CProvince*>& bases)
+{
   for (CProvince* province : area.GetProvinces())
     if (province != nullptr && province->GetNavalBaseLevel() >= CFixedPoint::One())
       bases.push_back(province);
-  return bases;
 }
 
 int32_t GetNavalUnits(const CProvince& from, const CProvince& to)

@@ -89,6 +89,8 @@ bool CanPassBetween(const CCountry& country, const CProvince& from, const CProvi
 bool CanPassBetweenAreas(const CCountry& country, const COwnerArea& from, const COwnerArea& to);
 // The area's provinces with a naval base of level 1 or more, in the area's order.
 std::vector<CProvince*> GetNavalBaseProvinces(const COwnerArea& area);
+// The same, added to the end of `bases`.
+void AppendNavalBaseProvinces(const COwnerArea& area, std::vector<CProvince*>& bases);
 // The naval distance between two provinces in whole map units, truncated.
 int32_t GetNavalUnits(const CProvince& from, const CProvince& to);
 // A copy to walk while the steps it takes change the list.

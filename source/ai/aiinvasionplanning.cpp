@@ -317,6 +317,7 @@ void CTorAI::RankLandingAreas(CAIUnit* unitAI)
   std::vector<const COwnerArea*> stagingAreas;
   for (const COwnerArea* area : country->GetOwnerAreas())
     stagingAreas.push_back(area);
+  const size_t ownAreas = stagingAreas.size();
   if (!capitalAtWar)
     for (const CCountryTag& allyTag : country->GetWarAllies())
       if (const CCountry* ally = allyTag.GetCountry(); ally != nullptr && !(allyTag == m_Tag))
@@ -330,28 +331,36 @@ void CTorAI::RankLandingAreas(CAIUnit* unitAI)
         !Listed(alliedObjectiveAreas, static_cast<const COwnerArea*>(province->GetOwnerArea())))
       alliedObjectiveAreas.push_back(province->GetOwnerArea());
 
-  std::vector<CProvince*> ownBases;
-  for (const COwnerArea* area : country->GetOwnerAreas())
-    for (CProvince* base : GetNavalBaseProvinces(*area))
-      ownBases.push_back(base);
+  // The staging areas' naval bases, area by area: the country's own areas come first, and their bases are its own.
+  std::vector<CProvince*> areaBases;
+  std::vector<size_t> areaBasesEnd;
+  for (const COwnerArea* area : stagingAreas)
+  {
+    AppendNavalBaseProvinces(*area, areaBases);
+    areaBasesEnd.push_back(areaBases.size());
+  }
+  const size_t ownBases = ownAreas > 0 ? areaBasesEnd[ownAreas - 1] : 0;
   const COwnerArea* englishCapital =
       CCountryTag::Find("ENG").GetCountry() != nullptr ? CCountryTag::Find("ENG").GetCountry()->GetCapitalArea() : nullptr;
   // Each staging base once: it qualifies when the country's own ports reach it.
   std::vector<std::pair<CProvince*, bool>> stagingBases;
-  for (const COwnerArea* area : stagingAreas)
+  for (size_t at = 0; at < stagingAreas.size(); ++at)
   {
+    const COwnerArea* area = stagingAreas[at];
     const bool direct = area->GetOwnerTag() == m_Tag || area == englishCapital;
-    for (CProvince* base : GetNavalBaseProvinces(*area))
+    for (size_t next = at > 0 ? areaBasesEnd[at - 1] : 0; next < areaBasesEnd[at]; ++next)
     {
+      CProvince* base = areaBases[next];
       bool qualifies = direct;
-      for (size_t i = 0; !qualifies && i < ownBases.size(); ++i)
-        qualifies = CanPassBetween(*country, *ownBases[i], *base) && GetNavalUnits(*ownBases[i], *base) < maxDist;
+      for (size_t i = 0; !qualifies && i < ownBases; ++i)
+        qualifies = CanPassBetween(*country, *areaBases[i], *base) && GetNavalUnits(*areaBases[i], *base) < maxDist;
       if (qualifies)
         stagingBases.emplace_back(base, true);
     }
   }
 
   const CGameState* game = state;
+  std::vector<CProvince*> targetBases;
   std::vector<COwnerArea*> friends;
   int32_t minDist = 10000000;
   for (COwnerArea* target : targets)
@@ -392,8 +401,12 @@ void CTorAI::RankLandingAreas(CAIUnit* unitAI)
     if (Listed(m_InvasionExclusions, target))
       continue;
     bool reachable = false;
+    // Read once: a reachable target's bases give its naval sum below.
+    targetBases.clear();
     if (!(overLand && unitAI == nullptr) && CanOperateInArea(target))
-      for (const CProvince* base : GetNavalBaseProvinces(*target))
+    {
+      AppendNavalBaseProvinces(*target, targetBases);
+      for (const CProvince* base : targetBases)
       {
         for (const auto& staging : stagingBases)
           if (CanPassBetween(*country, *base, *staging.first) && GetNavalUnits(*base, *staging.first) < maxDist)
@@ -404,13 +417,14 @@ void CTorAI::RankLandingAreas(CAIUnit* unitAI)
         if (reachable)
           break;
       }
+    }
     if (!reachable)
     {
       m_InvasionExclusions.Append(target);
       continue;
     }
     int32_t navalSum = 0;
-    for (const CProvince* base : GetNavalBaseProvinces(*target))
+    for (const CProvince* base : targetBases)
       navalSum += NavalLevel(*base);
     double value = 1.0;
     const CCountry* ownerCountry = targetOwner.GetCountry();

@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -91,6 +90,9 @@ public:
     return index < table.size() ? CFixedPoint::FromRaw(static_cast<int32_t>(table[index]) * 1000).Get()
                                 : CFixedPoint().Get();
   }
+
+  // The sea indexes run from 0 below this.
+  size_t GetSeaCount() const { return m_Map != nullptr ? static_cast<size_t>(m_Map->GetSeaIndexCount()) : 0; }
 
 private:
   const CMap* m_Map = GetMap();
@@ -172,8 +174,9 @@ const std::vector<const CUnit*>& CTorAI::GetNavies(const CCountry& country)
 struct CTorAI::SReachMemo
 {
   std::vector<SNavalBase> bases;
-  // By sea index, -1 for places without one.
-  std::unordered_map<int32_t, SReach> reaches;
+  // By sea index + 1, the first for places without one: each fleet asks every agent, and a slot is a single read
+  // where a hash table's node was a wait. A count below 0 is not reckoned yet; made at the first ask.
+  std::vector<SReach> reaches;
 };
 
 std::vector<CCountryTag> CTorAI::ListEnemies(const CCountry& country, bool distinct)
@@ -250,12 +253,15 @@ void CTorAI::AssignTheatreTargets()
       navalAgents.push_back({unitAI, std::move(memo), HoldsCapitalArea(*theatre, ownCapitalArea), 0});
     }
   m_ReachMemos = std::move(memos);
-  const auto reachOf = [&distances](SReachMemo& memo, int32_t sea) -> const SReach&
+  const size_t seaSlots = distances.GetSeaCount() + 1;
+  const auto reachOf = [&distances, seaSlots](SReachMemo& memo, int32_t sea) -> const SReach&
   {
-    auto found = memo.reaches.find(sea);
-    if (found == memo.reaches.end())
-      found = memo.reaches.emplace(sea, FleetReach(memo.bases, sea, distances)).first;
-    return found->second;
+    if (memo.reaches.size() != seaSlots)
+      memo.reaches.assign(seaSlots, SReach{0.0f, 0.0f, -1});
+    SReach& reach = memo.reaches[static_cast<size_t>(sea + 1)];
+    if (reach.count < 0)
+      reach = FleetReach(memo.bases, sea, distances);
+    return reach;
   };
 
   // The fleet goes to the best-placed agent's list of the kind: bases' levels against its own sub-units and
