@@ -1,14 +1,14 @@
 // The memo of the division estimates during one walk over owner areas (a theatre's needs, the transport's
 // needs by area): every estimate of the walk reads the same border provinces, protected areas, plan and game, so
 // an area's own part, the strategy's view of each border's holder and the garrison posts by area are worked out
-// once. A scope on the walk's stack makes it and drops it; outside a scope every estimate reads the game itself.
-// Machine-local, never saved.
+// once. A scope on the walk's stack lends it out and takes it back emptied; outside a scope every estimate reads the
+// game itself. Machine-local, never saved: an emptied memo keeps only its blocks, on the thread.
 #pragma once
 
 #include "ai/aiunit.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -40,6 +40,42 @@ struct SNeedsBorder
   bool potentialEnemy = false;
 };
 
+// Answers by key, looked up only (never walked, so their order reaches nothing), in one sorted block that an
+// emptied memo keeps: a walk notes a few hundred, and a node each cost more than the estimates they keep.
+template <typename Key, typename Value> class TNeedsAnswers
+{
+public:
+  Value* Find(const Key& key)
+  {
+    const auto at = LowerBound(key);
+    return at != m_Entries.end() && at->first == key ? &at->second : nullptr;
+  }
+  // The key's value, made from the default when it was not there (then added is true); valid until the next add.
+  std::pair<Value*, bool> TryAdd(const Key& key)
+  {
+    const auto at = LowerBound(key);
+    if (at != m_Entries.end() && at->first == key)
+      return {&at->second, false};
+    return {&m_Entries.insert(at, {key, Value{}})->second, true};
+  }
+  void Clear() { m_Entries.clear(); }
+
+private:
+  typename std::vector<std::pair<Key, Value>>::iterator LowerBound(const Key& key)
+  {
+    return std::lower_bound(m_Entries.begin(), m_Entries.end(), key,
+                            [](const std::pair<Key, Value>& entry, const Key& sought) { return entry.first < sought; });
+  }
+  std::vector<std::pair<Key, Value>> m_Entries;
+};
+
+// A stretch of one of the memo's shared stores.
+struct SNeedsSpan
+{
+  uint32_t first = 0;
+  uint32_t count = 0;
+};
+
 struct CAIUnit::SNeedsMemo
 {
   // The agent's enemy border in its order, without provinces of no valid area or no template; read at the walk's
@@ -61,11 +97,12 @@ struct CAIUnit::SNeedsMemo
   // By controller index, whether a neighbour's controller makes a garrison post worth its forts (the estimate's
   // weighing, not the detailed one): 0 not asked yet, 1 no, 2 yes.
   std::vector<int8_t> postThreats;
-  std::map<std::pair<const COwnerArea*, bool>, SAreaNeeds> areas;
+  TNeedsAnswers<std::pair<const COwnerArea*, bool>, SAreaNeeds> areas;
   // By country index: 0 not asked yet, 1 no, 2 yes.
   std::vector<int8_t> potentialEnemies;
-  // The theatre's provinces (the plan's area of operations without a theatre) by owner area, in their order.
-  std::map<const COwnerArea*, std::vector<const CProvince*>> garrisonPosts;
+  // The theatre's provinces (the plan's area of operations without a theatre) with their owner areas, by area
+  // and within one area in their order.
+  std::vector<std::pair<const COwnerArea*, const CProvince*>> garrisonPosts;
   bool postsRead = false;
   // By place in borders, each read at the first estimate that needs it: the areas its passable adjacencies lead
   // into (in areaStore), and the count and combat strength of the armies standing there that are not the
@@ -81,23 +118,28 @@ struct CAIUnit::SNeedsMemo
   };
   std::vector<SBorderFacts> borderFacts;
   std::vector<const COwnerArea*> areaStore;
-  // By enemy holder: the owner area each of its armies stands in, with its sub-units, read at the first estimate
-  // that needs the holder.
-  std::map<const CCountry*, std::vector<std::pair<const COwnerArea*, int32_t>>> holderArmies;
+  // By enemy holder: the owner area each of its armies stands in, with its sub-units (in armyStore), read at the
+  // first estimate that needs the holder.
+  TNeedsAnswers<const CCountry*, SNeedsSpan> holderArmies;
+  std::vector<std::pair<const COwnerArea*, int32_t>> armyStore;
   // By group of areas: whether its valid areas hold more than one province, asked once a walk.
-  std::map<const CSupplierArea*, bool> groupsOfMore;
+  TNeedsAnswers<const CSupplierArea*, bool> groupsOfMore;
+
+  // Everything forgotten, the blocks kept.
+  void Clear();
 };
 
+// Lends the agent an empty memo of the thread's for the walk, and takes it back emptied.
 class CAIUnit::CNeedsScope
 {
 public:
-  explicit CNeedsScope(CAIUnit& agent) : m_Agent(agent), m_Outer(agent.m_NeedsMemo) { agent.m_NeedsMemo = &m_Memo; }
-  ~CNeedsScope() { m_Agent.m_NeedsMemo = m_Outer; }
+  explicit CNeedsScope(CAIUnit& agent);
+  ~CNeedsScope();
   CNeedsScope(const CNeedsScope&) = delete;
   CNeedsScope& operator=(const CNeedsScope&) = delete;
 
 private:
   CAIUnit& m_Agent;
   SNeedsMemo* m_Outer;
-  SNeedsMemo m_Memo;
+  SNeedsMemo* m_Memo;
 };

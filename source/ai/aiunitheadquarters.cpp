@@ -200,18 +200,28 @@ int32_t CountChildrenBelow(const CUnit& headquarters)
 }
 
 // How far the unit lies beyond the headquarters' reach, in thousandths; at or below 0 within it.
-int64_t OutsideRange(const CTorAI& ai, const CUnit& unit, const CUnit& headquarters)
+// The headquarters' command range in thousandths, by its level.
+int64_t CommandReach(const CUnit& headquarters)
 {
-  const CProvince* from = PositionOf(ai, unit);
-  const CProvince* to = PositionOf(ai, headquarters);
-  if (from == nullptr || to == nullptr)
-    return 1000000000;
   CFixedPoint range = headquarters.GetCommandRange();
   if (headquarters.GetUnitKind() == CUnit::KIND_THEATRE)
     range = range * GetDefine(DEFINE_MILITARY_RADIO_THEATHRE_LEADER_DISTANCE);
   else if (headquarters.GetUnitKind() == CUnit::KIND_ARMY)
     range = range * GetDefine(DEFINE_MILITARY_RADIO_ARMY_LEADER_DISTANCE);
-  return static_cast<int64_t>(from->GetDistanceTo(to)) * 1000 - range.GetRaw();
+  return range.GetRaw();
+}
+
+// The same from the positions of both and the headquarters' reach.
+int64_t OutsideRange(const CProvince* from, const CProvince* to, int64_t reach)
+{
+  if (from == nullptr || to == nullptr)
+    return 1000000000;
+  return static_cast<int64_t>(from->GetDistanceTo(to)) * 1000 - reach;
+}
+
+int64_t OutsideRange(const CTorAI& ai, const CUnit& unit, const CUnit& headquarters)
+{
+  return OutsideRange(PositionOf(ai, unit), PositionOf(ai, headquarters), CommandReach(headquarters));
 }
 
 int32_t ParentChainLength(const CUnit& unit)
@@ -482,6 +492,29 @@ bool CAIUnit::AttachToNearestHQ(const CList<CArmy*>& units, const CList<CArmy*>&
     const SUnitAIRecord* record = m_AI->FindUnitRecord(unit);
     return record != nullptr ? record->pendingAttachments : 0;
   };
+  // What each unit asks of every headquarters, once: nothing the picks read changes while they post, but for the
+  // pending attachments, which follow each post.
+  struct SCandidate
+  {
+    CArmy* headquarters = nullptr;
+    int32_t kind = 0;
+    const CProvince* location = nullptr;
+    const CProvince* position = nullptr;
+    int64_t reach = 0;
+    // The pending attachments, this unit and the children of the level below.
+    int32_t count = 0;
+  };
+  std::vector<SCandidate> facts;
+  facts.reserve(static_cast<size_t>(candidates.GetSize()));
+  for (CArmy* candidate : candidates)
+    facts.push_back({candidate, candidate->GetUnitKind(), candidate->GetLocation(), PositionOf(*m_AI, *candidate),
+                     CommandReach(*candidate), pending(*candidate) + 1 + CountChildrenBelow(*candidate)});
+  const auto countPending = [&facts](const CUnit* headquarters, int32_t change)
+  {
+    for (SCandidate& candidate : facts)
+      if (candidate.headquarters == headquarters)
+        candidate.count += change;
+  };
   bool posted = false;
   for (CArmy* unit : units)
   {
@@ -511,31 +544,36 @@ bool CAIUnit::AttachToNearestHQ(const CList<CArmy*>& units, const CList<CArmy*>&
     const bool garrison = record != nullptr && record->garrison;
     CArmy* winner = nullptr;
     float lowest = 1000000.0f;
-    for (CArmy* candidate : candidates)
+    const CProvince* location = unit->GetLocation();
+    const CProvince* position = PositionOf(*m_AI, *unit);
+    for (const SCandidate& candidate : facts)
     {
       // A headquarters leads only units of lower levels: the command would be refused.
-      if (candidate->GetUnitKind() >= unit->GetUnitKind() || candidate->GetLocation() == nullptr ||
-          unit->GetLocation() == nullptr)
+      if (candidate.kind >= unit->GetUnitKind() || candidate.location == nullptr || location == nullptr)
         continue;
-      const int32_t count = pending(*candidate) + 1 + CountChildrenBelow(*candidate);
-      if (count >= 6 || (count >= 5 && !(beyond() > 0 && !garrison) && candidate != parent))
+      const int32_t count = candidate.count;
+      if (count >= 6 || (count >= 5 && !(beyond() > 0 && !garrison) && candidate.headquarters != parent))
         continue;
-      float score = static_cast<float>(candidate->GetLocation()->GetDistanceTo(unit->GetLocation()));
-      if (const int64_t outside = OutsideRange(*m_AI, *unit, *candidate); outside > 0)
+      float score = static_cast<float>(candidate.location->GetDistanceTo(location));
+      if (const int64_t outside = OutsideRange(position, candidate.position, candidate.reach); outside > 0)
         score += static_cast<float>(outside) / 1000.0f;
-      if (candidate == parent)
+      if (candidate.headquarters == parent)
         score *= 0.85f;
       if (score < lowest)
       {
         lowest = score;
-        winner = candidate;
+        winner = candidate.headquarters;
       }
     }
     if (winner == nullptr || winner == parent)
       continue;
     if (parent != nullptr)
+    {
       --m_AI->GetUnitRecord(*parent).pendingAttachments;
+      countPending(parent, -1);
+    }
     ++m_AI->GetUnitRecord(*winner).pendingAttachments;
+    countPending(winner, 1);
     Post(std::make_unique<CAttachUnitCommand>(unit, winner));
     posted = true;
   }

@@ -8,12 +8,16 @@
 #include "core/fixedpoint.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
+#include "map/map.h"
+#include "map/neighbourtable.h"
 #include "map/provincetemplate.h"
 #include "country/country.h"
 #include "province/province.h"
 #include "unit/unit.h"
 #include "unit/unitqueries.h"
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -54,9 +58,29 @@ template <typename Visit> void ForEachLandAdjacency(const CProvince* province, V
         visit(neighbour, adjacency);
 }
 
+// Where the province is the map's, the map's flat table of neighbours and its sea flags stand for the province's
+// and each neighbour's template, two misses apart each: the moves ask this of every front record and division.
 template <typename Visit> void ForEachLandNeighbour(const CProvince* province, Visit visit)
 {
-  ForEachLandAdjacency(province, [&visit](CProvince* neighbour, const CAdjacency&) { visit(neighbour); });
+  if (province == nullptr || province->GetTemplate() == nullptr)
+    return;
+  const CMap* map = GetMap();
+  if (map == nullptr || map->GetProvince(province->GetId()) != province)
+  {
+    ForEachLandAdjacency(province, [&visit](CProvince* neighbour, const CAdjacency&) { visit(neighbour); });
+    return;
+  }
+  const CNeighbourTable::SRow row = CNeighbourTable::Of(*map).Get(province->GetId());
+  for (size_t at = 0; at < row.count; ++at)
+  {
+    const int32_t id = row.ids[at];
+    if (row.passable[at] == 0 || id <= 0 || map->IsSeaProvince(id))
+      continue;
+    CProvince* neighbour = ProvinceById(id);
+    assert(neighbour == nullptr || (IsLand(neighbour) && map->GetProvince(id) == neighbour));
+    if (neighbour != nullptr)
+      visit(neighbour);
+  }
 }
 
 template <typename Test> bool AnyLandNeighbour(const CProvince* province, Test test)

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -205,11 +206,20 @@ bool CAIUnit::ProcessNavalUnits(bool full)
           return true;
     return false;
   };
+  // The ships based at a port, asked for every fleet weighing it: the ports' lists hold for the pass.
+  std::map<int32_t, int32_t> basedShips;
+  const auto shipsAt = [&basedShips](CProvince& port)
+  {
+    const auto [at, added] = basedShips.try_emplace(port.GetId(), 0);
+    if (added)
+      at->second = ShipsAt(port);
+    return at->second;
+  };
   // The ships the port would hold beyond its level with the fleet there, counting those sent this run.
-  const auto excessAt = [&planned](CProvince& port, const CUnit& fleet)
+  const auto excessAt = [&planned, &shipsAt](CProvince& port, const CUnit& fleet)
   {
     const int32_t arriving = &port != BaseOf(fleet) ? ShipsOf(fleet) : 0;
-    return ShipsAt(port) + planned[port.GetId()] + arriving - PortLevel(port);
+    return shipsAt(port) + planned[port.GetId()] + arriving - PortLevel(port);
   };
   const auto rebase = [this, &movePlanned](CNavy* fleet, CProvince* port)
   {
@@ -269,6 +279,8 @@ bool CAIUnit::ProcessNavalUnits(bool full)
       continue;
     std::vector<const CSubUnit*> damaged;
     bool tired = false;
+    // NeedsRepair's test in the same walk: each ship's maximum organisation is worked out once.
+    bool needsRepair = false;
     for (const std::unique_ptr<CSubUnit>& ship : fleet->GetSubUnits())
     {
       const bool transport = ship->GetDefinition().IsTransport();
@@ -278,8 +290,16 @@ bool CAIUnit::ProcessNavalUnits(bool full)
       const CFixedPoint most = ship->GetMaxOrganisation();
       const float organisation = most > CFixedPoint() ? ai::Value(ship->GetOrganisation()) / ai::Value(most) : 0.0f;
       tired = tired || (!transport && organisation < 0.9f);
+      if (transport)
+        needsRepair = needsRepair || strength < 0.5f;
+      else if (!needsRepair)
+      {
+        const float ratio = most > CFixedPoint() ? ai::Value(ship->GetOrganisation() / most) : 0.0f;
+        needsRepair = strength < 0.75f || ratio < 0.5f;
+      }
     }
-    if (NeedsRepair(fleet) && !fleet->IsAtBase() && !fleet->IsTransporting())
+    assert(needsRepair == NeedsRepair(fleet));
+    if (needsRepair && !fleet->IsAtBase() && !fleet->IsTransporting())
     {
       const CProvince* from = fleet->GetLocation();
       CProvince* best = nullptr;
@@ -577,7 +597,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
       const bool wasIdle = index < idle.size() && idle[index];
       const bool outside = base != nullptr && base->GetTheatreId() != theatre->GetId();
       const bool crowded = base != nullptr && (ai::AreaOf(base) != homeArea ||
-                                               ShipsAt(*base) + planned[base->GetId()] > PortLevel(*base) + 2);
+                                               shipsAt(*base) + planned[base->GetId()] > PortLevel(*base) + 2);
       if (wasIdle || outside || (n[SHIP_SUBMARINE] == 0 && crowded))
       {
         CProvince* best = nullptr;

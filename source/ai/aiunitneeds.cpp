@@ -34,6 +34,8 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -107,6 +109,52 @@ const COwnerArea* ActingCapitalArea(const CCountry* country)
 int32_t AreaAttackDivisions(const COwnerArea*) { return 1; }
 
 } // namespace
+
+void CAIUnit::SNeedsMemo::Clear()
+{
+  borders.clear();
+  bordersRead = false;
+  potentialBorders.clear();
+  objectives.clear();
+  objectivesRead = false;
+  postThreats.clear();
+  areas.Clear();
+  potentialEnemies.clear();
+  garrisonPosts.clear();
+  postsRead = false;
+  borderFacts.clear();
+  areaStore.clear();
+  holderArmies.Clear();
+  armyStore.clear();
+  groupsOfMore.Clear();
+}
+
+namespace
+{
+// The thread's emptied memos, waiting for the next walk's scope; scopes nest, each lends its own.
+template <typename Memo> std::vector<std::unique_ptr<Memo>>& SpareMemos()
+{
+  thread_local std::vector<std::unique_ptr<Memo>> spare;
+  return spare;
+}
+} // namespace
+
+CAIUnit::CNeedsScope::CNeedsScope(CAIUnit& agent) : m_Agent(agent), m_Outer(agent.m_NeedsMemo)
+{
+  std::vector<std::unique_ptr<SNeedsMemo>>& spare = SpareMemos<SNeedsMemo>();
+  if (spare.empty())
+    spare.push_back(std::make_unique<SNeedsMemo>());
+  m_Memo = spare.back().release();
+  spare.pop_back();
+  agent.m_NeedsMemo = m_Memo;
+}
+
+CAIUnit::CNeedsScope::~CNeedsScope()
+{
+  m_Agent.m_NeedsMemo = m_Outer;
+  m_Memo->Clear();
+  SpareMemos<SNeedsMemo>().emplace_back(m_Memo);
+}
 
 SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
 {
@@ -331,14 +379,19 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
       continue;
     }
     // With the walk's memo each holder's units are read once for every area of the walk.
-    auto [armies, made] = memo->holderArmies.try_emplace(holder);
+    auto [armies, made] = memo->holderArmies.TryAdd(holder);
     if (made)
+    {
+      armies->first = static_cast<uint32_t>(memo->armyStore.size());
       for (const CUnit* standing : holder->GetUnits())
         if (standing->IsArmy() && standing->GetLocation() != nullptr)
-          armies->second.emplace_back(standing->GetLocation()->GetOwnerArea(), standing->GetSubUnitCount());
-    for (const auto& [at, subUnits] : armies->second)
-      if (std::find(holdersAreas.begin(), holdersAreas.end(), at) != holdersAreas.end())
-        needs.enemySubUnits += subUnits;
+          memo->armyStore.emplace_back(standing->GetLocation()->GetOwnerArea(), standing->GetSubUnitCount());
+      armies->count = static_cast<uint32_t>(memo->armyStore.size()) - armies->first;
+    }
+    const auto first = memo->armyStore.begin() + armies->first;
+    for (auto at = first; at != first + armies->count; ++at)
+      if (std::find(holdersAreas.begin(), holdersAreas.end(), at->first) != holdersAreas.end())
+        needs.enemySubUnits += at->second;
   }
   needs.pressure = CFixedPoint::FromRaw(static_cast<int32_t>(sum)).GetRounded();
 
@@ -352,15 +405,19 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     float values = 0.0f;
     if (memo != nullptr && posts != nullptr)
     {
+      const auto byArea = [](const auto& first, const auto& second)
+      { return std::less<const COwnerArea*>()(first.first, second.first); };
       if (!memo->postsRead)
       {
         memo->postsRead = true;
         for (const CProvince* province : *posts)
-          memo->garrisonPosts[province->GetOwnerArea()].push_back(province);
+          memo->garrisonPosts.emplace_back(province->GetOwnerArea(), province);
+        std::stable_sort(memo->garrisonPosts.begin(), memo->garrisonPosts.end(), byArea);
       }
-      if (const auto found = memo->garrisonPosts.find(area); found != memo->garrisonPosts.end())
-        for (const CProvince* province : found->second)
-          values += GetProvinceGarrisonValue(province, false);
+      const auto [first, last] = std::equal_range(memo->garrisonPosts.begin(), memo->garrisonPosts.end(),
+                                                  std::pair<const COwnerArea*, const CProvince*>(area, nullptr), byArea);
+      for (auto at = first; at != last; ++at)
+        values += GetProvinceGarrisonValue(at->second, false);
     }
     else if (posts != nullptr)
       for (const CProvince* province : *posts)
@@ -399,10 +456,13 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
   SAreaNeeds needs;
   if (m_NeedsMemo == nullptr)
     needs = CalcAreaNeeds(area, pactAware);
-  else if (const auto found = m_NeedsMemo->areas.find({area, pactAware}); found != m_NeedsMemo->areas.end())
-    needs = found->second;
+  else if (const SAreaNeeds* found = m_NeedsMemo->areas.Find({area, pactAware}))
+    needs = *found;
   else
-    needs = m_NeedsMemo->areas[{area, pactAware}] = CalcAreaNeeds(area, pactAware);
+  {
+    needs = CalcAreaNeeds(area, pactAware);
+    *m_NeedsMemo->areas.TryAdd({area, pactAware}).first = needs;
+  }
   if (strength != nullptr)
     *strength += needs.strength;
   int32_t result = needs.objectives + std::max(needs.pressure, needs.garrison);
@@ -412,16 +472,15 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
   {
     if (m_NeedsMemo == nullptr)
       return ai::HoldMoreThanOneProvince(group.GetAreas());
-    const auto [found, added] = m_NeedsMemo->groupsOfMore.try_emplace(&group, false);
+    const auto [found, added] = m_NeedsMemo->groupsOfMore.TryAdd(&group);
     if (added)
-      found->second = ai::HoldMoreThanOneProvince(group.GetAreas());
-    return found->second;
+      *found = ai::HoldMoreThanOneProvince(group.GetAreas());
+    return *found;
   };
   if (const CSupplierArea* group = area->GetSupplierArea(); group != nullptr && holdsMore(*group))
   {
-    // A copy: the walk below reaches other areas' estimates, which leave the list as it is.
-    const CList<COwnerArea*> protectedAreas = m_ProtectAreas;
-    for (const COwnerArea* member : protectedAreas)
+    // Walked in place: the estimates below only read the list.
+    for (const COwnerArea* member : m_ProtectAreas)
       if (member != nullptr && member->GetSupplierArea() == group && !visited.Contains(member))
       {
         visited.Append(member);

@@ -326,3 +326,54 @@ TEST_F(AIUnitNeedsTest, TheTheatresWalkAddsUpWhatItsAreasAnswerAlone)
     }
   }
 }
+
+// Walks one after another on one game each read the game as it is then: once Lakeland's bloc is no longer far off
+// and half of Dunmere's divisions have left Greywall, the second walk adds up what the areas answer alone then, not
+// what the first walk found.
+TEST_F(AIUnitNeedsTest, EachWalkReadsTheGameAsItIsThen)
+{
+  Restart();
+  Province(8)->ChangeController(Find("DUN"), CCurrentGameState::GetInstance()->GetCurrentDate(), false, true, false);
+  std::vector<CUnit*> inGreywall;
+  for (CUnit* unit : CountryOf("DUN").GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_DIVISION)
+      inGreywall.push_back(unit);
+  ASSERT_GE(inGreywall.size(), 2u);
+  for (CUnit* unit : inGreywall)
+    unit->SetLocation(Province(8));
+  const CPoint<CFixedPoint> lakeland = CountryOf("LKL").GetAlignmentCord();
+  CountryOf("LKL").SetAlignmentCord({CFixedPoint(200), CFixedPoint::FromRaw(15500)});
+  CTheatre& theatre = *CountryOf("EGT").GetAIStrategy().GetTheatres().GetHeadData();
+  CAIUnit& agent = NewAgent(Find("EGT"));
+  agent.SetTheatre(static_cast<int32_t>(theatre.GetId().GetNumber()));
+  agent.SetUnit(FirstOfKind("EGT", CUnit::KIND_THEATRE));
+  AIOf(Find("EGT")).SetFullControl(true);
+  agent.UpdateUnitOpsArea(&theatre);
+  agent.CalcProtectAreas();
+  const auto alone = [&](int32_t& strength)
+  {
+    strength = 0;
+    int32_t total = 0;
+    CList<const COwnerArea*> visited;
+    for (const COwnerArea* area : theatre.GetAreas())
+      if (area != nullptr && area->IsValid())
+        total += agent.CalcNeededAreaDivs(area, &strength, visited, true);
+    return total;
+  };
+  int32_t before = 0;
+  const int32_t neededBefore = alone(before);
+  int32_t walked = 0;
+  EXPECT_EQ(agent.CalcNeededTheatreDivs(walked), neededBefore);
+  EXPECT_EQ(walked, before);
+
+  CountryOf("LKL").SetAlignmentCord(lakeland);
+  for (size_t index = 0; index < inGreywall.size(); index += 2)
+    inGreywall[index]->SetLocation(Province(9));
+  int32_t after = 0;
+  const int32_t neededAfter = alone(after);
+  ASSERT_NE(after, before);
+  ASSERT_NE(neededAfter, neededBefore);
+  walked = 0;
+  EXPECT_EQ(agent.CalcNeededTheatreDivs(walked), neededAfter);
+  EXPECT_EQ(walked, after);
+}
