@@ -1284,7 +1284,9 @@ void CProvince::PrefetchHourly() const
 void CProvince::PrefetchFollowUp() const
 {
   PrefetchForRead(&m_Units);
-  PrefetchForRead(&m_Economy);
+  // The blockade flag lies far from the units: every province's step reads it. The special building's step is
+  // empty, so nothing of the economy is read.
+  PrefetchForRead(&m_Blockaded);
 }
 
 void CProvince::PrefetchConvoys() const { PrefetchForWrite(&m_Convoys); }

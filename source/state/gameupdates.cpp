@@ -35,6 +35,7 @@
 #include "state/provinceknowledge.h"
 #include "state/tradepartners.h"
 #include "system/clock.h"
+#include "unit/hourlychecks.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -241,8 +242,16 @@ void CGameState::HourlyUpdate()
   m_UpdateSeconds[STRETCH_COUNTRIES] += now - start;
 
   start = now;
-  for (CUnit* unit : m_HourUnits)
+  // The checks queue deletions and post commands: every unit of the list lives until the loop ends.
+  for (size_t index = 0, count = m_HourUnits.size(); index < count; ++index)
   {
+    if (index + 8 < count)
+      AskAheadForHourlyChecks(*m_HourUnits[index + 8], 0);
+    if (index + 4 < count)
+      AskAheadForHourlyChecks(*m_HourUnits[index + 4], 1);
+    if (index + 2 < count)
+      AskAheadForHourlyChecks(*m_HourUnits[index + 2], 2);
+    CUnit* unit = m_HourUnits[index];
     Trace("CUnit::HourlyChecks", IdOf(unit));
     unit->HourlyChecks();
   }

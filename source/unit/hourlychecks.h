@@ -2,6 +2,8 @@
 // unit, so that the hourly roster lets sleep only a unit the pass would leave as it is.
 #pragma once
 
+#include <cstdint>
+
 class CUnit;
 
 // Whether the pass would change the unit or post a command for it: a regain that moves its organisation, a
@@ -9,6 +11,10 @@ class CUnit;
 // may not keep, a broken rebel unit, a fleet carrying more than it can, or an empty fleet; and whether a fleet's
 // re-arming steps of the hour would do anything (unit/fleetrearm.h).
 bool HasHourlyCheckWork(const CUnit& unit);
+// The pass's look-ahead over the hour's units: stage 0, furthest ahead, asks for the unit's own members that the
+// pass reads; stage 1 for the lists they point to (its way, its sub-units); stage 2 for the province of its next
+// step. A stage reads only lines an earlier stage asked for.
+void AskAheadForHourlyChecks(const CUnit& unit, int32_t stage);
 // Once out of battle, a paradropped unit's sub-units keep PARATROOP_DROP_ORG_MULT of their organisation and the
 // flag is cleared; nothing for any other unit.
 void ApplyParadropPenalty(CUnit& unit);

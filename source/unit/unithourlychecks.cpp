@@ -8,6 +8,7 @@
 #include "commands/disbandcommands.h"
 #include "commands/unitcommands.h"
 #include "config/defines.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "ingame/ingameidler.h"
 #include "map/provincetemplate.h"
@@ -119,6 +120,40 @@ bool HasHourlyCheckWork(const CUnit& unit)
       HasRearmWork(unit) || HasDistantCombat(unit) || HasCombatStateWork(unit))
     return true;
   return !unit.IsInCombat() && !unit.IsNextStepIntoEnemy() && !RegainChangesNothing(unit);
+}
+
+void AskAheadForHourlyChecks(const CUnit& unit, int32_t stage)
+{
+  const auto askFor = [](const void* from, const void* to)
+  {
+    for (const char* line = static_cast<const char*>(from); line <= static_cast<const char*>(to); line += 64)
+      PrefetchForRead(line);
+    PrefetchForRead(to);
+  };
+  switch (stage)
+  {
+  case 0:
+    PrefetchForRead(&unit);
+    PrefetchForRead(&unit.GetPath());
+    // The members from the owner to the battles lie together, and the pass reads most of them.
+    askFor(&unit.GetOwner(), &unit.GetCombats());
+    PrefetchForRead(&unit.GetTimedModifiers());
+    PrefetchForRead(&unit.GetModifierSum());
+    PrefetchForRead(&unit.GetSubUnits());
+    break;
+  case 1:
+    if (!unit.GetPath().empty())
+      PrefetchForRead(unit.GetPath().data());
+    if (!unit.GetSubUnits().empty())
+      PrefetchForRead(unit.GetSubUnits().data());
+    break;
+  default:
+    if (!unit.GetPath().empty())
+      if (const CGameState* state = CCurrentGameState::GetExisting())
+        if (const CProvince* next = state->GetProvince(unit.GetPath().front()))
+          PrefetchForRead(&next->GetController());
+    break;
+  }
 }
 
 void ApplyParadropPenalty(CUnit& unit)

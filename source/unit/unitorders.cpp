@@ -1,4 +1,5 @@
 #include "combat/combatmanager.h"
+#include "core/prefetch.h"
 #include "orders/order.h"
 #include "orders/orderdriver.h"
 #include "orders/ordertype.h"
@@ -13,6 +14,7 @@
 #include "unit/fleetrearm.h"
 #include "unit/hourlychecks.h"
 #include "unit/unit.h"
+#include "unit/unitcombatstate.h"
 #include "unit/unitcombatsteps.h"
 #include "unit/unitdailysteps.h"
 
@@ -27,6 +29,10 @@ void CUnit::SetOrder(std::unique_ptr<COrder> order)
 
 void CUnit::HourlyUpdate()
 {
+  // Both live apart from the unit and are first read some steps on: asked for now, they come meanwhile.
+  PrefetchForRead(m_Order.get());
+  PrefetchForWrite(m_CombatState.get());
+  PrefetchForWrite(reinterpret_cast<const char*>(m_CombatState.get()) + sizeof(CUnitCombatState) - 1);
   MarkCooldowns();
   SendHomeToRearm(*this);
   RearmAtBase(*this);
