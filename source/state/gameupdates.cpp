@@ -247,10 +247,12 @@ void CGameState::HourlyUpdate()
   {
     if (index + 8 < count)
       AskAheadForHourlyChecks(*m_HourUnits[index + 8], 0);
-    if (index + 4 < count)
-      AskAheadForHourlyChecks(*m_HourUnits[index + 4], 1);
-    if (index + 2 < count)
-      AskAheadForHourlyChecks(*m_HourUnits[index + 2], 2);
+    if (index + 5 < count)
+      AskAheadForHourlyChecks(*m_HourUnits[index + 5], 1);
+    if (index + 3 < count)
+      AskAheadForHourlyChecks(*m_HourUnits[index + 3], 2);
+    if (index + 1 < count)
+      AskAheadForHourlyChecks(*m_HourUnits[index + 1], 3);
     CUnit* unit = m_HourUnits[index];
     Trace("CUnit::HourlyChecks", IdOf(unit));
     unit->HourlyChecks();

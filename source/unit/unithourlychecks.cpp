@@ -66,6 +66,13 @@ bool IsBrokenRebel(const CUnit& unit)
          unit.SumStrengthRatios() < BROKEN_STRENGTH;
 }
 
+// The province of the unit's next step; none without a way.
+const CProvince* NextStepOf(const CUnit& unit)
+{
+  const CGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr && !unit.GetPath().empty() ? state->GetProvince(unit.GetPath().front()) : nullptr;
+}
+
 bool IsEmptyFleet(const CUnit& unit) { return unit.IsNavy() && unit.GetSubUnitCount() == 0; }
 
 // The session through which this machine gives the unit's owner orders; null when it may not.
@@ -146,12 +153,26 @@ void AskAheadForHourlyChecks(const CUnit& unit, int32_t stage)
       PrefetchForRead(unit.GetPath().data());
     if (!unit.GetSubUnits().empty())
       PrefetchForRead(unit.GetSubUnits().data());
+    if (const CProvince* location = unit.GetLocation())
+      PrefetchForRead(&location->GetController());
+    break;
+  case 2:
+    if (const CProvince* next = NextStepOf(unit))
+      PrefetchForRead(&next->GetController());
     break;
   default:
-    if (!unit.GetPath().empty())
-      if (const CGameState* state = CCurrentGameState::GetExisting())
-        if (const CProvince* next = state->GetProvince(unit.GetPath().front()))
-          PrefetchForRead(&next->GetController());
+    // The access flag weighs the relations toward the holders of where the unit stands, the regain the one toward
+    // the controller of its next step.
+    if (const CCountry* country = unit.GetOwner().IsValid() ? unit.GetOwner().GetCountry() : nullptr)
+    {
+      if (const CProvince* location = unit.GetLocation())
+      {
+        country->PrefetchRelation(location->GetOwner().GetIndex());
+        country->PrefetchRelation(location->GetController().GetIndex());
+      }
+      if (const CProvince* next = NextStepOf(unit))
+        country->PrefetchRelation(next->GetController().GetIndex());
+    }
     break;
   }
 }
