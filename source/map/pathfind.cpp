@@ -620,30 +620,30 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
       seaHolders.push_back({owner.GetIndex(), controller.GetIndex(), enter});
       return enter;
     };
-    const auto opensSeaToSea = [&](int32_t at, int32_t id, const CAdjacency& adjacency)
+    // The step's flags stand for its record's kind (closed: impassable; a crossing: a sea step through other
+    // waters) and it carries the record's cost and waters: the record itself is read only for the whole test.
+    const auto opensSeaToSea = [&](int32_t at, int32_t id, const SSearchGraph::SStep& link)
     {
-      if (adjacency.kind == ADJACENCY_IMPASSABLE || id == at || graph.land[static_cast<size_t>(at)] != 0 ||
+      if ((link.link & SSearchGraph::SStep::CLOSED) != 0 || id == at || graph.land[static_cast<size_t>(at)] != 0 ||
           graph.land[static_cast<size_t>(id)] != 0 || CConvoyRouteStamps::MayBeStrait(id))
         return false;
-      if (adjacency.kind == ADJACENCY_SEA && adjacency.through != 0 &&
-          !(adjacency.through > 0 && adjacency.through < count &&
-            unitCounts[static_cast<size_t>(adjacency.through)] == 0))
+      if ((link.link & SSearchGraph::SStep::CROSSING) != 0 &&
+          !(link.through > 0 && link.through < count && unitCounts[static_cast<size_t>(link.through)] == 0))
         return false;
       return mayEnterWaters(id);
     };
     SearchGraph(
         *scratch, graph, false, count, startId, targetCentre, width, path,
         [&](int32_t at) { return baseGoal ? provinceOf(at) == target : IsGoal(unit, target, provinceOf(at)); },
-        [&](int32_t at, int32_t record, const SSearchGraph::SStep&, int32_t id, CFixedPoint& cost)
+        [&](int32_t at, int32_t record, const SSearchGraph::SStep& link, int32_t id, CFixedPoint& cost)
         {
           if (portsLeadNowhere && isDetour(id))
             return STEP_REFUSED_FOR_GOOD;
-          const CAdjacency& adjacency = graph.records[static_cast<size_t>(record)];
-          if (!(plainFleet && opensSeaToSea(at, id, adjacency)) &&
-              !CanEnter(unit, target, provinceOf(at), map->GetProvince(id), adjacency))
+          if (!(plainFleet && opensSeaToSea(at, id, link)) &&
+              !CanEnter(unit, target, provinceOf(at), map->GetProvince(id), graph.records[static_cast<size_t>(record)]))
             return STEP_REFUSED;
           if (baseCost)
-            cost = baseStepCost(adjacency.cost, id);
+            cost = baseStepCost(link.cost, id);
           else
             StepCost(cost, *map->GetTemplate(at), record - graph.firstRecord[static_cast<size_t>(at)], *map, *unit);
           return STEP_COST;
