@@ -69,15 +69,15 @@ void LandTroopsLeftAboard(CTorAI& ai, const CCountry& country)
 {
   const CCountryTag& tag = country.GetCountryTag();
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
-  // Daily for every country over all its units, most of them no fleets: read from the roster in the list's order,
-  // each unit's first lines asked for a few units on.
-  const auto askForKind = [](const CUnit& unit)
+  // Daily for every country: its fleets as the AI keeps them (a fleet is a navy of the list, in the list's order),
+  // each fleet's first lines asked for a few fleets on.
+  const auto askForLines = [](const CUnit& unit)
   {
     const char* at = reinterpret_cast<const char*>(&unit);
     for (size_t line = 0; line < 6; ++line)
       PrefetchForRead(at + 64 * line);
   };
-  ForEachPrefetched(ai::UnitsInListOrder(country), askForKind, [&](CUnit& unit)
+  ForEachPrefetched(ai.GetNavies(country), askForLines, [&](const CUnit& unit)
   {
     const CNavy* fleet = unit.AsNavy();
     if (fleet == nullptr || !fleet->IsTransporting() || fleet->IsMoving() || fleet->GetOrderType() != KEYWORD_NONE)

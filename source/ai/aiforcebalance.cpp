@@ -90,17 +90,17 @@ void CTorAI::BalanceFleets()
   if (country == nullptr)
     return;
   std::vector<const CUnit*> submarineFleets;
-  std::vector<const CUnit*> surfaceFleets;
+  std::vector<std::pair<const CUnit*, SShips>> surfaceFleets;
   std::map<const CAIUnit*, int32_t> subs;
   int32_t shipsTotal = 0;
-  // The fleets no agent of their own commands, in list order; the moves below change none before their commands run.
-  std::vector<const CUnit*> freeFleets;
+  // The fleets no agent of their own commands, in list order, with their ships counted once: the moves below change
+  // none before their commands run.
+  std::vector<std::pair<const CUnit*, SShips>> freeFleets;
   for (const CUnit* fleet : GetNavies(*country))
     if (fleet->GetAIUnit() == nullptr)
-      freeFleets.push_back(fleet);
-  for (const CUnit* fleet : freeFleets)
+      freeFleets.emplace_back(fleet, CountShips(*fleet));
+  for (const auto& [fleet, ships] : freeFleets)
   {
-    const SShips ships = CountShips(*fleet);
     shipsTotal += ships.Surface();
     if (ships.subs > 0)
     {
@@ -112,7 +112,7 @@ void CTorAI::BalanceFleets()
         subs[rootAI] += static_cast<int32_t>(fleet->GetSubUnits().size());
     }
     else
-      surfaceFleets.push_back(fleet);
+      surfaceFleets.emplace_back(fleet, ships);
   }
 
   for (const CUnit* fleet : submarineFleets)
@@ -160,12 +160,11 @@ void CTorAI::BalanceFleets()
     return;
   // The ships of the free fleets each of those agents commands, as the submarines' moves left them.
   std::map<const CAIUnit*, SShips> held;
-  for (const CUnit* fleet : freeFleets)
+  for (const auto& [fleet, own] : freeFleets)
   {
     const CAIUnit* owner = ControllerOf(*fleet);
     if (owner == nullptr || wanted.count(owner) == 0)
       continue;
-    const SShips own = CountShips(*fleet);
     SShips& ships = held[owner];
     ships.carriers += own.carriers;
     ships.capitals += own.capitals;
@@ -173,9 +172,8 @@ void CTorAI::BalanceFleets()
   }
   // A world of transports alone has no surface ships to share; its fleets weigh as if there were one.
   const auto surfaceTotal = static_cast<float>(std::max(shipsTotal, 1));
-  for (const CUnit* fleet : surfaceFleets)
+  for (const auto& [fleet, ships] : surfaceFleets)
   {
-    const SShips ships = CountShips(*fleet);
     const int32_t others = ships.escorts + ships.transports;
     const int32_t moved = others + ships.capitals + ships.carriers;
     CAIUnit* owner = ControllerOf(*fleet);

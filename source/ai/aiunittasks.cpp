@@ -14,8 +14,6 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
-#include "core/prefetch.h"
-
 #include <memory>
 #include <vector>
 
@@ -69,15 +67,10 @@ void CTorAI::UpdatePrideOfTheFleet()
     return;
   int64_t best = 0;
   const CSubUnit* chosen = nullptr;
-  // Most units are no fleets: each unit's kind is asked for from memory some units ahead.
-  const std::vector<CUnit*> units = ai::UnitsInListOrder(*country);
-  for (size_t index = 0; index < units.size(); ++index)
+  // Most units are no fleets: the country's fleets in list order, as the AI keeps them while the roster's
+  // command version stays.
+  for (const CUnit* unit : GetNavies(*country))
   {
-    if (index + 16 < units.size())
-      PrefetchForRead(&units[index + 16]->GetOwner());
-    const CUnit* unit = units[index];
-    if (!unit->IsNavy())
-      continue;
     for (const std::unique_ptr<CSubUnit>& ship : unit->GetSubUnits())
     {
       if (ship->IsPride())

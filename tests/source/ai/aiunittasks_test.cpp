@@ -121,6 +121,9 @@ TEST_F(AIUnitTasksTest, ThePrideIsTheLargestHullThatMayBeOneAndNoneIsChosenWhile
   for (CUnit* unit : Lkl().GetUnits())
     for (const auto& ship : unit->GetSubUnits())
       ship->SetPride(false);
+  // A run before the fleet joins the list: the next must see it all the same.
+  m_AI->UpdatePrideOfTheFleet();
+  Posted();
   CUnit* fleet = MakeUnit(Lkl(), CUnit::KIND_NAVY, {"destroyer", "carrier"}, m_Home);
   const CString& largerType = destroyer->GetHull() > carrier->GetHull() ? destroyer->GetKey() : carrier->GetKey();
   const CSubUnit* larger = nullptr;
