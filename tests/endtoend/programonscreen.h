@@ -241,6 +241,10 @@ public:
       setenv("DISPLAY", m_DisplayName.c_str(), 1);
       setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // The software renderer starts a drawing thread per core in each program, and beside the suite's other
+      // entries those outnumber the cores many times over. Eight draw the same pictures as fast (the large world's
+      // first start, the one entry the drawing holds up, needs about that many) for a third less processor time.
+      setenv("LP_NUM_THREADS", "8", 0);
       setenv("KESTREL_UNATTENDED", "1", 1);
       setenv("LSAN_OPTIONS", ("suppressions=" + (m_Home / "lsan.supp").string()).c_str(), 1);
       // As in the program tests: the leak check misreads a TLS block's bounds without this.
