@@ -1,6 +1,7 @@
 // Where a country's reach ends: the provinces its units may enter and its ports' blockades.
 #include "country/country.h"
 
+#include "country/provincewalk.h"
 #include "country/reachmemo.h"
 #include "diplomacy/war.h"
 #include "map/areapath.h"
@@ -15,23 +16,31 @@ CFixedPoint CCountry::UpdateBlockadedPortShare()
   const CProvince* capital = m_ActingCapital != 0 ? state.GetProvince(m_ActingCapital) : nullptr;
   int32_t ports = 0;
   int32_t lost = 0;
+  // Asked for every hour by the owners of ports next to ships: the walk reads the array of ids, and of each
+  // province first its owner and its port, which lie far apart.
   if (capital != nullptr)
-    for (const int32_t id : m_OwnedProvinces)
-    {
-      const CProvince* province = state.GetProvince(id);
-      if (province == nullptr || province->GetOwner().IsNull() || !province->HasPort() ||
-          province->GetNavalBaseLevel() < 1)
-        continue;
-      const COwnerArea* area = capital->GetOwnerArea();
-      const bool inArea = area->IsValid() && province->GetOwnerArea() == area;
-      const CContinent* continent = capital->GetContinent();
-      const bool onContinent = continent != nullptr && province->GetContinent() == continent;
-      if (!inArea && !onContinent)
-        continue;
-      ++ports;
-      if (province->IsBlockaded() || !(province->GetController() == province->GetOwner()))
-        ++lost;
-    }
+    ForEachListedProvince(
+        state, GetOwnedIds(),
+        [](const CProvince& ahead)
+        {
+          PrefetchForRead(&ahead.GetOwner());
+          PrefetchForRead(&ahead.GetRegions());
+        },
+        [](const CProvince&) {},
+        [&](const CProvince& province)
+        {
+          if (province.GetOwner().IsNull() || !province.HasPort() || province.GetNavalBaseLevel() < 1)
+            return;
+          const COwnerArea* area = capital->GetOwnerArea();
+          const bool inArea = area->IsValid() && province.GetOwnerArea() == area;
+          const CContinent* continent = capital->GetContinent();
+          const bool onContinent = continent != nullptr && province.GetContinent() == continent;
+          if (!inArea && !onContinent)
+            return;
+          ++ports;
+          if (province.IsBlockaded() || !(province.GetController() == province.GetOwner()))
+            ++lost;
+        });
   m_BlockadedPortShare =
       ports > 0 ? CFixedPoint::FromRaw(static_cast<int32_t>(int64_t{lost} * 1000 / ports)) : CFixedPoint();
   return m_BlockadedPortShare;
