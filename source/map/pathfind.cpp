@@ -18,7 +18,6 @@
 #include "unit/unit.h"
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
@@ -77,31 +76,52 @@ struct SSearchScratch
   void Visit(int32_t id) { visited[static_cast<size_t>(id) / 64] |= uint64_t{1} << (id % 64); }
 };
 
-class CScratchLease
+// The searches over the heap: a visited flag per province, the nodes (each province is reached once, so room
+// for one a province keeps every node where it was made, for the parents) and the open list.
+struct SHeapScratch
+{
+  std::vector<uint8_t> visited;
+  std::vector<CProvincePathNode> nodes;
+  CDynamicHeap<CProvincePathNode> open;
+
+  void Reset(size_t count)
+  {
+    visited.assign(count, 0);
+    nodes.clear();
+    nodes.reserve(count);
+    open.Clear();
+  }
+};
+
+// The next free scratch of the thread's pool, reset for a search over count provinces; the room is kept from
+// one search to the next.
+template <typename TScratch> class TScratchLease
 {
 public:
-  explicit CScratchLease(size_t count)
+  explicit TScratchLease(size_t count)
   {
     if (s_Depth == s_Pool.size())
-      s_Pool.push_back(std::make_unique<SSearchScratch>());
+      s_Pool.push_back(std::make_unique<TScratch>());
     m_Scratch = s_Pool[s_Depth++].get();
     m_Scratch->Reset(count);
   }
-  CScratchLease(const CScratchLease&) = delete;
-  CScratchLease& operator=(const CScratchLease&) = delete;
-  ~CScratchLease() { --s_Depth; }
+  TScratchLease(const TScratchLease&) = delete;
+  TScratchLease& operator=(const TScratchLease&) = delete;
+  ~TScratchLease() { --s_Depth; }
 
-  SSearchScratch& operator*() const { return *m_Scratch; }
-  SSearchScratch* operator->() const { return m_Scratch; }
+  TScratch& operator*() const { return *m_Scratch; }
+  TScratch* operator->() const { return m_Scratch; }
 
 private:
-  static thread_local std::vector<std::unique_ptr<SSearchScratch>> s_Pool;
+  static thread_local std::vector<std::unique_ptr<TScratch>> s_Pool;
   static thread_local size_t s_Depth;
-  SSearchScratch* m_Scratch;
+  TScratch* m_Scratch;
 };
 
-thread_local std::vector<std::unique_ptr<SSearchScratch>> CScratchLease::s_Pool;
-thread_local size_t CScratchLease::s_Depth = 0;
+template <typename TScratch> thread_local std::vector<std::unique_ptr<TScratch>> TScratchLease<TScratch>::s_Pool;
+template <typename TScratch> thread_local size_t TScratchLease<TScratch>::s_Depth = 0;
+
+using CScratchLease = TScratchLease<SSearchScratch>;
 
 // A fleet crosses between land and sea only through a port and its sea zone.
 bool PassesCoastRules(const CProvince* from, const CProvince* to)
@@ -709,10 +729,11 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
   if (map == nullptr || start == nullptr || target == nullptr || start->GetId() < 0 || start->GetId() >= provinceCount)
     return false;
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
-  std::vector<uint8_t> visited(static_cast<size_t>(provinceCount), 0);
+  TScratchLease<SHeapScratch> scratch(static_cast<size_t>(provinceCount));
+  std::vector<uint8_t>& visited = scratch->visited;
   visited[static_cast<size_t>(start->GetId())] = 1;
-  std::deque<CProvincePathNode> nodes;
-  CDynamicHeap<CProvincePathNode> open;
+  std::vector<CProvincePathNode>& nodes = scratch->nodes;
+  CDynamicHeap<CProvincePathNode>& open = scratch->open;
   nodes.push_back({start, CFixedPoint(), CFixedPoint(), nullptr});
   open.Push(&nodes.back());
   const CProvinceTemplate& targetTemplate = *target->GetTemplate();
@@ -775,6 +796,8 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
             flat && map->GetProvince(id) == neighbour
                 ? graph.places[static_cast<size_t>(id)].centre
                 : CPoint<int32_t>{neighbour->GetTemplate()->GetCenterX(), neighbour->GetTemplate()->GetCenterY()};
+        // Never past the room reserved: the nodes stay where they are.
+        KESTREL_ASSERT(nodes.size() < nodes.capacity());
         nodes.push_back({neighbour, g + EstimateBetween(centre, targetCentre, width), g, node});
         open.Push(&nodes.back());
         if (flat)
