@@ -91,9 +91,6 @@ public:
                                 : CFixedPoint().Get();
   }
 
-  // The sea indexes run from 0 below this.
-  size_t GetSeaCount() const { return m_Map != nullptr ? static_cast<size_t>(m_Map->GetSeaIndexCount()) : 0; }
-
 private:
   const CMap* m_Map = GetMap();
 };
@@ -174,9 +171,9 @@ const std::vector<const CUnit*>& CTorAI::GetNavies(const CCountry& country)
 struct CTorAI::SReachMemo
 {
   std::vector<SNavalBase> bases;
-  // By sea index + 1, the first for places without one: each fleet asks every agent, and a slot is a single read
-  // where a hash table's node was a wait. A count below 0 is not reckoned yet; made at the first ask.
-  std::vector<SReach> reaches;
+  // The seas asked about so far, -1 for places without one, in the order of their indexes: each fleet asks every
+  // agent, and a search of a few packed entries is no wait for a hash table's node.
+  std::vector<std::pair<int32_t, SReach>> reaches;
 };
 
 std::vector<CCountryTag> CTorAI::ListEnemies(const CCountry& country, bool distinct)
@@ -253,15 +250,14 @@ void CTorAI::AssignTheatreTargets()
       navalAgents.push_back({unitAI, std::move(memo), HoldsCapitalArea(*theatre, ownCapitalArea), 0});
     }
   m_ReachMemos = std::move(memos);
-  const size_t seaSlots = distances.GetSeaCount() + 1;
-  const auto reachOf = [&distances, seaSlots](SReachMemo& memo, int32_t sea) -> const SReach&
+  const auto reachOf = [&distances](SReachMemo& memo, int32_t sea)
   {
-    if (memo.reaches.size() != seaSlots)
-      memo.reaches.assign(seaSlots, SReach{0.0f, 0.0f, -1});
-    SReach& reach = memo.reaches[static_cast<size_t>(sea + 1)];
-    if (reach.count < 0)
-      reach = FleetReach(memo.bases, sea, distances);
-    return reach;
+    auto found = std::lower_bound(memo.reaches.begin(), memo.reaches.end(), sea,
+                                  [](const std::pair<int32_t, SReach>& entry, int32_t wanted)
+                                  { return entry.first < wanted; });
+    if (found == memo.reaches.end() || found->first != sea)
+      found = memo.reaches.emplace(found, sea, FleetReach(memo.bases, sea, distances));
+    return found->second;
   };
 
   // The fleet goes to the best-placed agent's list of the kind: bases' levels against its own sub-units and
@@ -273,7 +269,7 @@ void CTorAI::AssignTheatreTargets()
     float bestScore = NO_SCORE;
     for (size_t at = 0; at < navalAgents.size(); ++at)
     {
-      const SReach& reach = reachOf(*navalAgents[at].memo, sea);
+      const SReach reach = reachOf(*navalAgents[at].memo, sea);
       if (reach.levels < 1.0f || reach.count == 0)
         continue;
       const double perBase = static_cast<double>(reach.distance) / reach.count;
