@@ -7,6 +7,7 @@
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
+#include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
 #include "combat/combat.h"
 #include "combat/combatant.h"
@@ -40,8 +41,10 @@
 
 namespace
 {
+using ai::ForEachLandNeighbour;
 using ai::IsAtWarOrRebel;
 using ai::IsLand;
+using ai::PrefetchProvinceHead;
 using ai::ProvinceById;
 
 float Value(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
@@ -62,45 +65,6 @@ bool SameCountry(const CCountryTag& first, const CCountryTag& second) { return f
 bool IsOnSide(const CCountry& country, const CCountryTag& holder)
 {
   return holder.IsValid() && (SameCountry(holder, country.GetCountryTag()) || country.IsAlliedOrCobelligerent(holder));
-}
-
-// A province's template, controller and units lie on its first lines.
-void PrefetchProvinceHead(const CProvince* province)
-{
-  if (province == nullptr)
-    return;
-  for (size_t line = 0; line < 3; ++line)
-    PrefetchForRead(reinterpret_cast<const char*>(province) + 64 * line);
-}
-
-// Calls visit for every land neighbour across a passable adjacency, in adjacency order. The neighbours lie apart
-// in memory: all are asked for before the first is read, so that they arrive together.
-template <typename Visit> void ForEachLandNeighbour(const CProvince* province, Visit visit)
-{
-  if (province == nullptr || province->GetTemplate() == nullptr)
-    return;
-  const std::vector<CAdjacency>& adjacencies = province->GetTemplate()->GetAdjacencies();
-  constexpr size_t MOST = 16;
-  if (adjacencies.size() > MOST)
-  {
-    for (const CAdjacency& adjacency : adjacencies)
-      if (adjacency.kind != ADJACENCY_IMPASSABLE)
-        if (CProvince* neighbour = ProvinceById(adjacency.neighbour); IsLand(neighbour))
-          visit(neighbour);
-    return;
-  }
-  std::array<CProvince*, MOST> neighbours;
-  size_t count = 0;
-  for (const CAdjacency& adjacency : adjacencies)
-    if (adjacency.kind != ADJACENCY_IMPASSABLE)
-      if (CProvince* neighbour = ProvinceById(adjacency.neighbour); neighbour != nullptr)
-      {
-        PrefetchProvinceHead(neighbour);
-        neighbours[count++] = neighbour;
-      }
-  for (size_t at = 0; at < count; ++at)
-    if (IsLand(neighbours[at]))
-      visit(neighbours[at]);
 }
 
 bool IsAdjacent(const CProvince* province, int32_t other)
