@@ -41,7 +41,7 @@
 
 namespace
 {
-using ai::ForEachLandNeighbour;
+using ai::ForEachLandNeighbourFromTable;
 using ai::IsAtWarOrRebel;
 using ai::IsLand;
 using ai::PrefetchProvinceHead;
@@ -236,7 +236,7 @@ float CAIUnit::GetTerrainValue(const CProvince* province, const CUnit& division,
   float value = Value(modifiers.GetDefence());
   const CAIStrategy* strategy = GetStrategy();
   bool hostile = false;
-  ForEachLandNeighbour(province, [&](const CProvince* neighbour)
+  ForEachLandNeighbourFromTable(province, [&](const CProvince* neighbour)
   { hostile = hostile || (strategy != nullptr && strategy->IsHostile(neighbour->GetController())); });
   return hostile ? value + onward : value;
 }
@@ -469,7 +469,7 @@ bool CAIUnit::PlanAttacks(bool full)
     friends.clear();
     bool allCutOff = true;
     bool reachable = false;
-    ForEachLandNeighbour(target, [&](CProvince* neighbour)
+    ForEachLandNeighbourFromTable(target, [&](CProvince* neighbour)
     {
       const CCountryTag& holder = neighbour->GetController();
       if (country->IsEnemy(holder))
@@ -523,7 +523,7 @@ bool CAIUnit::PlanAttacks(bool full)
       {
         const CProvince* approach = friends.front();
         int32_t ways = 0;
-        ForEachLandNeighbour(approach, [&](const CProvince* neighbour)
+        ForEachLandNeighbourFromTable(approach, [&](const CProvince* neighbour)
         { ways += IsOnSide(*country, neighbour->GetController()) ? 1 : 0; });
         bool sharedSea = false;
         if (target->IsCoastal())
@@ -540,7 +540,7 @@ bool CAIUnit::PlanAttacks(bool full)
             if (other || elsewhere == target || elsewhere->GetOwnerArea() != target->GetOwnerArea() ||
                 !enemyHeld(elsewhere))
               continue;
-            ForEachLandNeighbour(elsewhere, [&](CProvince* neighbour)
+            ForEachLandNeighbourFromTable(elsewhere, [&](CProvince* neighbour)
             { other = other || (IsOnSide(*country, neighbour->GetController()) && !Holds(friends, neighbour)); });
           }
           if (other)
@@ -558,7 +558,7 @@ bool CAIUnit::PlanAttacks(bool full)
         {
           bool touchesFriend = false;
           int32_t held = 0;
-          ForEachLandNeighbour(enemy, [&](const CProvince* neighbour)
+          ForEachLandNeighbourFromTable(enemy, [&](const CProvince* neighbour)
           {
             touchesFriend = touchesFriend || IsOnSide(*country, neighbour->GetController());
             held += enemyHeld(neighbour) ? 1 : 0;
@@ -603,7 +603,7 @@ bool CAIUnit::PlanAttacks(bool full)
     const bool emptyOfArmies = ai::CountArmiesIn(target) == 0;
     friends.clear();
     areas.clear();
-    ForEachLandNeighbour(target, [&](CProvince* neighbour)
+    ForEachLandNeighbourFromTable(target, [&](CProvince* neighbour)
     {
       if (!IsOnSide(*country, neighbour->GetController()))
         return;
@@ -694,7 +694,7 @@ bool CAIUnit::PlanAttacks(bool full)
         if (!threatsFound)
         {
           threatsFound = true;
-          ForEachLandNeighbour(neighbour, [&](CProvince* enemy)
+          ForEachLandNeighbourFromTable(neighbour, [&](CProvince* enemy)
           {
             if (!HasValidArea(enemy) || !enemyHeld(enemy))
               return;
@@ -750,7 +750,7 @@ bool CAIUnit::PlanAttacks(bool full)
       if (odds >= GetWantedOdds(mode))
       {
         int32_t fronts = 0;
-        ForEachLandNeighbour(location, [&](const CProvince* neighbour)
+        ForEachLandNeighbourFromTable(location, [&](const CProvince* neighbour)
         { fronts += IsAtWarOrRebel(*country, neighbour->GetController()) ? 1 : 0; });
         if (fronts > 1)
           continue;
@@ -840,7 +840,7 @@ bool CAIUnit::PlanAttacks(bool full)
     if (location != nullptr && m_CutOffProvinces.Contains(const_cast<CProvince*>(location)))
     {
       bool way = false;
-      ForEachLandNeighbour(aim, [&](const CProvince* neighbour)
+      ForEachLandNeighbourFromTable(aim, [&](const CProvince* neighbour)
       {
         way = way || (country->IsFriend(neighbour->GetController(), false) &&
                       neighbour->GetOwnerArea() != location->GetOwnerArea());

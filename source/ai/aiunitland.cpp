@@ -717,7 +717,7 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, std::optional<std:
   bool any = false;
   bool small = true;
   bool port = false;
-  ForEachLandNeighbour(province, [&](const CProvince* neighbour)
+  ai::ForEachLandNeighbourFromTable(province, [&](const CProvince* neighbour)
   {
     if (!country->IsEnemy(neighbour->GetController()))
       return;
@@ -744,7 +744,7 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, std::optional<std:
   {
     // The enemy's armies next door count only against small areas: counted here, not for every front province.
     int32_t units = 0;
-    ForEachLandNeighbour(province, [&](const CProvince* neighbour)
+    ai::ForEachLandNeighbourFromTable(province, [&](const CProvince* neighbour)
     {
       if (country->IsEnemy(neighbour->GetController()))
         for (const CUnit* unit : neighbour->GetUnits())

@@ -69,10 +69,17 @@ inline void PrefetchProvinceHead(const CProvince* province)
     PrefetchForRead(reinterpret_cast<const char*>(province) + 64 * line);
 }
 
-// Where the province is the map's, the map's flat table of neighbours and its sea flags stand for the province's
-// and each neighbour's template, two misses apart each: the moves ask this of every front record and division. The
-// neighbours lie apart in memory: all are asked for before the first is read, so that they arrive together.
 template <typename Visit> void ForEachLandNeighbour(const CProvince* province, Visit visit)
+{
+  ForEachLandAdjacency(province, [&visit](CProvince* neighbour, const CAdjacency&) { visit(neighbour); });
+}
+
+// The same for provinces whose lines are likely cold, as the front records and the attack's targets are: where the
+// province is the map's, the map's flat table of neighbours and its sea flags stand for the province's and each
+// neighbour's template, two misses apart each, and the neighbours are all asked for before the first is read, so
+// that they arrive together. Over provinces read a moment before (a headquarters' children, standing together) the
+// plain walk is quicker.
+template <typename Visit> void ForEachLandNeighbourFromTable(const CProvince* province, Visit visit)
 {
   if (province == nullptr || province->GetTemplate() == nullptr)
     return;
