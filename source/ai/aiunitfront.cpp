@@ -36,6 +36,7 @@
 
 namespace
 {
+using ai::AnyLandNeighbour;
 using ai::IsAreaToProtect;
 
 using ai::IsLand;
@@ -76,17 +77,6 @@ template <typename Visit> void ForEachPassable(const CProvince* province, Visit 
   }
 }
 
-// Some passable land neighbour passes the test.
-template <typename Test> bool AnyLandNeighbour(const CProvince* province, Test test)
-{
-  bool found = false;
-  ForEachPassable(province, [&](CProvince* neighbour, int32_t)
-  {
-    if (!found && IsLand(neighbour) && test(neighbour))
-      found = true;
-  });
-  return found;
-}
 
 bool IsNeighbour(const CProvince* province, const CProvince* other)
 {

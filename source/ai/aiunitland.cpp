@@ -32,7 +32,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -73,59 +72,6 @@ void InsertByWeight(std::vector<CFrontRecord*>& list, CFrontRecord* record)
 }
 
 CString NameOf(const CUnit& unit) { return unit.GetName(); }
-
-// A front movement's terrain values (defending) by division and province: each record that draws a division weighs
-// every division of the line again, and nothing a move posts changes a value. Looked up only, never walked.
-class CTerrainValues
-{
-public:
-  explicit CTerrainValues(const CAIUnit& agent) : m_Agent(agent), m_Slots(256) {}
-
-  float Get(const CProvince* province, const CUnit& division)
-  {
-    if (2 * (m_Used + 1) > m_Slots.size())
-      Grow();
-    SSlot& slot = Find(province, division);
-    if (!slot.used)
-    {
-      slot = {&division, province, m_Agent.GetTerrainValue(province, division, false), true};
-      ++m_Used;
-    }
-    return slot.value;
-  }
-
-private:
-  struct SSlot
-  {
-    const CUnit* division = nullptr;
-    const CProvince* province = nullptr;
-    float value = 0.0f;
-    bool used = false;
-  };
-
-  SSlot& Find(const CProvince* province, const CUnit& division)
-  {
-    const uint64_t mixed = (reinterpret_cast<uintptr_t>(&division) * 0x9E3779B97F4A7C15ull) ^
-                           (reinterpret_cast<uintptr_t>(province) * 0xC2B2AE3D27D4EB4Full);
-    const size_t mask = m_Slots.size() - 1;
-    for (size_t at = static_cast<size_t>(mixed >> 20) & mask;; at = (at + 1) & mask)
-      if (!m_Slots[at].used || (m_Slots[at].division == &division && m_Slots[at].province == province))
-        return m_Slots[at];
-  }
-
-  void Grow()
-  {
-    std::vector<SSlot> old(2 * m_Slots.size());
-    old.swap(m_Slots);
-    for (const SSlot& slot : old)
-      if (slot.used)
-        Find(slot.province, *slot.division) = slot;
-  }
-
-  const CAIUnit& m_Agent;
-  std::vector<SSlot> m_Slots;
-  size_t m_Used = 0;
-};
 
 // The ids of the listed provinces, sorted: a look-up by halving where the list would be walked.
 std::vector<int32_t> SortedIds(const CList<CProvince*>& provinces)
@@ -469,7 +415,6 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
   { return record.weight >= 1.0f || m_TotalFrontWeight < 1.0f; };
 
   std::optional<std::vector<int32_t>> opsIds;
-  CTerrainValues terrain(*this);
 
   // The wanted counts by weight; what truncation leaves over is carried to the records wanting least.
   double carry = 0.0;
@@ -591,7 +536,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         if (province->HasCombat(CCombat::KIND_LAND))
           score *= 0.66f;
       }
-      score -= 50.0f * terrain.Get(province, *division);
+      score -= 50.0f * GetTerrainValue(province, *division, false);
       if (IsSupplySource(province))
         score *= 0.66f;
       if (BordersAny(province, m_ReconnectTargets))
@@ -674,9 +619,9 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         const CFixedPoint digIn = division->GetCombatState().GetDigIn();
         const int64_t base = 10 * digIn.GetRaw() / 1000 + target->GetDistanceTo(at) -
                              division->GetAttackDelay().GetRaw() / 1000;
-        float score = static_cast<float>(base) - 100.0f * terrain.Get(target, *division);
+        float score = static_cast<float>(base) - 100.0f * GetTerrainValue(target, *division, false);
         if (postWanted >= 1)
-          score += 100.0f * terrain.Get(place, *division);
+          score += 100.0f * GetTerrainValue(place, *division, false);
         else
           score *= 0.25f;
         // A record on ground the enemy took is still a target: the way in is asked without the enemy check.
@@ -772,7 +717,7 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, std::optional<std:
   bool any = false;
   bool small = true;
   bool port = false;
-  ForEachLandNeighbour(province, [&](const CProvince* neighbour)
+  ai::ForEachLandNeighbourFromTable(province, [&](const CProvince* neighbour)
   {
     if (!country->IsEnemy(neighbour->GetController()))
       return;
@@ -799,7 +744,7 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, std::optional<std:
   {
     // The enemy's armies next door count only against small areas: counted here, not for every front province.
     int32_t units = 0;
-    ForEachLandNeighbour(province, [&](const CProvince* neighbour)
+    ai::ForEachLandNeighbourFromTable(province, [&](const CProvince* neighbour)
     {
       if (country->IsEnemy(neighbour->GetController()))
         for (const CUnit* unit : neighbour->GetUnits())

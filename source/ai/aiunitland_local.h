@@ -6,6 +6,7 @@
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
 #include "core/fixedpoint.h"
+#include "core/prefetch.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "map/map.h"
@@ -16,6 +17,7 @@
 #include "unit/unit.h"
 #include "unit/unitqueries.h"
 
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -58,9 +60,26 @@ template <typename Visit> void ForEachLandAdjacency(const CProvince* province, V
         visit(neighbour, adjacency);
 }
 
-// Where the province is the map's, the map's flat table of neighbours and its sea flags stand for the province's
-// and each neighbour's template, two misses apart each: the moves ask this of every front record and division.
+// A province's template, controller and units lie on its first lines.
+inline void PrefetchProvinceHead(const CProvince* province)
+{
+  if (province == nullptr)
+    return;
+  for (size_t line = 0; line < 3; ++line)
+    PrefetchForRead(reinterpret_cast<const char*>(province) + 64 * line);
+}
+
 template <typename Visit> void ForEachLandNeighbour(const CProvince* province, Visit visit)
+{
+  ForEachLandAdjacency(province, [&visit](CProvince* neighbour, const CAdjacency&) { visit(neighbour); });
+}
+
+// The same for provinces whose lines are likely cold, as the front records and the attack's targets are: where the
+// province is the map's, the map's flat table of neighbours and its sea flags stand for the province's and each
+// neighbour's template, two misses apart each, and the neighbours are all asked for before the first is read, so
+// that they arrive together. Over provinces read a moment before (a headquarters' children, standing together) the
+// plain walk is quicker.
+template <typename Visit> void ForEachLandNeighbourFromTable(const CProvince* province, Visit visit)
 {
   if (province == nullptr || province->GetTemplate() == nullptr)
     return;
@@ -71,16 +90,33 @@ template <typename Visit> void ForEachLandNeighbour(const CProvince* province, V
     return;
   }
   const CNeighbourTable::SRow row = CNeighbourTable::Of(*map).Get(province->GetId());
-  for (size_t at = 0; at < row.count; ++at)
+  const auto landAt = [&row, map](size_t at) -> CProvince*
   {
     const int32_t id = row.ids[at];
     if (row.passable[at] == 0 || id <= 0 || map->IsSeaProvince(id))
-      continue;
+      return nullptr;
     CProvince* neighbour = ProvinceById(id);
     assert(neighbour == nullptr || (IsLand(neighbour) && map->GetProvince(id) == neighbour));
-    if (neighbour != nullptr)
-      visit(neighbour);
+    return neighbour;
+  };
+  constexpr size_t MOST = 16;
+  if (row.count > MOST)
+  {
+    for (size_t at = 0; at < row.count; ++at)
+      if (CProvince* neighbour = landAt(at))
+        visit(neighbour);
+    return;
   }
+  std::array<CProvince*, MOST> neighbours;
+  size_t count = 0;
+  for (size_t at = 0; at < row.count; ++at)
+    if (CProvince* neighbour = landAt(at))
+    {
+      PrefetchProvinceHead(neighbour);
+      neighbours[count++] = neighbour;
+    }
+  for (size_t at = 0; at < count; ++at)
+    visit(neighbours[at]);
 }
 
 template <typename Test> bool AnyLandNeighbour(const CProvince* province, Test test)
