@@ -321,8 +321,21 @@ std::vector<std::string> CGameState::FindStaleUnitEntries() const
   {
     const auto name = [country](const char* list)
     { return std::string("country ") + country->GetCountryTag().GetTag() + " " + list; };
-    for (const CUnit* unit : country->GetUnits())
+    // The units lie apart in memory, and so do their slots in the table: those of a unit a few entries on are
+    // asked for while this one is checked (a prefetch reads nothing, so a stale unit's is harmless).
+    const CList<CUnit*>& units = country->GetUnits();
+    constexpr int32_t AHEAD = 4;
+    auto ahead = units.begin();
+    for (int32_t step = 0; step < AHEAD && ahead != units.end(); ++step)
+      ++ahead;
+    for (const CUnit* unit : units)
     {
+      if (ahead != units.end())
+      {
+        __builtin_prefetch(*ahead);
+        __builtin_prefetch(&alive[AliveSlot(*ahead, alive.size())]);
+        ++ahead;
+      }
       if (unit == nullptr)
         continue;
       if (!isAlive(unit))
