@@ -7,7 +7,6 @@
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
-#include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
 #include "combat/combat.h"
 #include "combat/combatant.h"
@@ -41,10 +40,8 @@
 
 namespace
 {
-using ai::ForEachLandNeighbourFromTable;
 using ai::IsAtWarOrRebel;
 using ai::IsLand;
-using ai::PrefetchProvinceHead;
 using ai::ProvinceById;
 
 float Value(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
@@ -65,6 +62,45 @@ bool SameCountry(const CCountryTag& first, const CCountryTag& second) { return f
 bool IsOnSide(const CCountry& country, const CCountryTag& holder)
 {
   return holder.IsValid() && (SameCountry(holder, country.GetCountryTag()) || country.IsAlliedOrCobelligerent(holder));
+}
+
+// A province's template, controller and units lie on its first lines.
+void PrefetchProvinceHead(const CProvince* province)
+{
+  if (province == nullptr)
+    return;
+  for (size_t line = 0; line < 3; ++line)
+    PrefetchForRead(reinterpret_cast<const char*>(province) + 64 * line);
+}
+
+// Calls visit for every land neighbour across a passable adjacency, in adjacency order. The neighbours lie apart
+// in memory: all are asked for before the first is read, so that they arrive together.
+template <typename Visit> void ForEachLandNeighbour(const CProvince* province, Visit visit)
+{
+  if (province == nullptr || province->GetTemplate() == nullptr)
+    return;
+  const std::vector<CAdjacency>& adjacencies = province->GetTemplate()->GetAdjacencies();
+  constexpr size_t MOST = 16;
+  if (adjacencies.size() > MOST)
+  {
+    for (const CAdjacency& adjacency : adjacencies)
+      if (adjacency.kind != ADJACENCY_IMPASSABLE)
+        if (CProvince* neighbour = ProvinceById(adjacency.neighbour); IsLand(neighbour))
+          visit(neighbour);
+    return;
+  }
+  std::array<CProvince*, MOST> neighbours;
+  size_t count = 0;
+  for (const CAdjacency& adjacency : adjacencies)
+    if (adjacency.kind != ADJACENCY_IMPASSABLE)
+      if (CProvince* neighbour = ProvinceById(adjacency.neighbour); neighbour != nullptr)
+      {
+        PrefetchProvinceHead(neighbour);
+        neighbours[count++] = neighbour;
+      }
+  for (size_t at = 0; at < count; ++at)
+    if (IsLand(neighbours[at]))
+      visit(neighbours[at]);
 }
 
 bool IsAdjacent(const CProvince* province, int32_t other)
@@ -236,7 +272,7 @@ float CAIUnit::GetTerrainValue(const CProvince* province, const CUnit& division,
   float value = Value(modifiers.GetDefence());
   const CAIStrategy* strategy = GetStrategy();
   bool hostile = false;
-  ForEachLandNeighbourFromTable(province, [&](const CProvince* neighbour)
+  ForEachLandNeighbour(province, [&](const CProvince* neighbour)
   { hostile = hostile || (strategy != nullptr && strategy->IsHostile(neighbour->GetController())); });
   return hostile ? value + onward : value;
 }
@@ -469,7 +505,7 @@ bool CAIUnit::PlanAttacks(bool full)
     friends.clear();
     bool allCutOff = true;
     bool reachable = false;
-    ForEachLandNeighbourFromTable(target, [&](CProvince* neighbour)
+    ForEachLandNeighbour(target, [&](CProvince* neighbour)
     {
       const CCountryTag& holder = neighbour->GetController();
       if (country->IsEnemy(holder))
@@ -523,7 +559,7 @@ bool CAIUnit::PlanAttacks(bool full)
       {
         const CProvince* approach = friends.front();
         int32_t ways = 0;
-        ForEachLandNeighbourFromTable(approach, [&](const CProvince* neighbour)
+        ForEachLandNeighbour(approach, [&](const CProvince* neighbour)
         { ways += IsOnSide(*country, neighbour->GetController()) ? 1 : 0; });
         bool sharedSea = false;
         if (target->IsCoastal())
@@ -540,7 +576,7 @@ bool CAIUnit::PlanAttacks(bool full)
             if (other || elsewhere == target || elsewhere->GetOwnerArea() != target->GetOwnerArea() ||
                 !enemyHeld(elsewhere))
               continue;
-            ForEachLandNeighbourFromTable(elsewhere, [&](CProvince* neighbour)
+            ForEachLandNeighbour(elsewhere, [&](CProvince* neighbour)
             { other = other || (IsOnSide(*country, neighbour->GetController()) && !Holds(friends, neighbour)); });
           }
           if (other)
@@ -558,7 +594,7 @@ bool CAIUnit::PlanAttacks(bool full)
         {
           bool touchesFriend = false;
           int32_t held = 0;
-          ForEachLandNeighbourFromTable(enemy, [&](const CProvince* neighbour)
+          ForEachLandNeighbour(enemy, [&](const CProvince* neighbour)
           {
             touchesFriend = touchesFriend || IsOnSide(*country, neighbour->GetController());
             held += enemyHeld(neighbour) ? 1 : 0;
@@ -603,7 +639,7 @@ bool CAIUnit::PlanAttacks(bool full)
     const bool emptyOfArmies = ai::CountArmiesIn(target) == 0;
     friends.clear();
     areas.clear();
-    ForEachLandNeighbourFromTable(target, [&](CProvince* neighbour)
+    ForEachLandNeighbour(target, [&](CProvince* neighbour)
     {
       if (!IsOnSide(*country, neighbour->GetController()))
         return;
@@ -694,7 +730,7 @@ bool CAIUnit::PlanAttacks(bool full)
         if (!threatsFound)
         {
           threatsFound = true;
-          ForEachLandNeighbourFromTable(neighbour, [&](CProvince* enemy)
+          ForEachLandNeighbour(neighbour, [&](CProvince* enemy)
           {
             if (!HasValidArea(enemy) || !enemyHeld(enemy))
               return;
@@ -750,7 +786,7 @@ bool CAIUnit::PlanAttacks(bool full)
       if (odds >= GetWantedOdds(mode))
       {
         int32_t fronts = 0;
-        ForEachLandNeighbourFromTable(location, [&](const CProvince* neighbour)
+        ForEachLandNeighbour(location, [&](const CProvince* neighbour)
         { fronts += IsAtWarOrRebel(*country, neighbour->GetController()) ? 1 : 0; });
         if (fronts > 1)
           continue;
@@ -840,7 +876,7 @@ bool CAIUnit::PlanAttacks(bool full)
     if (location != nullptr && m_CutOffProvinces.Contains(const_cast<CProvince*>(location)))
     {
       bool way = false;
-      ForEachLandNeighbourFromTable(aim, [&](const CProvince* neighbour)
+      ForEachLandNeighbour(aim, [&](const CProvince* neighbour)
       {
         way = way || (country->IsFriend(neighbour->GetController(), false) &&
                       neighbour->GetOwnerArea() != location->GetOwnerArea());

@@ -541,13 +541,11 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         score *= 0.66f;
       if (BordersAny(province, m_ReconnectTargets))
         score *= 0.66f;
-      // The way there is asked only of a record that would win: most do not, and the way is the dearest part.
-      const bool better = score < best;
-      const bool reachable = (better || logging) && division->CanMoveTo(province, true, true);
+      const bool reachable = division->CanMoveTo(province, true, true);
       if (logging)
         KLOG(LOG_AI) << "ProcessFrontMovement score " << score << " " << province->GetId() << " "
                      << province->GetName() << " " << reachable << std::endl;
-      if (better && reachable)
+      if (reachable && score < best)
       {
         best = score;
         chosen = record.get();
@@ -717,7 +715,7 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, std::optional<std:
   bool any = false;
   bool small = true;
   bool port = false;
-  ai::ForEachLandNeighbourFromTable(province, [&](const CProvince* neighbour)
+  ForEachLandNeighbour(province, [&](const CProvince* neighbour)
   {
     if (!country->IsEnemy(neighbour->GetController()))
       return;
@@ -744,7 +742,7 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, std::optional<std:
   {
     // The enemy's armies next door count only against small areas: counted here, not for every front province.
     int32_t units = 0;
-    ai::ForEachLandNeighbourFromTable(province, [&](const CProvince* neighbour)
+    ForEachLandNeighbour(province, [&](const CProvince* neighbour)
     {
       if (country->IsEnemy(neighbour->GetController()))
         for (const CUnit* unit : neighbour->GetUnits())

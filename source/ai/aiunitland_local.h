@@ -6,20 +6,14 @@
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
 #include "core/fixedpoint.h"
-#include "core/prefetch.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
-#include "map/map.h"
-#include "map/neighbourtable.h"
 #include "map/provincetemplate.h"
 #include "country/country.h"
 #include "province/province.h"
 #include "unit/unit.h"
 #include "unit/unitqueries.h"
 
-#include <array>
-#include <cassert>
-#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -60,63 +54,9 @@ template <typename Visit> void ForEachLandAdjacency(const CProvince* province, V
         visit(neighbour, adjacency);
 }
 
-// A province's template, controller and units lie on its first lines.
-inline void PrefetchProvinceHead(const CProvince* province)
-{
-  if (province == nullptr)
-    return;
-  for (size_t line = 0; line < 3; ++line)
-    PrefetchForRead(reinterpret_cast<const char*>(province) + 64 * line);
-}
-
 template <typename Visit> void ForEachLandNeighbour(const CProvince* province, Visit visit)
 {
   ForEachLandAdjacency(province, [&visit](CProvince* neighbour, const CAdjacency&) { visit(neighbour); });
-}
-
-// The same for provinces whose lines are likely cold, as the front records and the attack's targets are: where the
-// province is the map's, the map's flat table of neighbours and its sea flags stand for the province's and each
-// neighbour's template, two misses apart each, and the neighbours are all asked for before the first is read, so
-// that they arrive together. Over provinces read a moment before (a headquarters' children, standing together) the
-// plain walk is quicker.
-template <typename Visit> void ForEachLandNeighbourFromTable(const CProvince* province, Visit visit)
-{
-  if (province == nullptr || province->GetTemplate() == nullptr)
-    return;
-  const CMap* map = GetMap();
-  if (map == nullptr || map->GetProvince(province->GetId()) != province)
-  {
-    ForEachLandAdjacency(province, [&visit](CProvince* neighbour, const CAdjacency&) { visit(neighbour); });
-    return;
-  }
-  const CNeighbourTable::SRow row = CNeighbourTable::Of(*map).Get(province->GetId());
-  const auto landAt = [&row, map](size_t at) -> CProvince*
-  {
-    const int32_t id = row.ids[at];
-    if (row.passable[at] == 0 || id <= 0 || map->IsSeaProvince(id))
-      return nullptr;
-    CProvince* neighbour = ProvinceById(id);
-    assert(neighbour == nullptr || (IsLand(neighbour) && map->GetProvince(id) == neighbour));
-    return neighbour;
-  };
-  constexpr size_t MOST = 16;
-  if (row.count > MOST)
-  {
-    for (size_t at = 0; at < row.count; ++at)
-      if (CProvince* neighbour = landAt(at))
-        visit(neighbour);
-    return;
-  }
-  std::array<CProvince*, MOST> neighbours;
-  size_t count = 0;
-  for (size_t at = 0; at < row.count; ++at)
-    if (CProvince* neighbour = landAt(at))
-    {
-      PrefetchProvinceHead(neighbour);
-      neighbours[count++] = neighbour;
-    }
-  for (size_t at = 0; at < count; ++at)
-    visit(neighbours[at]);
 }
 
 template <typename Test> bool AnyLandNeighbour(const CProvince* province, Test test)
