@@ -281,6 +281,7 @@ void CGameState::HourlyUpdate()
   }
   {
     // Sea zones with ships update the blockades of their ports: each owner's share is counted once, after them.
+    // Most provinces' follow-up is two reads, far shorter than a line's way from memory: the walk asks 32 ahead.
     const CBlockadeShareScope shares;
     ForEachPrefetched(
         m_Provinces, [](const CProvince& province) { province.PrefetchFollowUp(); },
@@ -288,7 +289,8 @@ void CGameState::HourlyUpdate()
         {
           Trace("CProvince::HourlyFollowUp", province.GetId());
           province.HourlyFollowUp();
-        });
+        },
+        32);
   }
   now = ClockTime();
   m_UpdateSeconds[STRETCH_UNITS_AND_PROVINCES] += now - start;
