@@ -263,15 +263,16 @@ void CGameState::HourlyUpdate()
     country->HourlyUnitUpdate();
   }
   // The look-ahead of a weather hour reads the province's template pointer: the province itself is asked for
-  // eight places before that, so that the read finds it. No province's hour changes the defines.
+  // sixteen places before that, so that the read finds it; most provinces' hour is short, so both run far ahead.
+  // No province's hour changes the defines.
   {
     const CWeatherKeyPass weatherKeys;
     for (size_t index = 0, count = m_Provinces.size(); index < count; ++index)
     {
-      if (index + 16 < count)
-        PrefetchForRead(m_Provinces[index + 16]);
-      if (index + 8 < count && m_Provinces[index + 8] != nullptr)
-        m_Provinces[index + 8]->PrefetchHourly();
+      if (index + 32 < count)
+        PrefetchForRead(m_Provinces[index + 32]);
+      if (index + 16 < count && m_Provinces[index + 16] != nullptr)
+        m_Provinces[index + 16]->PrefetchHourly();
       if (CProvince* province = m_Provinces[index])
       {
         Trace("CProvince::HourlyUpdate", province->GetId());
