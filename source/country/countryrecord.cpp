@@ -203,8 +203,7 @@ void CCountry::ResetRecords()
   std::fill(m_MinistersByPosition.begin(), m_MinistersByPosition.end(), &CMinister::GetNull());
   m_Ministers.RemoveAll();
   // The provinces and areas of their routes name the convoys: they leave them before they go.
-  for (const std::unique_ptr<CConvoy>& convoy : m_ConvoyList)
-    convoy->ReleaseRoute();
+  CConvoy::ReleaseRoutes(m_ConvoyList);
   m_ConvoyList.clear();
   m_ActiveLeaders.RemoveAll();
   m_UnitNames.Reset();

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 namespace
 {
@@ -574,6 +575,50 @@ void CConvoy::RecalculatePath()
 
 void CConvoy::ReleaseRoute()
 {
+  if (const CCurrentGameState* state = LeaveProvinces())
+    for (const CCountry* country : state->GetCountries())
+      if (country != nullptr)
+        for (COwnerArea* area : country->GetOwnerAreas())
+        {
+          area->RemoveConvoy(this);
+          area->RemoveIncomingConvoy(this);
+        }
+}
+
+void CConvoy::ReleaseRoutes(const std::vector<std::unique_ptr<CConvoy>>& convoys)
+{
+  const CCurrentGameState* state = nullptr;
+  for (const std::unique_ptr<CConvoy>& convoy : convoys)
+    state = convoy->LeaveProvinces();
+  if (state == nullptr)
+    return;
+  std::vector<const CConvoy*> leaving;
+  leaving.reserve(convoys.size());
+  for (const std::unique_ptr<CConvoy>& convoy : convoys)
+    leaving.push_back(convoy.get());
+  std::sort(leaving.begin(), leaving.end());
+  // An area's lists are short: the list's convoys are looked for in them, and only those found removed.
+  const auto isLeaving = [&leaving](const CConvoy* convoy)
+  { return std::binary_search(leaving.begin(), leaving.end(), convoy); };
+  std::vector<CConvoy*> found;
+  for (const CCountry* country : state->GetCountries())
+    if (country != nullptr)
+      for (COwnerArea* area : country->GetOwnerAreas())
+      {
+        found.clear();
+        std::copy_if(area->GetConvoys().begin(), area->GetConvoys().end(), std::back_inserter(found), isLeaving);
+        for (CConvoy* convoy : found)
+          area->RemoveConvoy(convoy);
+        found.clear();
+        std::copy_if(area->GetIncomingConvoys().begin(), area->GetIncomingConvoys().end(), std::back_inserter(found),
+                     isLeaving);
+        for (CConvoy* convoy : found)
+          area->RemoveIncomingConvoy(convoy);
+      }
+}
+
+const CCurrentGameState* CConvoy::LeaveProvinces()
+{
   CConvoyLists::NoteChange();
   ++m_PathChanges;
   // Without a game state no province or area is left to name the convoy.
@@ -581,7 +626,7 @@ void CConvoy::ReleaseRoute()
   if (state == nullptr)
   {
     m_Path.clear();
-    return;
+    return nullptr;
   }
   for (const int32_t id : m_Path)
     if (CProvince* province = state->GetProvince(id))
@@ -590,14 +635,8 @@ void CConvoy::ReleaseRoute()
   for (const int32_t id : {m_Start, m_End})
     if (CProvince* province = state->GetProvince(id))
       province->RemoveConvoy(this);
-  // The areas of the ports may have changed since the convoy entered them.
-  for (const CCountry* country : state->GetCountries())
-    if (country != nullptr)
-      for (COwnerArea* area : country->GetOwnerAreas())
-      {
-        area->RemoveConvoy(this);
-        area->RemoveIncomingConvoy(this);
-      }
+  // The areas of the ports may have changed since the convoy entered them: the caller walks every area.
+  return state;
 }
 
 void CConvoy::WriteMembers(ScriptWriter& writer) const

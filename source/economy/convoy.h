@@ -11,9 +11,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CCountry;
+class CCurrentGameState;
 class CProvince;
 
 class CConvoy : public CPersistent
@@ -132,6 +134,8 @@ public:
   // Leaves every province of its route, its two ports and both convoy lists of every owner area, so that
   // nothing points to it once it is destroyed.
   void ReleaseRoute();
+  // ReleaseRoute for each convoy of the list, the owner areas walked once for them all instead of once each.
+  static void ReleaseRoutes(const std::vector<std::unique_ptr<CConvoy>>& convoys);
 
   // A read path named a province outside the map: the route is searched again once the save is read.
   bool NeedsPathSearch() const { return m_SearchPath; }
@@ -146,6 +150,10 @@ public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
+  // Leaves the provinces of the route and the two ports; returns the game state whose areas still name the
+  // convoy, or none when no game state exists.
+  const CCurrentGameState* LeaveProvinces();
+
   CCountryTag m_Owner;
   int32_t m_Id = 0;
   int32_t m_State = 0;

@@ -93,6 +93,31 @@ TEST_F(CreateConvoyTest, AResetLeavesNoAreaOrPortNamingAConvoyOfTheGameBefore)
     EXPECT_TRUE(Province(id).GetConvoys().empty()) << id;
 }
 
+TEST_F(CreateConvoyTest, AResetCountrysConvoysLeaveEveryListAndAnotherCountrysStayInTheirOrder)
+{
+  CCountry& other = *m_Other.GetCountry();
+  Us().CreateConvoy(12, Province(CAPITAL), Province(1), true);
+  other.CreateConvoy(20, Province(CAPITAL), Province(1), false);
+  Us().CreateConvoy(13, Province(CAPITAL), Province(1), false);
+  other.CreateConvoy(21, Province(1), Province(CAPITAL), true);
+  Us().CreateConvoy(14, Province(1), Province(CAPITAL), true);
+  const std::vector<CConvoy*> theirs{other.GetConvoyList()[0].get(), other.GetConvoyList()[1].get()};
+  COwnerArea& capital = AreaOf(CAPITAL);
+  COwnerArea& west = West();
+  ASSERT_EQ(capital.GetConvoys().size(), 3u);
+  ASSERT_EQ(west.GetIncomingConvoys().size(), 3u);
+  Us().Reset();
+  EXPECT_EQ(capital.GetConvoys(), (std::vector<CConvoy*>{theirs[0]}));
+  EXPECT_EQ(capital.GetIncomingConvoys(), (std::vector<CConvoy*>{theirs[1]}));
+  EXPECT_EQ(west.GetConvoys(), (std::vector<CConvoy*>{theirs[1]}));
+  EXPECT_EQ(west.GetIncomingConvoys(), (std::vector<CConvoy*>{theirs[0]}));
+  for (const int32_t id : {CAPITAL, 1, MIDDLE_SEA})
+    for (const CConvoy* convoy : Province(id).GetConvoys())
+      EXPECT_EQ(convoy->GetOwner(), m_Other) << id;
+  for (const CConvoy* convoy : theirs)
+    EXPECT_TRUE(Holds(Province(CAPITAL).GetConvoys(), convoy) && Holds(Province(1).GetConvoys(), convoy));
+}
+
 TEST_F(CreateConvoyTest, PortsOutsideAnyAreaLeaveTheAreasAlone)
 {
   // The Middle Sea lies in no area: only the provinces list the convoy.
