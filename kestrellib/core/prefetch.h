@@ -3,10 +3,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 [[gnu::always_inline]] inline void PrefetchForRead(const void* address) { __builtin_prefetch(address, 0, 3); }
 [[gnu::always_inline]] inline void PrefetchForWrite(const void* address) { __builtin_prefetch(address, 1, 3); }
+// Every line from the one holding `first` to the one holding `last`, both included.
+inline void PrefetchLinesForRead(const void* first, const void* last)
+{
+  const auto end = reinterpret_cast<uintptr_t>(last) | uintptr_t{63};
+  for (auto line = reinterpret_cast<uintptr_t>(first) & ~uintptr_t{63}; line <= end; line += 64)
+    PrefetchForRead(reinterpret_cast<const void*>(line));
+}
 
 // Calls step(*item) for every non-null item in order, asking for the lines of the item `ahead` places on
 // first (prefetch(*item) names them); the order and the calls are those of the plain loop.

@@ -216,11 +216,7 @@ void CTorAI::PrefetchPass() const
   // Every pass of every country reads these first, hourly, long after the last pass left them: the rest of the
   // object, the first of the kept heads and picks, and the country's roster, theatres, pending actions and list.
   const auto askForLines = [](const void* begin, size_t size)
-  {
-    const auto first = reinterpret_cast<uintptr_t>(begin) & ~uintptr_t{63};
-    for (uintptr_t line = first; line < reinterpret_cast<uintptr_t>(begin) + size; line += 64)
-      PrefetchForRead(reinterpret_cast<const void*>(line));
-  };
+  { PrefetchLinesForRead(begin, static_cast<const char*>(begin) + size - 1); };
   askForLines(this, sizeof(CTorAI));
   if (!m_OrphanCheck.heads.empty())
     PrefetchForRead(m_OrphanCheck.heads.data());

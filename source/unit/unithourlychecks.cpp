@@ -131,19 +131,13 @@ bool HasHourlyCheckWork(const CUnit& unit)
 
 void AskAheadForHourlyChecks(const CUnit& unit, int32_t stage)
 {
-  const auto askFor = [](const void* from, const void* to)
-  {
-    for (const char* line = static_cast<const char*>(from); line <= static_cast<const char*>(to); line += 64)
-      PrefetchForRead(line);
-    PrefetchForRead(to);
-  };
   switch (stage)
   {
   case 0:
     PrefetchForRead(&unit);
     PrefetchForRead(&unit.GetPath());
     // The members from the owner to the battles lie together, and the pass reads most of them.
-    askFor(&unit.GetOwner(), &unit.GetCombats());
+    PrefetchLinesForRead(&unit.GetOwner(), &unit.GetCombats());
     PrefetchForRead(&unit.GetTimedModifiers());
     PrefetchForRead(&unit.GetModifierSum());
     PrefetchForRead(&unit.GetSubUnits());
