@@ -284,14 +284,6 @@ bool CanEnterSea(SRouteTestMemo* memo, const CCountry& owner, const CProvince& p
   return (memo->Bits(id) & SRouteTestMemo::ENTER) != 0;
 }
 
-bool HasHostileUnit(const CProvince& province)
-{
-  for (const CUnit* unit : province.GetUnits())
-    if (unit->IsHostileTo(&province))
-      return true;
-  return false;
-}
-
 // A unit is hostile only when its country is an enemy of the controller: where no country with units here is one,
 // their list is not read; one country's answer is kept for the scope.
 bool MayHoldHostileUnit(SRouteTestMemo& memo, const CProvince& province)
@@ -314,11 +306,11 @@ bool MayHoldHostileUnit(SRouteTestMemo& memo, const CProvince& province)
 bool HasHostileUnit(SRouteTestMemo* memo, const CProvince& province, int32_t id)
 {
   if (memo == nullptr)
-    return HasHostileUnit(province);
+    return HasUnitHostileTo(province);
   uint8_t& bits = memo->Bits(id);
   if ((bits & SRouteTestMemo::HOSTILE_KNOWN) == 0)
     bits |= SRouteTestMemo::HOSTILE_KNOWN | (province.GetUnits().IsEmpty() ? 0 : SRouteTestMemo::UNITS) |
-            (MayHoldHostileUnit(*memo, province) && HasHostileUnit(province) ? SRouteTestMemo::HOSTILE : 0);
+            (MayHoldHostileUnit(*memo, province) && HasUnitHostileTo(province) ? SRouteTestMemo::HOSTILE : 0);
   return (bits & SRouteTestMemo::HOSTILE) != 0;
 }
 

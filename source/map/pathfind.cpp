@@ -889,10 +889,8 @@ bool CPathFind::FindConvoyPath(CProvince* startPort, CProvince* endPort, CList<i
         }
         if (neighbour->IsClosedStrait(shipper))
           return false;
-        if (MayHoldUnitHostileTo(*neighbour))
-          for (const CUnit* unit : neighbour->GetUnits())
-            if (unit->IsHostileTo(neighbour))
-              return false;
+        if (MayHoldUnitHostileTo(*neighbour) && HasUnitHostileTo(*neighbour))
+          return false;
         // Read when the zone is expanded, some steps later: asked for now, while the zone is at hand.
         PrefetchForRead(&neighbour->GetLastConvoyAttack());
         return true;
