@@ -199,7 +199,6 @@ int32_t CountChildrenBelow(const CUnit& headquarters)
   return count;
 }
 
-// How far the unit lies beyond the headquarters' reach, in thousandths; at or below 0 within it.
 // The headquarters' command range in thousandths, by its level.
 int64_t CommandReach(const CUnit& headquarters)
 {
@@ -211,7 +210,7 @@ int64_t CommandReach(const CUnit& headquarters)
   return range.GetRaw();
 }
 
-// The same from the positions of both and the headquarters' reach.
+// How far a unit at `from` lies beyond the reach of a headquarters at `to`, in thousandths; at or below 0 within it.
 int64_t OutsideRange(const CProvince* from, const CProvince* to, int64_t reach)
 {
   if (from == nullptr || to == nullptr)
@@ -219,6 +218,7 @@ int64_t OutsideRange(const CProvince* from, const CProvince* to, int64_t reach)
   return static_cast<int64_t>(from->GetDistanceTo(to)) * 1000 - reach;
 }
 
+// The same for the unit and the headquarters where the AI places them.
 int64_t OutsideRange(const CTorAI& ai, const CUnit& unit, const CUnit& headquarters)
 {
   return OutsideRange(PositionOf(ai, unit), PositionOf(ai, headquarters), CommandReach(headquarters));
