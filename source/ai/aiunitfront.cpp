@@ -77,7 +77,6 @@ template <typename Visit> void ForEachPassable(const CProvince* province, Visit 
   }
 }
 
-
 bool IsNeighbour(const CProvince* province, const CProvince* other)
 {
   bool found = false;
