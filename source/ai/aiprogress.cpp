@@ -1010,21 +1010,21 @@ void RestoreProvinces(CList<CProvince*>& out, const std::vector<int32_t>& ids)
 
 CUnit* FindUnit(const CID& id) { return id.IsNull() ? nullptr : dynamic_cast<CUnit*>(IdRegistry::Find(id)); }
 
-template <typename Unit>
-void SaveIds(std::vector<CID>& out, const CList<Unit*>& units)
+template <typename List>
+void SaveIds(std::vector<CID>& out, const List& units)
 {
-  for (const Unit* unit : units)
+  for (const CUnit* unit : units)
     out.push_back(unit->GetId());
 }
 
 // The units of the ids that still are of the kind, in the saved order.
-template <typename Unit, typename Cast>
-void RestoreList(CList<Unit*>& out, const std::vector<CID>& ids, Cast cast)
+template <typename List, typename Cast>
+void RestoreList(List& out, const std::vector<CID>& ids, Cast cast)
 {
   out.RemoveAll();
   for (const CID& id : ids)
     if (CUnit* unit = FindUnit(id))
-      if (Unit* kind = cast(*unit))
+      if (auto* kind = cast(*unit))
         out.Append(kind);
 }
 } // namespace

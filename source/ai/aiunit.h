@@ -5,6 +5,7 @@
 // posted commands. The phases that later work fills are empty operations in their places.
 #pragma once
 
+#include "ai/agentunitlist.h"
 #include "ai/aiagent.h"
 #include "ai/frontneighbours.h"
 #include "ai/provincefloat.h"
@@ -243,7 +244,7 @@ public:
   bool IsFrontHostile() const { return m_FrontHostile; }
   bool IsOwnFront() const { return m_OwnFront; }
   // The divisions of the line, filled by the unit sorting.
-  CList<CArmy*>& GetLineDivisions() { return m_LineDivisions; }
+  TAgentUnitList<CArmy*>& GetLineDivisions() { return m_LineDivisions; }
   // Provinces of the country where enemy landings are about to come ashore.
   CList<CProvince*>& GetThreatenedProvinces() { return m_ThreatenedProvinces; }
   // The command level and headquarters placement (ai/aiunitheadquarters.cpp). A root agent's unit leading 30
@@ -328,16 +329,16 @@ public:
   const SUnitAITargets& GetTargets() const { return m_Targets; }
   // The sub-units of the enemy fleets among its targets that still exist.
   int32_t CountTargetFleetSubUnits() const;
-  const CList<CArmy*>& GetArmies() const { return m_Armies; }
-  const CList<CArmy*>& GetDivisions() const { return m_Divisions; }
-  const CList<CArmy*>& GetReserveDivisions() const { return m_ReserveDivisions; }
-  const CList<CArmy*>& GetSubHQs() const { return m_SubHQs; }
-  const CList<CArmy*>& GetAirborneDivisions() const { return m_AirborneDivisions; }
+  const TAgentUnitList<CArmy*>& GetArmies() const { return m_Armies; }
+  const TAgentUnitList<CArmy*>& GetDivisions() const { return m_Divisions; }
+  const TAgentUnitList<CArmy*>& GetReserveDivisions() const { return m_ReserveDivisions; }
+  const TAgentUnitList<CArmy*>& GetSubHQs() const { return m_SubHQs; }
+  const TAgentUnitList<CArmy*>& GetAirborneDivisions() const { return m_AirborneDivisions; }
   const std::vector<CNavy*>& GetNavies() const { return m_Navies; }
-  const CList<CNavy*>& GetTransportNavies() const { return m_TransportNavies; }
+  const TAgentUnitList<CNavy*>& GetTransportNavies() const { return m_TransportNavies; }
   // Shortest range first.
-  const CList<CAir*>& GetAirUnitSet() const { return m_AirUnitSet; }
-  const CList<CAir*>& GetAirUnits() const { return m_AirUnits; }
+  const TAgentUnitList<CAir*>& GetAirUnitSet() const { return m_AirUnitSet; }
+  const TAgentUnitList<CAir*>& GetAirUnits() const { return m_AirUnits; }
   const CList<CProvince*>& GetInvasionTargets() const { return m_InvasionTargets; }
   int32_t GetDivisionsAbroad() const { return m_DivisionsAbroad; }
   bool IsResortPending() const { return m_ResortUnits; }
@@ -412,7 +413,7 @@ public:
   void UpdateAllyBudget(const CProvince* province, const CUnit* division, int32_t& budget) const;
   // The assigned and present counts of the records from where the units stand and head; with allies, those of the
   // allies owning the protected areas too. Only records of provinces on the country's side are counted into.
-  void CountUnitsAtRecords(const CList<CArmy*>& units, const std::map<int32_t, CFrontRecord*>& records,
+  void CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const std::map<int32_t, CFrontRecord*>& records,
                            bool anyKind, bool withAllies) const;
   // A fleet heading for a province beside an ally's ground asks for the naval phase.
   void CheckEnemyTransport(const CUnit* fleet);
@@ -610,21 +611,21 @@ private:
   float m_EnemyStrengthShare = 0.0f;
   int32_t m_TransportWeightNeeded = 0;
   std::vector<CNavy*> m_Navies;
-  CList<CNavy*> m_TransportNavies;
-  CList<CAir*> m_AirUnitSet;
-  CList<CAir*> m_AirUnits;
-  CList<CArmy*> m_Armies;
+  TAgentUnitList<CNavy*> m_TransportNavies;
+  TAgentUnitList<CAir*> m_AirUnitSet;
+  TAgentUnitList<CAir*> m_AirUnits;
+  TAgentUnitList<CArmy*> m_Armies;
   // The army headquarters and divisions among m_Armies as the sort that filled it counted them, with the roster and
   // its command version then (0: no count): while the version holds, no unit changed its kind, joined or left.
   const CUnitRoster* m_ArmyKindsRoster = nullptr;
   uint64_t m_ArmyKindsVersion = 0;
   int32_t m_SortedArmyHQs = 0;
   int32_t m_SortedDivisions = 0;
-  CList<CArmy*> m_LineDivisions;
-  CList<CArmy*> m_Divisions;
-  CList<CArmy*> m_SubHQs;
-  CList<CArmy*> m_ReserveDivisions;
-  CList<CArmy*> m_AirborneDivisions;
+  TAgentUnitList<CArmy*> m_LineDivisions;
+  TAgentUnitList<CArmy*> m_Divisions;
+  TAgentUnitList<CArmy*> m_SubHQs;
+  TAgentUnitList<CArmy*> m_ReserveDivisions;
+  TAgentUnitList<CArmy*> m_AirborneDivisions;
   // Highest value first.
   std::vector<std::unique_ptr<CFrontRecord>> m_GarrisonValues;
   CList<CProvince*> m_EnemyFleetLocations;

@@ -856,16 +856,14 @@ bool CAIUnit::PlanAttacks(bool full)
 
   // --- Out of battles that have become pointless ---
   // Each army's battles are read from memory: a cursor a few armies on asks for them first.
-  CList<CArmy*>::Node* ahead = m_Armies.GetHead();
-  for (int32_t skipped = 0; skipped < 4 && ahead != nullptr; ++skipped)
-    ahead = ahead->next;
-  for (CArmy* army : m_Armies)
+  const std::vector<CArmy*>& entries = m_Armies.GetEntries();
+  for (size_t at = 0; at < entries.size(); ++at)
   {
-    if (ahead != nullptr)
-    {
-      PrefetchForRead(&ahead->value->GetCombats());
-      ahead = ahead->next;
-    }
+    if (at + 4 < entries.size() && entries[at + 4] != nullptr)
+      PrefetchForRead(&entries[at + 4]->GetCombats());
+    CArmy* army = entries[at];
+    if (army == nullptr)
+      continue;
     // Most armies are in no battle: their aim, a look-up, is asked only of those that are.
     if (!army->IsInCombat())
       continue;

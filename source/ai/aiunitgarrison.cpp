@@ -73,7 +73,9 @@ bool CAIUnit::ProcessGarrisonMovement(const CList<CArmy*>& garrisons, const std:
   };
 
   // The player's own divisions that no agent commands hold their posts too.
-  CList<CArmy*> counted = garrisons;
+  TAgentUnitList<CArmy*> counted;
+  for (CArmy* garrison : garrisons)
+    counted.Append(garrison);
   if (const CCurrentGameState* state = CCurrentGameState::GetExisting();
       state != nullptr && SameCountry(state->GetLocalCountry(), tag))
     for (CUnit* unit : country->GetUnits())

@@ -871,7 +871,7 @@ void CAIUnit::UpdateAllyBudget(const CProvince* province, const CUnit* division,
   }
 }
 
-void CAIUnit::CountUnitsAtRecords(const CList<CArmy*>& units, const std::map<int32_t, CFrontRecord*>& records,
+void CAIUnit::CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const std::map<int32_t, CFrontRecord*>& records,
                                   bool anyKind, bool withAllies) const
 {
   const CCountry* country = GetCountry();

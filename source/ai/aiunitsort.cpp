@@ -203,7 +203,7 @@ void CAIUnit::ForgetSortedUnit(CUnit* unit)
     return;
   m_ArmyKindsVersion = 0;
   if (CArmy* army = unit->AsArmy())
-    for (CList<CArmy*>* list :
+    for (TAgentUnitList<CArmy*>* list :
          {&m_Armies, &m_Divisions, &m_LineDivisions, &m_SubHQs, &m_ReserveDivisions, &m_AirborneDivisions})
       list->Remove(army);
   if (CNavy* fleet = unit->AsNavy())
@@ -233,27 +233,21 @@ void CAIUnit::SortUnits()
   m_AirborneDivisions.RemoveAll();
   m_Navies.clear();
   m_DivisionsAbroad = 0;
+  // Refilled in their blocks as the walk meets the units.
+  for (TAgentUnitList<CArmy*>* list : {&m_Divisions, &m_ReserveDivisions, &m_SubHQs, &m_LineDivisions, &m_Armies})
+    list->RemoveAll();
+  m_AirUnits.RemoveAll();
+  m_TransportNavies.RemoveAll();
 
   CUnit* own = GetUnit();
   CCountry* country = GetCountry();
   if (own == nullptr || country == nullptr || m_AI == nullptr)
   {
-    for (CList<CArmy*>* list : {&m_Divisions, &m_ReserveDivisions, &m_SubHQs, &m_LineDivisions, &m_Armies})
-      list->RemoveAll();
     m_AirUnitSet.RemoveAll();
-    m_AirUnits.RemoveAll();
-    m_TransportNavies.RemoveAll();
     m_InvasionTargets.RemoveAll();
     m_ResortUnits = false;
     return;
   }
-  CListRefill<CArmy*> divisions(m_Divisions);
-  CListRefill<CArmy*> reserveDivisions(m_ReserveDivisions);
-  CListRefill<CArmy*> subHQs(m_SubHQs);
-  CListRefill<CArmy*> lineDivisions(m_LineDivisions);
-  CListRefill<CArmy*> armies(m_Armies);
-  CListRefill<CAir*> airUnits(m_AirUnits);
-  CListRefill<CNavy*> transportNavies(m_TransportNavies);
   CListRefill<CProvince*> invasionTargets(m_InvasionTargets);
   std::vector<std::pair<CFixedPoint, CAir*>> airByRange;
   const CUnitPlan& plan = own->GetPlan();
@@ -319,14 +313,14 @@ void CAIUnit::SortUnits()
     {
       m_Navies.push_back(fleet);
       if (fleet->GetTransportCapacity() > 0 && (fleet->IsTransporting() || !NeedsRepair(fleet)))
-        transportNavies.Append(fleet);
+        m_TransportNavies.Append(fleet);
       continue;
     }
     if (CAir* air = unit->AsAir())
     {
       airByRange.emplace_back(air->GetAggregateType().GetRange(), air);
       if (air->GetTransportCapacity() > 0)
-        airUnits.Append(air);
+        m_AirUnits.Append(air);
       continue;
     }
     CArmy* army = unit->AsArmy();
@@ -334,7 +328,7 @@ void CAIUnit::SortUnits()
       continue;
     if (army->GetOrderType() == KEYWORD_SUPPORT_ATTACK && !HasEngagedEnemy(*army, true))
       m_AI->StopUnit(army);
-    armies.Append(army);
+    m_Armies.Append(army);
     armyHQs += army->GetUnitKind() == CUnit::KIND_ARMY ? 1 : 0;
     divisionCount += army->GetUnitKind() == CUnit::KIND_DIVISION ? 1 : 0;
     if (IsCommittedToTransport(army))
@@ -344,7 +338,7 @@ void CAIUnit::SortUnits()
     }
     if (army->GetUnitKind() != CUnit::KIND_DIVISION)
     {
-      subHQs.Append(army);
+      m_SubHQs.Append(army);
       continue;
     }
     // A division without sub-units is no division to the AI.
@@ -381,11 +375,11 @@ void CAIUnit::SortUnits()
     if (reserve)
     {
       ++reserveCount[locationId(*army)];
-      reserveDivisions.Append(army);
+      m_ReserveDivisions.Append(army);
     }
     else
-      lineDivisions.Append(army);
-    divisions.Append(army);
+      m_LineDivisions.Append(army);
+    m_Divisions.Append(army);
 
     // Divisions abroad: heading for allied ground of the capital's group of areas.
     const CProvince* dest = m_AI->GetUnitDestination(army);
@@ -408,14 +402,9 @@ void CAIUnit::SortUnits()
   // The air groups by range, shortest first; those of one range in the country's order.
   std::stable_sort(airByRange.begin(), airByRange.end(),
                    [](const auto& first, const auto& second) { return first.first < second.first; });
-  CListRefill<CAir*> airUnitSet(m_AirUnitSet);
+  m_AirUnitSet.RemoveAll();
   for (const auto& [range, air] : airByRange)
-    airUnitSet.Append(air);
-  airUnitSet.DropRest();
-  for (CListRefill<CArmy*>* list : {&divisions, &reserveDivisions, &subHQs, &lineDivisions, &armies})
-    list->DropRest();
-  airUnits.DropRest();
-  transportNavies.DropRest();
+    m_AirUnitSet.Append(air);
   invasionTargets.DropRest();
   m_ArmyKindsRoster = &country->GetUnitRoster();
   m_ArmyKindsVersion = version;

@@ -138,7 +138,7 @@ private:
 
 // The agent's armies, and for a player's country its own divisions that no agent leads: all on their way somewhere.
 template <typename Visit>
-void ForEachUnitOnItsWay(const CList<CArmy*>& armies, const CCountry& country, bool pureAI, Visit&& visit)
+void ForEachUnitOnItsWay(const TAgentUnitList<CArmy*>& armies, const CCountry& country, bool pureAI, Visit&& visit)
 {
   for (const CArmy* army : armies)
     visit(army);

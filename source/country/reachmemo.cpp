@@ -7,19 +7,42 @@ namespace
 thread_local CReachMemo* t_Active = nullptr;
 }
 
+// The block between two memos of the thread, with the last stamp given.
+struct CReachMemo::SShelf
+{
+  std::vector<SSlot> slots;
+  uint32_t stamp = 0;
+};
+
+CReachMemo::SShelf& CReachMemo::GetShelf()
+{
+  static thread_local SShelf shelf;
+  return shelf;
+}
+
 CReachMemo::CReachMemo()
 {
-  if (t_Active == nullptr)
+  if (t_Active != nullptr)
+    return;
+  t_Active = this;
+  m_InForce = true;
+  SShelf& shelf = GetShelf();
+  m_Slots = std::move(shelf.slots);
+  if (++shelf.stamp == 0)
   {
-    t_Active = this;
-    m_InForce = true;
+    // Every stamp was given: the oldest would read as this memo's.
+    m_Slots.assign(m_Slots.size(), SSlot());
+    shelf.stamp = 1;
   }
+  m_Stamp = shelf.stamp;
 }
 
 CReachMemo::~CReachMemo()
 {
-  if (m_InForce)
-    t_Active = nullptr;
+  if (!m_InForce)
+    return;
+  t_Active = nullptr;
+  GetShelf().slots = std::move(m_Slots);
 }
 
 CReachMemo* CReachMemo::GetActive() { return t_Active; }
@@ -41,7 +64,7 @@ const bool* CReachMemo::Find(int32_t asker, const COwnerArea* start, const COwne
   for (size_t at = SQuestionHash()(question) & mask;; at = (at + 1) & mask)
   {
     const SSlot& slot = m_Slots[at];
-    if (!slot.used)
+    if (slot.stamp != m_Stamp)
       return nullptr;
     if (slot.question == question)
       return &slot.answer;
@@ -56,7 +79,7 @@ void CReachMemo::Note(int32_t asker, const COwnerArea* start, const COwnerArea* 
     m_Slots.assign(std::max<size_t>(64, old.size() * 2), SSlot());
     m_Used = 0;
     for (const SSlot& slot : old)
-      if (slot.used)
+      if (slot.stamp == m_Stamp)
         Note(slot.question.asker, slot.question.start, slot.question.target, slot.question.safe, slot.answer);
   }
   const SQuestion question{asker, safe, start, target};
@@ -64,9 +87,9 @@ void CReachMemo::Note(int32_t asker, const COwnerArea* start, const COwnerArea* 
   for (size_t at = SQuestionHash()(question) & mask;; at = (at + 1) & mask)
   {
     SSlot& slot = m_Slots[at];
-    if (!slot.used)
+    if (slot.stamp != m_Stamp)
     {
-      slot = {question, reachable, true};
+      slot = {question, reachable, m_Stamp};
       ++m_Used;
       return;
     }

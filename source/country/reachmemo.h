@@ -44,12 +44,18 @@ private:
   {
     SQuestion question{};
     bool answer = false;
-    bool used = false;
+    // The memo that noted it: a slot of any other memo is free.
+    uint32_t stamp = 0;
   };
   // Open addressing in one block (a power of two of slots, at most half used): a memo lives for one pass and
   // notes hundreds of answers, each of which a node of its own would cost. Looked up only, never walked: no
-  // order of it reaches anything.
+  // order of it reaches anything. The memo in force takes the block its thread's last one left and hands it back,
+  // so that its slots need neither an allocation (a large one, which makes the C library sort its free lists
+  // first) nor clearing: a new stamp frees them all.
   std::vector<SSlot> m_Slots;
   size_t m_Used = 0;
+  uint32_t m_Stamp = 1;
+  struct SShelf;
+  static SShelf& GetShelf();
   bool m_InForce = false;
 };

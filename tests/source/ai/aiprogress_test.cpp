@@ -361,7 +361,7 @@ TEST_F(AIProgressTest, ABlockNamingWhatTheWorldDoesNotHoldLeavesThatPartOut)
          ASSERT_EQ(AIOf("EGT").GetUnitAIs().GetSize(), 1);
          const CAIUnit* agent = AIOf("EGT").GetUnitAIs().GetHead()->value;
          ASSERT_EQ(agent->GetArmies().GetSize(), 1);
-         EXPECT_EQ(IdText(agent->GetArmies().GetHead()->value->GetId()), unit);
+         EXPECT_EQ(IdText(agent->GetArmies().GetHeadData()->GetId()), unit);
        }},
   };
   for (const SCase& entry : cases)

@@ -193,7 +193,7 @@ TEST_F(AIUnitLandTest, ADeletedAndADetachedDivisionLeaveTheListsAndGetNoOrder)
   const uint32_t doomedNumber = doomed->GetId().GetNumber();
   CCurrentGameState::GetInstance()->DeleteUnit(doomed, false, 0);
   detached->DetachFromParent(true);
-  for (const CList<CArmy*>* list : {&agent.GetDivisions(), &agent.GetArmies(), &agent.GetReserveDivisions()})
+  for (const TAgentUnitList<CArmy*>* list : {&agent.GetDivisions(), &agent.GetArmies(), &agent.GetReserveDivisions()})
     EXPECT_FALSE(list->Contains(detached->AsArmy()));
   EXPECT_EQ(agent.GetLineDivisions().GetSize(), 1);
   EXPECT_EQ(agent.GetDivisions().GetSize(), 1);

@@ -32,7 +32,7 @@ using landtest::Find;
 using landtest::Province;
 using landtest::SetCondition;
 
-template <typename Unit> bool Holds(const CList<Unit*>& list, const CUnit* unit)
+template <typename Unit> bool Holds(const TAgentUnitList<Unit*>& list, const CUnit* unit)
 {
   for (const Unit* listed : list)
     if (listed == unit)
@@ -185,7 +185,7 @@ TEST_F(AIUnitSortTest, ASortAgainListsExactlyTheUnitsCommandedThenInTheCountrysO
   CAIUnit& agent = ArmyAgent(3);
   CAIUnit& other = NewAgent(Find("EGT"));
   const std::vector<CUnit*> divisions = Divisions(4, 7);
-  const auto listed = [](const CList<CArmy*>& list)
+  const auto listed = [](const TAgentUnitList<CArmy*>& list)
   {
     std::vector<const CUnit*> units;
     for (const CArmy* army : list)

@@ -309,4 +309,33 @@ TEST(ReachMemoTest, EveryNotedAnswerReadsBackThroughTheTablesGrowthAndNoOtherQue
   EXPECT_EQ(memo.Find(6, area(0), area(1), false), nullptr);
   EXPECT_EQ(CReachMemo().Find(1, area(0), area(1), false), nullptr) << "an empty memo knows nothing";
 }
+
+// Memos one after another on a thread share one block: a memo knows none of the answers of those before it, and
+// keeps its own through the growth of what it took.
+TEST(ReachMemoTest, AMemoKnowsNoneOfTheAnswersOfTheMemosBeforeIt)
+{
+  static char areas[64];
+  const auto area = [](int32_t at) { return reinterpret_cast<const COwnerArea*>(&areas[at]); };
+  for (const int32_t round : {0, 1, 2})
+  {
+    SCOPED_TRACE(round);
+    CReachMemo memo;
+    for (int32_t from = 0; from < 63; ++from)
+    {
+      EXPECT_EQ(memo.Find(1, area(from), area(from + 1), round == 1), nullptr) << from;
+      EXPECT_EQ(memo.Find(1, area(from), area(from + 1), round != 1), nullptr) << from;
+    }
+    // The first round's questions asked again, the other kind in the second round: more than the first's table.
+    for (int32_t asker = 1; asker <= 3; ++asker)
+      for (int32_t from = 0; from < 63; ++from)
+        memo.Note(asker, area(from), area(from + 1), round == 1, (from + asker + round) % 2 == 0);
+    for (int32_t asker = 1; asker <= 3; ++asker)
+      for (int32_t from = 0; from < 63; ++from)
+      {
+        const bool* known = memo.Find(asker, area(from), area(from + 1), round == 1);
+        ASSERT_NE(known, nullptr) << asker << " " << from;
+        EXPECT_EQ(*known, (from + asker + round) % 2 == 0) << asker << " " << from;
+      }
+  }
+}
 } // namespace
