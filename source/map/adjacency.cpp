@@ -34,6 +34,7 @@ void CMap::CreateProvinces()
   for (int32_t id = 0; id < count; ++id)
     m_Provinces.push_back(std::make_unique<CMapProvince>(id));
   m_ControllerIndices.clear();
+  m_OwnerIndices.clear();
   m_UnitCounts.clear();
   m_SeaByController.clear();
   // A list told before names provinces that go.
@@ -42,6 +43,7 @@ void CMap::CreateProvinces()
   for (const auto& province : m_Provinces)
   {
     m_ControllerIndices.push_back(province->GetController().GetIndex());
+    m_OwnerIndices.push_back(province->GetOwner().GetIndex());
     m_UnitCounts.push_back(province->GetNumberOfUnits());
     CountSea(province->GetId(), m_ControllerIndices.back(), 1);
     OnQuietChanged(*province);
@@ -67,6 +69,13 @@ void CMap::OnControllerChanged(const CProvince& province)
     CountSea(id, m_ControllerIndices[static_cast<size_t>(id)], 1);
   }
   OnQuietChanged(province);
+}
+
+void CMap::OnOwnerChanged(const CProvince& province)
+{
+  const int32_t id = province.GetId();
+  if (GetProvince(id) == &province && static_cast<size_t>(id) < m_OwnerIndices.size())
+    m_OwnerIndices[static_cast<size_t>(id)] = province.GetOwner().GetIndex();
 }
 
 void CMap::OnUnitsChanged(const CProvince& province)

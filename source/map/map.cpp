@@ -109,6 +109,7 @@ void CMap::ClearLoadedTables()
   m_Provinces.clear();
   m_Templates.clear();
   m_ControllerIndices.clear();
+  m_OwnerIndices.clear();
   m_UnitCounts.clear();
   m_SeaByController.clear();
   m_SearchGraph = SSearchGraph();

@@ -233,12 +233,15 @@ public:
   // is set (map/seaparts.cpp).
   const SSeaParts& GetSeaParts() const;
   void DropSeaParts() { m_SeaParts = SSeaParts(); }
-  // The country index of each map province's controller and the number of units standing in it, by id, for
-  // the path searches to read without visiting the provinces; kept current by the two calls below.
+  // The country index of each map province's controller and owner and the number of units standing in it, by
+  // id, for the path searches to read without visiting the provinces; kept current by the three calls below.
   const std::vector<int32_t>& GetControllerIndices() const { return m_ControllerIndices; }
+  const std::vector<int32_t>& GetOwnerIndices() const { return m_OwnerIndices; }
   const std::vector<int32_t>& GetUnitCounts() const { return m_UnitCounts; }
-  // Called by a province whose controller or units changed; provinces that are not the map's own are ignored.
+  // Called by a province whose controller, owner or units changed; provinces that are not the map's own are
+  // ignored.
   void OnControllerChanged(const CProvince& province);
+  void OnOwnerChanged(const CProvince& province);
   void OnUnitsChanged(const CProvince& province);
   // A map province and the country it is quiet for: no battle there, and no unit of another country than its
   // controller (NOBODY_QUIET otherwise), by id, so that the hourly walk passes a sleeping unit there by
@@ -463,6 +466,7 @@ private:
   std::vector<bool> m_SeaFlags;
   std::vector<std::unique_ptr<CMapProvince>> m_Provinces;
   std::vector<int32_t> m_ControllerIndices;
+  std::vector<int32_t> m_OwnerIndices;
   std::vector<int32_t> m_UnitCounts;
   std::vector<SQuietPlace> m_QuietPlaces;
   // See GetUnquietIds: the listed ids whose province is another than the map's, and those or not quiet.

@@ -502,9 +502,11 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   // results. The arrays stand for the provinces when the templates' provinces are the map's, and so are the
   // start and the target.
   const std::vector<int32_t>& controllers = map->GetControllerIndices();
+  const std::vector<int32_t>& owners = map->GetOwnerIndices();
   const std::vector<int32_t>& unitCounts = map->GetUnitCounts();
   const bool flat = graph.mapProvinces && controllers.size() >= static_cast<size_t>(count) &&
-                    unitCounts.size() == controllers.size() && map->GetProvince(startId) == start &&
+                    unitCounts.size() == controllers.size() && owners.size() == controllers.size() &&
+                    map->GetProvince(startId) == start &&
                     map->GetProvince(targetId) == target;
   const SPathRules rules = GetTrustedRules(*this);
   const bool baseGoal = rules.baseIsGoal;
@@ -630,14 +632,15 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
         return true;
       if (country == nullptr)
         return false;
-      const CProvince& waters = *map->GetProvince(id);
-      const CCountryTag& owner = waters.GetOwner();
-      const CCountryTag& controller = waters.GetController();
+      // The province itself is read only for a pair not asked yet, whose tags the test takes.
+      const int32_t watersOwner = owners[static_cast<size_t>(id)];
+      const int32_t watersController = controllers[static_cast<size_t>(id)];
       for (const SSearchScratch::SSeaHolders& known : seaHolders)
-        if (known.owner == owner.GetIndex() && known.controller == controller.GetIndex())
+        if (known.owner == watersOwner && known.controller == watersController)
           return known.enter;
-      const bool enter = country->CanEnterSeaHeldBy(owner, controller);
-      seaHolders.push_back({owner.GetIndex(), controller.GetIndex(), enter});
+      const CProvince& waters = *map->GetProvince(id);
+      const bool enter = country->CanEnterSeaHeldBy(waters.GetOwner(), waters.GetController());
+      seaHolders.push_back({watersOwner, watersController, enter});
       return enter;
     };
     // The step's flags stand for its record's kind (closed: impassable; a crossing: a sea step through other

@@ -253,6 +253,8 @@ void CProvince::ChangeOwner(const CCountryTag& newTag, const CTorDate& date, boo
   m_Owner = newTag;
   CConvoyRouteStamps::NoteProvince(m_Id);
   NoteAreaCostsChanged();
+  if (CMap* map = GetMap())
+    map->OnOwnerChanged(*this);
   if (!skipCountryLists)
     if (CCountry* newCountry = CountryOf(newTag))
       if (!newCountry->GetOwnedProvinces().Contains(m_Id))

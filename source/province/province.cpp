@@ -687,6 +687,8 @@ void CProvince::MoveOwner(const CCountryTag& owner, bool skipCountryLists)
   m_Owner = owner;
   CConvoyRouteStamps::NoteProvince(m_Id);
   NoteAreaCostsChanged();
+  if (CMap* map = GetMap())
+    map->OnOwnerChanged(*this);
 }
 
 void CProvince::MoveController(const CCountryTag& controller)

@@ -1243,9 +1243,12 @@ TEST_F(PathMapTest, PlainFleetsFollowChangesOfControllersStraitsAndFleets)
   int32_t intoPorts = 0;
   for (int32_t round = 0; round < 10; ++round)
   {
-    // Most zones stay with the fleets' own country, as the fixture gave them; some change hands.
+    // Most zones stay with the fleets' own country, as the fixture gave them; some change hands, and a few
+    // owners (which decide the limited war's waters) too.
     for (int32_t n = 0; n < 12; ++n)
       Province(seas[static_cast<size_t>(Next(static_cast<int32_t>(seas.size())))]).SetController(holders[Next(5)]);
+    for (int32_t n = 0; n < 4; ++n)
+      Province(seas[static_cast<size_t>(Next(static_cast<int32_t>(seas.size())))]).SetOwner(holders[Next(5)]);
     // Straits come and go, held by an enemy or a friend.
     for (int32_t n = 0; n < 3; ++n)
     {
@@ -1261,6 +1264,8 @@ TEST_F(PathMapTest, PlainFleetsFollowChangesOfControllersStraitsAndFleets)
     fleets[static_cast<size_t>(round % 3)]->MoveTo(
         &Province(Next(4) == 0 ? ports[static_cast<size_t>(Next(static_cast<int32_t>(ports.size())))]
                                : seas[static_cast<size_t>(Next(static_cast<int32_t>(seas.size())))]));
+    for (int32_t province = 0; province <= SIDE * SIDE; ++province)
+      ASSERT_EQ(m_Map->GetOwnerIndices()[static_cast<size_t>(province)], Province(province).GetOwner().GetIndex());
     for (int32_t n = 0; n < 12; ++n)
     {
       const CNavy& fleet = *fleets[static_cast<size_t>(Next(3))];

@@ -416,6 +416,40 @@ TEST_F(ProvinceTest, TheMapsQuietTableFollowsTheProvince)
   }
 }
 
+// The fleets' searches read owners and controllers from the map's arrays instead of the provinces: every way
+// a province's owner or controller changes (a read save, a change of hands, a reset) must reach them.
+TEST_F(ProvinceTest, TheMapsOwnerAndControllerArraysFollowTheProvinces)
+{
+  CProvince& province = Province(1);
+  const auto expectInStep = [&](const char* step)
+  {
+    for (int32_t id = 0; id < m_Map->GetProvinceCount(); ++id)
+    {
+      EXPECT_EQ(m_Map->GetOwnerIndices()[static_cast<size_t>(id)], Province(id).GetOwner().GetIndex())
+          << step << " at " << id;
+      EXPECT_EQ(m_Map->GetControllerIndices()[static_cast<size_t>(id)], Province(id).GetController().GetIndex())
+          << step << " at " << id;
+    }
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"read from a save", [&] { Read(province, FILLED); }},
+      {"owner changes", [&] { province.SetOwner(Tag("BBB")); }},
+      {"rebels take no ownership", [&] { province.SetOwner(Tag("REB")); }},
+      {"another province owned", [&] { Province(2).SetOwner(Tag("AAA")); }},
+      {"controller changes", [&] { province.SetController(Tag("AAA")); }},
+      {"reset", [&] { province.Reset(); }},
+      {"read again", [&] { Read(province, "owner = \"BBB\"\n"); }},
+      {"owner gone", [&] { Province(2).SetOwner(NULL_COUNTRY_TAG); }},
+  };
+  expectInStep("start");
+  for (const auto& [step, change] : steps)
+  {
+    change();
+    expectInStep(step);
+  }
+  EXPECT_EQ(province.GetOwner(), Tag("BBB")) << "the steps changed the owner";
+}
+
 TEST_F(ProvinceTest, AMapProvinceStandsOnTheTemplateOfItsId)
 {
   for (int32_t id = 0; id < m_Map->GetProvinceCount(); ++id)
