@@ -535,17 +535,47 @@ CCountry::SUnitCount CCountry::CountUnits() const
   };
   // A unit lent to the country counts only when a fellow member of its real faction lent it.
   const CFaction* faction = HasFaction() ? m_Faction : nullptr;
-  m_UnitRoster.ForEach(
-      [&count, faction](const CUnit* unit)
-      {
-        if (unit->IsExpeditionary())
-        {
-          const CCountry* lender = unit->GetExpeditionaryOwner().GetCountry();
-          if (faction == nullptr || lender == nullptr || lender->GetFaction() != faction)
-            return;
-        }
-        count(*unit);
-      });
+  // The units lie apart in memory, and so do their sub-units: the lines a unit twelve places on is read at are
+  // asked for first (by their places in it, the same in every unit, taken from the first), its array of
+  // sub-units once it is eight on, the sub-units once it is four on and their types' lines once it is two on.
+  constexpr int32_t FAR_AHEAD = 12;
+  constexpr int32_t MID_AHEAD = 8;
+  constexpr int32_t NEAR_AHEAD = 4;
+  constexpr int32_t CLOSE_AHEAD = 2;
+  const int32_t size = m_UnitRoster.GetSize();
+  const auto placeIn = [](const CUnit* unit, const void* member)
+  { return static_cast<const char*>(member) - reinterpret_cast<const char*>(unit); };
+  const CUnit* first = size > 0 ? m_UnitRoster.GetUnitAt(0) : nullptr;
+  const std::ptrdiff_t lenderAt = first != nullptr ? placeIn(first, &first->GetExpeditionaryOwner()) : 0;
+  const std::ptrdiff_t ownerAt = first != nullptr ? placeIn(first, &first->GetOwner()) : 0;
+  const std::ptrdiff_t subUnitsAt = first != nullptr ? placeIn(first, &first->GetSubUnits()) : 0;
+  for (int32_t index = 0; index < size; ++index)
+  {
+    if (index + FAR_AHEAD < size)
+    {
+      const char* at = reinterpret_cast<const char*>(m_UnitRoster.GetUnitAt(index + FAR_AHEAD));
+      PrefetchForRead(at);
+      PrefetchForRead(at + lenderAt);
+      PrefetchForRead(at + ownerAt);
+      PrefetchForRead(at + subUnitsAt);
+    }
+    if (index + MID_AHEAD < size)
+      PrefetchForRead(m_UnitRoster.GetUnitAt(index + MID_AHEAD)->GetSubUnits().data());
+    if (index + NEAR_AHEAD < size)
+      for (const std::unique_ptr<CSubUnit>& subUnit : m_UnitRoster.GetUnitAt(index + NEAR_AHEAD)->GetSubUnits())
+        PrefetchForRead(subUnit.get());
+    if (index + CLOSE_AHEAD < size)
+      for (const std::unique_ptr<CSubUnit>& subUnit : m_UnitRoster.GetUnitAt(index + CLOSE_AHEAD)->GetSubUnits())
+        subUnit->PrefetchManpower();
+    const CUnit* unit = m_UnitRoster.GetUnitAt(index);
+    if (unit->IsExpeditionary())
+    {
+      const CCountry* lender = unit->GetExpeditionaryOwner().GetCountry();
+      if (faction == nullptr || lender == nullptr || lender->GetFaction() != faction)
+        continue;
+    }
+    count(*unit);
+  }
   for (const std::unique_ptr<CDeployment>& deployment : m_Deployments)
     if (deployment->IsUnitDeployment())
       if (const CUnit* unit = static_cast<const CUnitDeployment&>(*deployment).GetUnit())

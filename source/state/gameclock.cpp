@@ -10,6 +10,7 @@
 #include "commands/statechecksumcommand.h"
 #include "core/assert.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "diplomacy/war.h"
@@ -317,24 +318,42 @@ std::vector<std::string> CGameState::FindStaleUnitEntries() const
   const auto check = [&checkInto, &stale](const auto& units, const auto& where) { checkInto(stale, units, where); };
   // A country's units are walked once: what its live units name is reported after the country's other lists.
   std::vector<std::string> named;
+  // Where a unit's links lie from its start, the same in every unit: taken from the first live one.
+  std::ptrdiff_t links = -1;
   for (const CCountry* country : m_Countries)
   {
     const auto name = [country](const char* list)
     { return std::string("country ") + country->GetCountryTag().GetTag() + " " + list; };
-    // The units lie apart in memory, and so do their slots in the table: those of a unit a few entries on are
-    // asked for while this one is checked (a prefetch reads nothing, so a stale unit's is harmless).
+    // The units lie apart in memory, and so do their slots in the table: those of a unit a few entries on, and
+    // the line of its links, are asked for while this one is checked (a prefetch reads nothing, so a stale
+    // unit's is harmless).
     const CList<CUnit*>& units = country->GetUnits();
-    constexpr int32_t AHEAD = 4;
+    constexpr int32_t FAR_UNIT = 12;
+    constexpr int32_t NEAR_UNIT = 6;
     auto ahead = units.begin();
-    for (int32_t step = 0; step < AHEAD && ahead != units.end(); ++step)
+    auto near = units.begin();
+    for (int32_t step = 0; step < FAR_UNIT && ahead != units.end(); ++step)
+    {
       ++ahead;
+      if (step < NEAR_UNIT)
+        ++near;
+    }
     for (const CUnit* unit : units)
     {
       if (ahead != units.end())
       {
-        __builtin_prefetch(*ahead);
-        __builtin_prefetch(&alive[AliveSlot(*ahead, alive.size())]);
+        const char* at = reinterpret_cast<const char*>(*ahead);
+        PrefetchForRead(at);
+        if (links >= 0)
+          PrefetchForRead(at + links);
+        PrefetchForRead(&alive[AliveSlot(*ahead, alive.size())]);
         ++ahead;
+      }
+      if (near != units.end())
+      {
+        if (*near != nullptr && isAlive(*near))
+          PrefetchForRead((*near)->GetChildren().GetHead());
+        ++near;
       }
       if (unit == nullptr)
         continue;
@@ -343,6 +362,8 @@ std::vector<std::string> CGameState::FindStaleUnitEntries() const
         stale.push_back(name("units"));
         continue;
       }
+      if (links < 0)
+        links = reinterpret_cast<const char*>(&unit->GetChildren()) - reinterpret_cast<const char*>(unit);
       const auto unitName = [&name, unit](const char* list)
       { return name("unit ") + std::to_string(unit->GetId().GetNumber()) + " " + list; };
       checkInto(named, unit->GetChildren(), [&unitName] { return unitName("children"); });
@@ -354,8 +375,39 @@ std::vector<std::string> CGameState::FindStaleUnitEntries() const
     stale.insert(stale.end(), std::make_move_iterator(named.begin()), std::make_move_iterator(named.end()));
     named.clear();
   }
-  for (CProvince* province : m_Provinces)
+  // A province's lists lie apart in it and in the port and the two bases it points to. The lines of the
+  // province eight places on are asked for by their places in it (the same in every province, taken from the
+  // first), then those of its port and bases once it is four places on and its own lines have come.
+  std::ptrdiff_t unitsAt = -1;
+  std::ptrdiff_t ordersAt = 0;
+  constexpr size_t FAR_AHEAD = 12;
+  constexpr size_t NEAR_AHEAD = 6;
+  const size_t provinceCount = m_Provinces.size();
+  for (size_t index = 0; index < provinceCount; ++index)
   {
+    CProvince* province = m_Provinces[index];
+    if (unitsAt < 0 && province != nullptr)
+    {
+      const char* at = reinterpret_cast<const char*>(province);
+      unitsAt = reinterpret_cast<const char*>(&province->GetUnits()) - at;
+      ordersAt = reinterpret_cast<const char*>(&province->GetUnitOrder()) - at;
+    }
+    if (index + FAR_AHEAD < provinceCount && unitsAt >= 0)
+      if (const char* at = reinterpret_cast<const char*>(m_Provinces[index + FAR_AHEAD]))
+      {
+        PrefetchForRead(at);
+        PrefetchForRead(at + unitsAt);
+        PrefetchLinesForRead(at + ordersAt, at + ordersAt + 2 * sizeof(std::vector<CUnit*>) + 64);
+      }
+    if (index + NEAR_AHEAD < provinceCount)
+      if (CProvince* near = m_Provinces[index + NEAR_AHEAD])
+      {
+        if (const CPort* nearPort = near->GetPort())
+          PrefetchForRead(&nearPort->GetUnits());
+        PrefetchForRead(&near->GetAirBase().GetUnits());
+        PrefetchForRead(&near->GetNavalBase().GetUnits());
+        PrefetchForRead(near->GetUnits().GetHead());
+      }
     if (province == nullptr)
       continue;
     // Most provinces hold no unit in any list: a look at each list's size passes them over.
