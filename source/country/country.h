@@ -14,6 +14,7 @@
 #include "core/luaclass.h"
 #include "core/point.h"
 #include "core/string.h"
+#include "country/activeleaders.h"
 #include "country/countrydate.h"
 #include "country/divisiontemplate.h"
 #include "country/provinceidlist.h"
@@ -1191,7 +1192,7 @@ public:
   bool RemoveSpyCard(int32_t index);
 
   // The leaders serving the country; not owned.
-  const CList<CLeader*>& GetActiveLeaders() const { return m_ActiveLeaders; }
+  const CList<CLeader*>& GetActiveLeaders() const { return m_ActiveLeaders.GetList(); }
   // Appends once.
   void AddActiveLeader(CLeader* leader);
 
@@ -1432,7 +1433,7 @@ private:
   CList<CMinister*> m_Ministers;
   std::vector<std::unique_ptr<CMinister>> m_HistoricalMinisters;
   std::vector<std::unique_ptr<CConvoy>> m_ConvoyList;
-  CList<CLeader*> m_ActiveLeaders;
+  CActiveLeaders m_ActiveLeaders;
   std::vector<std::unique_ptr<CSpyCard>> m_SpyCards;
   std::map<int32_t, CSpyCard*> m_SpyCardsById;
 
