@@ -47,7 +47,8 @@ void CCountry::ChangeTag(const CCountryTag& tag)
   }
   // The leaders serve the country, not the tag: their tag is what finds the country that lists them (the
   // orders to its units, the game's end taking them out of its lists).
-  for (const CList<CLeader*>* leaders : {&m_ActiveLeaders, &m_PendingLeaders})
+  const CList<CLeader*>& pending = m_PendingLeaders;
+  for (const CList<CLeader*>* leaders : {&m_ActiveLeaders.GetList(), &pending})
     for (CLeader* leader : *leaders)
       if (leader != nullptr)
         leader->SetCountryTag(tag);

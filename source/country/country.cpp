@@ -1070,6 +1070,7 @@ void CCountry::InitPerCountryData()
 void CCountry::AddPerCountryEntry(const CCountryTag& other)
 {
   m_Diplomacy.push_back(std::make_unique<CDiplomacyStatus>(other));
+  m_RelationFlags.Append(*m_Diplomacy.back());
   m_NeighbourFlags.push_back(0);
   m_PerCountryValues.push_back(0);
   m_SpyPresence.push_back(StartSpyPresence(other));
@@ -1109,7 +1110,7 @@ bool CCountry::IsEnemy(const CCountryTag& other) const
 {
   if (other.GetIndex() == m_Tag.GetIndex())
     return false;
-  return GetRelation(other).HasWar() || IsRebelTag(other) || IsRebels();
+  return m_RelationFlags.HasWar(other.GetIndex()) || IsRebelTag(other) || IsRebels();
 }
 
 CSpyPresence* CCountry::GetSpyPresence(const CCountryTag& target)

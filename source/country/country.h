@@ -14,6 +14,7 @@
 #include "core/luaclass.h"
 #include "core/point.h"
 #include "core/string.h"
+#include "country/activeleaders.h"
 #include "country/countrydate.h"
 #include "country/divisiontemplate.h"
 #include "country/provinceidlist.h"
@@ -359,6 +360,8 @@ public:
   void AddPerCountryEntry(const CCountryTag& other);
   // The per-country lists, by country index.
   const std::vector<std::unique_ptr<CDiplomacyStatus>>& GetDiplomacyList() const { return m_Diplomacy; }
+  // The war, alliance, access and fighting-together flags of those statuses, by country index.
+  const CRelationFlags& GetRelationFlags() const { return m_RelationFlags; }
   const std::vector<uint8_t>& GetNeighbourFlags() const { return m_NeighbourFlags; }
   const std::vector<int32_t>& GetPerCountryValues() const { return m_PerCountryValues; }
   const std::vector<CSpyPresence>& GetSpyPresenceList() const { return m_SpyPresence; }
@@ -369,7 +372,7 @@ public:
   CDiplomacyStatus& GetRelation(const CCountryTag& other);
   // Asks for the first lines of the relation toward the country of the index, for walks over every country.
   void PrefetchRelation(int32_t index, int32_t lines = 1) const;
-  bool IsAtWarWith(const CCountryTag& other) const { return GetRelation(other).HasWar(); }
+  bool IsAtWarWith(const CCountryTag& other) const { return m_RelationFlags.HasWar(other.GetIndex()); }
   // Never the own tag; else at war with it, or either tag is the rebels.
   bool IsEnemy(const CCountryTag& other) const;
   // The spies toward the country of the tag; null outside the list.
@@ -1189,7 +1192,7 @@ public:
   bool RemoveSpyCard(int32_t index);
 
   // The leaders serving the country; not owned.
-  const CList<CLeader*>& GetActiveLeaders() const { return m_ActiveLeaders; }
+  const CList<CLeader*>& GetActiveLeaders() const { return m_ActiveLeaders.GetList(); }
   // Appends once.
   void AddActiveLeader(CLeader* leader);
 
@@ -1247,6 +1250,7 @@ private:
   const CGraphicalCultureType* m_GraphicalCulture = nullptr;
   std::array<CColor, COLOR_COUNT> m_Colors;
   std::vector<std::unique_ptr<CDiplomacyStatus>> m_Diplomacy;
+  CRelationFlags m_RelationFlags;
   // What GetRelation hands out for a tag outside the list: the country's own, cleared at every hand-out and
   // with the country, so no write outlives its game or reaches another country.
   CDiplomacyStatus m_DroppedRelation;
@@ -1429,7 +1433,7 @@ private:
   CList<CMinister*> m_Ministers;
   std::vector<std::unique_ptr<CMinister>> m_HistoricalMinisters;
   std::vector<std::unique_ptr<CConvoy>> m_ConvoyList;
-  CList<CLeader*> m_ActiveLeaders;
+  CActiveLeaders m_ActiveLeaders;
   std::vector<std::unique_ptr<CSpyCard>> m_SpyCards;
   std::map<int32_t, CSpyCard*> m_SpyCardsById;
 

@@ -261,7 +261,7 @@ void CCountry::WriteActiveLeaders(ScriptWriter& writer) const
   // Written also when empty.
   writer.WriteKey(KEYWORD_ACTIVE_LEADERS);
   writer.BeginBlock();
-  for (const CLeader* leader : m_ActiveLeaders)
+  for (const CLeader* leader : m_ActiveLeaders.GetList())
     writer.WriteNamedObject(CString(static_cast<int32_t>(leader->GetId().GetNumber())), *leader);
   writer.EndBlock();
 }

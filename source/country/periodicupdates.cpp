@@ -20,6 +20,7 @@
 #include "politics/rebelfaction.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "unit/hourlychecks.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -155,8 +156,11 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
               m_UnitRoster.Sleep(unit);
           }
         },
-        [&](const CProvince* location, int32_t id)
+        [&](const CUnit* unit, bool awake, const CProvince* location, int32_t id)
         {
+          // An awake unit's hour starts on its own members, the ones the hourly checks read first too.
+          if (awake)
+            AskAheadForHourlyChecks(*unit, 0);
           // The quiet table's entry is the step's first read; a place it does not list as quiet is read too.
           // Reading the entry here would wait for it: the place is weighed a few units later, when the entry
           // asked for now has come.

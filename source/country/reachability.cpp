@@ -55,13 +55,13 @@ bool IsLimitedDefensive(const CWar* war) { return war != nullptr && war->IsDefen
 template <typename IsLand>
 bool CanEnterHeldBy(const CCountry& country, const CCountryTag& owner, const CCountryTag& controller, IsLand isLand)
 {
-  const CDiplomacyStatus& towardOwner = country.GetRelation(owner);
-  if (towardOwner.HasWar())
-    return !IsLimitedDefensive(towardOwner.GetWar());
-  const CDiplomacyStatus& towardController = country.GetRelation(controller);
-  if (towardController.HasWar())
+  // The flags first: most units stand where no war is, and a status is read only for the war it holds.
+  const CRelationFlags& flags = country.GetRelationFlags();
+  if (flags.HasWar(owner.GetIndex()))
+    return !IsLimitedDefensive(country.GetRelation(owner).GetWar());
+  if (flags.HasWar(controller.GetIndex()))
   {
-    const CWar* war = towardController.GetWar();
+    const CWar* war = country.GetRelation(controller).GetWar();
     return !IsLimitedDefensive(war) || war->GetLimitedDefended().Contains(owner);
   }
   // A country is its own friend: on water and on land alike it may enter what it holds or owns, which is

@@ -90,13 +90,10 @@ bool CCountry::IsFriend(const CCountryTag& other, bool includeAccess) const
     return true;
   if (country != nullptr && GetFaction()->IsValid() && GetFaction() == country->GetFaction())
     return true;
-  if (country != nullptr)
-  {
-    const CDiplomacyStatus& towardUs = country->GetRelation(m_Tag);
-    if (towardUs.HasAlliance() || towardUs.IsFightingWarTogether())
-      return true;
-  }
-  return includeAccess && GetRelation(other).HasMilitaryAccess();
+  constexpr uint8_t beside = CRelationFlags::FLAG_ALLIANCE | CRelationFlags::FLAG_FIGHTING_TOGETHER;
+  if (country != nullptr && (country->m_RelationFlags.Get(self) & beside) != 0)
+    return true;
+  return includeAccess && m_RelationFlags.HasMilitaryAccess(other.GetIndex());
 }
 
 bool CCountry::IsSameRealm(const CCountryTag& other) const
@@ -118,7 +115,7 @@ bool CCountry::IsAlliedOrCobelligerent(const CCountryTag& other) const
 {
   if (IsNullOrRebel(other))
     return false;
-  return IsSameRealm(other) || GetRelation(other).IsFightingWarTogether();
+  return IsSameRealm(other) || m_RelationFlags.IsFightingWarTogether(other.GetIndex());
 }
 
 CList<CCountryTag>& CCountry::GetAlliesAndCobelligerents(CList<CCountryTag>& out) const
@@ -127,7 +124,7 @@ CList<CCountryTag>& CCountry::GetAlliesAndCobelligerents(CList<CCountryTag>& out
   for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
   {
     const CCountryTag& tag = country->GetCountryTag();
-    if (!IsNullOrRebel(tag) && (IsSameRealm(tag) || GetRelation(tag).IsFightingWarTogether()))
+    if (!IsNullOrRebel(tag) && (IsSameRealm(tag) || m_RelationFlags.IsFightingWarTogether(tag.GetIndex())))
       out.Append(tag);
   }
   return out;

@@ -42,6 +42,7 @@ void CDiplomacyStatus::SetValue(CFixedPoint value)
 void CDiplomacyStatus::SetWar(CWar* war)
 {
   m_War = war;
+  NoteRelationFlags();
   CConvoyRouteStamps::NoteWorld();
   if (m_Influence != nullptr)
   {
@@ -70,6 +71,7 @@ bool CDiplomacyStatus::HasTruce() const
 void CDiplomacyStatus::SetMilitaryAccess(bool access, int32_t organisation)
 {
   m_MilitaryAccess = access;
+  NoteRelationFlags();
   m_MilitaryAccessOrganisation = organisation;
   CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr || !state->GetActiveFlag())
@@ -157,6 +159,7 @@ void CDiplomacyStatus::Clear(const CTorDate& date)
   if (m_War != nullptr)
     CConvoyRouteStamps::NoteWorld();
   m_War = nullptr;
+  NoteRelationFlags();
   m_Value = CFixedPoint();
   m_Changed = false;
   m_Nap = nullptr;
@@ -184,6 +187,7 @@ void CDiplomacyStatus::Clear(const CTorDate& date)
   m_CasusBelli.RemoveAll();
   m_MilitaryAccess = false;
   m_FightingTogether = false;
+  NoteRelationFlags();
   m_DiplomatDate = date;
   m_LastWarDate = date;
   m_Debt = CFixedPoint();
@@ -244,7 +248,10 @@ void CDiplomacyStatus::ReadMember(ScriptReader& reader, int32_t key)
     return;
   }
   case KEYWORD_THREAT: reader.ReadFixedPoint(m_Threat); return;
-  case KEYWORD_MILITARY_ACCESS: reader.ReadBool(m_MilitaryAccess); return;
+  case KEYWORD_MILITARY_ACCESS:
+    reader.ReadBool(m_MilitaryAccess);
+    NoteRelationFlags();
+    return;
   case KEYWORD_ORG_MIL_ACCESS: reader.ReadInt(m_MilitaryAccessOrganisation); return;
   case KEYWORD_EMBARGO: reader.ReadBool(m_Embargo); return;
   case KEYWORD_ORG_EMBARGO: reader.ReadInt(m_EmbargoOrganisation); return;

@@ -6,6 +6,7 @@
 #include "core/fixedpoint.h"
 #include "core/list.h"
 #include "core/luaclass.h"
+#include "diplomacy/relationflags.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
 
@@ -55,7 +56,11 @@ public:
   // Stores the war and, war or peace, ends the influence this status holds and every trade route of the pair.
   void SetWar(CWar* war);
   bool IsFightingWarTogether() const { return m_FightingTogether; }
-  void SetFightingWarTogether(bool together) { m_FightingTogether = together; }
+  void SetFightingWarTogether(bool together)
+  {
+    m_FightingTogether = together;
+    NoteRelationFlags();
+  }
   // The last day the pair was at war; the day the status was cleared until then.
   const CTorDate& GetLastWarDate() const { return m_LastWarDate; }
   void SetLastWarDate(const CTorDate& date) { m_LastWarDate = date; }
@@ -137,7 +142,11 @@ public:
 
   // --- Agreements between the pair, not owned: both statuses point to the relation, or neither ---
   CAlliance* GetAlliance() const { return m_Alliance; }
-  void SetAlliance(CAlliance* alliance) { m_Alliance = alliance; }
+  void SetAlliance(CAlliance* alliance)
+  {
+    m_Alliance = alliance;
+    NoteRelationFlags();
+  }
   bool HasAlliance() const { return m_Alliance != nullptr; }
   // The vassal bond either way.
   CDependency* GetDependency() const { return m_Dependency; }
@@ -191,7 +200,21 @@ public:
   // A value outside -200 .. +200 is kept within them; an unknown occupation policy keeps the current one.
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
+  // --- The flags its country's row keeps (CRelationFlags) ---
+  uint8_t GetRelationFlags() const
+  {
+    return static_cast<uint8_t>((m_War != nullptr ? CRelationFlags::FLAG_WAR : 0) |
+                                (m_Alliance != nullptr ? CRelationFlags::FLAG_ALLIANCE : 0) |
+                                (m_MilitaryAccess ? CRelationFlags::FLAG_MILITARY_ACCESS : 0) |
+                                (m_FightingTogether ? CRelationFlags::FLAG_FIGHTING_TOGETHER : 0));
+  }
+  // From now on every change of those flags reaches the row's byte of the index.
+  void AttachRelationFlags(CRelationFlags* row, int32_t index) { m_FlagsSlot.Attach(row, index); }
+
 private:
+  // Right after each member the flags read is set, before anything else runs.
+  void NoteRelationFlags() const { m_FlagsSlot.Note(GetRelationFlags()); }
+
   // The day's walks over every country's table read the first line (threat, the pair's agreements and war,
   // fighting together) or the first two (the expiry pass); the rest is read where one pair is looked at.
   CFixedPoint m_Threat;
@@ -225,6 +248,7 @@ private:
   bool m_AllowDebts = false;
   bool m_Defending = false;
   bool m_Defended = false;
+  CRelationFlagsSlot m_FlagsSlot;
 };
 
 const SLuaClass& GetDiplomacyStatusLuaClass();

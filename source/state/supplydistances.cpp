@@ -1,6 +1,7 @@
 #include "state/supplydistances.h"
 
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/map.h"
@@ -139,9 +140,18 @@ void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const st
     m_Locations.clear();
     for (const CUnit* unit : m_Units)
       m_Locations.push_back(unit->IsArmy() ? unit->GetLocation() : nullptr);
-    for (const CProvince* location : m_Locations)
+    // The continent has a line of its own among the province's members, between its regions and its guerrillas'
+    // sender: asked for some places ahead.
+    constexpr size_t AHEAD = 8;
+    for (size_t at = 0, end = m_Locations.size(); at < end; ++at)
+    {
+      if (at + AHEAD < end)
+        if (const CProvince* later = m_Locations[at + AHEAD])
+          PrefetchLinesForRead(&later->GetRegions(), &later->GetGuerrillasSender());
+      const CProvince* location = m_Locations[at];
       if (location != nullptr && location->GetContinent() != home)
         PropagateSupplyDistance(location->GetId());
+    }
   }
 
   for (size_t id = 0; id < count; ++id)

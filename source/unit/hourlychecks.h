@@ -13,8 +13,8 @@ class CUnit;
 bool HasHourlyCheckWork(const CUnit& unit);
 // The pass's look-ahead over the hour's units: stage 0, furthest ahead, asks for the unit's own members that the
 // pass reads; stage 1 for the lists they point to (its way, its sub-units) and the holders of its place; stage 2
-// for the province of its next step; stage 3 for its country's relations toward those holders. A stage reads
-// only lines an earlier stage asked for.
+// for the province of its next step; stage 3 for its country's statuses toward the holders of its place that it
+// is at war with. A stage reads only lines an earlier stage asked for.
 void AskAheadForHourlyChecks(const CUnit& unit, int32_t stage);
 // Once out of battle, a paradropped unit's sub-units keep PARATROOP_DROP_ORG_MULT of their organisation and the
 // flag is cleared; nothing for any other unit.

@@ -156,16 +156,20 @@ void AskAheadForHourlyChecks(const CUnit& unit, int32_t stage)
     break;
   default:
     // The access flag weighs the relations toward the holders of where the unit stands, the regain the one toward
-    // the controller of its next step.
+    // the controller of its next step. Their flags answer, and a status is read only for a war, to see its kind.
     if (const CCountry* country = unit.GetOwner().IsValid() ? unit.GetOwner().GetCountry() : nullptr)
     {
+      const CRelationFlags& flags = country->GetRelationFlags();
+      const auto askAtWar = [&](const CCountryTag& holder)
+      {
+        if (flags.HasWar(holder.GetIndex()))
+          country->PrefetchRelation(holder.GetIndex());
+      };
       if (const CProvince* location = unit.GetLocation())
       {
-        country->PrefetchRelation(location->GetOwner().GetIndex());
-        country->PrefetchRelation(location->GetController().GetIndex());
+        askAtWar(location->GetOwner());
+        askAtWar(location->GetController());
       }
-      if (const CProvince* next = NextStepOf(unit))
-        country->PrefetchRelation(next->GetController().GetIndex());
     }
     break;
   }

@@ -87,12 +87,12 @@ public:
   void WalkAll(Step&& step)
   {
     WalkAllWithPlaces([&](CUnit* unit, bool awake, const CProvince*, int32_t) { step(unit, awake); },
-                      [](const CProvince*, int32_t) {});
+                      [](const CUnit*, bool, const CProvince*, int32_t) {});
   }
 
   // The same walk, the step also told the unit's place and its id as its entry keeps them, so that a sleeping
-  // unit can be passed by without being read; `ahead` is told the places of the units a few entries on, to
-  // fetch them early.
+  // unit can be passed by without being read; `ahead` is told the entries of the units a few entries on (unit,
+  // awake flag, place and its id), to fetch what their steps will read early.
   template <typename Step, typename Ahead>
   void WalkAllWithPlaces(Step&& step, Ahead&& ahead)
   {
@@ -110,7 +110,10 @@ public:
       if (next >= m_Entries.size())
         return;
       if (next + AHEAD < m_Entries.size())
-        ahead(m_Entries[next + AHEAD].location, m_Entries[next + AHEAD].locationId);
+      {
+        const SEntry& later = m_Entries[next + AHEAD];
+        ahead(later.unit, later.awake, later.location, later.locationId);
+      }
       const SEntry entry = m_Entries[next];
       last = entry.order;
       ++next;

@@ -246,6 +246,42 @@ TEST_F(HourlyUnitsTest, ALeadersWinsInARowGiveMomentumForItsDaysAndTheFirstOneSp
   aaa.RemoveLeader(&unranked);
 }
 
+// Only the leaders serving the country when the hour comes are weighed: one that left its service, or every one
+// after the country's reset, gains no momentum, while the others keep theirs in their turn. More leaders than the
+// walk asks ahead.
+TEST_F(HourlyUnitsTest, OnlyTheLeadersStillServingGainMomentum)
+{
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1936.1.1.12"));
+  CCountry& aaa = Country("AAA");
+  const int32_t wins = GetDefine(DEFINE_MILITARY_MOMENTUM_BATTLES_WON).GetTruncated();
+  std::vector<std::unique_ptr<CLeader>> leaders;
+  for (int32_t n = 0; n < 12; ++n)
+  {
+    leaders.push_back(std::make_unique<CLeader>(910 + n, 3, CFixedPoint()));
+    leaders.back()->SetRank(1);
+    leaders.back()->SetCountryTag(aaa.GetCountryTag());
+    aaa.AddLeader(leaders.back().get(), false);
+  }
+  const std::vector<size_t> gone = {0, 5, 11};
+  for (const size_t n : gone)
+    ASSERT_TRUE(aaa.RemoveLeader(leaders[n].get()));
+  aaa.AddLeader(leaders[5].get(), false);
+  for (const std::unique_ptr<CLeader>& leader : leaders)
+    leader->SetRowWins(wins);
+  aaa.HourlyUnitUpdate();
+  for (size_t n = 0; n < leaders.size(); ++n)
+    EXPECT_EQ(leaders[n]->HasMomentum(), n != 0 && n != 11) << n;
+
+  aaa.Reset();
+  for (const std::unique_ptr<CLeader>& leader : leaders)
+    if (!leader->HasMomentum())
+      leader->SetRowWins(wins);
+  aaa.HourlyUnitUpdate();
+  EXPECT_FALSE(leaders[0]->HasMomentum() || leaders[11]->HasMomentum()) << "after the reset";
+  for (const std::unique_ptr<CLeader>& leader : leaders)
+    aaa.RemoveLeader(leader.get());
+}
+
 // The toggle travels with its leader's reference, first-time flag and date; a received one acts only for a real
 // leader.
 TEST_F(HourlyUnitsTest, TheMomentumToggleKeepsItsMembersOnTheWire)

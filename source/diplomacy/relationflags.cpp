@@ -1,0 +1,11 @@
+#include "diplomacy/relationflags.h"
+
+#include "diplomacy/diplomacystatus.h"
+
+void CRelationFlags::Append(CDiplomacyStatus& status)
+{
+  const int32_t index = static_cast<int32_t>(m_Flags.size());
+  m_Flags.push_back(status.GetRelationFlags());
+  status.AttachRelationFlags(this, index);
+  ++s_ChangeCount;
+}

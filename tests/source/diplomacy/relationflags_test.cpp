@@ -1,0 +1,125 @@
+#include "diplomacy/relationflags.h"
+
+#include "diplomacy/diplomacystatus.h"
+#include "diplomacy/relation.h"
+#include "diplomacy/war.h"
+#include "source/diplomacy/diplomacyworld.h"
+#include "support/relations.h"
+#include "support/scriptio.h"
+#include "support/wars.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class RelationFlagsTest : public DiplomacyWorldTest
+{
+protected:
+  // What the status itself answers, in the row's bits.
+  static uint8_t Answers(const CDiplomacyStatus& status)
+  {
+    return static_cast<uint8_t>((status.HasWar() ? CRelationFlags::FLAG_WAR : 0) |
+                                (status.HasAlliance() ? CRelationFlags::FLAG_ALLIANCE : 0) |
+                                (status.HasMilitaryAccess() ? CRelationFlags::FLAG_MILITARY_ACCESS : 0) |
+                                (status.IsFightingWarTogether() ? CRelationFlags::FLAG_FIGHTING_TOGETHER : 0));
+  }
+
+  // Every country's row against its statuses, one past the table's end included; the rows one after another.
+  static std::vector<uint8_t> ExpectRowsMatchStatuses(const std::string& step)
+  {
+    std::vector<uint8_t> rows;
+    const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+    const int32_t count = countries.GetCountryCount();
+    for (int32_t from = 0; from < count; ++from)
+    {
+      const CCountry& country = *countries.GetCountry(from);
+      const CRelationFlags& row = country.GetRelationFlags();
+      EXPECT_EQ(row.GetSize(), country.GetDiplomacyList().size()) << step;
+      for (int32_t to = 0; to <= count; ++to)
+      {
+        const CCountryTag tag = to < count ? countries.GetCountry(to)->GetCountryTag() : CCountryTag("ZZZ", to);
+        EXPECT_EQ(row.Get(to), Answers(country.GetRelation(tag))) << step << ": " << from << " toward " << to;
+        EXPECT_EQ(country.IsAtWarWith(tag), country.GetRelation(tag).HasWar()) << step << ": " << from << " " << to;
+        rows.push_back(row.Get(to));
+      }
+    }
+    return rows;
+  }
+
+  CWar* m_War = nullptr;
+  CAlliance* m_Alliance = nullptr;
+};
+
+TEST_F(RelationFlagsTest, EveryRowFollowsItsStatusesThroughEachWayARelationChanges)
+{
+  struct SStep
+  {
+    const char* name;
+    std::function<void()> change;
+    // Whether a flag changes: every step but the birth, which adds a column and a row of none.
+    bool changes = true;
+  };
+  const std::vector<SStep> steps = {
+      {"a war", [&] { m_War = StartWar(Tag("AAA"), Tag("BBB")); }},
+      {"an attacker joins", [&] { m_War->AddAttacker(Tag("CCC")); }},
+      {"military access", [] { Status("BBB", "CCC").SetMilitaryAccess(true, 0); }},
+      {"an alliance", [&] { m_Alliance = MakeRelation<CAlliance>(Tag("AAA"), Tag("CCC")); }},
+      {"the attacker leaves", [&] { m_War->RemoveAttacker(Tag("CCC")); }},
+      {"peace", [] { EndWar(Tag("AAA"), Tag("BBB")); }},
+      {"the alliance ends", [&] { Register().EndRelation(m_Alliance); }},
+      {"a status read from a save",
+       [] { Status("CCC", "AAA").ReadFile(*MakeReader("military_access = yes\norg_mil_access = 3\n")); }},
+      {"access withdrawn", [] { Status("BBB", "CCC").SetMilitaryAccess(false); }},
+      {"a war to clear", [] { StartWar(Tag("BBB"), Tag("CCC")); }},
+      {"a cleared status", [] { Status("BBB", "CCC").Clear(Today()); }},
+      {"a country's birth", [] { CCountryDataBase::GetInstance()->AddCountry("DDD"); }, false},
+      {"a war with the newcomer", [] { StartWar(Tag("DDD"), Tag("AAA")); }},
+      {"a new game", [] { State().Reset(); }},
+  };
+  std::vector<uint8_t> before = ExpectRowsMatchStatuses("the start");
+  const std::vector<uint8_t> none(before.size(), 0);
+  EXPECT_EQ(before, none);
+  for (const SStep& step : steps)
+  {
+    const uint64_t count = CRelationFlags::GetChangeCount();
+    step.change();
+    const std::vector<uint8_t> after = ExpectRowsMatchStatuses(step.name);
+    if (step.changes)
+    {
+      EXPECT_NE(after, before) << step.name;
+      EXPECT_GT(CRelationFlags::GetChangeCount(), count) << step.name;
+    }
+    before = after;
+  }
+  EXPECT_EQ(before, std::vector<uint8_t>(before.size(), 0)) << "a new game";
+}
+
+TEST_F(RelationFlagsTest, TheChangeCountMovesOnlyWhenAFlagDoes)
+{
+  CDiplomacyStatus& status = Status("AAA", "BBB");
+  const uint64_t start = CRelationFlags::GetChangeCount();
+  status.SetValue(CFixedPoint(20));
+  status.SetMilitaryAccess(false);
+  status.SetFightingWarTogether(false);
+  EXPECT_EQ(CRelationFlags::GetChangeCount(), start);
+  status.SetMilitaryAccess(true);
+  EXPECT_EQ(CRelationFlags::GetChangeCount(), start + 1);
+  status.SetMilitaryAccess(true, 2);
+  EXPECT_EQ(CRelationFlags::GetChangeCount(), start + 1);
+}
+
+TEST_F(RelationFlagsTest, ACopiedStatusKeepsNoRow)
+{
+  CDiplomacyStatus copy(Status("AAA", "BBB"));
+  copy.SetMilitaryAccess(true);
+  copy.SetFightingWarTogether(true);
+  EXPECT_EQ(Tag("AAA").GetCountry()->GetRelationFlags().Get(Tag("BBB").GetIndex()), 0);
+  EXPECT_FALSE(Status("AAA", "BBB").HasMilitaryAccess());
+}
+} // namespace
