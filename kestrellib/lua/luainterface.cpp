@@ -7,6 +7,7 @@
 #include "core/string.h"
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
+#include "lua/luablockpool.h"
 
 #include <lua.hpp>
 
@@ -213,6 +214,7 @@ struct SStateLimits
   uint32_t call = 0;
   // Set once the state stands: from then on the last block it frees ends it, and the limits with it.
   bool open = false;
+  CLuaBlockPool pool;
 };
 
 // The instructions between two looks at the count.
@@ -227,7 +229,7 @@ void* LimitedAllocate(void* data, void* block, size_t oldSize, size_t newSize)
   const size_t old = block != nullptr ? oldSize : 0;
   if (newSize == 0)
   {
-    std::free(block);
+    limits->pool.Resize(block, old, 0);
     limits->held -= old;
     if (limits->open && limits->held == 0)
       delete limits;
@@ -238,7 +240,7 @@ void* LimitedAllocate(void* data, void* block, size_t oldSize, size_t newSize)
     limits->refused = true;
     return nullptr;
   }
-  void* grown = std::realloc(block, newSize);
+  void* grown = limits->pool.Resize(block, old, newSize);
   if (grown != nullptr)
     limits->held = limits->held - old + newSize;
   return grown;

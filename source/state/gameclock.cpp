@@ -435,14 +435,27 @@ void CGameState::TickAllAIs()
   // Stopped, the AI has no turn at all, not even the one before the first hour.
   if (m_AIRanThisHour || m_AIStopped || !CDeveloperSwitches::Get().IsAIEnabled())
     return;
-  // The objects lie apart in memory, and so do their ministers: those of an object a few places on are asked
-  // for while this one runs.
+  // The objects lie apart in memory, and so do their ministers: an object eight places on is asked for while
+  // this one runs, and what it points to (its ministers, lists and country) once it is four places on, when
+  // the object itself has come and those reads no longer wait for it.
   constexpr int32_t AHEAD = 4;
+  constexpr int32_t BEYOND = 8;
   CList<CTorAI*>::Node* ahead = m_AIs.GetHead();
   for (int32_t step = 0; step < AHEAD && ahead != nullptr; ++step)
     ahead = ahead->next;
+  CList<CTorAI*>::Node* beyond = ahead;
+  for (int32_t step = AHEAD; step < BEYOND && beyond != nullptr; ++step)
+    beyond = beyond->next;
   for (CTorAI* ai : m_AIs)
   {
+    if (beyond != nullptr)
+    {
+      const char* object = reinterpret_cast<const char*>(beyond->value);
+      PrefetchLinesForRead(object, object + sizeof(CTorAI) - 1);
+      beyond = beyond->next;
+      if (beyond != nullptr)
+        PrefetchForRead(beyond);
+    }
     if (ahead != nullptr)
     {
       ahead->value->PrefetchPass();
