@@ -3,6 +3,7 @@
 // strategic warfare, progress history, the production queue, units, deployments, relations, diplomatic
 // actions and pending leaders): their creation, reset, rows of the save block and reading.
 #include "country/country.h"
+#include "country/buildcost.h"
 
 #include "country/economysettings.h"
 #include "country/government.h"
@@ -767,14 +768,21 @@ void CCountry::UpdateProductionNeed()
   static_cast<CDistributeProduction&>(GetSlider(CDistributionSetting::PRODUCTION)).CalcNeed();
 }
 
-CFixedPoint CCountry::GetBuildCost(const CBuilding* building) const
+int64_t GetBuildCostModifier(const CCountry& country)
 {
-  if (building == nullptr)
-    return CFixedPoint();
   // Asked for each building of each province every day: the key is made once.
   static const CString key("country_buildingcost_modifier");
-  const int64_t modifier = m_GlobalModifier.GetValue(key).GetRaw();
-  return CFixedPoint::FromSaturatedRaw(int64_t{building->GetCost().GetRaw()} * (1000 + modifier) / 1000);
+  return country.GetGlobalModifier().GetValue(key).GetRaw();
+}
+
+CFixedPoint ScaleBuildCost(const CBuilding& building, int64_t modifier)
+{
+  return CFixedPoint::FromSaturatedRaw(int64_t{building.GetCost().GetRaw()} * (1000 + modifier) / 1000);
+}
+
+CFixedPoint CCountry::GetBuildCost(const CBuilding* building) const
+{
+  return building != nullptr ? ScaleBuildCost(*building, GetBuildCostModifier(*this)) : CFixedPoint();
 }
 
 int32_t CCountry::GetBuildingBuildTime(const CBuilding* building) const

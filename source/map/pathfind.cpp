@@ -388,21 +388,98 @@ enum EStep
   STEP_REFUSED_FOR_GOOD,
 };
 
+// The steps a search walks: those of id are steps[first[id]] up to steps[first[id + 1]]; records names each
+// one's record in the graph, or is null where the list is the graph's own or the step ignores its record.
+// The provinces listed in whole (fullCount of them at full) walk all their steps in the graph's order instead.
+struct SStepList
+{
+  const int32_t* first;
+  const SSearchGraph::SStep* steps;
+  const int32_t* records;
+  const int32_t* full = nullptr;
+  int32_t fullCount = 0;
+};
+
+SStepList AllSteps(const SSearchGraph& graph) { return {graph.firstRecord.data(), graph.steps.data(), nullptr}; }
+
+// The steps of each province that lead to no land, with their records, made from a graph (of the serial) for
+// the fleets that ports lead nowhere: for them a step onto land other than their target is refused for good,
+// so that skipping it changes nothing but that land's visited flag, which only such refusals read. A land
+// target is stepped onto from the provinces with a step to it (intoFirst, into): those walk all their steps.
+struct SSeaSteps
+{
+  uint64_t serial = 0;
+  std::vector<int32_t> first;
+  std::vector<SSearchGraph::SStep> steps;
+  std::vector<int32_t> records;
+  std::vector<int32_t> intoFirst;
+  std::vector<int32_t> into;
+};
+
+// Kept by each thread, as the graph is read by searches of several threads; made again for another graph.
+const SSeaSteps& SeaStepsOf(const SSearchGraph& graph, uint64_t serial)
+{
+  static thread_local SSeaSteps made;
+  if (made.serial == serial)
+    return made;
+  const size_t count = graph.firstRecord.empty() ? 0 : graph.firstRecord.size() - 1;
+  made.first.assign(count + 1, 0);
+  made.steps.clear();
+  made.records.clear();
+  for (size_t id = 0; id < count; ++id)
+  {
+    made.first[id] = static_cast<int32_t>(made.steps.size());
+    for (int32_t record = graph.firstRecord[id]; record < graph.firstRecord[id + 1]; ++record)
+    {
+      const SSearchGraph::SStep& step = graph.steps[static_cast<size_t>(record)];
+      const uint32_t neighbour = step.link & SSearchGraph::SStep::NEIGHBOUR;
+      if (neighbour < graph.land.size() && graph.land[neighbour] != 0)
+        continue;
+      made.steps.push_back(step);
+      made.records.push_back(record);
+    }
+  }
+  made.first[count] = static_cast<int32_t>(made.steps.size());
+  // By neighbour, the provinces with a step to it, each once.
+  made.intoFirst.assign(count + 2, 0);
+  made.into.clear();
+  const auto eachInto = [&graph, count](auto&& take)
+  {
+    for (size_t id = 0; id < count; ++id)
+    {
+      int32_t last = -1;
+      for (int32_t record = graph.firstRecord[id]; record < graph.firstRecord[id + 1]; ++record)
+      {
+        const uint32_t neighbour = graph.steps[static_cast<size_t>(record)].link & SSearchGraph::SStep::NEIGHBOUR;
+        if (neighbour < count && static_cast<int32_t>(neighbour) != last)
+          take(neighbour, static_cast<int32_t>(id));
+        last = static_cast<int32_t>(neighbour);
+      }
+    }
+  };
+  eachInto([&made](uint32_t neighbour, int32_t) { ++made.intoFirst[neighbour + 2]; });
+  for (size_t id = 2; id < made.intoFirst.size(); ++id)
+    made.intoFirst[id] += made.intoFirst[id - 1];
+  made.into.resize(static_cast<size_t>(made.intoFirst.back()));
+  eachInto([&made](uint32_t neighbour, int32_t id)
+           { made.into[static_cast<size_t>(made.intoFirst[neighbour + 1]++)] = id; });
+  made.intoFirst.pop_back();
+  made.serial = serial;
+  return made;
+}
+
 // FindPath's search over the flat graph: step(at, record, link, id, cost) answers for entering id along the
-// record from at; a negative cost closes id. Over land only, the search walks just the steps that may lead onto
-// land: for a step that skips the others, they must be refusals that close nothing. The goal test and the step
-// are inlined, so each kind of search gets its own tight loop.
+// record from at; a negative cost closes id. A list of fewer steps than the graph's (those that may lead onto
+// land, for an army) must leave out only refusals that close nothing. The goal test and the step are inlined,
+// so each kind of search gets its own tight loop.
 template <typename Goal, typename Step>
-void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, bool landOnly, int32_t count, int32_t startId,
+void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, SStepList list, int32_t count, int32_t startId,
                  CPoint<int32_t> targetCentre, int32_t width, CList<int32_t>& path, Goal&& isGoal, Step&& step)
 {
   // Raw pointers: the stores into the scratch cannot then make the compiler read the vectors again.
   SSearchScratch::SNode* const nodes = scratch.nodes.data();
   uint64_t* const visited = scratch.visited.data();
   auto visit = [visited](int32_t id) { visited[id / 64] |= uint64_t{1} << (id % 64); };
-  // A step's record index counts in the list walked.
-  const int32_t* const firstRecord = landOnly ? graph.firstLandStep.data() : graph.firstRecord.data();
-  const SSearchGraph::SStep* const steps = landOnly ? graph.landSteps.data() : graph.steps.data();
   const SSearchGraph::SPlace* const places = graph.places.data();
   visit(startId);
   nodes[startId] = {CFixedPoint(), -1};
@@ -416,6 +493,11 @@ void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, bool landOn
       return;
     }
     const CFixedPoint soFar = nodes[at].g;
+    const int32_t* const fullEnd = list.full + list.fullCount;
+    const bool whole = list.fullCount > 0 && std::find(list.full, fullEnd, at) != fullEnd;
+    const int32_t* const firstRecord = whole ? graph.firstRecord.data() : list.first;
+    const SSearchGraph::SStep* const steps = whole ? graph.steps.data() : list.steps;
+    const int32_t* const records = whole ? nullptr : list.records;
     const int32_t last = firstRecord[at + 1];
     for (int32_t record = firstRecord[at]; record < last; ++record)
     {
@@ -425,7 +507,8 @@ void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, bool landOn
       if (id >= count || (visited[id / 64] >> (id % 64) & 1) != 0)
         continue;
       CFixedPoint cost;
-      if (const EStep answer = step(at, record, link, id, cost); answer != STEP_COST)
+      if (const EStep answer = step(at, records != nullptr ? records[record] : record, link, id, cost);
+          answer != STEP_COST)
       {
         if (answer == STEP_REFUSED_FOR_GOOD)
           visit(id);
@@ -437,7 +520,7 @@ void SearchGraph(SSearchScratch& scratch, const SSearchGraph& graph, bool landOn
         nodes[id] = {g, at};
         scratch.open.Push(g + EstimateBetween(places[id].centre, targetCentre, width), id);
         // Most provinces pushed are expanded soon: their steps are on the way by then.
-        __builtin_prefetch(&steps[firstRecord[id]]);
+        __builtin_prefetch(&list.steps[list.first[id]]);
       }
       visit(id);
     }
@@ -560,7 +643,9 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
     const bool landOnly = location != nullptr && !map->MayHoldSea(locationController) &&
                           graph.firstLandStep.size() == graph.firstRecord.size();
     SearchGraph(
-        *scratch, graph, landOnly, count, startId, targetCentre, width, path,
+        *scratch, graph,
+        landOnly ? SStepList{graph.firstLandStep.data(), graph.landSteps.data(), nullptr} : AllSteps(graph), count,
+        startId, targetCentre, width, path,
         [targetId](int32_t at) { return at == targetId; },
         [&](int32_t at, int32_t, const SSearchGraph::SStep& link, int32_t id, CFixedPoint& cost)
         {
@@ -591,7 +676,7 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
         holder != nullptr && target->GetOwnerArea()->IsLandlocked() && holder->GetNeighbours().GetSize() == 1)
       landlockedAccess = holder->GetRelation(holder->GetNeighbours().GetHeadData()).HasMilitaryAccess();
     SearchGraph(
-        *scratch, graph, false, count, startId, targetCentre, width, path,
+        *scratch, graph, AllSteps(graph), count, startId, targetCentre, width, path,
         [&](int32_t at) { return IsGoal(unit, target, provinceOf(at)); },
         [&](int32_t at, int32_t, const SSearchGraph::SStep&, int32_t id, CFixedPoint& cost)
         {
@@ -655,8 +740,22 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
         return false;
       return mayEnterWaters(id);
     };
+    // Such a fleet is refused every step onto land but its target's: it walks the steps between waters, and all
+    // the steps of the provinces with a step to a land target.
+    SStepList list = AllSteps(graph);
+    if (portsLeadNowhere)
+    {
+      const SSeaSteps& seaSteps = SeaStepsOf(graph, map->GetGraphSerial());
+      list = {seaSteps.first.data(), seaSteps.steps.data(), seaSteps.records.data()};
+      if (graph.land[static_cast<size_t>(targetId)] != 0)
+      {
+        list.full = seaSteps.into.data() + seaSteps.intoFirst[static_cast<size_t>(targetId)];
+        list.fullCount = seaSteps.intoFirst[static_cast<size_t>(targetId) + 1] -
+                         seaSteps.intoFirst[static_cast<size_t>(targetId)];
+      }
+    }
     SearchGraph(
-        *scratch, graph, false, count, startId, targetCentre, width, path,
+        *scratch, graph, list, count, startId, targetCentre, width, path,
         [&](int32_t at) { return baseGoal ? provinceOf(at) == target : IsGoal(unit, target, provinceOf(at)); },
         [&](int32_t at, int32_t record, const SSearchGraph::SStep& link, int32_t id, CFixedPoint& cost)
         {

@@ -3,6 +3,7 @@
 #include "province/province.h"
 #include "politics/occupationpolicy.h"
 
+#include "core/assert.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "economy/building.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 
 namespace
@@ -54,8 +56,12 @@ void CProvince::UpdateModifiers()
     if (modifier == nullptr)
       return;
     CStaticModifier* copy = nullptr;
+    // Only this walk fills the list, with static modifiers.
     if (scaledCount < m_OwnedModifierObjects.size())
-      copy = dynamic_cast<CStaticModifier*>(m_OwnedModifierObjects[scaledCount].get());
+    {
+      KESTREL_ASSERT(typeid(*m_OwnedModifierObjects[scaledCount]) == typeid(CStaticModifier));
+      copy = static_cast<CStaticModifier*>(m_OwnedModifierObjects[scaledCount].get());
+    }
     if (copy != nullptr)
       copy->AssignScaled(*modifier, factor);
     else

@@ -3,6 +3,7 @@
 #include "province/province.h"
 
 #include "config/defines.h"
+#include "country/buildcost.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/economybuilding.h"
@@ -120,10 +121,13 @@ CFixedPoint CProvince::CalcUpkeep() const
     return CFixedPoint();
   const CFixedPoint infrastructure = CFixedPoint::FromRaw(GetEffectiveInfrastructure().GetRaw() * 1000 / 100000);
   const CFixedPoint root(static_cast<int32_t>(IntegerRoot(int64_t{m_Population->GetTotalPopulation()} / 30000 + 1)));
+  const int64_t costModifier = GetBuildCostModifier(*controller);
   CFixedPoint upkeep;
   for (const auto& building : m_Buildings)
     if (building != nullptr && building->GetCurrent() != CFixedPoint())
-      upkeep += controller->GetBuildCost(building->GetBuilding()) * root * infrastructure;
+      upkeep += (building->GetBuilding() != nullptr ? ScaleBuildCost(*building->GetBuilding(), costModifier)
+                                                    : CFixedPoint()) *
+                root * infrastructure;
   return upkeep * GetDefine(DEFINE_ECONOMY_PROVINCE_UPKEEP_FACTOR);
 }
 
