@@ -7,6 +7,8 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,8 @@ public:
   }
 
   ScriptWriter& Writer() { return m_Writer; }
+  void Reserve(size_t bytes) { m_Blob.Reserve(static_cast<uint32_t>(std::min<size_t>(bytes, UINT32_MAX))); }
+  size_t GetSize() const { return m_Blob.GetSize(); }
   std::string Bytes() const
   {
     return std::string(reinterpret_cast<const char*>(m_Blob.GetData()), m_Blob.GetSize());

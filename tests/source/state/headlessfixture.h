@@ -75,9 +75,15 @@ protected:
   // The running game's save body in either form.
   static std::string SaveBody(bool binary)
   {
+    // Room for as many bytes as the last save of the form and an eighth more: a large world's save, tens of
+    // megabytes, is not copied as it grows.
+    static size_t lastSize[2] = {};
+    size_t& last = lastSize[binary ? 1 : 0];
     MemoryWriter writer(binary);
+    writer.Reserve(last + last / 8);
     writer.Writer().WriteGameState(*CCurrentGameState::GetInstance());
     EXPECT_TRUE(writer.Writer().HasNoErrors()) << writer.Writer().GetErrorText();
+    last = writer.GetSize();
     return writer.Bytes();
   }
 
