@@ -35,6 +35,24 @@ struct SUnknown
 {
 };
 
+// An object of two bases, the second of which lies inside it at an offset of its own.
+struct SLeft
+{
+  virtual ~SLeft() = default;
+  int32_t left = 4;
+};
+struct SRight
+{
+  virtual ~SRight() = default;
+  int32_t Right() const { return right; }
+  int32_t right = 5;
+};
+struct SBoth : SLeft, SRight
+{
+  int32_t Both() const { return both + left * 10 + right * 100; }
+  int32_t both = 6;
+};
+
 lua_State* s_State = nullptr;
 
 // A bound function that calls back into the scripts, as a minister's method asks a script for a verdict.
@@ -55,6 +73,8 @@ protected:
     luabind::open(s_State);
     luabind::module(s_State)[luabind::class_<SProbe>("Probe").def("Set", &SProbe::Set).def("Get", &SProbe::Get),
                              luabind::class_<SRecord>("Record").def_readwrite("amount", &SRecord::amount),
+                             luabind::class_<SLeft>("Left"), luabind::class_<SRight>("Right").def("Right", &SRight::Right),
+                             luabind::class_<SBoth, luabind::bases<SLeft, SRight>>("Both").def("Both", &SBoth::Both),
                              luabind::def("AskInner", &AskInner)];
   }
 
@@ -185,6 +205,25 @@ TEST_F(ScriptCallsTest, ObjectsArriveLiveNullAsNilRecordsAsCopiesAndValuesAsLuaV
       << Errors()[0];
   EXPECT_TRUE(Run("assert(ran == nil)"));
   EXPECT_EQ(lua_gettop(s_State), 0);
+}
+
+// Handed by the pointer of either base, the script holds the whole object: the methods of the object's own class
+// and of both bases reach it at its own address.
+TEST_F(ScriptCallsTest, AnObjectHandedByABasePointerIsTheWholeObjectToTheScript)
+{
+  ASSERT_TRUE(Run("function Ask(object) return object:Both() * 1000 + object:Right() end"));
+  SBoth both;
+  for (const bool right : {false, true})
+  {
+    int32_t result = 0;
+    EXPECT_TRUE(right ? kestrel_lua::CallScriptFor(s_State, "Ask", result, static_cast<SRight*>(&both))
+                      : kestrel_lua::CallScriptFor(s_State, "Ask", result, static_cast<SLeft*>(&both)));
+    EXPECT_EQ(result, 546005) << (right ? "by the second base" : "by the first base");
+    const SRight* constant = &both;
+    EXPECT_TRUE(kestrel_lua::CallScriptFor(s_State, "Ask", result, constant));
+    EXPECT_EQ(result, 546005) << "by a pointer to const";
+  }
+  EXPECT_TRUE(Errors().empty()) << Errors()[0];
 }
 
 TEST_F(ScriptCallsTest, AStateWithoutTheBindingTakesNoObjectButPlainValues)
