@@ -158,18 +158,22 @@ bool HasEnemyNeighbour(const COwnerArea* area)
         return true;
     return false;
   };
+  // Batches of 1, 2, 4, ... neighbours: an area at the front mostly has its enemy among the first few, and what a
+  // batch reads past the answer is wasted.
   size_t count = 0;
+  size_t size = 1;
   for (const COwnerArea::SNeighbour* neighbour : area->GetNeighbours())
   {
     if (neighbour == nullptr)
       continue;
     PrefetchForRead(neighbour);
     records[count++] = neighbour;
-    if (count == BATCH)
+    if (count == size)
     {
       if (weigh(count))
         return true;
       count = 0;
+      size = std::min(2 * size, BATCH);
     }
   }
   return weigh(count);

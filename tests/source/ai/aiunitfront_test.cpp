@@ -532,7 +532,7 @@ protected:
 TEST_F(EnemyNeighbourTest, AnEnemyAreaIsFoundAmongManyNeighboursWhereverItStands)
 {
   constexpr int32_t COLUMNS = 40;
-  for (const int32_t enemyColumn : {0, 15, 16, 31, 32, 39, -1})
+  for (const int32_t enemyColumn : {0, 1, 2, 6, 7, 14, 15, 30, 31, 39, -1})
   {
     SCOPED_TRACE(enemyColumn);
     Draw(COLUMNS, 2, {}, {}, 4);
@@ -544,7 +544,7 @@ TEST_F(EnemyNeighbourTest, AnEnemyAreaIsFoundAmongManyNeighboursWhereverItStands
     const COwnerArea* top = AreaOf(1);
     ASSERT_EQ(top->GetNeighbours().GetSize(), COLUMNS);
     EXPECT_EQ(HasEnemyNeighbour(top), enemyColumn >= 0);
-    EXPECT_FALSE(HasEnemyNeighbour(AreaOf(COLUMNS + 2))) << "C and D are at peace with all";
+    EXPECT_FALSE(HasEnemyNeighbour(AreaOf(COLUMNS + 4))) << "C and D are at peace with all";
     EndEveryWar();
     EXPECT_FALSE(HasEnemyNeighbour(top)) << "at peace";
   }
