@@ -10,7 +10,6 @@
 #include "ai/aiunitqueries.h"
 #include "commands/plancommands.h"
 #include "core/log.h"
-#include "core/prefetch.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
@@ -29,7 +28,6 @@
 #include "unit/unitplan.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -129,54 +127,11 @@ bool HasEnemyNeighbour(const COwnerArea* area)
   if (area == nullptr || !area->IsValid())
     return false;
   const CCountryTag owner = area->GetOwnerTag();
-  // A neighbour's owner is four loads away (its record, its area, the area's first node, that province), and
-  // areas at peace read every neighbour: a batch of them goes down each step together, asked for ahead of the
-  // step that reads it, and is then weighed in order.
-  constexpr size_t BATCH = 16;
-  std::array<const COwnerArea::SNeighbour*, BATCH> records{};
-  std::array<const COwnerArea*, BATCH> areas{};
-  const auto weigh = [&owner, &records, &areas](size_t count)
-  {
-    size_t kept = 0;
-    for (size_t at = 0; at < count; ++at)
-    {
-      const COwnerArea::SNeighbour* neighbour = records[at];
-      if (neighbour->weight <= 0 || neighbour->area == nullptr)
-        continue;
-      PrefetchForRead(neighbour->area);
-      PrefetchForRead(&neighbour->area->GetProvinces());
-      areas[kept++] = neighbour->area;
-    }
-    for (size_t at = 0; at < kept; ++at)
-      if (const CList<CProvince*>::Node* first = areas[at]->GetProvinces().GetHead())
-        PrefetchForRead(first);
-    for (size_t at = 0; at < kept; ++at)
-      if (const CList<CProvince*>::Node* first = areas[at]->GetProvinces().GetHead(); first != nullptr && first->value)
-        PrefetchForRead(&first->value->GetController());
-    for (size_t at = 0; at < kept; ++at)
-      if (areas[at]->IsValid() && IsEnemyOf(owner, areas[at]->GetOwnerTag()))
-        return true;
-    return false;
-  };
-  // Batches of 1, 2, 4, ... neighbours: an area at the front mostly has its enemy among the first few, and what a
-  // batch reads past the answer is wasted.
-  size_t count = 0;
-  size_t size = 1;
   for (const COwnerArea::SNeighbour* neighbour : area->GetNeighbours())
-  {
-    if (neighbour == nullptr)
-      continue;
-    PrefetchForRead(neighbour);
-    records[count++] = neighbour;
-    if (count == size)
-    {
-      if (weigh(count))
-        return true;
-      count = 0;
-      size = std::min(2 * size, BATCH);
-    }
-  }
-  return weigh(count);
+    if (neighbour != nullptr && neighbour->weight > 0 && neighbour->area != nullptr && neighbour->area->IsValid() &&
+        IsEnemyOf(owner, neighbour->area->GetOwnerTag()))
+      return true;
+  return false;
 }
 
 bool CAIUnit::IsPureAI() const
