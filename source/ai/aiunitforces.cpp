@@ -22,6 +22,8 @@
 #include "unit/unit.h"
 #include "unit/unitplan.h"
 
+#include "core/prefetch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -182,12 +184,22 @@ void CAIUnit::RecalcForceNeeds()
     mountains += terrain->GetKey() == mountainKey ? 1 : 0;
     plains += terrain->GetKey() == plainsKey ? 1 : 0;
   };
+  // Each province's template lies apart: all are asked for before the first is read. The terrain is among a
+  // template's first members.
+  std::vector<const CProvince*> fronts;
+  fronts.reserve(static_cast<size_t>(m_OpsProvinces.GetSize() + m_EnemyBorderProvinces.GetSize()));
   for (const CList<CProvince*>* list : {&m_OpsProvinces, &m_EnemyBorderProvinces})
     for (const CProvince* province : *list)
     {
-      count(province);
-      ++total;
+      if (const CProvinceTemplate* at = province != nullptr ? province->GetTemplate() : nullptr)
+        PrefetchLinesForRead(at, reinterpret_cast<const char*>(at) + 31);
+      fronts.push_back(province);
     }
+  for (const CProvince* province : fronts)
+  {
+    count(province);
+    ++total;
+  }
   if (total < 1)
     for (const std::unique_ptr<CAreaBorder>& border : theatre->GetFronts())
       for (const int32_t id : border->GetProvinces())

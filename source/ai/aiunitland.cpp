@@ -45,7 +45,7 @@ using ai::HasValidArea;
 using ai::IsLand;
 using ai::IsSupplySource;
 using ai::ProvinceById;
-using ai::RecordAt;
+using ai::CFrontRecordIndex;
 using ai::SameCountry;
 using ai::TopAgent;
 using ai::Value;
@@ -415,6 +415,8 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
   { return record.weight >= 1.0f || m_TotalFrontWeight < 1.0f; };
 
   std::optional<std::vector<int32_t>> opsIds;
+  // The moves look up the post of every division for every record.
+  const CFrontRecordIndex records(map);
 
   // The wanted counts by weight; what truncation leaves over is carried to the records wanting least.
   double carry = 0.0;
@@ -497,7 +499,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     if (place == nullptr)
       continue;
 
-    CFrontRecord* post = RecordAt(map, place);
+    CFrontRecord* post = records.At(place);
     int32_t keep = post != nullptr ? post->wanted : 0;
     if (post != nullptr && post->capacity < post->present)
       keep = 0;
@@ -597,11 +599,11 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         if (IsCapitalGuard(target, division, budget))
           continue;
         if (HasEngagedEnemy(*division, false))
-          if (const CFrontRecord* here = RecordAt(map, at); here != nullptr && here->wanted > 0)
+          if (const CFrontRecord* here = records.At(at); here != nullptr && here->wanted > 0)
             continue;
         if (enemyHeld(place) && IsNeighbour(at, place))
           continue;
-        CFrontRecord* post = RecordAt(map, place);
+        CFrontRecord* post = records.At(place);
         const int32_t postWanted = post != nullptr ? post->wanted : 0;
         const int32_t postHeld = post == nullptr ? 0 : place == at ? post->present : post->assigned;
         const bool passing = at == target && place != at && record->present == 0;
@@ -877,10 +879,11 @@ void CAIUnit::CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const std
   const CCountry* country = GetCountry();
   if (country == nullptr || m_AI == nullptr)
     return;
+  const CFrontRecordIndex index(records);
   // Records of provinces off the country's side keep the counts they had.
-  const auto counted = [&records, country](const CProvince* province) -> CFrontRecord*
+  const auto counted = [&index, country](const CProvince* province) -> CFrontRecord*
   {
-    CFrontRecord* record = RecordAt(records, province);
+    CFrontRecord* record = index.At(province);
     return record != nullptr && country->IsAlliedOrCobelligerent(province->GetController()) ? record : nullptr;
   };
   const auto count = [&](const CUnit& unit)

@@ -14,8 +14,11 @@
 #include "unit/unit.h"
 #include "unit/unitqueries.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace ai
 {
@@ -121,4 +124,52 @@ inline CFrontRecord* RecordAt(const std::map<int32_t, CFrontRecord*>& map, const
   const auto found = map.find(province->GetId());
   return found != map.end() ? found->second : nullptr;
 }
+
+// A record map's entries in one sorted block, for the walks that look up every division's and every ally unit's
+// province: the map's nodes were a wait each. For as long as the map's keys stand. The block is one its thread's
+// last index left (a large allocation makes the C library sort its free lists first), handed back emptied.
+class CFrontRecordIndex
+{
+public:
+  explicit CFrontRecordIndex(const std::map<int32_t, CFrontRecord*>& map)
+  {
+    std::vector<Entries>& shelf = GetShelf();
+    if (!shelf.empty())
+    {
+      m_Entries = std::move(shelf.back());
+      shelf.pop_back();
+    }
+    m_Entries.assign(map.begin(), map.end());
+  }
+  ~CFrontRecordIndex()
+  {
+    m_Entries.clear();
+    GetShelf().push_back(std::move(m_Entries));
+  }
+  CFrontRecordIndex(const CFrontRecordIndex&) = delete;
+  CFrontRecordIndex& operator=(const CFrontRecordIndex&) = delete;
+
+  // As RecordAt on the map.
+  CFrontRecord* At(const CProvince* province) const
+  {
+    if (province == nullptr)
+      return nullptr;
+    const int32_t id = province->GetId();
+    const auto found = std::lower_bound(m_Entries.begin(), m_Entries.end(), id,
+                                        [](const std::pair<int32_t, CFrontRecord*>& entry, int32_t sought)
+                                        { return entry.first < sought; });
+    return found != m_Entries.end() && found->first == id ? found->second : nullptr;
+  }
+
+private:
+  using Entries = std::vector<std::pair<int32_t, CFrontRecord*>>;
+  // One block for each index alive on the thread at once.
+  static std::vector<Entries>& GetShelf()
+  {
+    static thread_local std::vector<Entries> shelf;
+    return shelf;
+  }
+
+  Entries m_Entries;
+};
 } // namespace ai

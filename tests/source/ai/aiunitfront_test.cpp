@@ -13,6 +13,7 @@
 #include "map/theatre.h"
 #include "province/province.h"
 #include "source/ai/agentfixture.h"
+#include "source/map/drawnworld.h"
 #include "state/idcounters.h"
 #include "state/currentgamestate.h"
 #include "support/aiobject.h"
@@ -514,4 +515,37 @@ TEST_F(AIUnitFrontTwoMachineTest, TheComputerTheatresAreasReadTheSameOnHostAndCl
   EXPECT_EQ(last.find("area;"), std::string::npos) << "every computer theatre has an area: " << last;
   EXPECT_EQ(Note(run.host, "saved ops_area"), "yes");
   EXPECT_EQ(Note(run.client, "saved ops_area"), "yes");
+}
+
+// An area at the top of a drawn grid borders one small area for each column below it: an enemy's in one column, or
+// in none. Every neighbour counts wherever it stands in the area's list.
+class EnemyNeighbourTest : public DrawnAreaWorldTest
+{
+protected:
+  void TearDown() override
+  {
+    EndEveryWar();
+    DrawnAreaWorldTest::TearDown();
+  }
+};
+
+TEST_F(EnemyNeighbourTest, AnEnemyAreaIsFoundAmongManyNeighboursWhereverItStands)
+{
+  constexpr int32_t COLUMNS = 40;
+  for (const int32_t enemyColumn : {0, 1, 2, 6, 7, 14, 15, 30, 31, 39, -1})
+  {
+    SCOPED_TRACE(enemyColumn);
+    Draw(COLUMNS, 2, {}, {}, 4);
+    std::string below;
+    for (int32_t column = 0; column < COLUMNS; ++column)
+      below += column == enemyColumn ? 'B' : column % 2 == 0 ? 'C' : 'D';
+    LayOwned(std::string(COLUMNS, 'A') + below, CFixedPoint::FromRaw(100));
+    StartWar(TagOf('A'), TagOf('B'));
+    const COwnerArea* top = AreaOf(1);
+    ASSERT_EQ(top->GetNeighbours().GetSize(), COLUMNS);
+    EXPECT_EQ(HasEnemyNeighbour(top), enemyColumn >= 0);
+    EXPECT_FALSE(HasEnemyNeighbour(AreaOf(COLUMNS + 4))) << "C and D are at peace with all";
+    EndEveryWar();
+    EXPECT_FALSE(HasEnemyNeighbour(top)) << "at peace";
+  }
 }
