@@ -288,7 +288,9 @@ void CGameState::HourlyUpdate()
         m_Provinces, [](const CProvince& province) { province.PrefetchFollowUp(); },
         [this](CProvince& province)
         {
-          Trace("CProvince::HourlyFollowUp", province.GetId());
+          // The id lies on a line the follow-up does not read: it is read only for a trace.
+          if (m_UpdateTrace)
+            Trace("CProvince::HourlyFollowUp", province.GetId());
           province.HourlyFollowUp();
         },
         32);
