@@ -201,12 +201,15 @@ std::vector<CAIAgent*> CTorAI::GetMinisters() const
 
 void CTorAI::PrefetchPass() const
 {
-  // A minister's flags and countdown may lie on its second line: both are asked for.
+  // Each minister's hourly look at the date reads and writes its first 192 bytes: its flags and countdown, and
+  // the day it last acted on, which lies up to its third or fourth line.
   for (int32_t index = 0; index < m_MinisterCount; ++index)
   {
     const char* minister = reinterpret_cast<const char*>(m_Ministers[static_cast<size_t>(index)]);
     PrefetchForWrite(minister);
     PrefetchForWrite(minister + 64);
+    PrefetchForWrite(minister + 128);
+    PrefetchForWrite(minister + 191);
   }
   // The pass walks these lists from their first entries.
   if (m_UnitAIs.GetHead() != nullptr)
