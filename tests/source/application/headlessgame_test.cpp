@@ -1260,8 +1260,9 @@ TEST_F(HeadlessGameTest, TheWorkforceLogChangesNothingOfTheGame)
 
 namespace
 {
-// The generated large world (tools/mapgen, about 10,900 provinces and 300 countries), written once for the
-// test program into a folder of its own that goes at the program's end.
+// The generated large world (tools/mapgen, about 10,900 provinces and 300 countries), copied once for the test
+// program into a folder of its own that goes at the program's end: from the one the build wrote beside the
+// program (the tests run in the build folder), or written afresh where there is none.
 class CLargeWorld
 {
 public:
@@ -1277,7 +1278,11 @@ private:
   CLargeWorld() : m_Folder(std::filesystem::path(testing::TempDir()) / ("largeworld_" + std::to_string(getpid())))
   {
     std::filesystem::remove_all(m_Folder);
-    WriteWorld(m_Folder, SCALE);
+    const std::filesystem::path built = std::filesystem::absolute("largeworld_" + std::to_string(SCALE));
+    if (std::filesystem::exists(std::filesystem::path(built) += ".written"))
+      std::filesystem::copy(built, m_Folder, std::filesystem::copy_options::recursive);
+    else
+      WriteWorld(m_Folder, SCALE);
   }
   ~CLargeWorld() { std::filesystem::remove_all(m_Folder); }
 
