@@ -1151,6 +1151,18 @@ bool CProvinceKnowledge::RestoreReadLevels()
   if (!m_HasReadLevels)
     return false;
   ClearLevels();
+  // Grown once to the last province and country read with a level, the table that growing at each such
+  // entry leaves: a large world's table would otherwise move every row at each country it widens for.
+  int32_t lastProvince = -1;
+  int32_t lastCountry = -1;
+  for (const auto& [country, digits] : m_ReadLevels)
+    if (const size_t last = digits.find_last_of(LEVEL_DIGITS + 1); country >= 0 && last != std::string::npos)
+    {
+      lastProvince = std::max(lastProvince, static_cast<int32_t>(last));
+      lastCountry = std::max(lastCountry, country);
+    }
+  if (lastCountry >= 0)
+    Grow(lastProvince, lastCountry);
   for (const auto& [country, digits] : m_ReadLevels)
     for (size_t province = 0; province < digits.size(); ++province)
       SetLevel(static_cast<int32_t>(province), country,
