@@ -16,6 +16,13 @@ inline void PrefetchLinesForRead(const void* first, const void* last)
     PrefetchForRead(reinterpret_cast<const void*>(line));
 }
 
+// Where `member` lies from the start of `object`: the same in every object of its type, so a walk takes it from
+// the first and asks for that line of an object further on before reading the object itself.
+template <typename Object, typename Member> std::ptrdiff_t PlaceIn(const Object* object, const Member* member)
+{
+  return reinterpret_cast<const char*>(member) - reinterpret_cast<const char*>(object);
+}
+
 // Calls step(*item) for every non-null item in order, asking for the lines of the item `ahead` places on
 // first (prefetch(*item) names them); the order and the calls are those of the plain loop.
 template <typename T, typename Prefetch, typename Step>

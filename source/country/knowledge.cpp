@@ -543,12 +543,10 @@ CCountry::SUnitCount CCountry::CountUnits() const
   constexpr int32_t NEAR_AHEAD = 4;
   constexpr int32_t CLOSE_AHEAD = 2;
   const int32_t size = m_UnitRoster.GetSize();
-  const auto placeIn = [](const CUnit* unit, const void* member)
-  { return static_cast<const char*>(member) - reinterpret_cast<const char*>(unit); };
   const CUnit* first = size > 0 ? m_UnitRoster.GetUnitAt(0) : nullptr;
-  const std::ptrdiff_t lenderAt = first != nullptr ? placeIn(first, &first->GetExpeditionaryOwner()) : 0;
-  const std::ptrdiff_t ownerAt = first != nullptr ? placeIn(first, &first->GetOwner()) : 0;
-  const std::ptrdiff_t subUnitsAt = first != nullptr ? placeIn(first, &first->GetSubUnits()) : 0;
+  const std::ptrdiff_t lenderAt = first != nullptr ? PlaceIn(first, &first->GetExpeditionaryOwner()) : 0;
+  const std::ptrdiff_t ownerAt = first != nullptr ? PlaceIn(first, &first->GetOwner()) : 0;
+  const std::ptrdiff_t subUnitsAt = first != nullptr ? PlaceIn(first, &first->GetSubUnits()) : 0;
   for (int32_t index = 0; index < size; ++index)
   {
     if (index + FAR_AHEAD < size)

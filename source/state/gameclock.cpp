@@ -328,8 +328,8 @@ std::vector<std::string> CGameState::FindStaleUnitEntries() const
     // the line of its links, are asked for while this one is checked (a prefetch reads nothing, so a stale
     // unit's is harmless).
     const CList<CUnit*>& units = country->GetUnits();
-    constexpr int32_t FAR_UNIT = 12;
-    constexpr int32_t NEAR_UNIT = 6;
+    constexpr int32_t FAR_UNIT = 8;
+    constexpr int32_t NEAR_UNIT = 4;
     auto ahead = units.begin();
     auto near = units.begin();
     for (int32_t step = 0; step < FAR_UNIT && ahead != units.end(); ++step)
@@ -363,7 +363,7 @@ std::vector<std::string> CGameState::FindStaleUnitEntries() const
         continue;
       }
       if (links < 0)
-        links = reinterpret_cast<const char*>(&unit->GetChildren()) - reinterpret_cast<const char*>(unit);
+        links = PlaceIn(unit, &unit->GetChildren());
       const auto unitName = [&name, unit](const char* list)
       { return name("unit ") + std::to_string(unit->GetId().GetNumber()) + " " + list; };
       checkInto(named, unit->GetChildren(), [&unitName] { return unitName("children"); });
@@ -380,17 +380,16 @@ std::vector<std::string> CGameState::FindStaleUnitEntries() const
   // first), then those of its port and bases once it is four places on and its own lines have come.
   std::ptrdiff_t unitsAt = -1;
   std::ptrdiff_t ordersAt = 0;
-  constexpr size_t FAR_AHEAD = 12;
-  constexpr size_t NEAR_AHEAD = 6;
+  constexpr size_t FAR_AHEAD = 8;
+  constexpr size_t NEAR_AHEAD = 4;
   const size_t provinceCount = m_Provinces.size();
   for (size_t index = 0; index < provinceCount; ++index)
   {
     CProvince* province = m_Provinces[index];
     if (unitsAt < 0 && province != nullptr)
     {
-      const char* at = reinterpret_cast<const char*>(province);
-      unitsAt = reinterpret_cast<const char*>(&province->GetUnits()) - at;
-      ordersAt = reinterpret_cast<const char*>(&province->GetUnitOrder()) - at;
+      unitsAt = PlaceIn(province, &province->GetUnits());
+      ordersAt = PlaceIn(province, &province->GetUnitOrder());
     }
     if (index + FAR_AHEAD < provinceCount && unitsAt >= 0)
       if (const char* at = reinterpret_cast<const char*>(m_Provinces[index + FAR_AHEAD]))
