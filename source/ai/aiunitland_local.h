@@ -6,6 +6,7 @@
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
 #include "core/fixedpoint.h"
+#include "core/scratchlease.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
@@ -126,28 +127,12 @@ inline CFrontRecord* RecordAt(const std::map<int32_t, CFrontRecord*>& map, const
 }
 
 // A record map's entries in one sorted block, for the walks that look up every division's and every ally unit's
-// province: the map's nodes were a wait each. For as long as the map's keys stand. The block is one its thread's
-// last index left (a large allocation makes the C library sort its free lists first), handed back emptied.
+// province: the map's nodes were a wait each. For as long as the map's keys stand. The block is leased from the
+// thread (a large allocation makes the C library sort its free lists first).
 class CFrontRecordIndex
 {
 public:
-  explicit CFrontRecordIndex(const std::map<int32_t, CFrontRecord*>& map)
-  {
-    std::vector<Entries>& shelf = GetShelf();
-    if (!shelf.empty())
-    {
-      m_Entries = std::move(shelf.back());
-      shelf.pop_back();
-    }
-    m_Entries.assign(map.begin(), map.end());
-  }
-  ~CFrontRecordIndex()
-  {
-    m_Entries.clear();
-    GetShelf().push_back(std::move(m_Entries));
-  }
-  CFrontRecordIndex(const CFrontRecordIndex&) = delete;
-  CFrontRecordIndex& operator=(const CFrontRecordIndex&) = delete;
+  explicit CFrontRecordIndex(const std::map<int32_t, CFrontRecord*>& map) : m_Entries(map) {}
 
   // As RecordAt on the map.
   CFrontRecord* At(const CProvince* province) const
@@ -155,21 +140,19 @@ public:
     if (province == nullptr)
       return nullptr;
     const int32_t id = province->GetId();
-    const auto found = std::lower_bound(m_Entries.begin(), m_Entries.end(), id,
+    const std::vector<std::pair<int32_t, CFrontRecord*>>& entries = m_Entries->entries;
+    const auto found = std::lower_bound(entries.begin(), entries.end(), id,
                                         [](const std::pair<int32_t, CFrontRecord*>& entry, int32_t sought)
                                         { return entry.first < sought; });
-    return found != m_Entries.end() && found->first == id ? found->second : nullptr;
+    return found != entries.end() && found->first == id ? found->second : nullptr;
   }
 
 private:
-  using Entries = std::vector<std::pair<int32_t, CFrontRecord*>>;
-  // One block for each index alive on the thread at once.
-  static std::vector<Entries>& GetShelf()
+  struct SEntries
   {
-    static thread_local std::vector<Entries> shelf;
-    return shelf;
-  }
-
-  Entries m_Entries;
+    void Reset(const std::map<int32_t, CFrontRecord*>& map) { entries.assign(map.begin(), map.end()); }
+    std::vector<std::pair<int32_t, CFrontRecord*>> entries;
+  };
+  TScratchLease<SEntries> m_Entries;
 };
 } // namespace ai

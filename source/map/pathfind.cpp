@@ -3,6 +3,7 @@
 #include "core/assert.h"
 #include "core/integersqrt.h"
 #include "core/prefetch.h"
+#include "core/scratchlease.h"
 #include "country/country.h"
 #include "economy/convoyroutestamps.h"
 #include "map/areas.h"
@@ -93,34 +94,7 @@ struct SHeapScratch
   }
 };
 
-// The next free scratch of the thread's pool, reset for a search over count provinces; the room is kept from
-// one search to the next.
-template <typename TScratch> class TScratchLease
-{
-public:
-  explicit TScratchLease(size_t count)
-  {
-    if (s_Depth == s_Pool.size())
-      s_Pool.push_back(std::make_unique<TScratch>());
-    m_Scratch = s_Pool[s_Depth++].get();
-    m_Scratch->Reset(count);
-  }
-  TScratchLease(const TScratchLease&) = delete;
-  TScratchLease& operator=(const TScratchLease&) = delete;
-  ~TScratchLease() { --s_Depth; }
-
-  TScratch& operator*() const { return *m_Scratch; }
-  TScratch* operator->() const { return m_Scratch; }
-
-private:
-  static thread_local std::vector<std::unique_ptr<TScratch>> s_Pool;
-  static thread_local size_t s_Depth;
-  TScratch* m_Scratch;
-};
-
-template <typename TScratch> thread_local std::vector<std::unique_ptr<TScratch>> TScratchLease<TScratch>::s_Pool;
-template <typename TScratch> thread_local size_t TScratchLease<TScratch>::s_Depth = 0;
-
+// The thread's next free scratch, reset for a search over count provinces.
 using CScratchLease = TScratchLease<SSearchScratch>;
 
 // A fleet crosses between land and sea only through a port and its sea zone.
@@ -457,12 +431,12 @@ const SSeaSteps& SeaStepsOf(const SSearchGraph& graph, uint64_t serial)
       }
     }
   };
-  eachInto([&made](uint32_t neighbour, int32_t) { ++made.intoFirst[neighbour + 2]; });
+  eachInto([](uint32_t neighbour, int32_t) { ++made.intoFirst[neighbour + 2]; });
   for (size_t id = 2; id < made.intoFirst.size(); ++id)
     made.intoFirst[id] += made.intoFirst[id - 1];
   made.into.resize(static_cast<size_t>(made.intoFirst.back()));
-  eachInto([&made](uint32_t neighbour, int32_t id)
-           { made.into[static_cast<size_t>(made.intoFirst[neighbour + 1]++)] = id; });
+  eachInto([](uint32_t neighbour, int32_t id)
+         { made.into[static_cast<size_t>(made.intoFirst[neighbour + 1]++)] = id; });
   made.intoFirst.pop_back();
   made.serial = serial;
   return made;
