@@ -604,6 +604,9 @@ void CGameState::RunDailyTrade()
     std::vector<size_t> trading;
     CTradeRelations relations;
     std::vector<std::vector<CCountry*>> orders;
+    // Each country's order of the last day, by tag index: where the day's sort starts (any order gives the same
+    // result; the last day's is nearly today's).
+    std::vector<std::vector<int32_t>> previous;
   };
   thread_local STradeDay day;
   // Each country's controlled land provinces, gathered once for the four passes: nothing in them changes who
@@ -648,9 +651,13 @@ void CGameState::RunDailyTrade()
   // membership or a tag.
   std::vector<std::vector<CCountry*>>& orders = day.orders;
   orders.resize(m_Countries.size());
+  // The indexes are places in the list only when the relations could be read.
+  const bool byIndex = relations.GetCount() == m_Countries.size();
+  day.previous.resize(m_Countries.size());
   CWorldMarket& market = *CWorldMarket::GetInstance();
   CTradeCursor cursor;
-  auto tradePass = [this, &trading, &relations, &orders, &market, &cursor, &forEachLand](bool first)
+  auto tradePass = [this, &trading, &relations, &orders, &market, &cursor, &forEachLand, byIndex,
+                    &previous = day.previous](bool first)
   {
     for (const size_t position : trading)
     {
@@ -661,8 +668,20 @@ void CGameState::RunDailyTrade()
         Trace("CGameState::CollectOrganisationsOf", country->GetCountryTag().GetIndex());
         const std::vector<uint32_t> organisations = CollectOrganisationsOf(*country);
         Trace("CGameState::OrderTradePartners", country->GetCountryTag().GetIndex());
-        partners = m_Countries;
+        std::vector<int32_t>& last = previous[position];
+        if (byIndex && last.size() == m_Countries.size())
+        {
+          partners.resize(last.size());
+          for (size_t place = 0; place < last.size(); ++place)
+            partners[place] = m_Countries[static_cast<size_t>(last[place])];
+        }
+        else
+          partners = m_Countries;
         ::OrderTradePartners(*this, relations, partners, *country, organisations);
+        last.clear();
+        if (byIndex)
+          for (const CCountry* partner : partners)
+            last.push_back(partner->GetCountryTag().GetIndex());
       }
       cursor.Reset(partners);
       forEachLand(position, [this, first, &cursor](CProvince& province)

@@ -8,8 +8,7 @@
 #include "types/countrytag.h"
 
 #include <algorithm>
-#include <array>
-#include <numeric>
+#include <memory>
 
 namespace
 {
@@ -27,41 +26,40 @@ void CTradeRelations::Read(const std::vector<CCountry*>& countries)
       return;
   const size_t count = countries.size();
   m_Relations.assign(count * count, SRelation());
-  // A record's value is on its first line, its embargo on its third; the records are apart in memory. Each is
-  // looked up once, AHEAD records before it is read, and asked for then, across the rows too.
+  // A record's value is on its first line, its embargo on its third; the records are apart in memory. A partner's
+  // records lie in its list by the reference's index, which is the reference's place here: each is asked for
+  // AHEAD records before it is read. A reference past the end of the list has no relation, as GetRelation gives.
   static_assert(sizeof(CDiplomacyStatus) > 128);
   constexpr size_t AHEAD = 16;
-  const size_t total = count * count;
-  std::array<const CDiplomacyStatus*, AHEAD> ahead{};
-  size_t aheadPartner = 0;
-  size_t aheadReference = 0;
-  const auto lookAhead = [&countries, &ahead, &aheadPartner, &aheadReference, count](size_t slot)
+  const auto ask = [](const std::vector<std::unique_ptr<CDiplomacyStatus>>& statuses, size_t at)
   {
-    const CDiplomacyStatus* status =
-        &countries[aheadPartner]->GetRelation(countries[aheadReference]->GetCountryTag());
+    const char* status = reinterpret_cast<const char*>(statuses[at].get());
     PrefetchForRead(status);
-    PrefetchForRead(reinterpret_cast<const char*>(status) + 128);
-    ahead[slot] = status;
-    if (++aheadReference == count)
-    {
-      aheadReference = 0;
-      ++aheadPartner;
-    }
+    PrefetchForRead(status + 128);
   };
-  for (size_t item = 0; item < AHEAD && item < total; ++item)
-    lookAhead(item);
-  size_t item = 0;
+  // The next partner's first records are asked for while the last of this one's are read.
+  const auto listOf = [&countries](size_t partner) -> const std::vector<std::unique_ptr<CDiplomacyStatus>>&
+  { return countries[partner]->GetDiplomacyList(); };
+  for (size_t reference = 0; count > 0 && reference < std::min(AHEAD, std::min(listOf(0).size(), count)); ++reference)
+    ask(listOf(0), reference);
   for (size_t partner = 0; partner < count; ++partner)
-    for (size_t reference = 0; reference < count; ++reference, ++item)
+  {
+    const std::vector<std::unique_ptr<CDiplomacyStatus>>& statuses = listOf(partner);
+    const size_t known = std::min(statuses.size(), count);
+    const std::vector<std::unique_ptr<CDiplomacyStatus>>* next = partner + 1 < count ? &listOf(partner + 1) : nullptr;
+    const size_t nextKnown = next != nullptr ? std::min(next->size(), count) : 0;
+    for (size_t reference = 0; reference < known; ++reference)
     {
-      const size_t slot = item % AHEAD;
-      const CDiplomacyStatus& status = *ahead[slot];
+      if (reference + AHEAD < known)
+        ask(statuses, reference + AHEAD);
+      else if (const size_t at = reference + AHEAD - known; at < nextKnown)
+        ask(*next, at);
+      const CDiplomacyStatus& status = *statuses[reference];
       SRelation& relation = m_Relations[reference * count + partner];
       relation.value = status.GetValue().GetRaw();
       relation.embargo = status.HasEmbargo();
-      if (item + AHEAD < total)
-        lookAhead(slot);
     }
+  }
   m_Count = count;
 }
 
@@ -147,10 +145,88 @@ template <typename Key> void SortByKey(std::vector<std::pair<Key, CCountry*>>& k
     partners[position] = keyed[position].second;
 }
 
+// The key GetKey gives, from the relations read for the day: the same rules without a call for each partner.
+// False for a partner outside the table or a key that does not pack.
+bool PackReadKey(const CTradeRelations& relations, const std::vector<const CDiplomaticOrganisation*>& organisations,
+                 const CCountry& partner, int32_t reference, uint64_t& packed)
+{
+  const CCountryTag& tag = partner.GetCountryTag();
+  CountryPreference::SKey key;
+  key.index = tag.GetIndex();
+  if (IsRebelTag(tag))
+    key.rank = 3;
+  else if (key.index != reference)
+  {
+    const CTradeRelations::SRelation* relation = relations.Find(key.index, reference);
+    if (relation == nullptr)
+      return false;
+    if (relation->embargo)
+      key.rank = 2;
+    else
+    {
+      key.rank = 1;
+      int64_t value = relation->value;
+      for (const CDiplomaticOrganisation* organisation : organisations)
+        if (organisation->IsMember(key.index))
+          value += SHARED_ORGANISATION_BONUS;
+      key.value = -value;
+    }
+  }
+  return PackKey(key, packed);
+}
+
+// Sorted by key from the order the list came in. The day's trade hands each country its previous day's order,
+// which a day's few changes of relation leave nearly sorted; a list far from its order (more than two moves an
+// entry) is sorted whole instead. The keys differ by index, so the result is the one every sort gives.
+void SortFromGivenOrder(std::vector<std::pair<uint64_t, CCountry*>>& keyed)
+{
+  const size_t budget = 2 * keyed.size();
+  size_t moves = 0;
+  for (size_t at = 1; at < keyed.size(); ++at)
+  {
+    const std::pair<uint64_t, CCountry*> entry = keyed[at];
+    size_t to = at;
+    for (; to > 0 && entry.first < keyed[to - 1].first; --to)
+      keyed[to] = keyed[to - 1];
+    keyed[to] = entry;
+    moves += at - to;
+    if (moves > budget)
+    {
+      std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      return;
+    }
+  }
+}
+
 void SortTradePartners(const CGameState& state, const CTradeRelations* relations, std::vector<CCountry*>& partners,
                        const CCountry& country, const std::vector<uint32_t>& organisations)
 {
   const SOrganisationsOf of{organisations, &country.GetCountryTag()};
+  if (relations != nullptr && relations->GetCount() > 0)
+  {
+    // Every country orders its partners every day: the buffers stay with the thread.
+    thread_local std::vector<const CDiplomaticOrganisation*> shared;
+    thread_local std::vector<std::pair<uint64_t, CCountry*>> keyed;
+    shared.clear();
+    for (const uint32_t id : organisations)
+      if (const CDiplomaticOrganisation* organisation = state.GetDiplomaticOrganisation(id))
+        shared.push_back(organisation);
+    keyed.resize(partners.size());
+    const int32_t reference = country.GetCountryTag().GetIndex();
+    bool fits = true;
+    for (size_t position = 0; position < partners.size() && fits; ++position)
+    {
+      keyed[position].second = partners[position];
+      fits = PackReadKey(*relations, shared, *partners[position], reference, keyed[position].first);
+    }
+    if (fits)
+    {
+      SortFromGivenOrder(keyed);
+      for (size_t position = 0; position < keyed.size(); ++position)
+        partners[position] = keyed[position].second;
+      return;
+    }
+  }
   const CountryPreference preference(state, of, relations);
   // Each partner's key once rather than at every comparison, as one number where every key fits (it always does
   // in a game: relations within a few hundred points, a few hundred countries); the order is the one

@@ -34,6 +34,8 @@ public:
   // The countries' relations towards each other; a list whose places are not its tag indexes leaves the table
   // empty, and the order then reads the countries' own records.
   void Read(const std::vector<CCountry*>& countries);
+  // The countries read; 0 when the table is empty.
+  size_t GetCount() const { return m_Count; }
   // The partner's relation towards the reference; null for a pair outside the table.
   const SRelation* Find(int32_t partner, int32_t reference) const
   {
@@ -83,6 +85,7 @@ private:
   std::vector<const CDiplomaticOrganisation*> m_Organisations;
 };
 
-// The partners in the order the country prefers them, by the relations read for the day.
+// The partners in the order the country prefers them, by the relations read for the day. Any order may come in;
+// one near the result (the country's order of the day before) is the quickest.
 void OrderTradePartners(const CGameState& state, const CTradeRelations& relations, std::vector<CCountry*>& partners,
                         const CCountry& country, const std::vector<uint32_t>& organisations);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,19 @@ TEST_F(TradePartnersTest, TheReferenceComesFirstThenRelationAndSharedOrganisatio
     // indexes (here without the null country) is not read, and the countries' records still decide.
     const std::vector<CCountry*> byIndex = ByIndex();
     EXPECT_EQ(Order(c.reference, reversed, &byIndex), c.expected) << c.name << " (read relations)";
+    // The day's trade starts each sort from the country's order of the day before: from a list in its order, one
+    // pair off it, or far from it (reversed, above), the same order comes out.
+    std::vector<CCountry*> sorted;
+    std::istringstream words(c.expected);
+    for (std::string letters; words >> letters;)
+      sorted.push_back(&Country(letters.c_str()));
+    EXPECT_EQ(Order(c.reference, sorted, &byIndex), c.expected) << c.name << " (from its own order)";
+    for (size_t at = 0; at + 1 < sorted.size(); ++at)
+    {
+      std::vector<CCountry*> swapped = sorted;
+      std::swap(swapped[at], swapped[at + 1]);
+      EXPECT_EQ(Order(c.reference, swapped, &byIndex), c.expected) << c.name << " (places " << at << " swapped)";
+    }
     const std::vector<CCountry*> everyone = Everyone();
     EXPECT_EQ(Order(c.reference, reversed, &everyone), c.expected) << c.name << " (a list off its indexes)";
   }
