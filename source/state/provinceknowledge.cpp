@@ -1,9 +1,11 @@
 #include "state/provinceknowledge.h"
 
 #include "config/defines.h"
+#include "core/assert.h"
 #include "core/prefetch.h"
 #include "country/country.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/relationflags.h"
 #include "espionage/spypresence.h"
 #include "ingame/ingameidler.h"
 #include "map/map.h"
@@ -521,30 +523,27 @@ private:
     if (sharers.empty() || sharers.front() != -1)
       return sharers;
     sharers.clear();
-    // Each test of a country but the first reads the controller's relation with it: asked for a few on. The
-    // test is IsSameSide's, with the controller's own country and faction found once.
+    // The test is IsSameSide's, with the controller's own country and faction found once; its alliances are read
+    // off its row of relation flags rather than from a relation record a country.
     const CCountry* own = tag.IsValid() ? tag.GetCountry() : nullptr;
-    const CFaction* faction = own != nullptr && own->HasFaction() ? own->GetFaction() : nullptr;
-    const auto sameSide = [index, own, faction](const CCountryTag& second)
+    if (own == nullptr)
+      return sharers;
+    const CFaction* faction = own->HasFaction() ? own->GetFaction() : nullptr;
+    const CRelationFlags& flags = own->GetRelationFlags();
+    const std::vector<CCountry*>& countries = m_State.GetCountries();
+    const int32_t count = m_State.GetCountryCount();
+    for (int32_t other = 1; other < count; ++other)
     {
-      if (second.GetIndex() == index)
-        return true;
-      if (own == nullptr)
-        return false;
-      if (faction != nullptr)
-      {
-        const CCountry* other = second.IsValid() ? second.GetCountry() : nullptr;
-        if (other != nullptr && other->GetFaction() == faction)
-          return true;
-      }
-      return own->GetRelation(second).HasAlliance();
-    };
-    for (int32_t other = 1; other < m_State.GetCountryCount(); ++other)
-    {
-      if (own != nullptr)
-        own->PrefetchRelation(other + 24, 1);
-      const CCountry* country = m_State.GetCountry(other);
-      if (other != index && country != nullptr && sameSide(country->GetCountryTag()))
+      const CCountry* country = countries[static_cast<size_t>(other)];
+      if (other == index || country == nullptr)
+        continue;
+      const CCountryTag& second = country->GetCountryTag();
+#ifndef NDEBUG
+      KESTREL_ASSERT(flags.HasAlliance(second.GetIndex()) == own->GetRelation(second).HasAlliance());
+#endif
+      if (second.GetIndex() == index || flags.HasAlliance(second.GetIndex()) ||
+          (faction != nullptr && second.IsValid() && second.GetCountry() != nullptr &&
+           second.GetCountry()->GetFaction() == faction))
         sharers.push_back(other);
     }
     return sharers;
@@ -627,11 +626,13 @@ public:
   void FillAllSpies()
   {
     const int32_t countries = m_State.GetCountryCount();
-    std::vector<const CCountryTag*> held(static_cast<size_t>(std::max(countries, 1)), nullptr);
+    // Each controller's tag index, -1 for a missing country: the presence GetSpyPresence gives for it is read off
+    // the list directly.
+    std::vector<int32_t> held(static_cast<size_t>(std::max(countries, 1)), -1);
     for (int32_t controller = 1; controller < countries; ++controller)
     {
       if (const CCountry* country = m_State.GetCountry(controller))
-        held[static_cast<size_t>(controller)] = &country->GetCountryTag();
+        held[static_cast<size_t>(controller)] = country->GetCountryTag().GetIndex();
       SSpies& spies = m_Spies[static_cast<size_t>(controller)];
       spies.levels.assign(static_cast<size_t>(std::max(countries, 1)), 0);
       spies.localView = 0;
@@ -647,12 +648,15 @@ public:
       if (country == nullptr)
         continue;
       const bool local = IsOnLocalSide(index);
+      const std::vector<CSpyPresence>& presences = country->GetSpyPresenceList();
       for (int32_t controller = 1; controller < countries; ++controller)
       {
         if (controller == index)
           continue;
-        const CCountryTag* target = held[static_cast<size_t>(controller)];
-        const int32_t level = levelOf(target != nullptr ? country->GetSpyPresence(*target) : nullptr);
+        const int32_t target = held[static_cast<size_t>(controller)];
+        const int32_t level = levelOf(target >= 0 && static_cast<size_t>(target) < presences.size()
+                                          ? &presences[static_cast<size_t>(target)]
+                                          : nullptr);
         SSpies& spies = m_Spies[static_cast<size_t>(controller)];
         spies.levels[static_cast<size_t>(index)] = static_cast<uint8_t>(level);
         if (local)
