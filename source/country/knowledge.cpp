@@ -77,8 +77,8 @@ int32_t SettledHolder(const CProvince* province, int32_t countryCount)
 // countries that own a province.
 bool IsPartner(const CCountry& self, const CCountry* other)
 {
-  return other != nullptr && other != &self && other->GetCountryTag().GetIndex() != 0 && !other->IsRebels() &&
-         other->Exists();
+  return other != nullptr && other != &self && other->GetCountryTag().GetIndex() != 0 && other->Exists() &&
+         !other->IsRebels();
 }
 // The walk over the owned provinces reads each province's lines, its buildings and the owner and controller
 // of every neighbour: a handful of misses each, thousands of provinces a day. The cursors run ahead of the walk
@@ -390,14 +390,19 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
     if (spiesHere(index) && IsPartner(*this, state.GetCountry(index)))
       m_SpyingOnUs.Append(state.GetCountry(index)->GetCountryTag());
   m_RelationIndex.KeepSpying(spiesHere);
+  // Every pair is looked at each day: the lists are read directly, and the tests that call out are made only
+  // where the relation holds what they look for.
+  const std::vector<CCountry*>& countries = state.GetCountries();
+  const bool inFaction = faction->IsValid();
   for (int32_t index = 0; index < countryCount; ++index)
   {
     PrefetchPartnersAhead(*this, state, index);
-    CCountry* other = state.GetCountry(index);
+    CCountry* other = countries[static_cast<size_t>(index)];
     if (!IsPartner(*this, other))
       continue;
     const CCountryTag& tag = other->GetCountryTag();
-    const CDiplomacyStatus& relation = GetRelation(tag);
+    const size_t at = static_cast<size_t>(tag.GetIndex());
+    const CDiplomacyStatus& relation = at < m_Diplomacy.size() ? *m_Diplomacy[at] : GetRelation(tag);
     if (relation.HasAlliance())
     {
       ++m_NumOfAllies;
@@ -410,15 +415,14 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
             << "RefreshKnowledge warallies " << m_Tag.GetTag() << " " << tag.GetTag() << std::endl;
       m_WarAllies.Append(tag);
     }
-    if (relation.IsGuaranteed())
+    if (relation.GetGuarantee() != nullptr && relation.IsGuaranteed())
       m_GuaranteePartners.Append(tag);
-    if (relation.IsTargetDependencySecond())
+    if (relation.HasDependency() && relation.IsTargetDependencySecond())
     {
       ++m_NumOfVassals;
       m_Vassals.Append(tag);
     }
-    if (!relation.HasAlliance() && !relation.HasDependency() &&
-        (!faction->IsValid() || !faction->GetMembers().Contains(tag)))
+    if (!relation.HasAlliance() && !relation.HasDependency() && (!inFaction || !faction->GetMembers().Contains(tag)))
     {
       if (relation.GetThreat() > highestThreat)
       {

@@ -12,14 +12,21 @@ inline void PrefetchPartnersAhead(const CCountry& walker, const CGameState& stat
 {
   constexpr int32_t COUNTRY_DISTANCE = 16;
   constexpr int32_t RELATION_DISTANCE = 8;
-  const int32_t count = state.GetCountryCount();
+  // Read off the lists themselves: the walks call this for every pair of countries.
+  const std::vector<CCountry*>& countries = state.GetCountries();
+  const int32_t count = static_cast<int32_t>(countries.size());
   if (index + COUNTRY_DISTANCE < count)
-    if (const CCountry* far = state.GetCountry(index + COUNTRY_DISTANCE))
+    if (const CCountry* far = countries[static_cast<size_t>(index + COUNTRY_DISTANCE)])
     {
       PrefetchForRead(&far->GetCountryTag());
       PrefetchForRead(&far->GetOwnedProvinces());
     }
   // The countries lie in the order of their tags' indices: the relation is named by the place alone.
-  if (index + RELATION_DISTANCE < count)
-    walker.PrefetchRelation(index + RELATION_DISTANCE, relationLines);
+  const std::vector<std::unique_ptr<CDiplomacyStatus>>& relations = walker.GetDiplomacyList();
+  if (const int32_t at = index + RELATION_DISTANCE; at < count && static_cast<size_t>(at) < relations.size())
+  {
+    const char* status = reinterpret_cast<const char*>(relations[static_cast<size_t>(at)].get());
+    for (int32_t line = 0; line < relationLines; ++line)
+      PrefetchForRead(status + 64 * line);
+  }
 }
