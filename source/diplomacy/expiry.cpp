@@ -68,6 +68,10 @@ template <typename Kind> void EndIfExpired(Kind* relation, CDiplomacy& diplomacy
 
 void CDiplomacyStatus::CheckExpiry()
 {
+  // Every country asks of its status toward every other each day; most hold none of these relations.
+  if (m_CasusBelli.IsEmpty() && m_Influence == nullptr && m_Align == nullptr && m_Guarantee == nullptr &&
+      m_Recognition == nullptr && m_Nap == nullptr && m_Alliance == nullptr)
+    return;
   CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
     return;
