@@ -182,17 +182,23 @@ CFixedPoint CWorldMarket::Purchase(const int32_t* sellers, size_t count, size_t 
 {
   CFixedPoint obtained;
   size_t position = start;
+  // The buyer's row of the trade table and the goods' column of the two tables, found once for the walk: a
+  // purchase passes a few dozen sellers.
+  const uint8_t* canTrade = IsCountry(buyer) ? m_CanTrade.data() + static_cast<size_t>(buyer) * m_CountryCount : nullptr;
+  const size_t stride = static_cast<size_t>(m_GoodsCount);
+  CFixedPoint* const available = m_Tables[AVAILABLE_COUNTRY].data() + goods;
+  CFixedPoint* const demand = m_Tables[COUNTRY_DEMAND].data() + goods;
   for (; position < count && obtained < amount; ++position)
   {
     const int32_t seller = sellers[position];
     if (seller < 0)
       continue;
-    if (!CanTradeWith(buyer, seller))
+    if (canTrade == nullptr || seller >= m_CountryCount || canTrade[seller] == 0)
       break;
-    CFixedPoint& stock = At(AVAILABLE_COUNTRY, seller, goods);
+    CFixedPoint& stock = available[static_cast<size_t>(seller) * stride];
     const CFixedPoint rest = amount - obtained;
     if (!limit)
-      At(COUNTRY_DEMAND, seller, goods) += rest;
+      demand[static_cast<size_t>(seller) * stride] += rest;
     if (stock > CFixedPoint())
     {
       const CFixedPoint take = std::min(stock, rest);
