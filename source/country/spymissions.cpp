@@ -39,14 +39,29 @@ void CCountry::UpdateSpyMissions()
   const CSpyCardDatabase& database = CSpyCardDatabase::AccessInstance();
   for (int32_t index = 0; index < state.GetCountryCount(); ++index)
   {
-    // The presences lie in the order of the countries: the one at the index is the target's, read first.
+    // The presences lie in the order of the countries: the one at the index is the target's, read first. Most do
+    // nothing in their day: they are passed over in a walk that reads only them, the list and the count held
+    // (nothing changes them while it only reads).
+    {
+      const CSpyPresence* const presences = m_SpyPresence.data();
+      const size_t size = m_SpyPresence.size();
+      const int32_t count = state.GetCountryCount();
+      while (index < count && static_cast<size_t>(index) < size &&
+             presences[static_cast<size_t>(index)].GetTarget().GetIndex() == index &&
+             !ActsDaily(presences[static_cast<size_t>(index)]))
+      {
+#ifndef NDEBUG
+        KESTREL_ASSERT(state.GetCountry(index) == nullptr ||
+                       state.GetCountry(index)->GetCountryTag().GetIndex() == index);
+#endif
+        ++index;
+      }
+      if (index >= count)
+        break;
+    }
 #ifndef NDEBUG
     KESTREL_ASSERT(state.GetCountry(index) == nullptr || state.GetCountry(index)->GetCountryTag().GetIndex() == index);
 #endif
-    if (const size_t at = static_cast<size_t>(index); at < m_SpyPresence.size() &&
-                                                      m_SpyPresence[at].GetTarget().GetIndex() == index &&
-                                                      !ActsDaily(m_SpyPresence[at]))
-      continue;
     CCountry* target = state.GetCountry(index);
     if (target == nullptr || !target->Exists())
       continue;
