@@ -20,11 +20,15 @@ void CTradeRelations::Read(const std::vector<CCountry*>& countries)
 {
   m_Count = 0;
   m_Relations.clear();
+  m_Read.clear();
   for (size_t position = 0; position < countries.size(); ++position)
     if (countries[position] == nullptr ||
         static_cast<size_t>(countries[position]->GetCountryTag().GetIndex()) != position)
       return;
   const size_t count = countries.size();
+  m_Read.resize(count);
+  for (size_t position = 0; position < count; ++position)
+    m_Read[position] = {countries[position], IsRebelTag(countries[position]->GetCountryTag())};
   m_Relations.assign(count * count, SRelation());
   // A record's value is on its first line, its embargo on its third; the records are apart in memory. A partner's
   // records lie in its list by the reference's index, which is the reference's place here: each is asked for
@@ -146,14 +150,15 @@ template <typename Key> void SortByKey(std::vector<std::pair<Key, CCountry*>>& k
 }
 
 // The key GetKey gives, from the relations read for the day: the same rules without a call for each partner.
-// False for a partner outside the table or a key that does not pack.
+// False for a partner that is not the country read at its index or a key that does not pack.
 bool PackReadKey(const CTradeRelations& relations, const std::vector<const CDiplomaticOrganisation*>& organisations,
                  const CCountry& partner, int32_t reference, uint64_t& packed)
 {
-  const CCountryTag& tag = partner.GetCountryTag();
   CountryPreference::SKey key;
-  key.index = tag.GetIndex();
-  if (IsRebelTag(tag))
+  key.index = partner.GetCountryTag().GetIndex();
+  if (!relations.IsRead(&partner, key.index))
+    return false;
+  if (relations.IsRebels(key.index))
     key.rank = 3;
   else if (key.index != reference)
   {

@@ -36,6 +36,12 @@ public:
   void Read(const std::vector<CCountry*>& countries);
   // The countries read; 0 when the table is empty.
   size_t GetCount() const { return m_Count; }
+  // Whether the country is the one read at its index, and whether that one is the rebels, as its tag was then.
+  bool IsRead(const CCountry* country, int32_t index) const
+  {
+    return index >= 0 && static_cast<size_t>(index) < m_Count && m_Read[static_cast<size_t>(index)].country == country;
+  }
+  bool IsRebels(int32_t index) const { return m_Read[static_cast<size_t>(index)].rebels; }
   // The partner's relation towards the reference; null for a pair outside the table.
   const SRelation* Find(int32_t partner, int32_t reference) const
   {
@@ -49,6 +55,13 @@ private:
   size_t m_Count = 0;
   // By reference, then partner: one reference's partners lie together.
   std::vector<SRelation> m_Relations;
+  struct SRead
+  {
+    const CCountry* country = nullptr;
+    bool rebels = false;
+  };
+  // By index.
+  std::vector<SRead> m_Read;
 };
 
 // True when a comes before b as the reference country's partner. Every pair is decided (equal values by tag
