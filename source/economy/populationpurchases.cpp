@@ -26,10 +26,17 @@ CFixedPoint PeoplePerAmount(const CProvince* province, const CPopulationDemands&
   return population > 0 ? CFixedPoint(population / demands.GetAmount()) : CFixedPoint();
 }
 
+// The goods' demand of `per` amounts of people, from the goods' demand of one amount.
+CFixedPoint DemandOf(const CPopulationDemands& demands, CFixedPoint goodsDemand, CFixedPoint per, CFixedPoint dvi,
+                     int32_t goods)
+{
+  const CFixedPoint base = goodsDemand * per;
+  return base + (base * dvi) * demands.GetDVIScale(goods);
+}
+
 CFixedPoint DemandOf(const CPopulationDemands& demands, CFixedPoint per, CFixedPoint dvi, int32_t goods)
 {
-  const CFixedPoint base = demands.GetGoodsDemand(goods) * per;
-  return base + (base * dvi) * demands.GetDVIScale(goods);
+  return DemandOf(demands, demands.GetGoodsDemand(goods), per, dvi, goods);
 }
 } // namespace
 
@@ -55,17 +62,22 @@ void CProvinceEconomy::BuyDemands(int32_t country)
   const int32_t goodsCount = std::min(templates.GetTemplateCount(), demands.GetDemandCount());
   for (int32_t index = 1; index < goodsCount; ++index)
   {
-    if (demands.GetGoodsDemand(index) == CFixedPoint())
+    const CFixedPoint goodsDemand = demands.GetGoodsDemand(index);
+    if (goodsDemand == CFixedPoint())
       continue;
     const CEconomyGoodsTemplate& goods = *templates.GetTemplate(index);
     if (goods.GetPoolGoods() != CEconomyGoodsTemplate::NO_POOL_GOODS)
       continue;
-    const CFixedPoint demand = DemandOf(demands, per, dvi, index);
+    const CFixedPoint demand = DemandOf(demands, goodsDemand, per, dvi, index);
     if (demand == CFixedPoint())
       continue;
     const CFixedPoint obtained =
         market.BuyFromOwnOffer(index, PriceFactor(goods, market.GetPrice(index)) * demand, *buyer, true);
-    SetGoodsBought(index, GetGoodsBought(index) + obtained);
+    // The table is read directly where it holds the goods; SetGoodsBought makes the room otherwise.
+    if (const size_t at = static_cast<size_t>(index); at < m_GoodsBought.size())
+      m_GoodsBought[at] += obtained;
+    else
+      SetGoodsBought(index, GetGoodsBought(index) + obtained);
   }
 }
 
@@ -78,15 +90,21 @@ void CProvinceEconomy::SettleDemands(CTradeCursor& sellers)
   CWorldMarket& market = *CWorldMarket::GetInstance();
   const CFixedPoint per = PeoplePerAmount(province, demands);
   const CFixedPoint dvi = GetDVI();
-  for (int32_t index = 1; index < templates.GetTemplateCount(); ++index)
+  const int32_t goodsCount = templates.GetTemplateCount();
+  for (int32_t index = 1; index < goodsCount; ++index)
   {
-    const CFixedPoint bought = GetGoodsBought(index);
+    // The table is read and cleared directly where it holds the goods; the calls give 0 and make the room
+    // otherwise.
+    const size_t at = static_cast<size_t>(index);
+    const bool held = at < m_GoodsBought.size();
+    const CFixedPoint bought = held ? m_GoodsBought[at] : GetGoodsBought(index);
     // A goods nobody wants, of which nothing was bought, asks for nothing.
-    const bool wants = per != CFixedPoint() && demands.GetGoodsDemand(index) != CFixedPoint();
+    const CFixedPoint goodsDemand = per != CFixedPoint() ? demands.GetGoodsDemand(index) : CFixedPoint();
+    const bool wants = goodsDemand != CFixedPoint();
     if (!wants && bought == CFixedPoint())
       continue;
     const CFixedPoint wanted =
-        (wants ? DemandOf(demands, per, dvi, index) : CFixedPoint()) *
+        (wants ? DemandOf(demands, goodsDemand, per, dvi, index) : CFixedPoint()) *
         PriceFactor(*templates.GetTemplate(index), market.GetPrice(index));
     // What is bought in full already asks for nothing more: a purchase of less than nothing would still count as
     // demand at the sellers passed before.
@@ -94,7 +112,10 @@ void CProvinceEconomy::SettleDemands(CTradeCursor& sellers)
     if (owner != nullptr && wanted >= CFixedPoint() && rest > CFixedPoint())
       market.Buy(sellers, index, rest, *owner, true);
     // The day's goods are consumed.
-    SetGoodsBought(index, CFixedPoint());
+    if (held && at < m_GoodsBought.size())
+      m_GoodsBought[at] = CFixedPoint();
+    else
+      SetGoodsBought(index, CFixedPoint());
   }
   m_Consumption = dvi * CFixedPoint(demands.GetAmountDigits());
 }
