@@ -68,48 +68,52 @@ template <typename Kind> void EndIfExpired(Kind* relation, CDiplomacy& diplomacy
 
 void CDiplomacyStatus::CheckExpiry()
 {
-  // Every country asks of its status toward every other each day; most hold none of these relations.
+  // Every country asks of its status toward every other each day; most hold none of these relations. The ending
+  // itself is out of line, so that their call stays a few loads.
   if (m_CasusBelli.IsEmpty() && m_Influence == nullptr && m_Align == nullptr && m_Guarantee == nullptr &&
       m_Recognition == nullptr && m_Nap == nullptr && m_Alliance == nullptr)
     return;
-  CCurrentGameState* state = CCurrentGameState::GetExisting();
-  if (state == nullptr)
-    return;
-  CDiplomacy& diplomacy = state->GetDiplomacy();
-
-  // Taking a claim off the list is its revocation; its node goes, so the next one is taken first.
-  for (CList<CCasusBelli*>::Node* node = m_CasusBelli.GetHead(); node != nullptr;)
+  [this]() __attribute__((noinline))
   {
-    CList<CCasusBelli*>::Node* next = node->next;
-    if (!node->removed && node->value->IsExpired())
+    CCurrentGameState* state = CCurrentGameState::GetExisting();
+    if (state == nullptr)
+      return;
+    CDiplomacy& diplomacy = state->GetDiplomacy();
+
+    // Taking a claim off the list is its revocation; its node goes, so the next one is taken first.
+    for (CList<CCasusBelli*>::Node* node = m_CasusBelli.GetHead(); node != nullptr;)
     {
-      CCasusBelli* claim = node->value;
-      m_CasusBelli.RemoveAt(node);
-      const std::unique_ptr<CRelation> held = diplomacy.RemoveRelation(claim);
+      CList<CCasusBelli*>::Node* next = node->next;
+      if (!node->removed && node->value->IsExpired())
+      {
+        CCasusBelli* claim = node->value;
+        m_CasusBelli.RemoveAt(node);
+        const std::unique_ptr<CRelation> held = diplomacy.RemoveRelation(claim);
+      }
+      node = next;
     }
-    node = next;
-  }
 
-  EndIfExpired(m_Influence, diplomacy);
+    EndIfExpired(m_Influence, diplomacy);
 
-  if (m_Align != nullptr && m_Align->IsExpired())
-  {
-    CAlign* align = m_Align;
-    const std::unique_ptr<CRelation> held = diplomacy.RemoveRelation(align);
-    if (IsLocalPlayersCountry(align->GetFirst()))
-      SendAlignmentExpired(*align, *state);
-    align->Revoke();
-  }
+    if (m_Align != nullptr && m_Align->IsExpired())
+    {
+      CAlign* align = m_Align;
+      const std::unique_ptr<CRelation> held = diplomacy.RemoveRelation(align);
+      if (IsLocalPlayersCountry(align->GetFirst()))
+        SendAlignmentExpired(*align, *state);
+      align->Revoke();
+    }
 
-  if (m_Guarantee != nullptr && m_Guarantee->GetFirst() == m_Target)
-    EndIfExpired(m_Guarantee, diplomacy);
-  EndIfExpired(m_Recognition, diplomacy);
-  EndIfExpired(m_Nap, diplomacy);
+    if (m_Guarantee != nullptr && m_Guarantee->GetFirst() == m_Target)
+      EndIfExpired(m_Guarantee, diplomacy);
+    EndIfExpired(m_Recognition, diplomacy);
+    EndIfExpired(m_Nap, diplomacy);
 
-  if (m_Alliance != nullptr && m_Alliance->IsExpired())
-  {
-    const CCountryTag x = m_Alliance->GetFirst() == m_Target ? m_Alliance->GetSecond() : m_Alliance->GetFirst();
-    diplomacy.EndRelation(m_Alliance);
-    SendAllianceExpired(x, m_Target, *state);
-  }
+    if (m_Alliance != nullptr && m_Alliance->IsExpired())
+    {
+      const CCountryTag x = m_Alliance->GetFirst() == m_Target ? m_Alliance->GetSecond() : m_Alliance->GetFirst();
+      diplomacy.EndRelation(m_Alliance);
+      SendAllianceExpired(x, m_Target, *state);
+    }
+  }();
 }
