@@ -4,9 +4,11 @@
 // as long as the memo lives, and no area may be destroyed meanwhile.
 #pragma once
 
+#include "country/passanswers.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <optional>
 
 class COwnerArea;
 
@@ -39,23 +41,6 @@ private:
   {
     size_t operator()(const SQuestion& question) const;
   };
-
-  struct SSlot
-  {
-    SQuestion question{};
-    bool answer = false;
-    // The memo that noted it: a slot of any other memo is free.
-    uint32_t stamp = 0;
-  };
-  // Open addressing in one block (a power of two of slots, at most half used): a memo lives for one pass and
-  // notes hundreds of answers, each of which a node of its own would cost. Looked up only, never walked: no
-  // order of it reaches anything. The memo in force takes the block its thread's last one left and hands it back,
-  // so that its slots need neither an allocation (a large one, which makes the C library sort its free lists
-  // first) nor clearing: a new stamp frees them all.
-  std::vector<SSlot> m_Slots;
-  size_t m_Used = 0;
-  uint32_t m_Stamp = 1;
-  struct SShelf;
-  static SShelf& GetShelf();
-  bool m_InForce = false;
+  // Only the memo in force holds answers.
+  std::optional<TPassAnswers<SQuestion, SQuestionHash>> m_Answers;
 };
