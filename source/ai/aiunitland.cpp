@@ -503,6 +503,8 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
   }
 
   bool moved = false;
+  // Move 2's records for one division, by score.
+  std::vector<std::pair<float, CFrontRecord*>> scored;
   // Moves 0 to 2: each division of the line keeps its post, follows its battle on, or takes the best record.
   for (CArmy* division : m_LineDivisions)
   {
@@ -560,6 +562,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
       continue;
     CFrontRecord* chosen = nullptr;
     float best = 1000000.0f;
+    scored.clear();
     for (const std::unique_ptr<CFrontRecord>& record : front)
     {
       CProvince* province = record->province;
@@ -591,16 +594,35 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         score *= 0.66f;
       if (bordersReconnect(province))
         score *= 0.66f;
-      // The way is asked only where the answer counts: for the log line, or for a better score.
-      const bool reachable = (logging || score < best) && ai::CanMoveTo(*division, province, true, true);
-      if (logging)
-        KLOG(LOG_AI) << "ProcessFrontMovement score " << score << " " << province->GetId() << " "
-                     << province->GetName() << " " << reachable << std::endl;
+      if (!logging)
+      {
+        if (score < best)
+          scored.emplace_back(score, record.get());
+        continue;
+      }
+      const bool reachable = ai::CanMoveTo(*division, province, true, true);
+      KLOG(LOG_AI) << "ProcessFrontMovement score " << score << " " << province->GetId() << " "
+                   << province->GetName() << " " << reachable << std::endl;
       if (reachable && score < best)
       {
         best = score;
         chosen = record.get();
       }
+    }
+    // Without the log line the ways are asked last, lowest score first and of equal scores the first weighed: the
+    // first reachable is the record the walk above would choose, and a record where the division stands ends the
+    // walk before any way is asked.
+    if (!logging && chosen == nullptr)
+    {
+      std::stable_sort(scored.begin(), scored.end(),
+                       [](const std::pair<float, CFrontRecord*>& first, const std::pair<float, CFrontRecord*>& second)
+                       { return first.first < second.first; });
+      for (const auto& [score, record] : scored)
+        if (ai::CanMoveTo(*division, record->province, true, true))
+        {
+          chosen = record;
+          break;
+        }
     }
     if (chosen == nullptr || chosen->province == place)
       continue;

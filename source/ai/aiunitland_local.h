@@ -111,7 +111,8 @@ float TerrainValue(const CProvince* province, const CUnit& division, bool attack
 }
 
 // One yes-or-no question about provinces, each province's answer asked once while it stands: for questions whose
-// answers hold while a pass runs (the game does not change under it). The block is leased from the thread.
+// answers hold while a pass runs (the game does not change under it). The block, a stamp and an answer by province
+// id, is leased from the thread: a new stamp forgets every answer without clearing it.
 class CProvinceAnswers
 {
 public:
@@ -119,20 +120,34 @@ public:
 
   template <typename Ask> bool Get(const CProvince* province, Ask ask) const
   {
-    const auto id = province != nullptr ? static_cast<size_t>(province->GetId()) : m_Answers->known.size();
-    if (id >= m_Answers->known.size())
+    SAnswers& answers = *m_Answers;
+    const auto id = province != nullptr ? static_cast<size_t>(province->GetId()) : answers.stamps.size();
+    if (id >= answers.stamps.size())
       return ask();
-    int8_t& known = m_Answers->known[id];
-    if (known == 0)
-      known = ask() ? 2 : 1;
-    return known == 2;
+    if (answers.stamps[id] != answers.stamp)
+    {
+      answers.stamps[id] = answers.stamp;
+      answers.answers[id] = ask();
+    }
+    return answers.answers[id];
   }
 
 private:
   struct SAnswers
   {
-    void Reset(size_t count) { known.assign(count, 0); }
-    std::vector<int8_t> known;
+    void Reset(size_t count)
+    {
+      if (stamps.size() != count || ++stamp == 0)
+      {
+        // A block of another size, or every stamp given: the oldest would read as this lease's.
+        stamps.assign(count, 0);
+        answers.assign(count, false);
+        stamp = 1;
+      }
+    }
+    std::vector<uint32_t> stamps;
+    std::vector<bool> answers;
+    uint32_t stamp = 0;
   };
   TScratchLease<SAnswers> m_Answers;
 };
