@@ -1,6 +1,7 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "ai/aineedsmemo.h"
 #include "ai/movememo.h"
 #include "ai/unitairecord.h"
 #include "commands/hqcommands.h"
@@ -247,6 +248,9 @@ void CAIUnit::Update()
   const CCountry* country = GetCountry();
   const bool atWar = country != nullptr && country->IsAtWar();
   const bool revolts = country != nullptr && country->GetRevolts() > 0;
+  // The front, the border and the plan stand from here on: the theatre's needs and the transport's share one memo
+  // of the division estimates.
+  const CNeedsScope needs(*this);
   if (full || ((atWar || revolts) && hour % 3 == 0))
   {
     if (full && IsTheatreAI())
