@@ -4,28 +4,7 @@
 
 #include <cstdint>
 
-namespace
-{
-thread_local CMoveMemo* t_Active = nullptr;
-}
-
-CMoveMemo::CMoveMemo()
-{
-  if (t_Active != nullptr)
-    return;
-  t_Active = this;
-  m_Answers.emplace();
-}
-
-CMoveMemo::~CMoveMemo()
-{
-  if (t_Active == this)
-    t_Active = nullptr;
-}
-
-CMoveMemo* CMoveMemo::GetActive() { return t_Active; }
-
-size_t CMoveMemo::SQuestionHash::operator()(const SQuestion& question) const
+size_t SMoveQuestionHash::operator()(const SMoveQuestion& question) const
 {
   uint64_t bits = reinterpret_cast<uintptr_t>(question.unit) * 0x9E3779B97F4A7C15ull;
   bits ^= reinterpret_cast<uintptr_t>(question.province) + 0x7F4A7C159E3779B9ull + (bits << 6) + (bits >> 2);
@@ -35,13 +14,11 @@ size_t CMoveMemo::SQuestionHash::operator()(const SQuestion& question) const
 
 bool CMoveMemo::CanMoveTo(const CUnit& unit, const CProvince* province, bool safe, bool checkEnemy)
 {
-  if (!m_Answers)
-    return unit.CanMoveTo(province, safe, checkEnemy);
-  const SQuestion question{&unit, province, safe, checkEnemy};
-  if (const bool* known = m_Answers->Find(question))
+  const SMoveQuestion question{&unit, province, safe, checkEnemy};
+  if (const bool* known = FindAnswer(question))
     return *known;
   const bool answer = unit.CanMoveTo(province, safe, checkEnemy);
-  m_Answers->Note(question, answer);
+  NoteAnswer(question, answer);
   return answer;
 }
 

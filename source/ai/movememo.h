@@ -7,41 +7,32 @@
 #include "country/passanswers.h"
 
 #include <cstddef>
-#include <optional>
 
 class CProvince;
 class CUnit;
 
-class CMoveMemo
+// A question of the move memo: the unit, the province, safe or not, the enemy check.
+struct SMoveQuestion
+{
+  const CUnit* unit;
+  const CProvince* province;
+  bool safe;
+  bool checkEnemy;
+  bool operator==(const SMoveQuestion&) const = default;
+};
+struct SMoveQuestionHash
+{
+  size_t operator()(const SMoveQuestion& question) const;
+};
+
+class CMoveMemo : public TPassMemo<CMoveMemo, SMoveQuestion, SMoveQuestionHash>
 {
 public:
   // A memo made while another lives on the thread leaves the answers to the outer one.
-  CMoveMemo();
-  ~CMoveMemo();
-  CMoveMemo(const CMoveMemo&) = delete;
-  CMoveMemo& operator=(const CMoveMemo&) = delete;
-
-  // The memo in force on this thread; null when none lives.
-  static CMoveMemo* GetActive();
+  CMoveMemo() = default;
 
   // CUnit::CanMoveTo, each question asked once.
   bool CanMoveTo(const CUnit& unit, const CProvince* province, bool safe, bool checkEnemy);
-
-private:
-  struct SQuestion
-  {
-    const CUnit* unit;
-    const CProvince* province;
-    bool safe;
-    bool checkEnemy;
-    bool operator==(const SQuestion&) const = default;
-  };
-  struct SQuestionHash
-  {
-    size_t operator()(const SQuestion& question) const;
-  };
-  // Only the memo in force holds answers.
-  std::optional<TPassAnswers<SQuestion, SQuestionHash>> m_Answers;
 };
 
 namespace ai

@@ -1,10 +1,12 @@
-// TPassAnswers: yes-or-no answers to one kind of question, noted while a pass reads the game without changing it
-// (the reach and move memos of the computer players' passes).
+// TPassAnswers: yes-or-no answers to one kind of question, noted while a pass reads the game without changing it;
+// TPassMemo: such answers in force on the thread while a memo lives (the reach and move memos of the computer
+// players' passes).
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -101,3 +103,46 @@ private:
   size_t m_Used = 0;
   uint32_t m_Stamp = 1;
 };
+
+// The base of a memo of one kind (Memo derives from it): the first one made on a thread is in force, holds the
+// answers and is found by GetActive until it ends; one made while another of its kind lives holds none and leaves
+// the answers to the outer one.
+template <typename Memo, typename Question, typename Hash> class TPassMemo
+{
+public:
+  TPassMemo(const TPassMemo&) = delete;
+  TPassMemo& operator=(const TPassMemo&) = delete;
+
+  // The memo in force on this thread; null when none lives.
+  static Memo* GetActive() { return static_cast<Memo*>(s_Active); }
+
+protected:
+  TPassMemo()
+  {
+    if (s_Active != nullptr)
+      return;
+    s_Active = this;
+    m_Answers.emplace();
+  }
+  ~TPassMemo()
+  {
+    if (s_Active == this)
+      s_Active = nullptr;
+  }
+
+  // Null when the question was not asked yet, or the memo is not in force.
+  const bool* FindAnswer(const Question& question) const { return m_Answers ? m_Answers->Find(question) : nullptr; }
+  // Only a memo in force notes.
+  void NoteAnswer(const Question& question, bool answer)
+  {
+    if (m_Answers)
+      m_Answers->Note(question, answer);
+  }
+
+private:
+  static thread_local TPassMemo* s_Active;
+  std::optional<TPassAnswers<Question, Hash>> m_Answers;
+};
+
+template <typename Memo, typename Question, typename Hash>
+thread_local TPassMemo<Memo, Question, Hash>* TPassMemo<Memo, Question, Hash>::s_Active = nullptr;

@@ -8,39 +8,36 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 class COwnerArea;
 
-class CReachMemo
+// A question of the reach memo: the asking country, the two owner areas, safe or not.
+struct SReachQuestion
+{
+  int32_t asker;
+  bool safe;
+  const COwnerArea* start;
+  const COwnerArea* target;
+  bool operator==(const SReachQuestion&) const = default;
+};
+struct SReachQuestionHash
+{
+  size_t operator()(const SReachQuestion& question) const;
+};
+
+class CReachMemo : public TPassMemo<CReachMemo, SReachQuestion, SReachQuestionHash>
 {
 public:
   // A memo made while another lives on the thread leaves the answers to the outer one.
-  CReachMemo();
-  ~CReachMemo();
-  CReachMemo(const CReachMemo&) = delete;
-  CReachMemo& operator=(const CReachMemo&) = delete;
-
-  // The memo in force on this thread; null when none lives.
-  static CReachMemo* GetActive();
+  CReachMemo() = default;
 
   // The answer noted for the question, or null when it was not asked yet.
-  const bool* Find(int32_t asker, const COwnerArea* start, const COwnerArea* target, bool safe) const;
-  void Note(int32_t asker, const COwnerArea* start, const COwnerArea* target, bool safe, bool reachable);
-
-private:
-  struct SQuestion
+  const bool* Find(int32_t asker, const COwnerArea* start, const COwnerArea* target, bool safe) const
   {
-    int32_t asker;
-    bool safe;
-    const COwnerArea* start;
-    const COwnerArea* target;
-    bool operator==(const SQuestion&) const = default;
-  };
-  struct SQuestionHash
+    return FindAnswer({asker, safe, start, target});
+  }
+  void Note(int32_t asker, const COwnerArea* start, const COwnerArea* target, bool safe, bool reachable)
   {
-    size_t operator()(const SQuestion& question) const;
-  };
-  // Only the memo in force holds answers.
-  std::optional<TPassAnswers<SQuestion, SQuestionHash>> m_Answers;
+    NoteAnswer({asker, safe, start, target}, reachable);
+  }
 };
