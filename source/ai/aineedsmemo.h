@@ -124,12 +124,16 @@ struct CAIUnit::SNeedsMemo
   std::vector<std::pair<const COwnerArea*, int32_t>> armyStore;
   // By group of areas: whether its valid areas hold more than one province, asked once a walk.
   TNeedsAnswers<const CSupplierArea*, bool> groupsOfMore;
+  // By garrison post: its value as the estimate weighs it (not the detailed one), the same for an area weighed
+  // with pacts and without and for every walk of a pass.
+  TNeedsAnswers<const CProvince*, float> garrisonValues;
 
   // Everything forgotten, the blocks kept.
   void Clear();
 };
 
-// Lends the agent an empty memo of the thread's for the walk, and takes it back emptied.
+// Lends the agent an empty memo of the thread's for the walk, and takes it back emptied. A walk inside another
+// (the pass's, or a theatre's within the transport's) reads the outer one's memo: nothing changes between them.
 class CAIUnit::CNeedsScope
 {
 public:

@@ -1,11 +1,14 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "ai/aineedsmemo.h"
+#include "ai/movememo.h"
 #include "ai/unitairecord.h"
 #include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "commands/structurecommands.h"
 #include "country/country.h"
+#include "country/reachmemo.h"
 #include "map/theatre.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -199,6 +202,10 @@ void CAIUnit::Run()
 
 void CAIUnit::Update()
 {
+  // The pass only posts commands: the game holds still under it, and the ways its phases ask about (every record
+  // for every division, a fleet's port again for its order) are searched once.
+  const CMoveMemo moves;
+  const CReachMemo reach;
   const CTorDate& date = CCurrentGameState::GetInstance()->GetCurrentDate();
   const int32_t since = date.GetHours() - CTorDate::EPOCH_HOURS;
   const int32_t hour = (since % 24 + 24) % 24;
@@ -241,6 +248,9 @@ void CAIUnit::Update()
   const CCountry* country = GetCountry();
   const bool atWar = country != nullptr && country->IsAtWar();
   const bool revolts = country != nullptr && country->GetRevolts() > 0;
+  // The front, the border and the plan stand from here on: the theatre's needs and the transport's share one memo
+  // of the division estimates.
+  const CNeedsScope needs(*this);
   if (full || ((atWar || revolts) && hour % 3 == 0))
   {
     if (full && IsTheatreAI())

@@ -7,6 +7,7 @@
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
+#include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
 #include "combat/combat.h"
 #include "combat/combatant.h"
@@ -262,19 +263,8 @@ float CAIUnit::GetUnitDefenceValue(const CUnit& division, int32_t defendingSubUn
 
 float CAIUnit::GetTerrainValue(const CProvince* province, const CUnit& division, bool attacking) const
 {
-  const CTerrain* terrain = TerrainOf(province);
-  if (terrain == nullptr)
-    return 0.0f;
-  const CUnitAdjuster& modifiers = division.GetAggregateType().GetTerrainModifiers(*terrain);
-  const float onward = Value(modifiers.GetAttack()) + Value(modifiers.GetMovement());
-  if (attacking)
-    return onward;
-  float value = Value(modifiers.GetDefence());
-  const CAIStrategy* strategy = GetStrategy();
-  bool hostile = false;
-  ForEachLandNeighbour(province, [&](const CProvince* neighbour)
-  { hostile = hostile || (strategy != nullptr && strategy->IsHostile(neighbour->GetController())); });
-  return hostile ? value + onward : value;
+  return ai::TerrainValue(province, division, attacking,
+                          [this, province] { return ai::IsBesideHostile(GetStrategy(), province); });
 }
 
 namespace

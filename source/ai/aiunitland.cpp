@@ -5,6 +5,7 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "ai/movememo.h"
 #include "ai/aiprovinces.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
@@ -31,8 +32,10 @@
 #include "unit/unitqueries.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -46,6 +49,7 @@ using ai::IsLand;
 using ai::IsSupplySource;
 using ai::ProvinceById;
 using ai::CFrontRecordIndex;
+using ai::CProvinceAnswers;
 using ai::SameCountry;
 using ai::TopAgent;
 using ai::Value;
@@ -288,12 +292,43 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
       if (const COwnerArea* largest = theatre->GetLargestArea(); largest != nullptr && largest->GetSupplierArea())
         addToGroup(largest->GetSupplierArea(), garrisonCount - placed);
 
+  // Every group below asks every division where it is heading, which nothing here changes: each is asked once,
+  // kept in list order and found by division (the garrisons are divisions of the list).
+  struct SPlace
+  {
+    CArmy* division;
+    CProvince* at;
+    const CSupplierArea* group;
+  };
+  std::vector<SPlace> places;
+  std::vector<const SPlace*> byDivision;
+  if (!groups.empty())
+  {
+    for (CArmy* division : m_Divisions)
+    {
+      CProvince* at = position(*division);
+      places.push_back({division, at, groupOf(at)});
+    }
+    for (const SPlace& place : places)
+      byDivision.push_back(&place);
+    std::sort(byDivision.begin(), byDivision.end(), [](const SPlace* first, const SPlace* second)
+              { return std::less<const CArmy*>()(first->division, second->division); });
+  }
+  const auto placeOf = [&byDivision](const CArmy* division) -> const SPlace&
+  {
+    const auto found = std::lower_bound(byDivision.begin(), byDivision.end(), division,
+                                        [](const SPlace* place, const CArmy* sought)
+                                        { return std::less<const CArmy*>()(place->division, sought); });
+    assert(found != byDivision.end() && (*found)->division == division);
+    return **found;
+  };
+
   const CAIStrategy* strategy = GetStrategy();
   for (const auto& [group, wanted] : groups)
   {
     CList<CArmy*> collected;
     for (CArmy* division : garrisons)
-      if (groupOf(position(*division)) == group)
+      if (placeOf(division).group == group)
         collected.Append(division);
     // Each garrison's worth is scored once: letting one go changes none of the others', and each release takes
     // the first of the lowest among those left, as a walk of the list for each would.
@@ -301,7 +336,7 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     if (collected.GetSize() > wanted)
       for (CArmy* division : collected)
       {
-        const CProvince* at = position(*division);
+        const CProvince* at = placeOf(division).at;
         float keep = 1.0f;
         for (const CFrontRecord* target : targets)
           if (target->province == at)
@@ -330,11 +365,12 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     // pick takes the first of the highest among those not picked yet, as a walk of the list for each would.
     std::vector<std::pair<CArmy*, float>> candidates;
     if (collected.GetSize() < wanted)
-      for (CArmy* division : m_Divisions)
+      for (const SPlace& place : places)
       {
-        const CProvince* at = position(*division);
-        if (division->GetUnitKind() != CUnit::KIND_DIVISION || isGarrison(*division) || at == nullptr ||
-            groupOf(at) != group)
+        CArmy* division = place.division;
+        const CProvince* at = place.at;
+        if (place.group != group || at == nullptr || division->GetUnitKind() != CUnit::KIND_DIVISION ||
+            isGarrison(*division))
           continue;
         const bool nearWar = AnyLandNeighbour(at, [&](const CProvince* n)
         {
@@ -417,6 +453,18 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
   std::optional<std::vector<int32_t>> opsIds;
   // The moves look up the post of every division for every record.
   const CFrontRecordIndex records(map);
+  // The moves weigh every record for every division: a province's neighbours and its place beside the reconnect
+  // targets are read once.
+  const CAIStrategy* strategy = GetStrategy();
+  const CProvinceAnswers hostileBeside;
+  const CProvinceAnswers reconnects;
+  const auto terrainValue = [&](const CProvince* province, const CUnit& division)
+  {
+    return ai::TerrainValue(province, division, false, [&]
+    { return hostileBeside.Get(province, [&] { return ai::IsBesideHostile(strategy, province); }); });
+  };
+  const auto bordersReconnect = [&](const CProvince* province)
+  { return reconnects.Get(province, [&] { return BordersAny(province, m_ReconnectTargets); }); };
 
   // The wanted counts by weight; what truncation leaves over is carried to the records wanting least.
   double carry = 0.0;
@@ -455,6 +503,8 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
   }
 
   bool moved = false;
+  // Move 2's records for one division, by score.
+  std::vector<std::pair<float, CFrontRecord*>> scored;
   // Moves 0 to 2: each division of the line keeps its post, follows its battle on, or takes the best record.
   for (CArmy* division : m_LineDivisions)
   {
@@ -503,7 +553,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     int32_t keep = post != nullptr ? post->wanted : 0;
     if (post != nullptr && post->capacity < post->present)
       keep = 0;
-    const bool cutOff = m_CutOffProvinces.Contains(place) && !BordersAny(place, m_ReconnectTargets);
+    const bool cutOff = m_CutOffProvinces.Contains(place) && !bordersReconnect(place);
     if (!cutOff && keep > 0)
       continue;
 
@@ -512,6 +562,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
       continue;
     CFrontRecord* chosen = nullptr;
     float best = 1000000.0f;
+    scored.clear();
     for (const std::unique_ptr<CFrontRecord>& record : front)
     {
       CProvince* province = record->province;
@@ -520,7 +571,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         continue;
       if (cutOff)
       {
-        if (!BordersAny(province, m_ReconnectTargets))
+        if (!bordersReconnect(province))
           continue;
       }
       else if (province == at)
@@ -538,20 +589,40 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         if (province->HasCombat(CCombat::KIND_LAND))
           score *= 0.66f;
       }
-      score -= 50.0f * GetTerrainValue(province, *division, false);
+      score -= 50.0f * terrainValue(province, *division);
       if (IsSupplySource(province))
         score *= 0.66f;
-      if (BordersAny(province, m_ReconnectTargets))
+      if (bordersReconnect(province))
         score *= 0.66f;
-      const bool reachable = division->CanMoveTo(province, true, true);
-      if (logging)
-        KLOG(LOG_AI) << "ProcessFrontMovement score " << score << " " << province->GetId() << " "
-                     << province->GetName() << " " << reachable << std::endl;
+      if (!logging)
+      {
+        if (score < best)
+          scored.emplace_back(score, record.get());
+        continue;
+      }
+      const bool reachable = ai::CanMoveTo(*division, province, true, true);
+      KLOG(LOG_AI) << "ProcessFrontMovement score " << score << " " << province->GetId() << " "
+                   << province->GetName() << " " << reachable << std::endl;
       if (reachable && score < best)
       {
         best = score;
         chosen = record.get();
       }
+    }
+    // Without the log line the ways are asked last, lowest score first and of equal scores the first weighed: the
+    // first reachable is the record the walk above would choose, and a record where the division stands ends the
+    // walk before any way is asked.
+    if (!logging && chosen == nullptr)
+    {
+      std::stable_sort(scored.begin(), scored.end(),
+                       [](const std::pair<float, CFrontRecord*>& first, const std::pair<float, CFrontRecord*>& second)
+                       { return first.first < second.first; });
+      for (const auto& [score, record] : scored)
+        if (ai::CanMoveTo(*division, record->province, true, true))
+        {
+          chosen = record;
+          break;
+        }
     }
     if (chosen == nullptr || chosen->province == place)
       continue;
@@ -619,13 +690,13 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         const CFixedPoint digIn = division->GetCombatState().GetDigIn();
         const int64_t base = 10 * digIn.GetRaw() / 1000 + target->GetDistanceTo(at) -
                              division->GetAttackDelay().GetRaw() / 1000;
-        float score = static_cast<float>(base) - 100.0f * GetTerrainValue(target, *division, false);
+        float score = static_cast<float>(base) - 100.0f * terrainValue(target, *division);
         if (postWanted >= 1)
-          score += 100.0f * GetTerrainValue(place, *division, false);
+          score += 100.0f * terrainValue(place, *division);
         else
           score *= 0.25f;
         // A record on ground the enemy took is still a target: the way in is asked without the enemy check.
-        if (score < lowest && division->CanMoveTo(target, false, false) &&
+        if (score < lowest && ai::CanMoveTo(*division, target, false, false) &&
             CanLeaveProvince(division, nullptr, needCover, false))
         {
           lowest = score;
@@ -683,7 +754,7 @@ bool CAIUnit::ReinforceFront(CProvince* province, int32_t assigned, int32_t want
       float organisation = 0.0f;
       GetAverageStrengthAndOrganisation(*division, strength, organisation);
       if (distance >= 80 || distance >= closest || strength < 0.75f || organisation < 0.9f ||
-          !division->CanMoveTo(province, true, true))
+          !ai::CanMoveTo(*division, province, true, true))
         continue;
       nearest = division;
       closest = distance;

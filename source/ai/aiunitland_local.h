@@ -10,9 +10,13 @@
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
+#include "map/terrain.h"
 #include "country/country.h"
 #include "province/province.h"
+#include "state/currentgamestate.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitadjuster.h"
 #include "unit/unitqueries.h"
 
 #include <algorithm>
@@ -74,6 +78,79 @@ inline bool BordersAny(const CProvince* province, const CList<CProvince*>& provi
 {
   return AnyLandNeighbour(province, [&provinces](CProvince* n) { return provinces.Contains(n); });
 }
+
+// A land neighbour of the province is held by a country the strategy counts hostile.
+inline bool IsBesideHostile(const CAIStrategy* strategy, const CProvince* province)
+{
+  if (strategy == nullptr || province == nullptr || province->GetTemplate() == nullptr)
+    return false;
+  for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+    if (adjacency.kind != ADJACENCY_IMPASSABLE)
+      if (const CProvince* neighbour = ProvinceById(adjacency.neighbour);
+          IsLand(neighbour) && strategy->IsHostile(neighbour->GetController()))
+        return true;
+  return false;
+}
+
+// CAIUnit::GetTerrainValue: the division's terrain modifiers for the province, attack and movement when attacking,
+// else defence, and attack and movement too where besideHostile() (asked only for a province with a terrain)
+// answers true.
+template <typename BesideHostile>
+float TerrainValue(const CProvince* province, const CUnit& division, bool attacking, BesideHostile besideHostile)
+{
+  const CTerrain* terrain =
+      province != nullptr && province->GetTemplate() != nullptr ? province->GetTemplate()->GetTerrain() : nullptr;
+  if (terrain == nullptr)
+    return 0.0f;
+  const CUnitAdjuster& modifiers = division.GetAggregateType().GetTerrainModifiers(*terrain);
+  const float onward = Value(modifiers.GetAttack()) + Value(modifiers.GetMovement());
+  if (attacking)
+    return onward;
+  const float value = Value(modifiers.GetDefence());
+  return besideHostile() ? value + onward : value;
+}
+
+// One yes-or-no question about provinces, each province's answer asked once while it stands: for questions whose
+// answers hold while a pass runs (the game does not change under it). The block, a stamp and an answer by province
+// id, is leased from the thread: a new stamp forgets every answer without clearing it.
+class CProvinceAnswers
+{
+public:
+  CProvinceAnswers() : m_Answers(static_cast<size_t>(CCurrentGameState::GetInstance()->GetProvinceCount())) {}
+
+  template <typename Ask> bool Get(const CProvince* province, Ask ask) const
+  {
+    SAnswers& answers = *m_Answers;
+    const auto id = province != nullptr ? static_cast<size_t>(province->GetId()) : answers.stamps.size();
+    if (id >= answers.stamps.size())
+      return ask();
+    if (answers.stamps[id] != answers.stamp)
+    {
+      answers.stamps[id] = answers.stamp;
+      answers.answers[id] = ask();
+    }
+    return answers.answers[id];
+  }
+
+private:
+  struct SAnswers
+  {
+    void Reset(size_t count)
+    {
+      if (stamps.size() != count || ++stamp == 0)
+      {
+        // A block of another size, or every stamp given: the oldest would read as this lease's.
+        stamps.assign(count, 0);
+        answers.assign(count, false);
+        stamp = 1;
+      }
+    }
+    std::vector<uint32_t> stamps;
+    std::vector<bool> answers;
+    uint32_t stamp = 0;
+  };
+  TScratchLease<SAnswers> m_Answers;
+};
 
 // The unit's country may not stay where it stands.
 inline bool MustLeaveProvince(const CUnit& unit)

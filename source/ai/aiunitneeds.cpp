@@ -127,11 +127,12 @@ void CAIUnit::SNeedsMemo::Clear()
   holderArmies.Clear();
   armyStore.clear();
   groupsOfMore.Clear();
+  garrisonValues.Clear();
 }
 
 namespace
 {
-// The thread's emptied memos, waiting for the next walk's scope; scopes nest, each lends its own.
+// The thread's emptied memos, waiting for the next walk's scope; the outermost scope lends one.
 template <typename Memo> std::vector<std::unique_ptr<Memo>>& SpareMemos()
 {
   thread_local std::vector<std::unique_ptr<Memo>> spare;
@@ -139,8 +140,10 @@ template <typename Memo> std::vector<std::unique_ptr<Memo>>& SpareMemos()
 }
 } // namespace
 
-CAIUnit::CNeedsScope::CNeedsScope(CAIUnit& agent) : m_Agent(agent), m_Outer(agent.m_NeedsMemo)
+CAIUnit::CNeedsScope::CNeedsScope(CAIUnit& agent) : m_Agent(agent), m_Outer(agent.m_NeedsMemo), m_Memo(nullptr)
 {
+  if (m_Outer != nullptr)
+    return;
   std::vector<std::unique_ptr<SNeedsMemo>>& spare = SpareMemos<SNeedsMemo>();
   if (spare.empty())
     spare.push_back(std::make_unique<SNeedsMemo>());
@@ -151,6 +154,8 @@ CAIUnit::CNeedsScope::CNeedsScope(CAIUnit& agent) : m_Agent(agent), m_Outer(agen
 
 CAIUnit::CNeedsScope::~CNeedsScope()
 {
+  if (m_Memo == nullptr)
+    return;
   m_Agent.m_NeedsMemo = m_Outer;
   m_Memo->Clear();
   SpareMemos<SNeedsMemo>().emplace_back(m_Memo);
@@ -417,7 +422,12 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
       const auto [first, last] = std::equal_range(memo->garrisonPosts.begin(), memo->garrisonPosts.end(),
                                                   std::pair<const COwnerArea*, const CProvince*>(area, nullptr), byArea);
       for (auto at = first; at != last; ++at)
-        values += GetProvinceGarrisonValue(at->second, false);
+      {
+        const auto [value, added] = memo->garrisonValues.TryAdd(at->second);
+        if (added)
+          *value = GetProvinceGarrisonValue(at->second, false);
+        values += *value;
+      }
     }
     else if (posts != nullptr)
       for (const CProvince* province : *posts)

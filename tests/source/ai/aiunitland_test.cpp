@@ -13,6 +13,8 @@
 #include "source/ai/landfixture.h"
 #include "state/currentgamestate.h"
 #include "support/infantrydivisions.h"
+#include "support/logsettings.h"
+#include "support/recordinglog.h"
 #include "support/wars.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -206,4 +209,61 @@ TEST_F(AIUnitLandTest, ADeletedAndADetachedDivisionLeaveTheListsAndGetNoOrder)
   EXPECT_EQ(moves.count(doomedNumber), 0u);
   EXPECT_EQ(moves.count(detached->GetId().GetNumber()), 0u);
   EXPECT_EQ(moves.count(kept->GetId().GetNumber()), 1u);
+}
+
+// With the log line a division's best record is found by asking the way to every record; without it the ways are
+// asked last, lowest score first: both send every division to the same record. The fronts hold an enemy-held record
+// that wants a division (no way leads in while the enemy is checked), records of equal and of unequal scores in
+// either order, and divisions already at their posts.
+TEST_F(AIUnitLandTest, TheRecordsWaysAskedLastSendTheDivisionsWhereAskingEveryWayDoes)
+{
+  struct SCase
+  {
+    const char* name;
+    std::vector<SWeight> weights;
+    std::vector<int32_t> divisions;
+  };
+  const SCase cases[] = {
+      {"an enemy record first, equal scores", {{9, 5.0f}, {8, 2.0f}, {6, 2.0f}}, {7}},
+      {"the same in the other order", {{9, 5.0f}, {6, 2.0f}, {8, 2.0f}}, {7}},
+      {"a record half full first", {{8, 3.0f}, {6, 3.0f}}, {7, 8}},
+      {"the enemy's, and one half full", {{9, 5.0f}, {8, 3.0f}, {6, 3.0f}}, {7, 8}},
+      {"many for few", {{6, 4.0f}, {9, 4.0f}, {8, 1.0f}, {7, 1.0f}}, {7, 7, 7, 8, 6, 3}},
+      {"the emptier record second", {{8, 1.0f}, {6, 1.0f}}, {8, 7, 7, 7}},
+      {"three records, two divisions far behind", {{8, 1.0f}, {6, 1.0f}, {7, 1.0f}}, {8, 7, 3, 3}},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::map<uint32_t, int32_t> moves[2];
+    for (const bool logged : {true, false})
+    {
+      Restart();
+      Prepare();
+      for (CUnit* unit : CountryOf("DUN").GetUnits())
+        if (unit->IsArmy())
+          unit->SetLocation(Province(3));
+      CAIUnit& agent = ArmyAgent();
+      std::vector<uint32_t> numbers;
+      for (const int32_t at : c.divisions)
+        numbers.push_back(Division(at)->GetId().GetNumber());
+      SetArea(agent, {6, 8});
+      SetWeights(agent, c.weights);
+      for (const std::unique_ptr<CFrontRecord>& record : agent.GetFrontWeights())
+        if (record->province->GetId() == 9)
+        {
+          record->wanted = 1;
+          record->capacity = 7;
+        }
+      RecordingLog log({LOG_AI});
+      const ScopedLogSettings settings(logged ? "ai_log = yes" : "ai_log = no");
+      // By the divisions' place in the case: their ids differ from one run to the next.
+      for (const auto& [number, province] : Move(agent))
+        moves[logged ? 0 : 1][static_cast<uint32_t>(std::find(numbers.begin(), numbers.end(), number) - numbers.begin())] =
+            province;
+      EXPECT_EQ(log.Lines().empty(), !logged);
+    }
+    EXPECT_FALSE(moves[0].empty());
+    EXPECT_EQ(moves[1], moves[0]);
+  }
 }
