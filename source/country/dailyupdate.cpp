@@ -4,6 +4,7 @@
 #include "country/alignmentdrift.h"
 #include "country/partnerprefetch.h"
 #include "country/provincewalk.h"
+#include "country/unitdrawsums.h"
 
 #include "ai/aistrategy.h"
 #include "ai/scriptcalls.h"
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace
 {
@@ -328,8 +330,15 @@ void CCountry::DailyUpdate()
     ReturnExpeditionaryForce(expeditionaryEnded.front());
 
   // 29-33: purchases, exile, influence, buildings and research.
-  BuyStockOnWorldMarket(GOODS_SUPPLIES);
-  BuyStockOnWorldMarket(GOODS_FUEL);
+  {
+    // Where both purchases weigh the units' use, one walk of them serves the two: the purchases change no unit.
+    std::optional<CUnitDrawSums> draws;
+    if (GetStockTarget(GOODS_SUPPLIES) == CFixedPoint() && GetStockTarget(GOODS_FUEL) == CFixedPoint() &&
+        !IsLogCategoryEnabled(LOG_SUPPLY_FUEL))
+      draws.emplace(*this, m_UnitRoster);
+    BuyStockOnWorldMarket(GOODS_SUPPLIES);
+    BuyStockOnWorldMarket(GOODS_FUEL);
+  }
   CEconomyGoodsTemplateDataBase* templates = CEconomyGoodsTemplateDataBase::GetInstance();
   CWorldMarket* market = CWorldMarket::GetInstance();
   market->RecordPurchase(templates->GetTemplateIndexForGood(GOODS_SUPPLIES),

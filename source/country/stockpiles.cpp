@@ -1,5 +1,6 @@
 // The limits of the country's supply and fuel stockpiles, and what a supply convoy should still carry.
 #include "country/country.h"
+#include "country/unitdrawsums.h"
 
 #include "config/defines.h"
 #include "core/log.h"
@@ -12,6 +13,8 @@
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "unit/unit.h"
+#include "unit/unitconsumption.h"
+#include "unit/unitroster.h"
 
 #include <algorithm>
 #include <climits>
@@ -42,7 +45,34 @@ int64_t SumSupplyThroughput(const COwnerArea* area)
       sum += province->GetSupplyThroughput().GetRaw();
   return sum;
 }
+
+// The scopes open on this thread, the innermost first.
+thread_local const CUnitDrawSums* s_OpenDrawSums = nullptr;
 } // namespace
+
+CUnitDrawSums::CUnitDrawSums(const CCountry& country, const CUnitRoster& roster)
+    : m_Country(&country), m_Outer(s_OpenDrawSums)
+{
+  // One share of the leader's factor and one pass over the sub-units give both goods' use, as each alone does.
+  roster.ForEach(
+      [this](const CUnit* unit)
+      {
+        const SUnitConsumption use = GetDailyConsumption(*unit);
+        m_Supplies += use.supplies.GetRaw();
+        m_Fuel += use.fuel.GetRaw();
+      });
+  s_OpenDrawSums = this;
+}
+
+CUnitDrawSums::~CUnitDrawSums() { s_OpenDrawSums = m_Outer; }
+
+const int64_t* CUnitDrawSums::Find(const CCountry& country, int32_t goods)
+{
+  for (const CUnitDrawSums* open = s_OpenDrawSums; open != nullptr; open = open->m_Outer)
+    if (open->m_Country == &country)
+      return goods == GOODS_FUEL ? &open->m_Fuel : goods == GOODS_SUPPLIES ? &open->m_Supplies : nullptr;
+  return nullptr;
+}
 
 CFixedPoint CCountry::GetMinStockpile(int32_t goods) const
 {
@@ -50,15 +80,19 @@ CFixedPoint CCountry::GetMinStockpile(int32_t goods) const
     return CFixedPoint();
   const bool log = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
   int64_t sum = 0;
-  m_UnitRoster.ForEach(
-      [&](const CUnit* unit)
-      {
-        sum += (goods == GOODS_FUEL ? unit->GetFuelConsumption() : unit->GetSupplyConsumption()).GetRaw();
-        if (log)
-          KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL)
-              << "Unit consumptionfuel: " << unit->GetName() << " " << unit->GetOwner().GetTag() << " "
-              << CFixedPoint::FromSaturatedRaw(sum).ToScriptText() << std::endl;
-      });
+  // The per-unit lines are written by the walk itself.
+  if (const int64_t* summed = log ? nullptr : CUnitDrawSums::Find(*this, goods))
+    sum = *summed;
+  else
+    m_UnitRoster.ForEach(
+        [&](const CUnit* unit)
+        {
+          sum += (goods == GOODS_FUEL ? unit->GetFuelConsumption() : unit->GetSupplyConsumption()).GetRaw();
+          if (log)
+            KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL)
+                << "Unit consumptionfuel: " << unit->GetName() << " " << unit->GetOwner().GetTag() << " "
+                << CFixedPoint::FromSaturatedRaw(sum).ToScriptText() << std::endl;
+        });
   const CFixedPoint usage = GetDefine(DEFINE_ECONOMY_UNITS_GOODS_USAGE);
   const CFixedPoint modifier = m_GlobalModifier.GetValueFlexible(MODIFIER_MINIMUM_STOCKPILE);
   if (log)

@@ -112,12 +112,16 @@ void CMap::OnProvincesListed(const std::vector<CProvince*>& provinces)
   const size_t count = std::min(provinces.size(), m_QuietPlaces.size());
   m_ForeignIds.assign((count + 63) / 64, 0);
   m_UnquietIds.assign((count + 63) / 64, 0);
+  m_AnyForeign = false;
   for (size_t id = 0; id < count; ++id)
   {
     const uint64_t bit = uint64_t{1} << (id % 64);
     const SQuietPlace& place = m_QuietPlaces[id];
     if (provinces[id] != GetProvince(static_cast<int32_t>(id)))
+    {
       m_ForeignIds[id / 64] |= bit;
+      m_AnyForeign = true;
+    }
     // An entry never told has no province, and is read as not quiet.
     if (place.province == nullptr || place.country == NOBODY_QUIET || (m_ForeignIds[id / 64] & bit) != 0)
       m_UnquietIds[id / 64] |= bit;

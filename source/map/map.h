@@ -262,6 +262,14 @@ public:
   {
     return &provinces == m_ListedProvinces && provinces.size() == m_ListedCount ? &m_UnquietIds : nullptr;
   }
+  // Whether the list told below is this one and names the map's own province at every id it holds, so that a
+  // search may read the map's arrays for the list's provinces. False for any other list, and once the map's
+  // provinces are made again, until the list is told again.
+  bool ListsOnlyOwnProvinces(const std::vector<CProvince*>& provinces) const
+  {
+    return &provinces == m_ListedProvinces && provinces.size() == m_ListedCount &&
+           m_ListedCount <= m_QuietPlaces.size() && !m_AnyForeign;
+  }
   // Called whenever the game's list of provinces is set or emptied, and by its owner before it goes (forget).
   void OnProvincesListed(const std::vector<CProvince*>& provinces);
   void ForgetListedProvinces(const std::vector<CProvince*>& provinces);
@@ -472,6 +480,7 @@ private:
   // See GetUnquietIds: the listed ids whose province is another than the map's, and those or not quiet.
   std::vector<uint64_t> m_ForeignIds;
   std::vector<uint64_t> m_UnquietIds;
+  bool m_AnyForeign = false;
   const std::vector<CProvince*>* m_ListedProvinces = nullptr;
   size_t m_ListedCount = 0;
   // The number of sea provinces of the map held by each controller, by country index (0 or more).

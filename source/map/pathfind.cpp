@@ -799,7 +799,7 @@ bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* 
 
 template <typename Expand, typename Admit, typename Factor>
 bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>& path, int32_t provinceCount,
-                             Expand&& expand, Admit&& admit, Factor&& factor) const
+                             bool landRefused, Expand&& expand, Admit&& admit, Factor&& factor) const
 {
   const CMap* map = GetMap();
   if (map == nullptr || start == nullptr || target == nullptr || start->GetId() < 0 || start->GetId() >= provinceCount)
@@ -819,6 +819,56 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
   const SSearchGraph& graph = map->GetSearchGraph();
   const bool flat = graph.mapProvinces && graph.places.size() >= static_cast<size_t>(provinceCount) &&
                     graph.firstRecord.size() > static_cast<size_t>(provinceCount);
+  // Where the game lists the map's own provinces, a search that refuses land but its target walks the steps
+  // between waters: a step onto other land meets a refusal that closes nothing. The provinces with a step to a
+  // land target walk all their steps, in the graph's order, as the fleets' search does.
+  SStepList list = AllSteps(graph);
+  if (flat && landRefused && graph.land.size() >= static_cast<size_t>(provinceCount) &&
+      map->ListsOnlyOwnProvinces(state->GetProvinces()))
+  {
+    const SSeaSteps& seaSteps = SeaStepsOf(graph, map->GetGraphSerial());
+    list = {seaSteps.first.data(), seaSteps.steps.data(), nullptr};
+    const int32_t targetId = target->GetId();
+    if (targetId >= 0 && targetId < provinceCount && graph.land[static_cast<size_t>(targetId)] != 0)
+    {
+      list.full = seaSteps.into.data() + seaSteps.intoFirst[static_cast<size_t>(targetId)];
+      list.fullCount = seaSteps.intoFirst[static_cast<size_t>(targetId) + 1] -
+                       seaSteps.intoFirst[static_cast<size_t>(targetId)];
+    }
+  }
+  // One step: the entry tests only read, so a province already seen is passed by before them, and before it is
+  // looked up.
+  auto consider = [&](CProvincePathNode* node, CFixedPoint stepFactor, int32_t id, int32_t rawCost)
+  {
+    if (id < 0 || id >= provinceCount || visited[static_cast<size_t>(id)])
+      return;
+    CProvince* neighbour = state->GetProvince(id);
+    if (neighbour == nullptr)
+      return;
+    if constexpr (std::is_invocable_v<Admit&, const CProvince*, int32_t>)
+    {
+      if (!admit(neighbour, id))
+        return;
+    }
+    else if (!admit(neighbour))
+      return;
+    const CFixedPoint cost = CFixedPoint::FromRaw(rawCost) * stepFactor;
+    if (cost >= 0)
+    {
+      const CFixedPoint g = node->g + cost;
+      const CPoint<int32_t> centre =
+          flat && map->GetProvince(id) == neighbour
+              ? graph.places[static_cast<size_t>(id)].centre
+              : CPoint<int32_t>{neighbour->GetTemplate()->GetCenterX(), neighbour->GetTemplate()->GetCenterY()};
+      // Never past the room reserved: the nodes stay where they are.
+      KESTREL_ASSERT(nodes.size() < nodes.capacity());
+      nodes.push_back({neighbour, g + EstimateBetween(centre, targetCentre, width), g, node});
+      open.Push(&nodes.back());
+      if (flat)
+        PrefetchForRead(list.steps + list.first[static_cast<size_t>(id)]);
+    }
+    visited[static_cast<size_t>(id)] = 1;
+  };
   while (!open.IsEmpty())
   {
     CProvincePathNode* node = open.Pop();
@@ -831,55 +881,24 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
     if (!expand(province))
       continue;
     const CFixedPoint stepFactor = factor(province);
-    // A map province's records are read from the graph, in the same order, without reading its template.
+    // A map province's steps are read from the graph, in its records' order, without reading its template: a
+    // step is closed where its record is impassable, and its neighbour outside every count where the record's is.
     const int32_t at = province->GetId();
-    const CAdjacency* adjacency = nullptr;
-    const CAdjacency* last = nullptr;
     if (flat && at >= 0 && at < provinceCount && map->GetProvince(at) == province)
     {
-      adjacency = graph.records.data() + graph.firstRecord[static_cast<size_t>(at)];
-      last = graph.records.data() + graph.firstRecord[static_cast<size_t>(at) + 1];
+      const int32_t* const fullEnd = list.full + list.fullCount;
+      const bool whole = list.fullCount > 0 && std::find(list.full, fullEnd, at) != fullEnd;
+      const int32_t* const firstStep = whole ? graph.firstRecord.data() : list.first;
+      const SSearchGraph::SStep* const steps = whole ? graph.steps.data() : list.steps;
+      for (int32_t step = firstStep[at], last = firstStep[at + 1]; step < last; ++step)
+        if (const uint32_t link = steps[step].link; (link & SSearchGraph::SStep::CLOSED) == 0)
+          consider(node, stepFactor, static_cast<int32_t>(link & SSearchGraph::SStep::NEIGHBOUR), steps[step].cost);
     }
     else
     {
-      const std::vector<CAdjacency>& records = province->GetTemplate()->GetAdjacencies();
-      adjacency = records.data();
-      last = adjacency + records.size();
-    }
-    for (; adjacency != last; ++adjacency)
-    {
-      if (adjacency->kind == ADJACENCY_IMPASSABLE)
-        continue;
-      const int32_t id = adjacency->neighbour;
-      // The entry tests only read: a province already seen is passed by before them, and before it is looked up.
-      if (id < 0 || id >= provinceCount || visited[static_cast<size_t>(id)])
-        continue;
-      CProvince* neighbour = state->GetProvince(id);
-      if (neighbour == nullptr)
-        continue;
-      if constexpr (std::is_invocable_v<Admit&, const CProvince*, int32_t>)
-      {
-        if (!admit(neighbour, id))
-          continue;
-      }
-      else if (!admit(neighbour))
-        continue;
-      const CFixedPoint cost = CFixedPoint::FromRaw(adjacency->cost) * stepFactor;
-      if (cost >= 0)
-      {
-        const CFixedPoint g = node->g + cost;
-        const CPoint<int32_t> centre =
-            flat && map->GetProvince(id) == neighbour
-                ? graph.places[static_cast<size_t>(id)].centre
-                : CPoint<int32_t>{neighbour->GetTemplate()->GetCenterX(), neighbour->GetTemplate()->GetCenterY()};
-        // Never past the room reserved: the nodes stay where they are.
-        KESTREL_ASSERT(nodes.size() < nodes.capacity());
-        nodes.push_back({neighbour, g + EstimateBetween(centre, targetCentre, width), g, node});
-        open.Push(&nodes.back());
-        if (flat)
-          PrefetchForRead(graph.records.data() + graph.firstRecord[static_cast<size_t>(id)]);
-      }
-      visited[static_cast<size_t>(id)] = 1;
+      for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+        if (adjacency.kind != ADJACENCY_IMPASSABLE)
+          consider(node, stepFactor, adjacency.neighbour, adjacency.cost);
     }
   }
   if (path.IsEmpty())
@@ -902,7 +921,7 @@ bool CPathFind::FindAccessPath(const CCountryTag& tag, CProvince* start, CProvin
     return false;
   const bool atWar = country->IsAtWarWith(target->GetOwner());
   return FindWithHeap(
-      start, target, path, CCurrentGameState::GetInstance()->GetProvinceCount(), Always,
+      start, target, path, CCurrentGameState::GetInstance()->GetProvinceCount(), false, Always,
       [country, atWar](const CProvince* neighbour) { return country->CanEnterProvince(*neighbour) && !atWar; },
       Unweighted);
 }
@@ -914,7 +933,7 @@ bool CPathFind::FindLandAccessPath(const CCountryTag& tag, CProvince* start, CPr
   if (country == nullptr || target == nullptr || !country->CanEnterProvince(*target))
     return false;
   return FindWithHeap(
-      start, target, path, CCurrentGameState::GetInstance()->GetProvinceCount(), IsLand,
+      start, target, path, CCurrentGameState::GetInstance()->GetProvinceCount(), false, IsLand,
       [country](const CProvince* neighbour) { return country->CanEnterProvince(*neighbour); }, Unweighted);
 }
 
@@ -924,7 +943,7 @@ bool CPathFind::FindSeaPath(CProvince* start, CProvince* target, CList<int32_t>&
   if (map == nullptr)
     return false;
   return FindWithHeap(
-      start, target, path, map->GetProvinceCount(), Always,
+      start, target, path, map->GetProvinceCount(), true, Always,
       [target](const CProvince* neighbour)
       { return neighbour == target || (!IsLand(neighbour) && !neighbour->GetTemplate()->IsLake()); },
       Unweighted);
@@ -946,7 +965,7 @@ bool CPathFind::FindConvoyPath(CProvince* startPort, CProvince* endPort, CList<i
   // read (its attack date is asked for, for when it is expanded).
   const std::vector<int32_t>* unitCounts = map != nullptr ? &map->GetUnitCounts() : nullptr;
   return FindWithHeap(
-      startPort, endPort, path, count, Always,
+      startPort, endPort, path, count, true, Always,
       [endPort, &shipper, map, graph, flat, unitCounts](const CProvince* neighbour, int32_t id)
       {
         const bool mapOwn = flat && map->GetProvince(id) == neighbour;
@@ -979,6 +998,6 @@ bool CPathFind::FindPathWithin(CProvince* start, CProvince* target, CList<int32_
                                const CList<int32_t>& allowed) const
 {
   return FindWithHeap(
-      start, target, path, CCurrentGameState::GetInstance()->GetProvinceCount(), IsLand,
+      start, target, path, CCurrentGameState::GetInstance()->GetProvinceCount(), false, IsLand,
       [&allowed](const CProvince* neighbour) { return allowed.Contains(neighbour->GetId()); }, Unweighted);
 }

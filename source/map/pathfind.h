@@ -94,9 +94,10 @@ public:
   static CFixedPoint Estimate(const CProvinceTemplate& from, const CProvinceTemplate& target, int32_t width);
 
 private:
+  // Where landRefused, admit refuses every land province but the target, and a refusal closes nothing.
   template <typename Expand, typename Admit, typename Factor>
-  bool FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>& path, int32_t provinceCount, Expand&& expand,
-                    Admit&& admit, Factor&& factor) const;
+  bool FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>& path, int32_t provinceCount,
+                    bool landRefused, Expand&& expand, Admit&& admit, Factor&& factor) const;
 };
 
 // Keeps units out of provinces whose enemies are stronger than they are.

@@ -1,6 +1,7 @@
 #include "country/country.h"
 
 #include "config/defines.h"
+#include "country/unitdrawsums.h"
 #include "economy/building.h"
 #include "economy/goodspool.h"
 #include "log/logcategories.h"
@@ -177,6 +178,38 @@ TEST_F(StockpilesTest, MinimumWritesOneLinePerUnitAndASummaryWhileTheSupplyLogIs
     lines.push_back(line.text.substr(0, line.text.find('\n')));
   EXPECT_EQ(lines, (std::vector<std::string>{"Unit consumptionfuel:  AAA 2.000", "Unit consumptionfuel:  AAA 2.250",
                                              "Supply/fuel summary: 1 2.250 0.100 0.000"}));
+}
+
+// The day's purchases read the minimum of both goods from one walk of the units while a scope for the country is
+// open: the same values as the walk of each, none for another country, and the walk's own lines while the supply
+// log is on.
+TEST_F(StockpilesTest, TheUnitsSummedOnceGiveTheMinimumOfBothGoodsForTheirCountryOnly)
+{
+  AddUnit(1234, 777);
+  AddUnit(1001, 0);
+  AddUnit(3, 4321);
+  SetMinimumStockpileModifier(500);
+  const CFixedPoint supplies = Country(AAA).GetMinStockpile(GOODS_SUPPLIES);
+  const CFixedPoint fuel = Country(AAA).GetMinStockpile(GOODS_FUEL);
+  ASSERT_NE(supplies, fuel);
+  {
+    const CUnitDrawSums other(Country(BBB), Country(BBB).GetUnitRoster());
+    EXPECT_EQ(CUnitDrawSums::Find(Country(AAA), GOODS_SUPPLIES), nullptr);
+    const CUnitDrawSums sums(Country(AAA), Country(AAA).GetUnitRoster());
+    ASSERT_NE(CUnitDrawSums::Find(Country(AAA), GOODS_FUEL), nullptr);
+    EXPECT_EQ(*CUnitDrawSums::Find(Country(BBB), GOODS_FUEL), 0) << "the other country's scope serves it";
+    EXPECT_EQ(CUnitDrawSums::Find(Country(AAA), GOODS_MONEY), nullptr);
+    // Seen by the walk only: the scope holds the sums of its opening.
+    m_Units.front()->SetFuelConsumption(CFixedPoint::FromRaw(10000));
+    EXPECT_EQ(Country(AAA).GetMinStockpile(GOODS_SUPPLIES), supplies);
+    EXPECT_EQ(Country(AAA).GetMinStockpile(GOODS_FUEL), fuel);
+    ScopedLogSettings settings("logistics_log = yes");
+    RecordingLog log({LOG_SUPPLY_FUEL});
+    EXPECT_GT(Country(AAA).GetMinStockpile(GOODS_FUEL), fuel) << "the log's walk";
+    EXPECT_EQ(log.Lines().size(), 4u);
+  }
+  EXPECT_EQ(CUnitDrawSums::Find(Country(AAA), GOODS_FUEL), nullptr);
+  EXPECT_GT(Country(AAA).GetMinStockpile(GOODS_FUEL), fuel);
 }
 
 TEST_F(StockpilesTest, MaximumCountsBuiltInfraExactlyPlusASupplyShareForEveryControlledProvince)

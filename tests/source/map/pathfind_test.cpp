@@ -944,29 +944,32 @@ TEST_F(PathMapTest, ARecentConvoyAttackMakesStepsOutOfTheZoneDearer)
   EXPECT_EQ(Values(path), (std::vector<int32_t>{3, 4, 2})) << "five days is long enough";
 }
 
-// A convoy never crosses a lake: the lake is told by the template of the province the game holds, which may be
-// another than the map's own.
-TEST_F(PathMapTest, ConvoysCrossNoLakeOfTheProvinceTheGameHolds)
+// A convoy never crosses a lake or land, nor does a sea route but into its target: the lake and the land are told
+// by the template of the province the game holds, which may be another than the map's own.
+TEST_F(PathMapTest, ConvoysAndSeaRoutesCrossOnlyOpenSeaOfTheProvinceTheGameHolds)
 {
   const struct
   {
+    bool mapLand;
     bool mapLake;
     bool ownProvince;
     bool ownLake;
     std::vector<int32_t> route;
   } cases[] = {
-      {false, false, false, {3, 5, 4, 2}},
-      {true, false, false, {3, 6, 4, 2}},
-      {false, true, true, {3, 6, 4, 2}},
-      {true, true, false, {3, 5, 4, 2}},
+      {false, false, false, false, {3, 5, 4, 2}},
+      {false, true, false, false, {3, 6, 4, 2}},
+      {false, false, true, true, {3, 6, 4, 2}},
+      {false, true, true, false, {3, 5, 4, 2}},
+      {true, false, false, false, {3, 6, 4, 2}},
+      {true, false, true, false, {3, 5, 4, 2}},
   };
   for (const auto& c : cases)
   {
-    SCOPED_TRACE(testing::Message() << "map's lake " << c.mapLake << ", own province " << c.ownProvince
-                                    << ", its lake " << c.ownLake);
+    SCOPED_TRACE(testing::Message() << "map's land " << c.mapLand << ", map's lake " << c.mapLake << ", own province "
+                                    << c.ownProvince << ", its lake " << c.ownLake);
     // Ports 1 and 2 on zones 3 and 4; zone 5 the short way between them, 6 the long one.
     const std::vector<SLink> links = {{1, 3, 1}, {3, 5, 10}, {5, 4, 10}, {3, 6, 20}, {6, 4, 20}, {4, 2, 1}};
-    Make(7, {3, 4, 5, 6});
+    Make(7, c.mapLand ? std::vector<int32_t>{3, 4, 6} : std::vector<int32_t>{3, 4, 5, 6});
     for (const SPlace& place : {SPlace{1, 10, 10}, SPlace{3, 20, 10}, SPlace{5, 30, 10}, SPlace{6, 30, 30},
                                 SPlace{4, 40, 10}, SPlace{2, 50, 10}})
       Place(place.id, place.x, place.y);
@@ -974,7 +977,8 @@ TEST_F(PathMapTest, ConvoysCrossNoLakeOfTheProvinceTheGameHolds)
       Link(link);
     Template(5).SetLakeFlag(c.mapLake);
     m_Map->RebuildSearchGraph();
-    CProvinceTemplate ownTemplate(5, 0);
+    // A template is of the map's kind for its id: the own one of a sea, where the map's is land, is made for 6.
+    CProvinceTemplate ownTemplate(c.mapLand ? 6 : 5, 0);
     // Its province first: placing a template asks for it.
     CProvince own(5, &ownTemplate);
     ownTemplate.CountPixel(30, 10);
@@ -990,8 +994,88 @@ TEST_F(PathMapTest, ConvoysCrossNoLakeOfTheProvinceTheGameHolds)
     CList<int32_t> path;
     EXPECT_TRUE(CPathFind().FindConvoyPath(&Province(1), &Province(2), path));
     EXPECT_EQ(Values(path), c.route);
+    CList<int32_t> sea;
+    EXPECT_TRUE(CPathFind().FindSeaPath(&Province(1), &Province(2), sea));
+    EXPECT_EQ(Values(sea), c.route);
     CCurrentGameState::GetInstance()->SetProvinces(*m_Map);
   }
+}
+
+// The convoy and sea searches pass steps onto land by while the game lists the map's own provinces; a list
+// that names another province (at an id no step leads to) makes them walk every step: both give the same
+// routes, ports as ends and lakes, hostile fleets, a strait and attacked zones on the way.
+TEST_F(PathMapTest, ConvoyAndSeaRoutesAreThoseOfTheWalkOverEveryStep)
+{
+  constexpr int32_t SIDE = 10;
+  const std::vector<int32_t> seas = GridSeas(SIDE, 2, 5);
+  m_Seed = 57;
+  DrawGrid({.side = SIDE, .costs = {5, 10, 10, 15}, .impassable = 10, .diagonal = 4, .crossing = 9}, seas);
+  const auto isSea = [&seas](int32_t id) { return std::find(seas.begin(), seas.end(), id) != seas.end(); };
+  std::vector<int32_t> ports;
+  for (int32_t id = 1; id <= SIDE * SIDE; ++id)
+    if (!isSea(id) && Next(3) != 0)
+      for (const CAdjacency& adjacency : Template(id).GetAdjacencies())
+        if (isSea(adjacency.neighbour))
+        {
+          Province(id).CreatePort(adjacency.neighbour);
+          ports.push_back(id);
+          break;
+        }
+  for (const int32_t sea : seas)
+    if (Next(8) == 0)
+      Template(sea).SetLakeFlag(true);
+  m_Map->RebuildSearchGraph();
+  ASSERT_GT(ports.size(), 10u);
+  for (size_t n = 0; n < seas.size(); n += 7)
+    Unit(CUnit::KIND_NAVY, m_Enemy, seas[n]);
+  Province(seas[3]).SetStraitLandProvince(ports.front());
+  Province(ports.front()).SetController(m_Enemy);
+  const int32_t day = CTorDate::EPOCH_HOURS + 24 * 365 * 1936;
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromHours(day));
+  for (size_t n = 1; n < seas.size(); n += 5)
+    Province(seas[n]).SetLastConvoyAttack(CTorDate::FromHours(day - 24 * 2));
+
+  CProvinceTemplate otherTemplate(0, 0);
+  CProvince other(0, &otherTemplate);
+  std::vector<CProvince*> withOther;
+  for (int32_t id = 0; id <= SIDE * SIDE; ++id)
+    withOther.push_back(id == 0 ? &other : m_Map->GetProvince(id));
+  const auto anyEnd = [&](bool port)
+  {
+    return port ? ports[static_cast<size_t>(Next(static_cast<int32_t>(ports.size())))]
+                : seas[static_cast<size_t>(Next(static_cast<int32_t>(seas.size())))];
+  };
+  const CPathFind search;
+  int32_t convoys = 0;
+  int32_t voyages = 0;
+  for (int32_t round = 0; round < 120; ++round)
+  {
+    const int32_t from = anyEnd(round % 4 != 3);
+    const int32_t to = anyEnd(round % 3 != 2);
+    std::vector<int32_t> routes[2][2];
+    bool found[2][2] = {};
+    for (const int32_t walkAll : {0, 1})
+    {
+      if (walkAll != 0)
+        CCurrentGameState::GetInstance()->SetProvinces(withOther);
+      CList<int32_t> convoy;
+      found[walkAll][0] = search.FindConvoyPath(m_Map->GetProvince(from), m_Map->GetProvince(to), convoy);
+      routes[walkAll][0] = Values(convoy);
+      CList<int32_t> sea;
+      found[walkAll][1] = search.FindSeaPath(m_Map->GetProvince(from), m_Map->GetProvince(to), sea);
+      routes[walkAll][1] = Values(sea);
+      CCurrentGameState::GetInstance()->SetProvinces(*m_Map);
+    }
+    for (const int32_t kind : {0, 1})
+    {
+      EXPECT_EQ(found[0][kind], found[1][kind]) << (kind == 0 ? "convoy " : "sea ") << from << " to " << to;
+      EXPECT_EQ(routes[0][kind], routes[1][kind]) << (kind == 0 ? "convoy " : "sea ") << from << " to " << to;
+    }
+    convoys += found[0][0] && !isSea(to);
+    voyages += found[0][1] && !isSea(to);
+  }
+  EXPECT_GT(convoys, 20) << "routes into ports";
+  EXPECT_GT(voyages, 20);
 }
 
 // --- The routes of the sample world ---
