@@ -133,8 +133,6 @@ void ReadBalanceWindow(ScriptReader& reader, SBalanceWindow& window)
 
 CCountryTag CCountryTag::Find(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
 
-CCountry* CCountryTag::GetCountry() const { return CCountryDataBase::GetInstance()->GetCountry(m_Index); }
-
 CString CCountryTag::GetName() const { return CCountryDataBase::GetInstance()->GetCountryName(m_Index); }
 
 CString CCountryTag::GetAdjective() const { return CCountryDataBase::GetInstance()->GetCountryAdjective(m_Index); }
@@ -1076,13 +1074,10 @@ void CCountry::AddPerCountryEntry(const CCountryTag& other)
   m_SpyPresence.push_back(StartSpyPresence(other));
 }
 
-const CDiplomacyStatus& CCountry::GetRelation(const CCountryTag& other) const
+const CDiplomacyStatus& CCountry::GetNoRelation()
 {
   static const CDiplomacyStatus none;
-  const int32_t index = other.GetIndex();
-  if (index < 0 || static_cast<size_t>(index) >= m_Diplomacy.size())
-    return none;
-  return *m_Diplomacy[static_cast<size_t>(index)];
+  return none;
 }
 
 void CCountry::PrefetchRelation(int32_t index, int32_t lines) const
@@ -1096,11 +1091,8 @@ void CCountry::PrefetchRelation(int32_t index, int32_t lines) const
 
 void CCountry::RemoveTakenDecision(const CString& name) { std::erase(m_DecisionTexts, name); }
 
-CDiplomacyStatus& CCountry::GetRelation(const CCountryTag& other)
+CDiplomacyStatus& CCountry::DropRelation()
 {
-  const int32_t index = other.GetIndex();
-  if (index >= 0 && static_cast<size_t>(index) < m_Diplomacy.size())
-    return *m_Diplomacy[static_cast<size_t>(index)];
   // Nothing outside the table has a relation: writes land in a record that is cleared at every hand-out.
   m_DroppedRelation = CDiplomacyStatus();
   return m_DroppedRelation;
@@ -1148,33 +1140,33 @@ COwnerArea* CCountry::GetCapitalArea() const
 
 // --- The table ---
 
-namespace
-{
-CCountryDataBase* g_CountryDataBase = nullptr;
-} // namespace
+SCountryTableView g_CountryTableView;
+
+CCountryDataBase* CCountryDataBase::s_Instance = nullptr;
 
 CCountryDataBase::CCountryDataBase() = default;
 
-CCountryDataBase::~CCountryDataBase() = default;
+CCountryDataBase::~CCountryDataBase() { g_CountryTableView = SCountryTableView(); }
 
-CCountryDataBase* CCountryDataBase::GetInstance()
+CCountryDataBase* CCountryDataBase::MakeInstance()
 {
-  if (g_CountryDataBase == nullptr)
-    g_CountryDataBase = new CCountryDataBase;
-  return g_CountryDataBase;
+  s_Instance = new CCountryDataBase;
+  s_Instance->PublishCountries();
+  return s_Instance;
 }
 
 void CCountryDataBase::DestroyInstance()
 {
-  delete g_CountryDataBase;
-  g_CountryDataBase = nullptr;
+  delete s_Instance;
+  s_Instance = nullptr;
 }
 
-CCountry* CCountryDataBase::GetCountry(int32_t index) const
+void CCountryDataBase::PublishCountries()
 {
-  if (index < 0 || index >= GetCountryCount())
-    return nullptr;
-  return m_Countries[static_cast<size_t>(index)].get();
+  m_CountryPointers.resize(m_Countries.size());
+  for (size_t index = 0; index < m_Countries.size(); ++index)
+    m_CountryPointers[index] = m_Countries[index].get();
+  g_CountryTableView = {m_CountryPointers.data(), GetCountryCount()};
 }
 
 int32_t CCountryDataBase::GetBucket(const char* text)
@@ -1208,6 +1200,7 @@ void CCountryDataBase::SwapCountries(int32_t first, int32_t second)
   if (GetCountry(first) == nullptr || GetCountry(second) == nullptr)
     return;
   std::swap(m_Countries[static_cast<size_t>(first)], m_Countries[static_cast<size_t>(second)]);
+  PublishCountries();
 }
 
 const CString& CCountryDataBase::GetCountryName(int32_t index) const
@@ -1231,6 +1224,7 @@ const CString& CCountryDataBase::GetCountryFile(int32_t index) const
 void CCountryDataBase::Clear()
 {
   m_Countries.clear();
+  PublishCountries();
   m_RuleSets.clear();
   for (std::vector<CCountryTag>& bucket : m_Buckets)
     bucket.clear();
@@ -1244,6 +1238,7 @@ CCountry* CCountryDataBase::AppendCountry(const char* letters, const CString& na
 {
   const CCountryTag tag(letters, GetCountryCount());
   m_Countries.push_back(std::make_unique<CCountry>(tag));
+  PublishCountries();
   m_RuleSets.push_back(std::make_unique<CRule>());
   m_Countries.back()->SetRules(m_RuleSets.back().get());
   m_Names.push_back(name);

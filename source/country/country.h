@@ -368,8 +368,20 @@ public:
 
   // The relation toward the country of the tag. A tag outside the list reads the relation of no kind,
   // and what is written through it is dropped: the list has the table's size, set up by the table.
-  const CDiplomacyStatus& GetRelation(const CCountryTag& other) const;
-  CDiplomacyStatus& GetRelation(const CCountryTag& other);
+  const CDiplomacyStatus& GetRelation(const CCountryTag& other) const
+  {
+    const int32_t index = other.GetIndex();
+    if (index >= 0 && static_cast<size_t>(index) < m_Diplomacy.size()) [[likely]]
+      return *m_Diplomacy[static_cast<size_t>(index)];
+    return GetNoRelation();
+  }
+  CDiplomacyStatus& GetRelation(const CCountryTag& other)
+  {
+    const int32_t index = other.GetIndex();
+    if (index >= 0 && static_cast<size_t>(index) < m_Diplomacy.size()) [[likely]]
+      return *m_Diplomacy[static_cast<size_t>(index)];
+    return DropRelation();
+  }
   // Asks for the first lines of the relation toward the country of the index, for walks over every country.
   void PrefetchRelation(int32_t index, int32_t lines = 1) const;
   bool IsAtWarWith(const CCountryTag& other) const { return m_RelationFlags.HasWar(other.GetIndex()); }
@@ -1234,6 +1246,9 @@ public:
   void AddHistoricalMinister(std::unique_ptr<CMinister> minister) { m_HistoricalMinisters.push_back(std::move(minister)); }
 
 private:
+  // GetRelation outside the list: the relation of no kind to read, the cleared dropped one to write.
+  static const CDiplomacyStatus& GetNoRelation();
+  CDiplomacyStatus& DropRelation();
   static int32_t* AddAreaKey(CList<int32_t>& keys, int32_t key);
   // "Other keys": a country tag's relation, then the politics groups, else the "Unknown tag" report.
   void ReadOtherMember(ScriptReader& reader, int32_t key);
@@ -1857,14 +1872,19 @@ public:
   static constexpr int32_t BUCKET_COUNT = 64;
 
   // Created empty on first use.
-  static CCountryDataBase* GetInstance();
+  static CCountryDataBase* GetInstance() { return s_Instance != nullptr ? s_Instance : MakeInstance(); }
   // Deletes the table and its countries (application end); the next use creates an empty one.
   static void DestroyInstance();
 
   // The countries by index, the null country first.
   int32_t GetCountryCount() const { return static_cast<int32_t>(m_Countries.size()); }
   // Null outside 0 .. count - 1.
-  CCountry* GetCountry(int32_t index) const;
+  CCountry* GetCountry(int32_t index) const
+  {
+    return index >= 0 && static_cast<size_t>(index) < m_CountryPointers.size()
+               ? m_CountryPointers[static_cast<size_t>(index)]
+               : nullptr;
+  }
   CCountry* GetCountry(const CCountryTag& tag) const { return GetCountry(tag.GetIndex()); }
   // The registered tag whose letters equal the text's first three in any letter case; the null tag when
   // none does or the text is shorter. "XXX" finds index 0.
@@ -1893,6 +1913,10 @@ private:
   CCountryDataBase();
   ~CCountryDataBase();
 
+  static CCountryDataBase* MakeInstance();
+  // Copies the list's pointers for the inline look-ups (GetCountry, the tag's GetCountry); after every change
+  // to the list.
+  void PublishCountries();
   static int32_t GetBucket(const char* text);
   // Appends a country to the list and its tag to the hash; the per-country lists are left alone.
   CCountry* AppendCountry(const char* letters, const CString& name, const CString& adjective, const CString& file);
@@ -1903,11 +1927,15 @@ private:
 
   // Each country's rule set, which the country names; made with the country, gone after it.
   std::vector<std::unique_ptr<CRule>> m_RuleSets;
+  // m_Countries' pointers in its order; before it, so that it outlives the countries.
+  std::vector<CCountry*> m_CountryPointers;
   std::vector<std::unique_ptr<CCountry>> m_Countries;
   std::array<std::vector<CCountryTag>, BUCKET_COUNT> m_Buckets;
   std::vector<CString> m_Names;
   std::vector<CString> m_Adjectives;
   std::vector<CString> m_Files;
+
+  static CCountryDataBase* s_Instance;
 };
 
 // The Lua classes "CCountryDataBase" (GetTag), "CCountry" (the country queries) and "CCountryList" (IsEnemy).

@@ -7,29 +7,24 @@
 
 #include <iterator>
 
-namespace
-{
-CCurrentGameState* g_GameState = nullptr;
-} // namespace
+CCurrentGameState* CCurrentGameState::s_Instance = nullptr;
 
-CCurrentGameState* CCurrentGameState::GetInstance()
+CCurrentGameState* CCurrentGameState::MakeInstance()
 {
-  if (g_GameState == nullptr)
-    g_GameState = new CCurrentGameState;
-  return g_GameState;
+  s_Instance = new CCurrentGameState;
+  return s_Instance;
 }
-
-CCurrentGameState* CCurrentGameState::GetExisting() { return g_GameState; }
 
 bool IsLocalPlayersCountry(const CCountryTag& tag)
 {
-  return g_GameState != nullptr && tag.IsValid() && g_GameState->GetLocalCountry() == tag;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr && tag.IsValid() && state->GetLocalCountry() == tag;
 }
 
 void CCurrentGameState::DestroyInstance()
 {
-  delete g_GameState;
-  g_GameState = nullptr;
+  delete s_Instance;
+  s_Instance = nullptr;
 }
 
 void CCurrentGameState::SetInGameIdler(CInGameIdler* idler)

@@ -12,9 +12,9 @@ class CCurrentGameState : public CGameState
 {
 public:
   // Created on first access.
-  static CCurrentGameState* GetInstance();
+  static CCurrentGameState* GetInstance() { return s_Instance != nullptr ? s_Instance : MakeInstance(); }
   // Null while no game state exists; never creates one.
-  static CCurrentGameState* GetExisting();
+  static CCurrentGameState* GetExisting() { return s_Instance; }
   // Deletes the game state (application end); the next access makes a new one.
   static void DestroyInstance();
 
@@ -62,6 +62,10 @@ public:
 private:
   CCurrentGameState() = default;
   ~CCurrentGameState() override = default;
+
+  static CCurrentGameState* MakeInstance();
+
+  static CCurrentGameState* s_Instance;
 
   bool m_FogOfWar = true;
   bool m_GameRunning = false;

@@ -685,17 +685,6 @@ void CGameState::InitProvincesAfterMapLoad()
       province->InitAfterMapLoad();
 }
 
-CProvince* CGameState::GetProvince(int32_t id) const
-{
-  return id >= 0 && static_cast<size_t>(id) < m_Provinces.size() ? m_Provinces[static_cast<size_t>(id)] : nullptr;
-}
-
-CCountry* CGameState::GetCountry(int32_t index) const
-{
-  return index >= 0 && static_cast<size_t>(index) < m_Countries.size() ? m_Countries[static_cast<size_t>(index)]
-                                                                       : nullptr;
-}
-
 // --- Players and controllers ---
 
 const CPlayer& CGameState::FindPlayerByMachine(int32_t machineId) const

@@ -158,11 +158,18 @@ public:
   void InitProvincesAfterMapLoad();
   int32_t GetProvinceCount() const { return static_cast<int32_t>(m_Provinces.size()); }
   // Null outside 0 .. count - 1.
-  CProvince* GetProvince(int32_t id) const;
+  CProvince* GetProvince(int32_t id) const
+  {
+    return id >= 0 && static_cast<size_t>(id) < m_Provinces.size() ? m_Provinces[static_cast<size_t>(id)] : nullptr;
+  }
   const std::vector<CProvince*>& GetProvinces() const { return m_Provinces; }
   virtual int32_t GetCountryCount() const { return static_cast<int32_t>(m_Countries.size()); }
   // Null outside 0 .. count - 1.
-  CCountry* GetCountry(int32_t index) const;
+  CCountry* GetCountry(int32_t index) const
+  {
+    return index >= 0 && static_cast<size_t>(index) < m_Countries.size() ? m_Countries[static_cast<size_t>(index)]
+                                                                         : nullptr;
+  }
   const std::vector<CCountry*>& GetCountries() const { return m_Countries; }
   // The country at the first tag goes on under the second, and the one at the second takes the first tag with
   // its history, government and capitals; relations, wars and statuses naming the first tag move to the second,

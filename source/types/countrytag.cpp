@@ -19,14 +19,6 @@ CCountryTag::CCountryTag(const char* text, int32_t index) : m_Index(index)
 
 bool CCountryTag::IsReal() const { return !IsRebelTag(*this); }
 
-bool IsRebelTag(const CCountryTag& tag)
-{
-  // Read for every province of many walks: the letters are at most three and terminated, so this is the
-  // case-folded comparison with "REB" without measuring them.
-  const char* letters = tag.GetTag();
-  return (letters[0] | 0x20) == 'r' && (letters[1] | 0x20) == 'e' && (letters[2] | 0x20) == 'b' && letters[3] == '\0';
-}
-
 namespace
 {
 const SLuaMember COUNTRY_TAG_LUA_MEMBERS[] = {

@@ -31,7 +31,7 @@ public:
   // The letters, terminated.
   const char* GetTag() const { return m_Letters; }
   // The country at the index in the country table; null outside the table.
-  CCountry* GetCountry() const;
+  inline CCountry* GetCountry() const;
   // The localised name and adjective kept by the country table; empty outside the table.
   CString GetName() const;
   CString GetAdjective() const;
@@ -48,8 +48,28 @@ static_assert(std::is_trivially_copyable_v<CCountryTag>);
 // The one value every holder of "no country" uses.
 inline constexpr CCountryTag NULL_COUNTRY_TAG{};
 
+// The country table's entries by index, republished by the table (country/country.cpp) at every change to
+// them: a tag's country is asked from everywhere, many times an hour, and is one load through this.
+struct SCountryTableView
+{
+  CCountry* const* countries = nullptr;
+  int32_t count = 0;
+};
+extern SCountryTableView g_CountryTableView;
+
+inline CCountry* CCountryTag::GetCountry() const
+{
+  return m_Index >= 0 && m_Index < g_CountryTableView.count ? g_CountryTableView.countries[m_Index] : nullptr;
+}
+
 // The letters "REB", in any letter case: the rebels, whatever their index.
-bool IsRebelTag(const CCountryTag& tag);
+inline bool IsRebelTag(const CCountryTag& tag)
+{
+  // Read for every province of many walks: the letters are at most three and terminated, so this is the
+  // case-folded comparison with "REB" without measuring them.
+  const char* letters = tag.GetTag();
+  return (letters[0] | 0x20) == 'r' && (letters[1] | 0x20) == 'e' && (letters[2] | 0x20) == 'b' && letters[3] == '\0';
+}
 
 // The Lua classes "CCountryTag" (GetIndex, IsValid, IsReal, GetTag, GetCountry, == and tostring) and "CNullTag"
 // (a constructor without arguments that gives the null tag).

@@ -326,6 +326,46 @@ TEST_F(CountryTableTest, SwappingExchangesTheCountriesAndNothingElse)
   EXPECT_EQ(Table().GetCountry(1), second) << "an index outside the table changes nothing";
 }
 
+// A tag reads its country through a copy of the table's entries: every way the table changes reaches it.
+TEST_F(CountryTableTest, ATagFindsTheTablesCountryAfterEveryChangeToTheTable)
+{
+  Put("common/a.txt", "color = { 1 2 3 }\n");
+  struct SStep
+  {
+    const char* name;
+    std::function<void()> change;
+    // The letters of the country at each index afterwards.
+    std::vector<std::string> letters;
+  };
+  const std::vector<SStep> steps = {
+      {"a first country", [] { Table().AddCountry("AAA"); }, {"---", "AAA"}},
+      {"a second", [] { Table().AddCountry("BBB"); }, {"---", "AAA", "BBB"}},
+      {"a swap", [] { Table().SwapCountries(1, 2); }, {"---", "BBB", "AAA"}},
+      {"emptied", [] { Table().Clear(); }, {}},
+      {"read from a file", [this] { Read("CCC = \"a.txt\"\nDDD = \"a.txt\"\n"); }, {"---", "CCC", "DDD"}},
+      {"gone", [] { CCountryDataBase::DestroyInstance(); }, {}},
+      {"made again", [] { Table().AddCountry("EEE"); }, {"---", "EEE"}},
+  };
+  for (const SStep& step : steps)
+  {
+    step.change();
+    const auto count = static_cast<int32_t>(step.letters.size());
+    for (int32_t index = -1; index <= count; ++index)
+    {
+      const CCountry* country = CCountryTag("ZZZ", index).GetCountry();
+      if (index < 0 || index >= count)
+      {
+        EXPECT_EQ(country, nullptr) << step.name << ": " << index;
+        continue;
+      }
+      ASSERT_NE(country, nullptr) << step.name << ": " << index;
+      EXPECT_EQ(country->GetCountryTag().GetTag(), step.letters[static_cast<size_t>(index)])
+          << step.name << ": " << index;
+      EXPECT_EQ(country, Table().GetCountry(index)) << step.name << ": " << index;
+    }
+  }
+}
+
 TEST_F(CountryTableTest, ProvinceOwnersAndControllersKeepTheCountriesLists)
 {
   const CCountryTag first = Table().AddCountry("ABC")->GetCountryTag();
