@@ -38,6 +38,9 @@ constexpr const char* RANDOM_SOURCE = "country.cpp";
 // draw gives up after this many tries and the drift has no target.
 constexpr int32_t MAX_DRIFT_TARGET_DRAWS = 100;
 
+// How many roster entries ahead the hour's walk asks for a unit's lines and its place's quiet entry.
+constexpr size_t UNITS_AHEAD = 8;
+
 int32_t Draw(int line) { return NextRandom(RandomLocation(RANDOM_SOURCE, line)); }
 
 CFixedPoint DrawFraction(int line) { return NextRandomFrom(RandomLocation(RANDOM_SOURCE, line)); }
@@ -135,7 +138,7 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
     };
     std::array<SPlaceAhead, 4> placesAhead{};
     size_t placeSlot = 0;
-    m_UnitRoster.WalkAllWithPlaces(
+    m_UnitRoster.WalkAllWithPlaces<UNITS_AHEAD>(
         [&](CUnit* unit, bool awake, const CProvince* location, int32_t id)
         {
           if (!awake)

@@ -82,8 +82,31 @@ void CMap::OnUnitsChanged(const CProvince& province)
 {
   const int32_t id = province.GetId();
   if (GetProvince(id) == &province && static_cast<size_t>(id) < m_UnitCounts.size())
-    m_UnitCounts[static_cast<size_t>(id)] = province.GetNumberOfUnits();
+  {
+    // Units come and go by the hundred thousand a day: the follow-up's bit reads only whether there are any.
+    int32_t& count = m_UnitCounts[static_cast<size_t>(id)];
+    const int32_t now = province.GetNumberOfUnits();
+    if ((count == 0) != (now == 0))
+      NoteFollowUp(province);
+    count = now;
+  }
   OnQuietChanged(province);
+}
+
+void CMap::OnBlockadeChanged(const CProvince& province) { NoteFollowUp(province); }
+
+void CMap::NoteFollowUp(const CProvince& province)
+{
+  const int32_t id = province.GetId();
+  const size_t word = static_cast<size_t>(id) / 64;
+  if (m_ListedProvinces == nullptr || GetProvince(id) != &province || word >= m_FollowUpIds.size())
+    return;
+  const uint64_t bit = uint64_t{1} << (static_cast<size_t>(id) % 64);
+  const bool foreign = word < m_ForeignIds.size() && (m_ForeignIds[word] & bit) != 0;
+  if (foreign || province.GetNumberOfUnits() > 0 || province.IsBlockaded())
+    m_FollowUpIds[word] |= bit;
+  else
+    m_FollowUpIds[word] &= ~bit;
 }
 
 void CMap::OnQuietChanged(const CProvince& province)
@@ -125,6 +148,14 @@ void CMap::OnProvincesListed(const std::vector<CProvince*>& provinces)
     // An entry never told has no province, and is read as not quiet.
     if (place.province == nullptr || place.country == NOBODY_QUIET || (m_ForeignIds[id / 64] & bit) != 0)
       m_UnquietIds[id / 64] |= bit;
+  }
+  // Ids past the map's provinces name provinces of the list's own: always read.
+  m_FollowUpIds.assign((provinces.size() + 63) / 64, 0);
+  for (size_t id = 0; id < provinces.size(); ++id)
+  {
+    const CProvince* own = id < count ? GetProvince(static_cast<int32_t>(id)) : nullptr;
+    if (own == nullptr || provinces[id] != own || own->GetNumberOfUnits() > 0 || own->IsBlockaded())
+      m_FollowUpIds[id / 64] |= uint64_t{1} << (id % 64);
   }
 }
 

@@ -5,15 +5,26 @@
 #include "province/blockadeshares.h"
 #include "country/country.h"
 #include "log/logcategories.h"
+#include "map/map.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "unit/unit.h"
+
+void CProvince::SetBlockaded(bool blockaded)
+{
+  // A sea zone with ships updates its ports every hour: the map hears only of a change.
+  if (m_Blockaded == blockaded)
+    return;
+  m_Blockaded = blockaded;
+  if (CMap* map = GetMap())
+    map->OnBlockadeChanged(*this);
+}
 
 void CProvince::UpdateBlockade()
 {
   if (m_Owner.IsNull() || m_Port == nullptr || GetNavalBaseLevel() <= 0)
   {
-    m_Blockaded = false;
+    SetBlockaded(false);
     return;
   }
   const CProvince* sea = CCurrentGameState::GetInstance()->GetProvince(GetPortSeaZone());
@@ -22,7 +33,7 @@ void CProvince::UpdateBlockade()
     for (const CUnit* unit : sea->GetUnits())
       if (unit->IsHostileTo(this))
         ships += unit->GetSubUnitCount();
-  m_Blockaded = ships >= 1;
+  SetBlockaded(ships >= 1);
   m_Blockaders.RemoveAll();
   if (m_Blockaded)
   {

@@ -234,7 +234,7 @@ void CProvince::Reset()
   MoveOwner(NULL_COUNTRY_TAG, false);
   MoveController(NULL_COUNTRY_TAG);
   m_RevoltRisk = CFixedPoint();
-  m_Blockaded = false;
+  SetBlockaded(false);
   m_KnownRadarLevel = CFixedPoint();
   m_Modifiers.clear();
   m_OwnedModifierObjects.clear();

@@ -212,7 +212,7 @@ public:
   // An owner, a port and a naval base above level 0.
   bool HasUsablePort() const;
   bool IsBlockaded() const { return m_Blockaded; }
-  void SetBlockaded(bool blockaded) { m_Blockaded = blockaded; }
+  void SetBlockaded(bool blockaded);
   // Blockaded when ships of the controller's enemies lie in the port's sea zone, listing their countries
   // once each; then the owner's share of blockaded ports follows. A province without owner, port or naval
   // base is not blockaded and keeps its last list (province/blockade.cpp).

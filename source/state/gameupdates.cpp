@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -284,16 +285,36 @@ void CGameState::HourlyUpdate()
     // Sea zones with ships update the blockades of their ports: each owner's share is counted once, after them.
     // Most provinces' follow-up is two reads, far shorter than a line's way from memory: the walk asks 32 ahead.
     const CBlockadeShareScope shares;
-    ForEachPrefetched(
-        m_Provinces, [](const CProvince& province) { province.PrefetchFollowUp(); },
-        [this](CProvince& province)
+    const CMap* map = GetMap();
+    // Only a province with units or a blockade has a follow-up, and the map keeps their ids for this list: only
+    // those are visited, in id order. The word is read again after each visit, as a sea zone's visit blockades
+    // or frees ports further on. A trace names every province, as it always has.
+    if (const std::vector<uint64_t>* work = map != nullptr && !m_UpdateTrace ? map->GetFollowUpIds(m_Provinces) : nullptr)
+    {
+      const size_t count = m_Provinces.size();
+      for (size_t word = 0, words = work->size(); word < words; ++word)
+        for (uint64_t bits = (*work)[word]; bits != 0;)
         {
-          // The id lies on a line the follow-up does not read: it is read only for a trace.
-          if (m_UpdateTrace)
-            Trace("CProvince::HourlyFollowUp", province.GetId());
-          province.HourlyFollowUp();
-        },
-        32);
+          const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+          if (at >= count)
+            break;
+          if (CProvince* province = m_Provinces[at])
+            province->HourlyFollowUp();
+          const size_t next = at % 64 + 1;
+          bits = next < 64 ? (*work)[word] & (~uint64_t{0} << next) : 0;
+        }
+    }
+    else
+      ForEachPrefetched(
+          m_Provinces, [](const CProvince& province) { province.PrefetchFollowUp(); },
+          [this](CProvince& province)
+          {
+            // The id lies on a line the follow-up does not read: it is read only for a trace.
+            if (m_UpdateTrace)
+              Trace("CProvince::HourlyFollowUp", province.GetId());
+            province.HourlyFollowUp();
+          },
+          32);
   }
   now = ClockTime();
   m_UpdateSeconds[STRETCH_UNITS_AND_PROVINCES] += now - start;

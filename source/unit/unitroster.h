@@ -91,12 +91,12 @@ public:
   }
 
   // The same walk, the step also told the unit's place and its id as its entry keeps them, so that a sleeping
-  // unit can be passed by without being read; `ahead` is told the entries of the units a few entries on (unit,
-  // awake flag, place and its id), to fetch what their steps will read early.
-  template <typename Step, typename Ahead>
+  // unit can be passed by without being read; `ahead` is told the entries of the units AHEAD entries on (unit,
+  // awake flag, place and its id), to fetch what their steps will read early: the caller knows how short its
+  // steps are, and so how far ahead a line asked for arrives in time.
+  template <size_t AHEAD = 8, typename Step, typename Ahead>
   void WalkAllWithPlaces(Step&& step, Ahead&& ahead)
   {
-    constexpr size_t AHEAD = 8;
     uint64_t last = 0;
     size_t next = 0;
     for (;;)

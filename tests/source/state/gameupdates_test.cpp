@@ -12,6 +12,7 @@
 #include "support/golden.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
+#include "support/wars.h"
 #include "system/clock.h"
 #include "system/systeminterface.h"
 #include "unit/unit.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -266,4 +269,90 @@ TEST_F(GameUpdatesTest, ALoadedGamesCountriesKnowTheirNeighboursAndPartnersAsThe
     ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
     EXPECT_EQ(KnownCountries(loaded.GetGameState()), known);
   }
+}
+
+// The hour's follow-up visits only the provinces the map names for it: each that holds units or is blockaded,
+// whatever put them there or took them away (a march, a sinking, the blockade's own update, a load). A fleet's
+// sea zone blockades the port in the hour, and the port, which holds no units, frees itself in the hour after
+// the fleet has gone.
+TEST_F(GameUpdatesTest, TheHoursFollowUpReachesEveryProvinceWithUnitsOrABlockade)
+{
+  CCurrentGameState& state = Prepare();
+  CProvince& port = *state.GetProvince(3);
+  // The port holds no units of its own: only its blockade names it.
+  while (!port.GetUnits().IsEmpty())
+    state.DeleteUnit(port.GetUnits().GetHeadData(), false, 0);
+  ASSERT_EQ(port.GetNumberOfUnits(), 0);
+  port.CreatePort(11);
+  port.SetNavalBaseLevel(CFixedPoint(1));
+  const int32_t sea = port.GetPortSeaZone();
+  ASSERT_NE(sea, 0);
+  const CCountryTag west = state.GetCountry(1)->GetCountryTag();
+  StartWar(west, port.GetOwner());
+  const auto fleet = [&]
+  {
+    auto* unit = new CUnit(CUnit::KIND_NAVY, west);
+    unit->RegisterId(NewUnitId());
+    unit->SetSubUnitCount(2);
+    unit->MoveTo(state.GetProvince(sea));
+    west.GetCountry()->AddUnit(unit);
+    return unit;
+  };
+  const auto expectNamed = [](const char* step)
+  {
+    const CCurrentGameState& game = *CCurrentGameState::GetInstance();
+    const std::vector<uint64_t>* named = GetMap()->GetFollowUpIds(game.GetProvinces());
+    ASSERT_NE(named, nullptr) << step;
+    ASSERT_EQ(named->size(), (game.GetProvinces().size() + 63) / 64) << step;
+    for (size_t id = 0; id < game.GetProvinces().size(); ++id)
+    {
+      const CProvince& province = *game.GetProvinces()[id];
+      EXPECT_EQ(((*named)[id / 64] >> (id % 64) & 1) != 0, province.GetNumberOfUnits() > 0 || province.IsBlockaded())
+          << step << " at " << id;
+    }
+  };
+  CUnit* army = state.GetCountry(1)->GetUnits().GetHeadData();
+  CUnit* ships = nullptr;
+  struct SStep
+  {
+    const char* name;
+    std::function<void()> change;
+    bool blockaded;
+  };
+  const SStep steps[] = {
+      {"the start", [] {}, false},
+      {"a fleet in the port's sea zone", [&] { ships = fleet(); }, false},
+      {"the hour", [&] { state.HourlyUpdate(); }, true},
+      {"the army marches", [&] { army->MoveTo(state.GetProvince(2)); }, true},
+      {"the fleet sunk", [&] { state.DeleteUnit(ships, false, 0); }, true},
+      {"the next hour", [&] { state.HourlyUpdate(); }, false},
+      {"another fleet, another hour", [&] { fleet(); state.HourlyUpdate(); }, true},
+      {"the port freed by hand", [&] { port.SetBlockaded(false); }, false},
+      {"the hour again", [&] { state.HourlyUpdate(); }, true},
+  };
+  for (const SStep& step : steps)
+  {
+    step.change();
+    EXPECT_EQ(port.IsBlockaded(), step.blockaded) << step.name;
+    expectNamed(step.name);
+  }
+  // Loaded into this game, whose army has marched on since the save, and into a fresh one.
+  const std::string saved = SaveBody(false);
+  army->MoveTo(state.GetProvince(1));
+  for (const bool fresh : {false, true})
+  {
+    if (fresh)
+      Start();
+    ASSERT_TRUE(LoadBody(saved, false));
+    const std::vector<CProvince*>& provinces = CCurrentGameState::GetInstance()->GetProvinces();
+    EXPECT_TRUE(std::any_of(provinces.begin(), provinces.end(),
+                            [](const CProvince* province) { return province->GetNumberOfUnits() > 0; }));
+    expectNamed(fresh ? "a load into a fresh game" : "a load into the running game");
+  }
+  CProvince& loadedPort = *CCurrentGameState::GetInstance()->GetProvince(3);
+  loadedPort.SetBlockaded(true);
+  expectNamed("the loaded port blockaded by hand");
+  loadedPort.Reset();
+  EXPECT_FALSE(loadedPort.IsBlockaded());
+  expectNamed("the port reset");
 }
