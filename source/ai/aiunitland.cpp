@@ -613,17 +613,8 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     // first reachable is the record the walk above would choose, and a record where the division stands ends the
     // walk before any way is asked.
     if (!logging && chosen == nullptr)
-    {
-      std::stable_sort(scored.begin(), scored.end(),
-                       [](const std::pair<float, CFrontRecord*>& first, const std::pair<float, CFrontRecord*>& second)
-                       { return first.first < second.first; });
-      for (const auto& [score, record] : scored)
-        if (ai::CanMoveTo(*division, record->province, true, true))
-        {
-          chosen = record;
-          break;
-        }
-    }
+      chosen = ai::FirstPassingByScore(scored, [division](const CFrontRecord& record)
+                                       { return ai::CanMoveTo(*division, record.province, true, true); });
     if (chosen == nullptr || chosen->province == place)
       continue;
     if (post != nullptr)

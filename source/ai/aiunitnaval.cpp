@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -473,6 +474,8 @@ bool CAIUnit::ProcessNavalUnits(bool full)
 
   // 7. Tasks.
   std::vector<CNavy*> candidates;
+  // A fleet's ports of its home area, with their scores.
+  std::vector<std::pair<float, CProvince*>> homePorts;
   CSimpleRandom& random = CCurrentGameState::GetInstance()->GetAIRandomGenerator();
   const bool preparingWar = country->GetAIStrategy().IsPreparingWar();
   for (CNavy* fleet : available)
@@ -601,8 +604,8 @@ bool CAIUnit::ProcessNavalUnits(bool full)
                                                shipsAt(*base) + planned[base->GetId()] > PortLevel(*base) + 2);
       if (wasIdle || outside || (n[SHIP_SUBMARINE] == 0 && crowded))
       {
-        CProvince* best = nullptr;
-        float bestScore = FAR_AWAY;
+        // The ports scored first, the ways asked lowest score first until one leads there.
+        homePorts.clear();
         for (CProvince* port : ports)
         {
           if (ai::AreaOf(port) != homeArea)
@@ -613,12 +616,11 @@ bool CAIUnit::ProcessNavalUnits(bool full)
             score += 2000.0f * static_cast<float>(excess);
           if (port == base)
             score *= 0.75f;
-          if (score < bestScore && ai::CanMoveTo(*fleet, port, false, false))
-          {
-            best = port;
-            bestScore = score;
-          }
+          if (score < FAR_AWAY)
+            homePorts.emplace_back(score, port);
         }
+        CProvince* best = ai::FirstPassingByScore(homePorts, [fleet](const CProvince& port)
+                                                  { return ai::CanMoveTo(*fleet, &port, false, false); });
         if (best != nullptr && best != base)
         {
           rebase(fleet, best);

@@ -4,6 +4,7 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "ai/aiunitland_local.h"
 #include "commands/unitcommands.h"
 #include "commands/unitordercommands.h"
 #include "country/country.h"
@@ -265,5 +266,48 @@ TEST_F(AIUnitLandTest, TheRecordsWaysAskedLastSendTheDivisionsWhereAskingEveryWa
     }
     EXPECT_FALSE(moves[0].empty());
     EXPECT_EQ(moves[1], moves[0]);
+  }
+}
+
+// The candidate that a walk in weighing order keeping the lowest score of those that pass would keep: the lowest
+// passing score, of equal ones the first weighed; the costly test is asked lowest score first, and of none past the
+// first that passes.
+TEST(FirstPassingByScoreTest, TheLowestPassingScoreWinsTheFirstOfEqualOnesAndNothingPastItIsAsked)
+{
+  struct SCase
+  {
+    const char* name;
+    std::vector<float> scores;
+    std::vector<bool> passes;
+    int32_t chosen;
+    int32_t asked;
+  };
+  const SCase cases[] = {
+      {"the lowest passes", {3.0f, 1.0f, 2.0f}, {true, true, true}, 1, 1},
+      {"the lowest fails, the next lowest passes", {3.0f, 1.0f, 2.0f}, {true, false, true}, 2, 2},
+      {"equal scores: the first weighed", {2.0f, 1.0f, 1.0f}, {true, true, true}, 1, 1},
+      {"equal scores, the first weighed fails", {2.0f, 1.0f, 1.0f}, {true, false, true}, 2, 2},
+      {"only the highest passes", {1.0f, 2.0f, 3.0f}, {false, false, true}, 2, 3},
+      {"none passes", {1.0f, 2.0f}, {false, false}, -1, 2},
+      {"no candidates", {}, {}, -1, 0},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::vector<int32_t> items(c.scores.size());
+    std::vector<std::pair<float, int32_t*>> candidates;
+    for (size_t at = 0; at < items.size(); ++at)
+    {
+      items[at] = static_cast<int32_t>(at);
+      candidates.emplace_back(c.scores[at], &items[at]);
+    }
+    int32_t asked = 0;
+    const int32_t* chosen = ai::FirstPassingByScore(candidates, [&](const int32_t& item)
+    {
+      ++asked;
+      return c.passes[static_cast<size_t>(item)];
+    });
+    EXPECT_EQ(chosen != nullptr ? *chosen : -1, c.chosen);
+    EXPECT_EQ(asked, c.asked);
   }
 }
