@@ -823,9 +823,12 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
   // between waters: a step onto other land meets a refusal that closes nothing. The provinces with a step to a
   // land target walk all their steps, in the graph's order, as the fleets' search does.
   SStepList list = AllSteps(graph);
+  // Below it the game's province of an id is the map's, found without a call.
+  int32_t ownBelow = 0;
   if (flat && landRefused && graph.land.size() >= static_cast<size_t>(provinceCount) &&
       map->ListsOnlyOwnProvinces(state->GetProvinces()))
   {
+    ownBelow = state->GetProvinceCount();
     const SSeaSteps& seaSteps = SeaStepsOf(graph, map->GetGraphSerial());
     list = {seaSteps.first.data(), seaSteps.steps.data(), nullptr};
     const int32_t targetId = target->GetId();
@@ -842,7 +845,7 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
   {
     if (id < 0 || id >= provinceCount || visited[static_cast<size_t>(id)])
       return;
-    CProvince* neighbour = state->GetProvince(id);
+    CProvince* neighbour = id < ownBelow ? map->GetProvince(id) : state->GetProvince(id);
     if (neighbour == nullptr)
       return;
     if constexpr (std::is_invocable_v<Admit&, const CProvince*, int32_t>)

@@ -17,7 +17,6 @@
 #include "unit/unitcombatstate.h"
 #include "unit/unitcombatsteps.h"
 #include "unit/unitdailysteps.h"
-#include "unit/unitroster.h"
 
 #include <limits>
 
@@ -142,9 +141,8 @@ void CUnit::DailyUpdate()
       DropCarriedOverload(*this);
   }
   // The day's supplies, and what changed about a sleeping unit without waking it (its country's modifiers, its
-  // army's reach, access to where it stands), may give the hour's second pass work again. A unit awake, or in no
-  // roster, has nothing to be woken for: the test only reads.
-  if (m_HourlyList != nullptr && !m_HourlyList->IsAwake(this) && HasHourlyCheckWork(*this))
+  // army's reach, access to where it stands), may give the hour's second pass work again.
+  if (HasHourlyCheckWork(*this))
     WakeHourly();
 }
 

@@ -1035,11 +1035,15 @@ TEST_F(PathMapTest, ConvoyAndSeaRoutesAreThoseOfTheWalkOverEveryStep)
   for (size_t n = 1; n < seas.size(); n += 5)
     Province(seas[n]).SetLastConvoyAttack(CTorDate::FromHours(day - 24 * 2));
 
+  // The map's provinces, and the same with another at id 0; each of all ids and of the first two thirds, where
+  // the sea search still steps beyond the game's list.
   CProvinceTemplate otherTemplate(0, 0);
   CProvince other(0, &otherTemplate);
-  std::vector<CProvince*> withOther;
-  for (int32_t id = 0; id <= SIDE * SIDE; ++id)
-    withOther.push_back(id == 0 ? &other : m_Map->GetProvince(id));
+  std::vector<CProvince*> lists[2][2];
+  for (const int32_t walkAll : {0, 1})
+    for (const int32_t cut : {0, 1})
+      for (int32_t id = 0; id <= (cut != 0 ? SIDE * SIDE * 2 / 3 : SIDE * SIDE); ++id)
+        lists[walkAll][cut].push_back(id == 0 && walkAll != 0 ? &other : m_Map->GetProvince(id));
   const auto anyEnd = [&](bool port)
   {
     return port ? ports[static_cast<size_t>(Next(static_cast<int32_t>(ports.size())))]
@@ -1056,8 +1060,7 @@ TEST_F(PathMapTest, ConvoyAndSeaRoutesAreThoseOfTheWalkOverEveryStep)
     bool found[2][2] = {};
     for (const int32_t walkAll : {0, 1})
     {
-      if (walkAll != 0)
-        CCurrentGameState::GetInstance()->SetProvinces(withOther);
+      CCurrentGameState::GetInstance()->SetProvinces(lists[walkAll][round % 5 == 4 ? 1 : 0]);
       CList<int32_t> convoy;
       found[walkAll][0] = search.FindConvoyPath(m_Map->GetProvince(from), m_Map->GetProvince(to), convoy);
       routes[walkAll][0] = Values(convoy);
