@@ -106,7 +106,8 @@ void CWeather::InitClimate(const CProvince& province)
   Bound(m_Infrastructure, LOWEST_INFRASTRUCTURE, CFixedPoint::One());
 }
 
-void CWeather::Update(CProvince& province)
+// Every province's step every third hour: its helpers (the target temperature, the bounds) are inlined into it.
+[[gnu::flatten]] void CWeather::Update(CProvince& province)
 {
   // Province 0 stands for where no province lies: the save keeps nothing of it, so it has no weather that a
   // loaded game would lack.
@@ -314,19 +315,12 @@ const CString& PickWeatherStateKey(const CWeather& weather, const SWeatherKeyLim
   return KEY_CLEAR;
 }
 
-namespace
-{
-const SWeatherKeyLimits* g_PassLimits = nullptr;
-} // namespace
-
 CWeatherKeyPass::CWeatherKeyPass()
 {
-  g_PassLimits = ReadWeatherKeyLimits(m_Limits) ? &m_Limits : nullptr;
+  s_Limits = ReadWeatherKeyLimits(m_Limits) ? &m_Limits : nullptr;
 }
 
-CWeatherKeyPass::~CWeatherKeyPass() { g_PassLimits = nullptr; }
-
-const SWeatherKeyLimits* CWeatherKeyPass::GetLimits() { return g_PassLimits; }
+CWeatherKeyPass::~CWeatherKeyPass() { s_Limits = nullptr; }
 
 CString CWeather::GetTooltip() const
 {

@@ -34,9 +34,11 @@ public:
   CWeatherKeyPass& operator=(const CWeatherKeyPass&) = delete;
   ~CWeatherKeyPass();
 
-  // The limits of the living pass; null outside one, or when the pass began without defines.
-  static const SWeatherKeyLimits* GetLimits();
+  // The limits of the living pass; null outside one, or when the pass began without defines. Asked by every
+  // province every hour.
+  static const SWeatherKeyLimits* GetLimits() { return s_Limits; }
 
 private:
   SWeatherKeyLimits m_Limits;
+  static inline const SWeatherKeyLimits* s_Limits = nullptr;
 };
