@@ -2,13 +2,11 @@
 
 #include "ai/ai.h"
 #include "ai/aineedsmemo.h"
-#include "ai/movememo.h"
 #include "ai/unitairecord.h"
 #include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "commands/structurecommands.h"
 #include "country/country.h"
-#include "country/reachmemo.h"
 #include "map/theatre.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -202,10 +200,6 @@ void CAIUnit::Run()
 
 void CAIUnit::Update()
 {
-  // The pass only posts commands: the game holds still under it, and the ways its phases ask about (every record
-  // for every division, a fleet's port again for its order) are searched once.
-  const CMoveMemo moves;
-  const CReachMemo reach;
   const CTorDate& date = CCurrentGameState::GetInstance()->GetCurrentDate();
   const int32_t since = date.GetHours() - CTorDate::EPOCH_HOURS;
   const int32_t hour = (since % 24 + 24) % 24;

@@ -3,6 +3,7 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "ai/aineedsmemo.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
@@ -31,7 +32,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace
@@ -388,24 +388,26 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   }
   const CRoleTable table;
   // Asked of each base for every unit that might fly from it: the answer holds for the pass.
-  std::map<int32_t, bool> entered;
+  TNeedsAnswers<int32_t, bool> entered;
   const auto enemiesEntering = [this, &tag, &entered](const CProvince* province)
   {
-    const auto [at, added] = entered.try_emplace(province->GetId(), false);
+    const auto [at, added] = entered.TryAdd(province->GetId());
     if (added)
     {
       CList<CUnit*> entering;
       FindEnemiesEntering(province, entering, tag, true);
-      at->second = !entering.IsEmpty();
+      *at = !entering.IsEmpty();
     }
-    return at->second;
+    return *at;
   };
 
   // 1. Who is free.
   const bool lenient = plan.GetAirStance() == 2;
   std::vector<CAir*> available;
-  std::set<const CUnit*> handled;
-  const auto handle = [&handled](const CUnit* unit) { handled.insert(unit); };
+  // The pass's tables are looked up only, never walked: blocks in key order, where nodes were an allocation each.
+  TNeedsAnswers<const CUnit*, bool> handledUnits;
+  const auto handle = [&handledUnits](const CUnit* unit) { handledUnits.TryAdd(unit); };
+  const auto handled = [&handledUnits](const CUnit* unit) { return handledUnits.Find(unit) != nullptr; };
   for (CAir* unit : m_AirUnitSet)
   {
     if (unit->IsRetreating())
@@ -469,16 +471,16 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   }
 
   // 2. Rebasing.
-  std::map<int32_t, int32_t> planned;
+  TNeedsAnswers<int32_t, int32_t> planned;
   // The wings based at a candidate, asked for every unit weighing it: the bases' lists hold for the pass.
-  std::map<int32_t, int32_t> basedWings;
+  TNeedsAnswers<int32_t, int32_t> basedWings;
   const auto basedAt = [&basedWings](CProvince& base)
   {
-    const auto [at, added] = basedWings.try_emplace(base.GetId(), 0);
+    const auto [at, added] = basedWings.TryAdd(base.GetId());
     if (added)
       for (const CUnit* based : base.GetAirBase().GetUnits())
-        at->second += WingsOf(*based);
-    return at->second;
+        *at += WingsOf(*based);
+    return *at;
   };
   if (rebase)
     for (CAir* unit : available)
@@ -512,7 +514,8 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
           score = (static_cast<float>(candidate->GetDistanceTo(own->GetLocation())) + score) * 0.5f;
         if (roles[ROLE_TRANSPORT] == 0)
         {
-          int32_t load = planned[candidate->GetId()] + basedAt(*candidate);
+          int32_t load = *planned.TryAdd(candidate->GetId()).first;
+          load += basedAt(*candidate);
           if (candidate != current)
             load += WingsOf(*unit);
           const float capacity = ai::Value(candidate->GetAirBaseLevel());
@@ -536,9 +539,9 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
                      << (unit->GetLocation() != nullptr ? unit->GetLocation()->GetId() : 0) << " " << best->GetId()
                      << " " << unit->GetOrderType() << std::endl;
       m_AI->MoveUnitTo(KEYWORD_REBASE_AIR, unit, best->GetId());
-      planned[best->GetId()] += WingsOf(*unit);
+      *planned.TryAdd(best->GetId()).first += WingsOf(*unit);
       if (current != nullptr)
-        planned[current->GetId()] -= WingsOf(*unit);
+        *planned.TryAdd(current->GetId()).first -= WingsOf(*unit);
       m_AirBaseClaims[best->GetId()] = unit->GetId();
       handle(unit);
       result = true;
@@ -547,7 +550,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   // 3. Splitting and joining.
   const auto settled = [&](const CAir* unit)
   {
-    return !unit->IsInCombat() && unit->IsAtBase() && !m_AI->IsUnitEngaged(unit) && !handled.contains(unit);
+    return !unit->IsInCombat() && unit->IsAtBase() && !m_AI->IsUnitEngaged(unit) && !handled(unit);
   };
   if ((m_AirReorgPending || rebase) && mayReorganise)
   {
@@ -581,7 +584,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
         continue;
       for (CAir* other : m_AirUnitSet)
       {
-        if (other == unit || handled.contains(other) || other->GetLocation() == nullptr ||
+        if (other == unit || handled(other) || other->GetLocation() == nullptr ||
             other->GetAggregateType().GetStrategicAttack().GetRaw() > STRATEGIC_ATTACK)
           continue;
         SRoles m = n;
@@ -714,7 +717,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     for (CAir* unit : groundAttack)
     {
       const int32_t hours = daylight(*unit);
-      if (handled.contains(unit) || hours == 0)
+      if (handled(unit) || hours == 0)
         continue;
       CProvince* target = nullptr;
       int32_t type = KEYWORD_GROUND_ATTACK;
@@ -755,7 +758,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     }
 
   // 6. Interception.
-  if (atWar && std::any_of(interception.begin(), interception.end(), [&](const CAir* unit) { return !handled.contains(unit); }))
+  if (atWar && std::any_of(interception.begin(), interception.end(), [&](const CAir* unit) { return !handled(unit); }))
   {
     // What the country may patrol is the same for every group; only the reach differs.
     std::vector<CProvince*> patrolled;
@@ -766,7 +769,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
         patrolled.push_back(province);
     for (CAir* unit : interception)
     {
-      if (handled.contains(unit))
+      if (handled(unit))
         continue;
       CList<int32_t> path;
       CProvince* first = nullptr;
@@ -795,7 +798,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     return path;
   };
   // A unit given a logistical strike may take a strategic order too: the later one holds.
-  std::set<const CUnit*> struck;
+  TNeedsAnswers<const CUnit*, bool> struck;
   if (!deepStrike.empty())
   {
     if (plan.GetPowerRatio().GetRaw() < 750)
@@ -814,11 +817,11 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
                                  });
       }
       for (CAir* unit : deepStrike)
-        if (!handled.contains(unit))
+        if (!handled(unit))
           if (const CList<int32_t> path = strikePath(unit, logistical); !path.IsEmpty())
           {
             give(KEYWORD_LOGISTICAL_STRIKE, unit, ProvinceById(path.GetHeadData()), path, STRIKE_HOURS);
-            struck.insert(unit);
+            struck.TryAdd(unit);
           }
     }
     if (!m_Targets.strategicTargets.empty())
@@ -830,7 +833,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
           targets.push_back(target);
       for (CAir* unit : deepStrike)
       {
-        if (handled.contains(unit) && !struck.contains(unit))
+        if (handled(unit) && struck.Find(unit) == nullptr)
           continue;
         if (const CList<int32_t> path = strikePath(unit, targets); !path.IsEmpty())
           give(nuclear ? KEYWORD_NUKE_MISSION : KEYWORD_STRATEGIC_BOMB, unit, ProvinceById(path.GetHeadData()), path,
@@ -861,7 +864,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     for (CAir* unit : navalStrike)
     {
       const int32_t hours = daylight(*unit);
-      if (handled.contains(unit) || hours == 0)
+      if (handled(unit) || hours == 0)
         continue;
       if (const CList<int32_t> path = strikePath(unit, seaTargets); !path.IsEmpty())
         give(KEYWORD_NAVAL_STRIKE, unit, ProvinceById(path.GetHeadData()), path, hours);

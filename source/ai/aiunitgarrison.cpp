@@ -5,7 +5,6 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
-#include "ai/movememo.h"
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
@@ -148,7 +147,7 @@ bool CAIUnit::ProcessGarrisonMovement(const CList<CArmy*>& garrisons, const std:
         if (!threatened && postWeight > 0.0f && postWeight > target->weight &&
             division->GetCompositionType() == COMPOSITION_POLICE_OR_MILITIA)
           score *= 2.0f;
-        if (score < lowest && ai::CanMoveTo(*division, province, true, true))
+        if (score < lowest && division->CanMoveTo(province, true, true))
         {
           lowest = score;
           best = division;
@@ -253,7 +252,7 @@ bool CAIUnit::ProcessReserveMovement()
       const auto score =
           static_cast<float>(record.province->GetDistanceTo(at) + 20 * record.assigned -
                              30 * (at->GetSupplyDistance() - record.province->GetSupplyDistance()));
-      if (score < lowest && ai::CanMoveTo(*division, record.province, true, true))
+      if (score < lowest && division->CanMoveTo(record.province, true, true))
       {
         lowest = score;
         chosen = &record;

@@ -5,7 +5,6 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
-#include "ai/movememo.h"
 #include "ai/aiprovinces.h"
 #include "ai/aiunitland_local.h"
 #include "commands/hqcommands.h"
@@ -81,7 +80,7 @@ void CAIUnit::ProcessSubHQMovement()
       from = at;
     }
     CProvince* to = ChooseSubHQLocation(*hq);
-    if (to == nullptr || to == from || !ai::CanMoveTo(*hq, to, true, true))
+    if (to == nullptr || to == from || !hq->CanMoveTo(to, true, true))
       continue;
     m_AI->MoveUnit(hq, to->GetId(), 0, true, true, nullptr);
     if (logging)
@@ -712,7 +711,7 @@ bool CAIUnit::MoveHQ()
     return false;
   if (unit->GetCompositionType() != 0 || IsCommittedToTransport(unit) || unit->IsRetreating() || unit->IsInCombat())
     return false;
-  if (PositionOf(*m_AI, *unit) == m_HQTarget || !ai::CanMoveTo(*unit, m_HQTarget, true, true))
+  if (PositionOf(*m_AI, *unit) == m_HQTarget || !unit->CanMoveTo(m_HQTarget, true, true))
     return false;
   m_AI->MoveUnit(unit, m_HQTarget->GetId(), 0, true, true, nullptr);
   return true;

@@ -5,7 +5,6 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
-#include "ai/movememo.h"
 #include "ai/aiprovinces.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
@@ -600,7 +599,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
           scored.emplace_back(score, record.get());
         continue;
       }
-      const bool reachable = ai::CanMoveTo(*division, province, true, true);
+      const bool reachable = division->CanMoveTo(province, true, true);
       KLOG(LOG_AI) << "ProcessFrontMovement score " << score << " " << province->GetId() << " "
                    << province->GetName() << " " << reachable << std::endl;
       if (reachable && score < best)
@@ -614,7 +613,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     // walk before any way is asked.
     if (!logging && chosen == nullptr)
       chosen = ai::FirstPassingByScore(scored, [division](const CFrontRecord& record)
-                                       { return ai::CanMoveTo(*division, record.province, true, true); });
+                                       { return division->CanMoveTo(record.province, true, true); });
     if (chosen == nullptr || chosen->province == place)
       continue;
     if (post != nullptr)
@@ -687,7 +686,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         else
           score *= 0.25f;
         // A record on ground the enemy took is still a target: the way in is asked without the enemy check.
-        if (score < lowest && ai::CanMoveTo(*division, target, false, false) &&
+        if (score < lowest && division->CanMoveTo(target, false, false) &&
             CanLeaveProvince(division, nullptr, needCover, false))
         {
           lowest = score;
@@ -745,7 +744,7 @@ bool CAIUnit::ReinforceFront(CProvince* province, int32_t assigned, int32_t want
       float organisation = 0.0f;
       GetAverageStrengthAndOrganisation(*division, strength, organisation);
       if (distance >= 80 || distance >= closest || strength < 0.75f || organisation < 0.9f ||
-          !ai::CanMoveTo(*division, province, true, true))
+          !division->CanMoveTo(province, true, true))
         continue;
       nearest = division;
       closest = distance;

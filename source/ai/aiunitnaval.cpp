@@ -4,7 +4,6 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
-#include "ai/movememo.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
 #include "combat/combat.h"
@@ -267,7 +266,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
       continue;
     if (fleet->GetTransportCapacity() >= 1 && embark != 0 && ai::IsLand(fleet->GetLocation()))
       continue;
-    if (const CProvince* base = BaseOf(*fleet); base != nullptr && ai::CanMoveTo(*fleet, base, false, false))
+    if (const CProvince* base = BaseOf(*fleet); base != nullptr && fleet->CanMoveTo(base, false, false))
       sendHome(fleet);
     else
       idle[at] = true;
@@ -435,7 +434,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
             (m[SHIP_CARRIER] + m[SHIP_CAPITAL] > 3 && n[SHIP_CARRIER] + n[SHIP_CAPITAL] > 0) ||
             (m[SHIP_OTHER] > 0 && m[SHIP_TRANSPORT] + m[SHIP_CARRIER] + m[SHIP_CAPITAL] == 0) ||
             (m[SHIP_TRANSPORT] > 0 && m[SHIP_CARRIER] + m[SHIP_CAPITAL] > 0) || m[SHIP_OTHER] > 3 ||
-            !ai::CanMoveTo(*fleet, other->GetLocation(), false, false);
+            !fleet->CanMoveTo(other->GetLocation(), false, false);
         if (rejected)
           continue;
         m_AI->IssueOrder(KEYWORD_JOIN_FLEET, fleet, other->GetLocation()->GetId(), CList<int32_t>(), today, today,
@@ -558,7 +557,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
             score -= 20.0f * static_cast<float>(excess);
           if (port == base)
             score *= 1.5f;
-          if (score > bestScore && ai::CanMoveTo(*fleet, port, false, false))
+          if (score > bestScore && fleet->CanMoveTo(port, false, false))
           {
             best = port;
             bestScore = score;
@@ -620,7 +619,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
             homePorts.emplace_back(score, port);
         }
         CProvince* best = ai::FirstPassingByScore(homePorts, [fleet](const CProvince& port)
-                                                  { return ai::CanMoveTo(*fleet, &port, false, false); });
+                                                  { return fleet->CanMoveTo(&port, false, false); });
         if (best != nullptr && best != base)
         {
           rebase(fleet, best);
@@ -661,7 +660,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
       float bestDistance = INTERCEPT_REACH;
       for (CNavy* fleet : candidates)
       {
-        if (Contains(chosen, fleet) || StrengthOf(*fleet) == 0.0f || !ai::CanMoveTo(*fleet, at, false, false))
+        if (Contains(chosen, fleet) || StrengthOf(*fleet) == 0.0f || !fleet->CanMoveTo(at, false, false))
           continue;
         if (allSubmarines && fleet->CountShipsByClass()[SHIP_OTHER] == 0)
           continue;

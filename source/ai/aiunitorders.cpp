@@ -1,7 +1,6 @@
 // The country AI's road for unit orders, each a command posted through the session, and the unit queries its
 // planning rests on.
 #include "ai/ai.h"
-#include "ai/movememo.h"
 
 #include "ai/aiunit.h"
 #include "commands/structurecommands.h"
@@ -102,7 +101,7 @@ void CTorAI::MoveUnitTo(int32_t type, CUnit* unit, int32_t province)
 void CTorAI::MoveUnit(CUnit* unit, int32_t province, int32_t recordOnly, bool strategic, bool flag, CAIAgent* agent)
 {
   CProvince* target = FindProvince(province);
-  if (unit == nullptr || unit->IsRetreating() || target == nullptr || !ai::CanMoveTo(*unit, target, false, false))
+  if (unit == nullptr || unit->IsRetreating() || target == nullptr || !unit->CanMoveTo(target, false, false))
     return;
   if (recordOnly < 1)
   {

@@ -5,7 +5,6 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
-#include "ai/movememo.h"
 #include "ai/aineedsmemo.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
@@ -248,7 +247,7 @@ bool CAIUnit::CanShipUnitTo(const CUnit* unit, const COwnerArea* area) const
       standing->GetAlliedArea() == area->GetAlliedArea())
     return false;
   if (from != nullptr && (from->IsLandlocked() || from->GetPorts().IsEmpty()) &&
-      !ai::CanMoveTo(*unit, area->GetFirstProvince(), true, true))
+      !unit->CanMoveTo(area->GetFirstProvince(), true, true))
     return false;
   if (heading == nullptr || country->IsEnemy(heading->GetController()) || HasEngagedEnemy(*unit, false) ||
       unit->IsRetreating() || !CanLeaveProvince(unit, nullptr, true, true))
@@ -848,7 +847,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
         --deficit;
       n = std::max(deficit, extra);
       SetTransportTarget(*best, port->GetId(), best->GetStagingProvince());
-      if (ai::CanMoveTo(*best, port, true, true))
+      if (best->CanMoveTo(port, true, true))
       {
         m_AI->MoveUnit(best, port->GetId(), 0, true, true, nullptr);
         if (logging)

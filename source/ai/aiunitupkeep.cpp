@@ -4,7 +4,6 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
-#include "ai/movememo.h"
 #include "ai/aineedsmemo.h"
 #include "ai/frontneighbours.h"
 #include "ai/aiunitland_local.h"
@@ -368,7 +367,7 @@ void CAIUnit::OnProvinceControllerChanged(CCountry* controller, CProvince* provi
           army->GetAverageStrengthRatio().GetRaw() < 330 || army->GetLocation() == nullptr)
         continue;
       const float speed = Value(army->GetAggregateType().GetMaximumSpeed());
-      if (speed <= 0.0f || !ai::CanMoveTo(*army, province, false, false) || !CanLeaveProvince(army, nullptr, true, true))
+      if (speed <= 0.0f || !army->CanMoveTo(province, false, false) || !CanLeaveProvince(army, nullptr, true, true))
         continue;
       float time = static_cast<float>(army->GetLocation()->GetDistanceTo(province)) / speed;
       if (army->GetCompositionType() == 0)

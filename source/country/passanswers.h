@@ -1,6 +1,6 @@
 // TPassAnswers: yes-or-no answers to one kind of question, noted while a pass reads the game without changing it;
-// TPassMemo: such answers in force on the thread while a memo lives (the reach and move memos of the computer
-// players' passes).
+// TPassMemo: such answers in force on the thread while a memo lives (the reach memo of the computer players'
+// passes).
 #pragma once
 
 #include <algorithm>
