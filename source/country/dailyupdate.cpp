@@ -33,6 +33,7 @@
 #include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "province/supplyvalues.h"
+#include "province/surroundings.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "state/player.h"
@@ -284,30 +285,34 @@ void CCountry::DailyUpdate()
   m_UnitRoster.ForEach([&units](CUnit* unit) { units.push_back(unit); });
   // A unit's day reads many of its members (its draw the ones far in), its order, its chain of command's
   // leaders, its combat state, its organisation modifiers and its sub-units: they are asked for a few units on.
-  for (size_t index = 0; index < units.size(); ++index)
+  // The armies' attrition asks of their provinces whether they lie at the front: the answers are kept meanwhile.
   {
-    if (index + 8 < units.size())
-      PrefetchLines(units[index + 8], 18);
-    if (index + 4 < units.size())
+    const CFrontMemo fronts;
+    for (size_t index = 0; index < units.size(); ++index)
     {
-      const CUnit& ahead = *units[index + 4];
-      PrefetchForRead(ahead.GetOrder());
-      if (const CUnit* parent = ahead.GetParent())
-        PrefetchLines(parent, 12);
-      PrefetchForRead(ahead.GetSubUnits().data());
-      PrefetchLines(&ahead.GetCombatState(), 2);
-      const CModifier& sum = ahead.GetModifierSum();
-      for (const ModifierType slot : {MODIFIER_ORG_REGAIN, MODIFIER_LAND_ORGANISATION})
-        if (sum.GetSlotCount() > slot)
-          PrefetchForRead(&sum.GetEntry(slot));
+      if (index + 8 < units.size())
+        PrefetchLines(units[index + 8], 18);
+      if (index + 4 < units.size())
+      {
+        const CUnit& ahead = *units[index + 4];
+        PrefetchForRead(ahead.GetOrder());
+        if (const CUnit* parent = ahead.GetParent())
+          PrefetchLines(parent, 12);
+        PrefetchForRead(ahead.GetSubUnits().data());
+        PrefetchLines(&ahead.GetCombatState(), 2);
+        const CModifier& sum = ahead.GetModifierSum();
+        for (const ModifierType slot : {MODIFIER_ORG_REGAIN, MODIFIER_LAND_ORGANISATION})
+          if (sum.GetSlotCount() > slot)
+            PrefetchForRead(&sum.GetEntry(slot));
+      }
+      if (index + 2 < units.size())
+        for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 2]->GetSubUnits())
+          PrefetchLines(subUnit.get(), 4);
+      CUnit* unit = units[index];
+      if (unit->IsExpeditionary() && unit->GetExpeditionaryDate() < today)
+        expeditionaryEnded.push_back(unit);
+      unit->DailyUpdate();
     }
-    if (index + 2 < units.size())
-      for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 2]->GetSubUnits())
-        PrefetchLines(subUnit.get(), 4);
-    CUnit* unit = units[index];
-    if (unit->IsExpeditionary() && unit->GetExpeditionaryDate() < today)
-      expeditionaryEnded.push_back(unit);
-    unit->DailyUpdate();
   }
   if (supplyLog)
     KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL) << "estimated 1 " << tag << " "

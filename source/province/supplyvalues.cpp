@@ -291,7 +291,7 @@ CFixedPoint GetRadioFactor(const CProvince& province)
 bool IsFreeOfAttrition(const CProvince& province, const CCountryTag& owner)
 {
   const CCountry* holder = CountryOf(province.GetOwner());
-  return holder != nullptr && holder->IsFriend(owner, true) && !IsFrontProvince(province, false);
+  return holder != nullptr && holder->IsFriend(owner, true) && !CFrontMemo::IsFront(province);
 }
 
 CFixedPoint GetAttrition(const CProvince& province, const CSubUnit& subUnit)
@@ -301,7 +301,7 @@ CFixedPoint GetAttrition(const CProvince& province, const CSubUnit& subUnit)
   const CCountry* owner = CountryOf(province.GetOwner());
   const bool friendly = owner != nullptr && owner->IsFriend(subUnit.GetOwnerTag(), true);
   // Friendly ground away from the front costs nothing, whatever the terms below: most regiments stand there.
-  if (friendly && !IsFrontProvince(province, false))
+  if (friendly && !CFrontMemo::IsFront(province))
     return CFixedPoint();
   CFixedPoint attrition = province.GetProvinceModifier().GetValueFlexible(MODIFIER_ATTRITION) +
                           (CFixedPoint::One() - province.GetEffectiveInfrastructure());

@@ -3,6 +3,7 @@
 #include "ai/aistrategy.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/convoyroutestamps.h"
 #include "map/areas.h"
 #include "map/map.h"
 #include "map/neighbourtable.h"
@@ -19,6 +20,7 @@
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 
 namespace
@@ -124,6 +126,68 @@ bool IsFrontProvince(const CProvince& province, bool armies)
       return true;
   }
   return false;
+}
+
+namespace
+{
+// The answers of the scopes open on the thread: an entry holds while its mark is the serial, which every scope and
+// every move of the stamps advance; kept from scope to scope, so that no scope allocates.
+struct SFrontAnswers
+{
+  int32_t open = 0;
+  uint32_t serial = 0;
+  uint32_t clock = 0;
+  uint64_t world = 0;
+  std::vector<uint32_t> marks;
+  std::vector<uint8_t> fronts;
+
+  void Advance()
+  {
+    if (++serial == 0)
+    {
+      // After the marks wrap, none from long ago may pass for this serial's.
+      std::fill(marks.begin(), marks.end(), 0);
+      serial = 1;
+    }
+    clock = CConvoyRouteStamps::GetClock();
+    world = CConvoyRouteStamps::GetWorld();
+  }
+};
+
+thread_local SFrontAnswers t_FrontAnswers;
+} // namespace
+
+CFrontMemo::CFrontMemo()
+{
+  ++t_FrontAnswers.open;
+  t_FrontAnswers.Advance();
+}
+
+CFrontMemo::~CFrontMemo() { --t_FrontAnswers.open; }
+
+bool CFrontMemo::IsFront(const CProvince& province)
+{
+  SFrontAnswers& answers = t_FrontAnswers;
+  const CMap* map = GetMap();
+  const int32_t id = province.GetId();
+  if (answers.open == 0 || map == nullptr || id < 0 || map->GetProvince(id) != &province)
+    return IsFrontProvince(province, false);
+  if (answers.clock != CConvoyRouteStamps::GetClock() || answers.world != CConvoyRouteStamps::GetWorld())
+    answers.Advance();
+  const size_t index = static_cast<size_t>(id);
+  if (index >= answers.marks.size())
+  {
+    answers.marks.resize(index + 1, 0);
+    answers.fronts.resize(index + 1, 0);
+  }
+  if (answers.marks[index] != answers.serial)
+  {
+    answers.marks[index] = answers.serial;
+    answers.fronts[index] = IsFrontProvince(province, false) ? 1 : 0;
+  }
+  // A debug build asks again: a change that moves no stamp would show here.
+  assert((answers.fronts[index] != 0) == IsFrontProvince(province, false));
+  return answers.fronts[index] != 0;
 }
 
 bool HasAdjacentEnemyOrCB(const CProvince& province, const CCountryTag& tag)

@@ -20,6 +20,21 @@ class CUnit;
 // An owned province with a land neighbour in a real owner area whose controller is another country, an enemy
 // of this one's controller; with armies, only a neighbour that holds an army counts.
 bool IsFrontProvince(const CProvince& province, bool armies);
+// A country's day asks of each of its armies whether its province lies at the front (without armies), and armies
+// stand together: while a scope is open on the thread the answers are kept by province id. An answer reads the
+// holders of the province and its neighbours, the wars and the map, and every change of those moves the convoy
+// route stamps' clock or world count (economy/convoyroutestamps.h): any move drops every answer kept.
+class CFrontMemo
+{
+public:
+  CFrontMemo();
+  ~CFrontMemo();
+  CFrontMemo(const CFrontMemo&) = delete;
+  CFrontMemo& operator=(const CFrontMemo&) = delete;
+
+  // IsFrontProvince(province, false), kept while a scope is open for a province of the map's own.
+  static bool IsFront(const CProvince& province);
+};
 // Some neighbour's controller is not the tag and the tag's country is its enemy.
 bool HasAdjacentEnemyOrCB(const CProvince& province, const CCountryTag& tag);
 

@@ -125,6 +125,40 @@ TEST_F(SurroundingsTest, TheFrontFollowsALinkTheGraphGains)
   EXPECT_TRUE(IsFrontProvince(Province(1), false)) << "Eastgate on the new link";
 }
 
+// While a scope is open the front of a province is kept: each change of holders or wars gives the fresh answer, as
+// does a province the game holds apart from the map's, and no scope at all.
+TEST_F(SurroundingsTest, TheFrontKeptForTheArmiesFollowsEveryChangeOfHoldersAndWars)
+{
+  CProvinceTemplate otherTemplate(3, 0);
+  CProvince other(3, &otherTemplate);
+  struct SCase
+  {
+    const char* name;
+    std::function<void()> change;
+    bool front;
+  };
+  const SCase cases[] = {
+      {"across the narrows from the enemy", [] {}, true},
+      {"the neighbour taken by a country at peace", [this] { Province(9).SetController(m_North); }, false},
+      {"and back", [this] { Province(9).SetController(m_East); }, true},
+      {"at peace", [this] { EndWar(m_West, m_East); }, false},
+      {"at war again", [this] { StartWar(m_West, m_East); }, true},
+      {"without an owner", [this] { Province(3).SetOwner(CCountryTag()); }, false},
+  };
+  {
+    const CFrontMemo fronts;
+    for (const SCase& c : cases)
+    {
+      c.change();
+      EXPECT_EQ(CFrontMemo::IsFront(Province(3)), c.front) << c.name;
+      EXPECT_EQ(CFrontMemo::IsFront(Province(3)), IsFrontProvince(Province(3), false)) << c.name << ", asked again";
+      EXPECT_EQ(CFrontMemo::IsFront(other), IsFrontProvince(other, false)) << c.name << ", the other province";
+    }
+  }
+  Give(m_West, {3});
+  EXPECT_TRUE(CFrontMemo::IsFront(Province(3))) << "no scope";
+}
+
 // Frosthold (7) has Eastgate (6) on a plain link and Greywall (8) across the crags; Dunmere (9) stays the east's
 // but the north holds it, and the north owns Greywall.
 TEST_F(SurroundingsTest, NeighbourTestsReadOwnersAndControllersAndPassTheCragsButTheForeignLandTest)
