@@ -283,7 +283,6 @@ void CGameState::HourlyUpdate()
   }
   {
     // Sea zones with ships update the blockades of their ports: each owner's share is counted once, after them.
-    // Most provinces' follow-up is two reads, far shorter than a line's way from memory: the walk asks 32 ahead.
     const CBlockadeShareScope shares;
     const CMap* map = GetMap();
     // Only a province with units or a blockade has a follow-up, and the map keeps their ids for this list: only
@@ -292,7 +291,24 @@ void CGameState::HourlyUpdate()
     if (const std::vector<uint64_t>* work = map != nullptr && !m_UpdateTrace ? map->GetFollowUpIds(m_Provinces) : nullptr)
     {
       const size_t count = m_Provinces.size();
-      for (size_t word = 0, words = work->size(); word < words; ++word)
+      const size_t words = work->size();
+      // The provinces visited lie far apart: those of the next word, as it stands when the walk enters this one,
+      // are asked for first (a bit set meanwhile is only not asked for).
+      const auto askWord = [&](size_t word)
+      {
+        for (uint64_t bits = (*work)[word]; bits != 0; bits &= bits - 1)
+        {
+          const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+          if (at < count && m_Provinces[at] != nullptr)
+            m_Provinces[at]->PrefetchFollowUp();
+        }
+      };
+      if (words > 0)
+        askWord(0);
+      for (size_t word = 0; word < words; ++word)
+      {
+        if (word + 1 < words)
+          askWord(word + 1);
         for (uint64_t bits = (*work)[word]; bits != 0;)
         {
           const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
@@ -303,8 +319,10 @@ void CGameState::HourlyUpdate()
           const size_t next = at % 64 + 1;
           bits = next < 64 ? (*work)[word] & (~uint64_t{0} << next) : 0;
         }
+      }
     }
     else
+      // Most provinces' follow-up is then two reads, far shorter than a line's way from memory: 32 ahead.
       ForEachPrefetched(
           m_Provinces, [](const CProvince& province) { province.PrefetchFollowUp(); },
           [this](CProvince& province)
