@@ -5,6 +5,7 @@
 #include "combat/combatmanager.h"
 #include "config/defines.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/relationties.h"
 #include "diplomacy/war.h"
 #include "economy/convoy.h"
 #include "economy/convoyroutestamps.h"
@@ -67,6 +68,7 @@ void CCountry::ResetRelations()
   m_Allies.RemoveAll();
   m_Vassals.RemoveAll();
   m_AtWarWith.RemoveAll();
+  CRelationTies::NoteChanged();
   CConvoyRouteStamps::NoteWorld();
   m_AtWar = false;
   m_NumOfAllies = 0;
