@@ -90,7 +90,8 @@ bool CCountry::IsFriend(const CCountryTag& other, bool includeAccess) const
     return true;
   if (country != nullptr && m_Overlord.GetIndex() != 0 && m_Overlord.GetIndex() == country->m_Overlord.GetIndex())
     return true;
-  if (country != nullptr && GetFaction()->IsValid() && GetFaction() == country->GetFaction())
+  // The pointers themselves: GetFaction gives the null faction for none, which is never valid.
+  if (country != nullptr && m_Faction != nullptr && m_Faction == country->m_Faction && m_Faction->IsValid())
     return true;
   constexpr uint8_t beside = CRelationFlags::FLAG_ALLIANCE | CRelationFlags::FLAG_FIGHTING_TOGETHER;
   if (country != nullptr && (country->m_RelationFlags.Get(self) & beside) != 0)
