@@ -3,6 +3,7 @@
 #include "country/country.h"
 
 #include "ai/aistrategy.h"
+#include "diplomacy/relationties.h"
 #include "economy/construction.h"
 #include "economy/convoy.h"
 #include "map/areas.h"
@@ -72,4 +73,5 @@ void CCountry::ChangeTag(const CCountryTag& tag)
   for (CProvince* province : LastToFirst(m_CoreProvinces))
     province->AddCore(tag, false);
   m_Tag = tag;
+  CRelationTies::NoteChanged();
 }

@@ -15,6 +15,7 @@
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "diplomacy/diplomaticaction.h"
+#include "diplomacy/relationties.h"
 #include "economy/construction.h"
 #include "ingame/ingameidler.h"
 #include "files/safename.h"
@@ -1167,6 +1168,7 @@ void CCountryDataBase::PublishCountries()
   for (size_t index = 0; index < m_Countries.size(); ++index)
     m_CountryPointers[index] = m_Countries[index].get();
   g_CountryTableView = {m_CountryPointers.data(), GetCountryCount()};
+  CRelationTies::NoteChanged();
 }
 
 int32_t CCountryDataBase::GetBucket(const char* text)

@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/relationties.h"
 #include "economy/convoyroutestamps.h"
 #include "events/meantimetohappen.h"
 #include "log/logcategories.h"
@@ -201,6 +202,7 @@ void CCountry::UpdateAtWar(bool reading)
 {
   m_AtWar = false;
   m_AtWarWith.RemoveAll();
+  CRelationTies::NoteChanged();
   CConvoyRouteStamps::NoteWorld();
   const CTorDate& today = Today();
   const CCountryDataBase& table = *CCountryDataBase::GetInstance();

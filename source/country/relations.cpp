@@ -5,6 +5,7 @@
 #include "combat/combatmanager.h"
 #include "config/defines.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/relationties.h"
 #include "diplomacy/war.h"
 #include "economy/convoy.h"
 #include "economy/convoyroutestamps.h"
@@ -67,6 +68,7 @@ void CCountry::ResetRelations()
   m_Allies.RemoveAll();
   m_Vassals.RemoveAll();
   m_AtWarWith.RemoveAll();
+  CRelationTies::NoteChanged();
   CConvoyRouteStamps::NoteWorld();
   m_AtWar = false;
   m_NumOfAllies = 0;
@@ -88,7 +90,8 @@ bool CCountry::IsFriend(const CCountryTag& other, bool includeAccess) const
     return true;
   if (country != nullptr && m_Overlord.GetIndex() != 0 && m_Overlord.GetIndex() == country->m_Overlord.GetIndex())
     return true;
-  if (country != nullptr && GetFaction()->IsValid() && GetFaction() == country->GetFaction())
+  // The pointers themselves: GetFaction gives the null faction for none, which is never valid.
+  if (country != nullptr && m_Faction != nullptr && m_Faction == country->m_Faction && m_Faction->IsValid())
     return true;
   constexpr uint8_t beside = CRelationFlags::FLAG_ALLIANCE | CRelationFlags::FLAG_FIGHTING_TOGETHER;
   if (country != nullptr && (country->m_RelationFlags.Get(self) & beside) != 0)

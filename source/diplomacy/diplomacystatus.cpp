@@ -3,6 +3,7 @@
 #include "config/defines.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/relationties.h"
 #include "diplomacy/traderoute.h"
 #include "economy/convoyroutestamps.h"
 #include "ingame/ingameidler.h"
@@ -41,6 +42,8 @@ void CDiplomacyStatus::SetValue(CFixedPoint value)
 
 void CDiplomacyStatus::SetWar(CWar* war)
 {
+  if (war != m_War)
+    CRelationTies::NoteChanged();
   m_War = war;
   NoteRelationFlags();
   CConvoyRouteStamps::NoteWorld();

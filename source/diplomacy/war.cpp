@@ -464,13 +464,16 @@ void CWar::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_REVOLUTIONARY_WAR: reader.ReadBool(m_Revolutionary); return;
   case KEYWORD_NUCLEAR: reader.ReadBool(m_Nuclear); return;
   case KEYWORD_LIMITED: reader.ReadBool(m_Limited); return;
-  case KEYWORD_IS_DEF_LIMITED: reader.ReadBool(m_DefensiveLimited); return;
+  case KEYWORD_IS_DEF_LIMITED:
+    CRelationTies::NoteChanged();
+    reader.ReadBool(m_DefensiveLimited);
+    return;
   case KEYWORD_LIMITED_DEFENDED:
     ReadListElements(reader, [this](ScriptReader& in, int32_t)
     {
       CString letters;
       if (in.ReadString(letters))
-        m_LimitedDefended.Append(CCountryTag::Find(letters.GetCharPtr()));
+        AddLimitedDefended(CCountryTag::Find(letters.GetCharPtr()));
     });
     return;
   case KEYWORD_ALLIES_CALLED:

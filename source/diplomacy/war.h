@@ -8,6 +8,7 @@
 #include "core/list.h"
 #include "core/luaclass.h"
 #include "core/string.h"
+#include "diplomacy/relationties.h"
 #include "history/warhistory.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
@@ -57,9 +58,18 @@ public:
   bool IsLimited() const { return m_Limited; }
   void SetLimited(bool limited) { m_Limited = limited; }
   bool IsDefensiveLimited() const { return m_DefensiveLimited; }
-  void SetDefensiveLimited(bool limited) { m_DefensiveLimited = limited; }
+  void SetDefensiveLimited(bool limited)
+  {
+    if (limited != m_DefensiveLimited)
+      CRelationTies::NoteChanged();
+    m_DefensiveLimited = limited;
+  }
   const CList<CCountryTag>& GetLimitedDefended() const { return m_LimitedDefended; }
-  void AddLimitedDefended(const CCountryTag& tag) { m_LimitedDefended.Append(tag); }
+  void AddLimitedDefended(const CCountryTag& tag)
+  {
+    CRelationTies::NoteChanged();
+    m_LimitedDefended.Append(tag);
+  }
   bool IsRevolutionary() const { return m_Revolutionary; }
   void SetRevolutionary(bool revolutionary) { m_Revolutionary = revolutionary; }
   // A nuclear attack was ordered in the war ("nuclear", written only when set).

@@ -1,6 +1,8 @@
 #include "map/areapath.h"
 
 #include "country/country.h"
+#include "diplomacy/relationflags.h"
+#include "diplomacy/relationties.h"
 #include "map/areas.h"
 #include "map/dynamicheap.h"
 #include "map/provincetemplate.h"
@@ -224,6 +226,17 @@ float CSafeAreaCostCallback::Cost(const COwnerArea& area) const
   return CAccessAreaCostCallback::Cost(area);
 }
 
+void CMilAccessAreaCostCallback::ReadStandings(Standings& standings)
+{
+  const CCountryDataBase& table = *CCountryDataBase::GetInstance();
+  standings.resize(static_cast<size_t>(table.GetCountryCount()));
+  for (int32_t index = 0; index < table.GetCountryCount(); ++index)
+  {
+    const CCountry* country = table.GetCountry(index);
+    standings[static_cast<size_t>(index)] = {country->GetOverlord().GetIndex(), country->GetFaction()};
+  }
+}
+
 float CMilAccessAreaCostCallback::Cost(const COwnerArea& area) const
 {
   const CProvince* first = area.GetFirstProvince();
@@ -279,6 +292,16 @@ float CMilAccessAreaCostCallback::CostOfKnown(const COwnerArea&, const CProvince
 
 bool CMilAccessAreaCostCallback::AnswersHold() const
 {
+  const uint64_t serial = GetAreaSearchSerial();
+  const uint64_t flagsCount = CRelationFlags::GetChangeCount();
+  const uint64_t tiesCount = CRelationTies::GetChangeCount();
+  if (m_HeldKnown && serial == m_SerialAt && flagsCount == m_FlagsCountAt && tiesCount == m_TiesCountAt)
+  {
+    Standings standings;
+    ReadStandings(standings);
+    if (standings == m_Standings)
+      return true;
+  }
   const CCountry* country = m_Asker.GetCountry();
   for (const SAsked& asked : m_Asked)
   {
@@ -287,6 +310,11 @@ bool CMilAccessAreaCostCallback::AnswersHold() const
     if (answer != asked.answer)
       return false;
   }
+  m_HeldKnown = true;
+  m_SerialAt = serial;
+  m_FlagsCountAt = flagsCount;
+  m_TiesCountAt = tiesCount;
+  ReadStandings(m_Standings);
   return true;
 }
 

@@ -9,8 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+class CFaction;
 class COwnerArea;
 class CProvince;
 
@@ -63,6 +65,17 @@ public:
   bool AnswersHold() const;
 
 private:
+  // By country index, the overlord's index and the faction.
+  using Standings = std::vector<std::pair<int32_t, const CFaction*>>;
+  static void ReadStandings(Standings& standings);
+
+  // The search serial, the relation flags' and ties' counts and every country's standing when every answer kept
+  // was last found to hold: while they stay, what the answers read is unchanged.
+  mutable bool m_HeldKnown = false;
+  mutable uint64_t m_SerialAt = 0;
+  mutable uint64_t m_FlagsCountAt = 0;
+  mutable uint64_t m_TiesCountAt = 0;
+  mutable Standings m_Standings;
   // What it asked of the relations, with one province that put each question, in the order asked.
   struct SAsked
   {

@@ -130,6 +130,13 @@ TEST_F(RelationsTest, FriendsAreFoundByEachTestAndAccessCountsOnlyWhenAsked)
          Country(2).SetFaction(CNullFaction::GetInstance());
        },
        Tag(2), false, false},
+      {"both given the null faction",
+       [&]
+       {
+         Country(1).SetFaction(CNullFaction::GetInstance());
+         Country(2).SetFaction(CNullFaction::GetInstance());
+       },
+       Tag(2), false, false},
       {"allied to it", [&] { MakeRelation<CAlliance>(Tag(2), Tag(1)); }, Tag(2), true, true},
       {"an alliance it holds alone", [&] { Status(1, 2).SetAlliance(&lone); }, Tag(2), false, false},
       {"fighting beside it", [&] { Status(2, 1).SetFightingWarTogether(true); }, Tag(2), true, true},

@@ -2,6 +2,7 @@
 
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/relationties.h"
 #include "diplomacy/war.h"
 #include "source/diplomacy/diplomacyworld.h"
 #include "support/relations.h"
@@ -121,5 +122,50 @@ TEST_F(RelationFlagsTest, ACopiedStatusKeepsNoRow)
   copy.SetFightingWarTogether(true);
   EXPECT_EQ(Tag("AAA").GetCountry()->GetRelationFlags().Get(Tag("BBB").GetIndex()), 0);
   EXPECT_FALSE(Status("AAA", "BBB").HasMilitaryAccess());
+}
+// What the entry rules read of two countries beside their flags, overlords and factions moves the ties' count,
+// through the setters the game uses; a write of the value already held does not.
+TEST_F(RelationFlagsTest, EveryTieTheEntryRulesReadMovesTheTiesCountWhenItChanges)
+{
+  CCountry& a = *Tag("AAA").GetCountry();
+  CCountry& c = *Tag("CCC").GetCountry();
+  CWar second{CString("second")};
+  CWar read{CString("read")};
+  struct SStep
+  {
+    const char* name;
+    std::function<void()> change;
+    bool moves;
+  };
+  const std::vector<SStep> steps = {
+      {"a war", [&] { m_War = StartWar(Tag("AAA"), Tag("CCC")); }, true},
+      {"another war for the pair", [&] { Status("AAA", "CCC").SetWar(&second); }, true},
+      {"the same war", [&] { Status("AAA", "CCC").SetWar(&second); }, false},
+      {"limited and defensive", [&] { second.SetDefensiveLimited(true); }, true},
+      {"limited and defensive again", [&] { second.SetDefensiveLimited(true); }, false},
+      {"a defended country", [&] { second.AddLimitedDefended(Tag("BBB")); }, true},
+      {"a war's terms read from a save", [&] { read.ReadFile(*MakeReader("is_def_limited = yes\n")); }, true},
+      {"a war's defended read from a save", [&] { read.ReadFile(*MakeReader("limited_defended = { BBB }\n")); },
+       true},
+      {"the list of enemies", [&] { a.UpdateAtWar(true); }, true},
+      {"a country's relations reset", [&] { c.Reset(); }, true},
+      {"a country's tag", [&] { a.ChangeTag(a.GetCountryTag()); }, true},
+      {"two countries swapped and back",
+       []
+       {
+         CCountryDataBase::GetInstance()->SwapCountries(1, 2);
+         CCountryDataBase::GetInstance()->SwapCountries(1, 2);
+       },
+       true},
+      {"a country's birth", [] { CCountryDataBase::GetInstance()->AddCountry("DDD"); }, true},
+  };
+  for (const SStep& step : steps)
+  {
+    const uint64_t count = CRelationTies::GetChangeCount();
+    step.change();
+    EXPECT_EQ(CRelationTies::GetChangeCount() != count, step.moves) << step.name;
+  }
+  for (CCountry* country : {&a, &c})
+    country->Reset();
 }
 } // namespace

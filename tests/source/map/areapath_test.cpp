@@ -1,6 +1,7 @@
 #include "map/areapath.h"
 
 #include "diplomacy/war.h"
+#include "politics/faction.h"
 #include "map/areas.h"
 #include "source/map/sampleworld.h"
 #include "support/wars.h"
@@ -391,40 +392,99 @@ TEST_F(AreaCostCallbackTest, EachCallbackPricesTheAreaByItsFirstProvince)
 }
 
 // A country keeps its last search's routes while the serial stays and its callback's answers hold: each change
-// the costs read must either move the serial or turn an answer.
+// the costs read must either move the serial or turn an answer. The callback skips asking while neither the
+// relation flags nor the ties beside them changed, so each tie the entry rules read has a case of its own.
 TEST_F(AreaCostCallbackTest, AKeptPricingHoldsWhileTheSerialStaysAndTheRelationsAnswerAlike)
 {
+  const CCountryTag third = AddCountry("THR");
+  CCountry& other = *m_Other.GetCountry();
+  CFaction faction{CString("axis")};
+  CWar second{CString("second")};
+  // The mainland, its first province Westmark (1), the other's unless a case's set-up gives it to another.
+  const auto limitedWar = [&]
+  {
+    m_War = std::make_unique<CWar>(CString("war"));
+    m_War->SetDefensiveLimited(true);
+  };
   struct SCase
   {
     const char* name;
+    std::function<void()> setUp;
     std::function<void()> change;
     bool serialMoves;
     bool answersHold;
   };
   const SCase cases[] = {
-      {"nothing", [] {}, false, true},
-      {"access to a third country", [&] { Asker().GetRelation(m_Rebels).SetMilitaryAccess(true); }, false, true},
-      {"access to the owner", [&] { Asker().GetRelation(m_Other).SetMilitaryAccess(true); }, false, false},
-      {"war with the owner", [&] { StartWar(Asker().GetCountryTag(), m_Other); }, false, false},
+      {"nothing", [] {}, [] {}, false, true},
+      {"access to a third country", [] {}, [&] { Asker().GetRelation(m_Rebels).SetMilitaryAccess(true); }, false,
+       true},
+      {"access to the owner", [] {}, [&] { Asker().GetRelation(m_Other).SetMilitaryAccess(true); }, false, false},
+      {"war with the owner", [] {}, [&] { StartWar(Asker().GetCountryTag(), m_Other); }, false, false},
+      {"the owner becomes the overlord", [] {}, [&] { Asker().SetOverlord(m_Other); }, false, false},
+      {"the asker becomes the owner's overlord", [] {}, [&] { other.SetOverlord(m_Asker); }, false, false},
+      {"a third country's overlord", [] {}, [&] { third.GetCountry()->SetOverlord(m_Other); }, false, true},
+      {"one faction", [&] { other.SetFaction(&faction); }, [&] { Asker().SetFaction(&faction); }, false, false},
+      // At war with the owner: open until the war turns limited and defensive.
+      {"a war's limited-defence kind",
+       [&]
+       {
+         m_War = std::make_unique<CWar>(CString("war"));
+         Asker().GetRelation(m_Other).SetWar(m_War.get());
+       },
+       [&] { m_War->SetDefensiveLimited(true); }, false, false},
+      {"another war with the owner",
+       [&]
+       {
+         limitedWar();
+         Asker().GetRelation(m_Other).SetWar(m_War.get());
+       },
+       [&] { Asker().GetRelation(m_Other).SetWar(&second); }, false, false},
+      // The land is held by an enemy of a limited defensive war that does not defend its owner yet.
+      {"a land the war defends",
+       [&]
+       {
+         for (const int32_t id : {1, 2, 3, 4, 5})
+           Province(id).SetController(third);
+         limitedWar();
+         Asker().GetRelation(third).SetWar(m_War.get());
+       },
+       [&] { m_War->AddLimitedDefended(m_Other); }, false, false},
+      // The owner holds its land; a limited war defends it, but the list of the asker's enemies is not yet read.
+      {"the list of enemies",
+       [&]
+       {
+         limitedWar();
+         m_War->AddLimitedDefended(m_Other);
+         Asker().GetRelation(third).SetWar(m_War.get());
+       },
+       [&] { Asker().UpdateAtWar(true); }, false, false},
       // The province that put the question is asked again as it is now: its own answer turns with it.
-      {"an owner", [&] { Province(1).SetOwner(m_Asker); }, true, false},
-      {"a controller", [&] { Province(1).SetController(m_Rebels); }, true, true},
-      {"a strait's land", [&] { Province(1).SetStraitLandProvince(2); }, true, true},
-      {"the areas", [] { COwnerArea::BuildAllAreas(); }, true, true},
+      {"an owner", [] {}, [&] { Province(1).SetOwner(m_Asker); }, true, false},
+      {"a controller", [] {}, [&] { Province(1).SetController(m_Rebels); }, true, true},
+      {"a strait's land", [] {}, [&] { Province(1).SetStraitLandProvince(2); }, true, true},
+      {"the areas", [] {}, [] { COwnerArea::BuildAllAreas(); }, true, true},
   };
   for (const SCase& c : cases)
   {
-    Asker().Reset();
+    for (CCountry* country : {&Asker(), &other, third.GetCountry()})
+      country->Reset();
     Give(m_Other, {1, 2, 3, 4, 5});
     Province(1).SetStraitLandProvince(0);
+    c.setUp();
     COwnerArea::BuildAllAreas();
     const CMilAccessAreaCostCallback kept(m_Asker);
-    ASSERT_EQ(kept.Cost(*Province(1).GetOwnerArea()), 2.0f) << c.name;
+    // Priced by what the relations answered: open, or another's and closed to the asker.
+    ASSERT_GE(kept.Cost(*Province(1).GetOwnerArea()), 1.0f) << c.name;
+    ASSERT_TRUE(kept.AnswersHold()) << c.name << ": nothing has changed yet";
     const uint64_t serial = GetAreaSearchSerial();
     c.change();
     EXPECT_EQ(GetAreaSearchSerial() != serial, c.serialMoves) << c.name;
     EXPECT_EQ(kept.AnswersHold(), c.answersHold) << c.name;
+    // Asked again with nothing changed in between, the answer is the same.
+    EXPECT_EQ(kept.AnswersHold(), c.answersHold) << c.name << ", again";
   }
+  for (CCountry* country : {&Asker(), &other, third.GetCountry()})
+    country->Reset();
   Province(1).SetStraitLandProvince(0);
 }
 
