@@ -9,6 +9,7 @@
 #include "ai/aistrategy.h"
 #include "ai/scriptcalls.h"
 #include "config/defines.h"
+#include "core/assert.h"
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "diplomacy/diplomaticaction.h"
@@ -45,6 +46,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -256,11 +258,20 @@ void CCountry::DailyUpdate()
 
   // 17-20: shares, relations, pending actions and counters.
   RevokeInvalidTechnologyGrants();
+  // Only a status that holds a relation the expiry pass may end is read: its row of relation flags says which.
+  constexpr uint8_t EXPIRY = CRelationFlags::FLAG_EXPIRING | CRelationFlags::FLAG_GUARANTEE | CRelationFlags::FLAG_ALLIANCE;
   for (int32_t index = 0, count = state->GetCountryCount(); index < count; ++index)
   {
-    PrefetchPartnersAhead(*this, *state, index, 2);
+    PrefetchPartnersAhead(*this, *state, index, 2, EXPIRY);
     if (const CCountry* other = state->GetCountry(index); other != nullptr && !other->m_OwnedProvinces.IsEmpty())
-      GetRelation(other->m_Tag).CheckExpiry();
+    {
+#ifndef NDEBUG
+      KESTREL_ASSERT(m_RelationFlags.Get(other->m_Tag.GetIndex()) ==
+                     std::as_const(*this).GetRelation(other->m_Tag).GetRelationFlags());
+#endif
+      if ((m_RelationFlags.Get(other->m_Tag.GetIndex()) & EXPIRY) != 0)
+        GetRelation(other->m_Tag).CheckExpiry();
+    }
   }
   const bool diplomacyByAI =
     state->IsAIControlled(m_Tag) || (player != nullptr && player->GetAutomation(PLAYER_AREA_DIPLOMACY) == 1);

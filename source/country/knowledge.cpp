@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace
@@ -390,43 +391,60 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
     if (spiesHere(index) && IsPartner(*this, state.GetCountry(index)))
       m_SpyingOnUs.Append(state.GetCountry(index)->GetCountryTag());
   m_RelationIndex.KeepSpying(spiesHere);
-  // Every pair is looked at each day: the lists are read directly, and the tests that call out are made only
-  // where the relation holds what they look for.
+  // Every pair is looked at each day, and most hold nothing this walk reads: the row of relation flags says which
+  // statuses hold an alliance, a fight together, a guarantee, a vassal bond or a threat, and only those are read
+  // (asked for a few countries on). The others count as a status without any of them: no ally, a threat of 0.
+  constexpr uint8_t READ = CRelationFlags::FLAG_ALLIANCE | CRelationFlags::FLAG_FIGHTING_TOGETHER |
+                           CRelationFlags::FLAG_GUARANTEE | CRelationFlags::FLAG_DEPENDENCY |
+                           CRelationFlags::FLAG_THREAT;
   const std::vector<CCountry*>& countries = state.GetCountries();
   const bool inFaction = faction->IsValid();
   for (int32_t index = 0; index < countryCount; ++index)
   {
-    PrefetchPartnersAhead(*this, state, index);
+    PrefetchPartnersAhead(*this, state, index, 1, READ);
     CCountry* other = countries[static_cast<size_t>(index)];
     if (!IsPartner(*this, other))
       continue;
     const CCountryTag& tag = other->GetCountryTag();
     const size_t at = static_cast<size_t>(tag.GetIndex());
-    const CDiplomacyStatus& relation = at < m_Diplomacy.size() ? *m_Diplomacy[at] : GetRelation(tag);
-    if (relation.HasAlliance())
+    const uint8_t held = m_RelationFlags.Get(tag.GetIndex());
+#ifndef NDEBUG
+    KESTREL_ASSERT(held == std::as_const(*this).GetRelation(tag).GetRelationFlags());
+#endif
+    bool allied = false;
+    bool dependent = false;
+    CFixedPoint threat;
+    if ((held & READ) != 0)
     {
-      ++m_NumOfAllies;
-      m_Allies.Append(tag);
-    }
-    if (relation.IsFightingWarTogether() && !relation.HasWar())
-    {
-      if (logWarAllies)
-        KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_AI)
-            << "RefreshKnowledge warallies " << m_Tag.GetTag() << " " << tag.GetTag() << std::endl;
-      m_WarAllies.Append(tag);
-    }
-    if (relation.GetGuarantee() != nullptr && relation.IsGuaranteed())
-      m_GuaranteePartners.Append(tag);
-    if (relation.HasDependency() && relation.IsTargetDependencySecond())
-    {
-      ++m_NumOfVassals;
-      m_Vassals.Append(tag);
-    }
-    if (!relation.HasAlliance() && !relation.HasDependency() && (!inFaction || !faction->GetMembers().Contains(tag)))
-    {
-      if (relation.GetThreat() > highestThreat)
+      const CDiplomacyStatus& relation = at < m_Diplomacy.size() ? *m_Diplomacy[at] : GetRelation(tag);
+      allied = relation.HasAlliance();
+      dependent = relation.HasDependency();
+      threat = relation.GetThreat();
+      if (allied)
       {
-        highestThreat = relation.GetThreat();
+        ++m_NumOfAllies;
+        m_Allies.Append(tag);
+      }
+      if (relation.IsFightingWarTogether() && !relation.HasWar())
+      {
+        if (logWarAllies)
+          KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_AI)
+              << "RefreshKnowledge warallies " << m_Tag.GetTag() << " " << tag.GetTag() << std::endl;
+        m_WarAllies.Append(tag);
+      }
+      if (relation.GetGuarantee() != nullptr && relation.IsGuaranteed())
+        m_GuaranteePartners.Append(tag);
+      if (dependent && relation.IsTargetDependencySecond())
+      {
+        ++m_NumOfVassals;
+        m_Vassals.Append(tag);
+      }
+    }
+    if (!allied && !dependent && (!inFaction || !faction->GetMembers().Contains(tag)))
+    {
+      if (threat > highestThreat)
+      {
+        highestThreat = threat;
         m_HighestThreat = tag;
       }
       continue;

@@ -8,7 +8,10 @@
 #include "country/country.h"
 #include "state/gamestate.h"
 
-inline void PrefetchPartnersAhead(const CCountry& walker, const CGameState& state, int32_t index, int32_t relationLines = 1)
+// With flags, a relation is asked for only where the walker's row of relation flags holds one of them: the walks
+// that read only such statuses.
+inline void PrefetchPartnersAhead(const CCountry& walker, const CGameState& state, int32_t index, int32_t relationLines = 1,
+                                  uint8_t flags = 0)
 {
   constexpr int32_t COUNTRY_DISTANCE = 16;
   constexpr int32_t RELATION_DISTANCE = 8;
@@ -23,7 +26,8 @@ inline void PrefetchPartnersAhead(const CCountry& walker, const CGameState& stat
     }
   // The countries lie in the order of their tags' indices: the relation is named by the place alone.
   const std::vector<std::unique_ptr<CDiplomacyStatus>>& relations = walker.GetDiplomacyList();
-  if (const int32_t at = index + RELATION_DISTANCE; at < count && static_cast<size_t>(at) < relations.size())
+  if (const int32_t at = index + RELATION_DISTANCE; at < count && static_cast<size_t>(at) < relations.size() &&
+                                                    (flags == 0 || (walker.GetRelationFlags().Get(at) & flags) != 0))
   {
     const char* status = reinterpret_cast<const char*>(relations[static_cast<size_t>(at)].get());
     for (int32_t line = 0; line < relationLines; ++line)

@@ -52,6 +52,7 @@ void CDiplomacyStatus::SetWar(CWar* war)
     CInfluence* influence = m_Influence;
     CCurrentGameState::GetInstance()->GetDiplomacy().EndRelation(influence);
     m_Influence = nullptr;
+    NoteRelationFlags();
   }
   if (m_TradeRoutes.IsEmpty())
     return;
@@ -170,6 +171,7 @@ void CDiplomacyStatus::Clear(const CTorDate& date)
   m_Align = nullptr;
   m_Threat = CFixedPoint();
   m_Recognition = nullptr;
+  NoteRelationFlags();
   m_Embargo = false;
   m_EmbargoOrganisation = 0;
   m_ArmsEmbargo = false;
@@ -250,7 +252,10 @@ void CDiplomacyStatus::ReadMember(ScriptReader& reader, int32_t key)
       m_Value = std::clamp(value, -MAX_VALUE, MAX_VALUE);
     return;
   }
-  case KEYWORD_THREAT: reader.ReadFixedPoint(m_Threat); return;
+  case KEYWORD_THREAT:
+    reader.ReadFixedPoint(m_Threat);
+    NoteRelationFlags();
+    return;
   case KEYWORD_MILITARY_ACCESS:
     reader.ReadBool(m_MilitaryAccess);
     NoteRelationFlags();

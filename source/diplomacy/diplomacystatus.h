@@ -46,7 +46,11 @@ public:
   bool IsChanged() const { return m_Changed; }
   void SetChanged(bool changed) { m_Changed = changed; }
   CFixedPoint GetThreat() const { return m_Threat; }
-  void SetThreat(CFixedPoint threat) { m_Threat = threat; }
+  void SetThreat(CFixedPoint threat)
+  {
+    m_Threat = threat;
+    NoteRelationFlags();
+  }
 
   // --- War ---
   // The two fight each other in the war.
@@ -92,9 +96,21 @@ public:
   // --- Claims: the relations this country holds against the target, not owned ---
   const CList<CCasusBelli*>& GetCasusBelliList() const { return m_CasusBelli; }
   bool HasCasusBelli() const { return !m_CasusBelli.IsEmpty(); }
-  void AddCasusBelli(CCasusBelli* claim) { m_CasusBelli.Append(claim); }
-  void RemoveCasusBelli(CCasusBelli* claim) { m_CasusBelli.Remove(claim); }
-  void ClearCasusBelli() { m_CasusBelli.RemoveAll(); }
+  void AddCasusBelli(CCasusBelli* claim)
+  {
+    m_CasusBelli.Append(claim);
+    NoteRelationFlags();
+  }
+  void RemoveCasusBelli(CCasusBelli* claim)
+  {
+    m_CasusBelli.Remove(claim);
+    NoteRelationFlags();
+  }
+  void ClearCasusBelli()
+  {
+    m_CasusBelli.RemoveAll();
+    NoteRelationFlags();
+  }
   // The latest of today and the end of every claim held.
   CTorDate GetCasusBelliExpiry() const;
 
@@ -133,11 +149,19 @@ public:
   // --- Influence and alignment, not owned (the game state's diplomacy holds them); null for none ---
   // The target's influence on this country.
   CInfluence* GetInfluence() const { return m_Influence; }
-  void SetInfluence(CInfluence* influence) { m_Influence = influence; }
+  void SetInfluence(CInfluence* influence)
+  {
+    m_Influence = influence;
+    NoteRelationFlags();
+  }
   bool IsBeingInfluenced() const { return m_Influence != nullptr; }
   // This country's alignment toward the target's faction.
   CAlign* GetAlign() const { return m_Align; }
-  void SetAlign(CAlign* align) { m_Align = align; }
+  void SetAlign(CAlign* align)
+  {
+    m_Align = align;
+    NoteRelationFlags();
+  }
   bool HasAlign() const { return m_Align != nullptr; }
 
   // --- Agreements between the pair, not owned: both statuses point to the relation, or neither ---
@@ -150,7 +174,11 @@ public:
   bool HasAlliance() const { return m_Alliance != nullptr; }
   // The vassal bond either way.
   CDependency* GetDependency() const { return m_Dependency; }
-  void SetDependency(CDependency* dependency) { m_Dependency = dependency; }
+  void SetDependency(CDependency* dependency)
+  {
+    m_Dependency = dependency;
+    NoteRelationFlags();
+  }
   bool HasDependency() const { return m_Dependency != nullptr; }
   // The target is this country's vassal.
   bool IsTargetDependencySecond() const;
@@ -158,7 +186,11 @@ public:
   bool IsTargetDependencyFirst() const;
   // The guarantee either way.
   CGuarantee* GetGuarantee() const { return m_Guarantee; }
-  void SetGuarantee(CGuarantee* guarantee) { m_Guarantee = guarantee; }
+  void SetGuarantee(CGuarantee* guarantee)
+  {
+    m_Guarantee = guarantee;
+    NoteRelationFlags();
+  }
   // This country guarantees the target.
   bool IsGuaranting() const;
   // The target guarantees this country.
@@ -166,11 +198,19 @@ public:
   // The guarantee stands in for an alliance with a faction member.
   bool IsAllianceGuarantee() const;
   CNap* GetNap() const { return m_Nap; }
-  void SetNap(CNap* nap) { m_Nap = nap; }
+  void SetNap(CNap* nap)
+  {
+    m_Nap = nap;
+    NoteRelationFlags();
+  }
   bool HasNap() const { return m_Nap != nullptr; }
   // A withheld recognition either way.
   CRecognise* GetRecognition() const { return m_Recognition; }
-  void SetRecognition(CRecognise* recognition) { m_Recognition = recognition; }
+  void SetRecognition(CRecognise* recognition)
+  {
+    m_Recognition = recognition;
+    NoteRelationFlags();
+  }
   // This country does not withhold its recognition of the target.
   bool RecognisesTarget() const;
   // The target does not withhold its recognition of this country.
@@ -203,10 +243,16 @@ public:
   // --- The flags its country's row keeps (CRelationFlags) ---
   uint8_t GetRelationFlags() const
   {
+    const bool expiring = !m_CasusBelli.IsEmpty() || m_Influence != nullptr || m_Align != nullptr ||
+                          m_Recognition != nullptr || m_Nap != nullptr;
     return static_cast<uint8_t>((m_War != nullptr ? CRelationFlags::FLAG_WAR : 0) |
                                 (m_Alliance != nullptr ? CRelationFlags::FLAG_ALLIANCE : 0) |
                                 (m_MilitaryAccess ? CRelationFlags::FLAG_MILITARY_ACCESS : 0) |
-                                (m_FightingTogether ? CRelationFlags::FLAG_FIGHTING_TOGETHER : 0));
+                                (m_FightingTogether ? CRelationFlags::FLAG_FIGHTING_TOGETHER : 0) |
+                                (m_Guarantee != nullptr ? CRelationFlags::FLAG_GUARANTEE : 0) |
+                                (m_Dependency != nullptr ? CRelationFlags::FLAG_DEPENDENCY : 0) |
+                                (m_Threat != CFixedPoint() ? CRelationFlags::FLAG_THREAT : 0) |
+                                (expiring ? CRelationFlags::FLAG_EXPIRING : 0));
   }
   // From now on every change of those flags reaches the row's byte of the index.
   void AttachRelationFlags(CRelationFlags* row, int32_t index) { m_FlagsSlot.Attach(row, index); }

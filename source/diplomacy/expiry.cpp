@@ -88,6 +88,7 @@ void CDiplomacyStatus::CheckExpiry()
       {
         CCasusBelli* claim = node->value;
         m_CasusBelli.RemoveAt(node);
+        NoteRelationFlags();
         const std::unique_ptr<CRelation> held = diplomacy.RemoveRelation(claim);
       }
       node = next;

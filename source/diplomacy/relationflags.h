@@ -1,5 +1,7 @@
 // CRelationFlags: one country's war, alliance, military access and fighting-together flags toward every country, a
-// byte each by country index, so that the hourly callers read one small row instead of a status apiece.
+// byte each by country index, so that the hourly callers read one small row instead of a status apiece. The byte
+// also says whether the status holds a guarantee, a vassal bond, a threat, or a relation the daily expiry pass
+// may end: the daily walks over every pair read a status only where one of them holds.
 #pragma once
 
 #include "core/assert.h"
@@ -44,7 +46,17 @@ public:
     FLAG_ALLIANCE = 2,
     FLAG_MILITARY_ACCESS = 4,
     FLAG_FIGHTING_TOGETHER = 8,
+    // A guarantee either way.
+    FLAG_GUARANTEE = 16,
+    // A vassal bond either way.
+    FLAG_DEPENDENCY = 32,
+    // A threat other than 0.
+    FLAG_THREAT = 64,
+    // A claim, an influence, an alignment, a withheld recognition or a pact.
+    FLAG_EXPIRING = 128,
   };
+  // The flags whose changes the change count follows.
+  static constexpr uint8_t COUNTED_FLAGS = FLAG_WAR | FLAG_ALLIANCE | FLAG_MILITARY_ACCESS | FLAG_FIGHTING_TOGETHER;
 
   CRelationFlags() = default;
   // The statuses point to their row.
@@ -68,15 +80,13 @@ public:
   void Note(int32_t index, uint8_t flags)
   {
     uint8_t& kept = m_Flags[static_cast<size_t>(index)];
-    if (kept != flags)
-    {
-      kept = flags;
+    if (((kept ^ flags) & COUNTED_FLAGS) != 0)
       ++s_ChangeCount;
-    }
+    kept = flags;
   }
 
-  // Bumped by every change of any row's flags and by every new index. It never goes back, not even between games,
-  // so a memo stamped with it in an earlier game never matches.
+  // Bumped by every change of any row's war, alliance, access or fighting-together flag and by every new index. It
+  // never goes back, not even between games, so a memo stamped with it in an earlier game never matches.
   static uint64_t GetChangeCount() { return s_ChangeCount; }
 
 private:

@@ -184,7 +184,9 @@ CFixedPoint CWorldMarket::Purchase(const int32_t* sellers, size_t count, size_t 
   size_t position = start;
   // The buyer's row of the trade table and the goods' column of the two tables, found once for the walk: a
   // purchase passes a few dozen sellers.
-  const uint8_t* canTrade = IsCountry(buyer) ? m_CanTrade.data() + static_cast<size_t>(buyer) * m_CountryCount : nullptr;
+  // The counts are held too: the walk's stores could name them as far as the compiler knows.
+  const int32_t countries = m_CountryCount;
+  const uint8_t* canTrade = IsCountry(buyer) ? m_CanTrade.data() + static_cast<size_t>(buyer) * countries : nullptr;
   const size_t stride = static_cast<size_t>(m_GoodsCount);
   CFixedPoint* const available = m_Tables[AVAILABLE_COUNTRY].data() + goods;
   CFixedPoint* const demand = m_Tables[COUNTRY_DEMAND].data() + goods;
@@ -193,7 +195,7 @@ CFixedPoint CWorldMarket::Purchase(const int32_t* sellers, size_t count, size_t 
     const int32_t seller = sellers[position];
     if (seller < 0)
       continue;
-    if (canTrade == nullptr || seller >= m_CountryCount || canTrade[seller] == 0)
+    if (canTrade == nullptr || seller >= countries || canTrade[seller] == 0)
       break;
     CFixedPoint& stock = available[static_cast<size_t>(seller) * stride];
     const CFixedPoint rest = amount - obtained;
