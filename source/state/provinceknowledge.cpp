@@ -82,6 +82,14 @@ void CProvinceKnowledge::SetLevel(int32_t province, int32_t country, int32_t lev
   if (province < 0 || country < 0)
     return;
   level = std::clamp(level, 0, MAX_LEVEL);
+  // The passes set thousands of levels inside the table, which needs no growing there.
+  if (country < m_Stride)
+    if (const size_t at = static_cast<size_t>(province) * static_cast<size_t>(m_Stride) + static_cast<size_t>(country);
+        at < m_Levels.size())
+    {
+      m_Levels[at] = static_cast<uint8_t>(level);
+      return;
+    }
   if (level == 0 && GetLevel(province, country) == 0)
     return;
   Grow(province, country);
@@ -91,7 +99,17 @@ void CProvinceKnowledge::SetLevel(int32_t province, int32_t country, int32_t lev
 
 void CProvinceKnowledge::RaiseLevel(int32_t province, int32_t country, int32_t level)
 {
-  if (std::min(level, MAX_LEVEL) > GetLevel(province, country))
+  const int32_t raised = std::min(level, MAX_LEVEL);
+  // Inside the table a raise is one compare and perhaps a store: a level above the one there is at least 1.
+  if (province >= 0 && country >= 0 && country < m_Stride)
+    if (const size_t at = static_cast<size_t>(province) * static_cast<size_t>(m_Stride) + static_cast<size_t>(country);
+        at < m_Levels.size())
+    {
+      if (raised > m_Levels[at])
+        m_Levels[at] = static_cast<uint8_t>(raised);
+      return;
+    }
+  if (raised > GetLevel(province, country))
     SetLevel(province, country, level);
 }
 
@@ -99,7 +117,10 @@ void CProvinceKnowledge::RaiseLevels(int32_t province, const std::vector<uint8_t
 {
   if (province < 0 || levels.empty())
     return;
-  Grow(province, static_cast<int32_t>(levels.size()) - 1);
+  // The day's pass raises every row of a table made at its full size.
+  if (levels.size() > static_cast<size_t>(m_Stride) ||
+      (static_cast<size_t>(province) + 1) * static_cast<size_t>(m_Stride) > m_Levels.size())
+    Grow(province, static_cast<int32_t>(levels.size()) - 1);
   // Bytes may alias anything: the row, the source and the count held in locals let the loop run on whole
   // vectors instead of reloading the vector's size after every byte written.
   uint8_t* const row = m_Levels.data() + static_cast<size_t>(province) * static_cast<size_t>(m_Stride);

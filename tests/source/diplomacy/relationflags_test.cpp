@@ -25,10 +25,16 @@ protected:
   // What the status itself answers, in the row's bits.
   static uint8_t Answers(const CDiplomacyStatus& status)
   {
+    const bool expiring = status.HasCasusBelli() || status.GetInfluence() != nullptr || status.GetAlign() != nullptr ||
+                          status.GetRecognition() != nullptr || status.GetNap() != nullptr;
     return static_cast<uint8_t>((status.HasWar() ? CRelationFlags::FLAG_WAR : 0) |
                                 (status.HasAlliance() ? CRelationFlags::FLAG_ALLIANCE : 0) |
                                 (status.HasMilitaryAccess() ? CRelationFlags::FLAG_MILITARY_ACCESS : 0) |
-                                (status.IsFightingWarTogether() ? CRelationFlags::FLAG_FIGHTING_TOGETHER : 0));
+                                (status.IsFightingWarTogether() ? CRelationFlags::FLAG_FIGHTING_TOGETHER : 0) |
+                                (status.GetGuarantee() != nullptr ? CRelationFlags::FLAG_GUARANTEE : 0) |
+                                (status.HasDependency() ? CRelationFlags::FLAG_DEPENDENCY : 0) |
+                                (status.GetThreat() != CFixedPoint() ? CRelationFlags::FLAG_THREAT : 0) |
+                                (expiring ? CRelationFlags::FLAG_EXPIRING : 0));
   }
 
   // Every country's row against its statuses, one past the table's end included; the rows one after another.
@@ -55,6 +61,7 @@ protected:
 
   CWar* m_War = nullptr;
   CAlliance* m_Alliance = nullptr;
+  CCasusBelli* m_Claim = nullptr;
 };
 
 TEST_F(RelationFlagsTest, EveryRowFollowsItsStatusesThroughEachWayARelationChanges)
@@ -65,6 +72,8 @@ TEST_F(RelationFlagsTest, EveryRowFollowsItsStatusesThroughEachWayARelationChang
     std::function<void()> change;
     // Whether a flag changes: every step but the birth, which adds a column and a row of none.
     bool changes = true;
+    // Whether the change count moves: only the war, alliance, access and fighting-together flags move it.
+    bool counted = true;
   };
   const std::vector<SStep> steps = {
       {"a war", [&] { m_War = StartWar(Tag("AAA"), Tag("BBB")); }},
@@ -81,6 +90,28 @@ TEST_F(RelationFlagsTest, EveryRowFollowsItsStatusesThroughEachWayARelationChang
       {"a cleared status", [] { Status("BBB", "CCC").Clear(Today()); }},
       {"a country's birth", [] { CCountryDataBase::GetInstance()->AddCountry("DDD"); }, false},
       {"a war with the newcomer", [] { StartWar(Tag("DDD"), Tag("AAA")); }},
+      {"a guarantee", [] { MakeRelation<CGuarantee>(Tag("AAA"), Tag("BBB")); }, true, false},
+      {"a vassal bond", [] { MakeRelation<CVassal>(Tag("AAA"), Tag("CCC")); }, true, false},
+      {"a pact", [] { MakeRelation<CNap>(Tag("BBB"), Tag("CCC")); }, true, false},
+      {"a withheld recognition", [] { MakeRelation<CRecognise>(Tag("CCC"), Tag("AAA")); }, true, false},
+      {"a threat", [] { Status("AAA", "CCC").SetThreat(CFixedPoint(5)); }, true, false},
+      {"a threat read from a save", [] { Status("CCC", "BBB").ReadFile(*MakeReader("threat = 4\n")); }, true, false},
+      {"a threat back to nothing", [] { Status("AAA", "CCC").SetThreat(CFixedPoint()); }, true, false},
+      {"a claim", [&] { m_Claim = MakeRelation<CCasusBelli>(Tag("AAA"), Tag("BBB")); }, true, false},
+      {"the claim revoked", [&] { Register().EndRelation(m_Claim); }, true, false},
+      {"a claim run out, ended by the expiry pass",
+       []
+       {
+         CTorDate start = Today();
+         start.SetHours(start.GetHours() - 2 * CDiplomacyStatus::CASUS_BELLI_HOURS);
+         MakeDatedRelation<CCasusBelli>(Tag("BBB"), Tag("AAA"), start);
+         Status("BBB", "AAA").CheckExpiry();
+         Status("AAA", "BBB").CheckExpiry();
+         EXPECT_FALSE(Status("BBB", "AAA").HasCasusBelli());
+         EXPECT_FALSE(Status("AAA", "BBB").HasCasusBelli());
+       },
+       false, false},
+      {"a cleared status that held them", [] { Status("AAA", "BBB").Clear(Today()); }, true, false},
       {"a new game", [] { State().Reset(); }},
   };
   std::vector<uint8_t> before = ExpectRowsMatchStatuses("the start");
@@ -92,10 +123,11 @@ TEST_F(RelationFlagsTest, EveryRowFollowsItsStatusesThroughEachWayARelationChang
     step.change();
     const std::vector<uint8_t> after = ExpectRowsMatchStatuses(step.name);
     if (step.changes)
-    {
       EXPECT_NE(after, before) << step.name;
+    if (step.changes && step.counted)
       EXPECT_GT(CRelationFlags::GetChangeCount(), count) << step.name;
-    }
+    if (!step.counted)
+      EXPECT_EQ(CRelationFlags::GetChangeCount(), count) << step.name;
     before = after;
   }
   EXPECT_EQ(before, std::vector<uint8_t>(before.size(), 0)) << "a new game";
