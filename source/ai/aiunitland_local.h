@@ -112,17 +112,22 @@ float TerrainValue(const CProvince* province, const CUnit& division, bool attack
 
 // Of the candidates, each with its score and in the order they were weighed, the one a walk in that order keeping
 // the lowest score of those that pass would keep: the lowest passing score, of equal ones the first. The test is
-// asked last and lowest score first, only until one passes (it is the costly part, a way searched); the list is
-// sorted in place. Null when none passes.
+// asked last and lowest score first, only until one passes (it is the costly part, a way searched): each ask picks
+// the lowest left, with no sort and no allocation, and a candidate that fails is blanked. Null when none passes.
 template <typename T, typename Passes> T* FirstPassingByScore(std::vector<std::pair<float, T*>>& candidates, Passes passes)
 {
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const std::pair<float, T*>& first, const std::pair<float, T*>& second)
-                   { return first.first < second.first; });
-  for (const auto& [score, candidate] : candidates)
-    if (passes(*candidate))
-      return candidate;
-  return nullptr;
+  for (;;)
+  {
+    std::pair<float, T*>* lowest = nullptr;
+    for (std::pair<float, T*>& candidate : candidates)
+      if (candidate.second != nullptr && (lowest == nullptr || candidate.first < lowest->first))
+        lowest = &candidate;
+    if (lowest == nullptr)
+      return nullptr;
+    if (passes(*lowest->second))
+      return lowest->second;
+    lowest->second = nullptr;
+  }
 }
 
 // One yes-or-no question about provinces, each province's answer asked once while it stands: for questions whose
