@@ -7,6 +7,7 @@
 #include "ai/aiunit.h"
 #include "core/fixedpoint.h"
 #include "core/scratchlease.h"
+#include "core/stampedanswers.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
@@ -131,8 +132,8 @@ template <typename T, typename Passes> T* FirstPassingByScore(std::vector<std::p
 }
 
 // One yes-or-no question about provinces, each province's answer asked once while it stands: for questions whose
-// answers hold while a pass runs (the game does not change under it). The block, a stamp and an answer by province
-// id, is leased from the thread: a new stamp forgets every answer without clearing it.
+// answers hold while a pass runs (the game does not change under it). The block of answers by province id is leased
+// from the thread: a new stamp forgets every answer without clearing it.
 class CProvinceAnswers
 {
 public:
@@ -140,16 +141,9 @@ public:
 
   template <typename Ask> bool Get(const CProvince* province, Ask ask) const
   {
-    SAnswers& answers = *m_Answers;
-    const auto id = province != nullptr ? static_cast<size_t>(province->GetId()) : answers.stamps.size();
-    if (id >= answers.stamps.size())
-      return ask();
-    if (answers.stamps[id] != answers.stamp)
-    {
-      answers.stamps[id] = answers.stamp;
-      answers.answers[id] = ask();
-    }
-    return answers.answers[id];
+    TStampedAnswers<bool>& answers = m_Answers->answers;
+    const auto id = province != nullptr ? static_cast<size_t>(province->GetId()) : answers.Size();
+    return id < answers.Size() ? answers.Get(id, ask) : ask();
   }
 
 private:
@@ -157,17 +151,12 @@ private:
   {
     void Reset(size_t count)
     {
-      if (stamps.size() != count || ++stamp == 0)
-      {
-        // A block of another size, or every stamp given: the oldest would read as this lease's.
-        stamps.assign(count, 0);
-        answers.assign(count, false);
-        stamp = 1;
-      }
+      if (answers.Size() != count)
+        answers.Reset(count);
+      else
+        answers.Forget();
     }
-    std::vector<uint32_t> stamps;
-    std::vector<bool> answers;
-    uint32_t stamp = 0;
+    TStampedAnswers<bool> answers;
   };
   TScratchLease<SAnswers> m_Answers;
 };

@@ -1,6 +1,7 @@
 #include "province/surroundings.h"
 
 #include "ai/aistrategy.h"
+#include "core/stampedanswers.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/convoyroutestamps.h"
@@ -130,25 +131,18 @@ bool IsFrontProvince(const CProvince& province, bool armies)
 
 namespace
 {
-// The answers of the scopes open on the thread: an entry holds while its mark is the serial, which every scope and
-// every move of the stamps advance; kept from scope to scope, so that no scope allocates.
+// The answers of the scopes open on the thread: they hold until the next scope opens or the stamps move; kept from
+// scope to scope, so that no scope allocates.
 struct SFrontAnswers
 {
   int32_t open = 0;
-  uint32_t serial = 0;
   uint32_t clock = 0;
   uint64_t world = 0;
-  std::vector<uint32_t> marks;
-  std::vector<uint8_t> fronts;
+  TStampedAnswers<bool> fronts;
 
   void Advance()
   {
-    if (++serial == 0)
-    {
-      // After the marks wrap, none from long ago may pass for this serial's.
-      std::fill(marks.begin(), marks.end(), 0);
-      serial = 1;
-    }
+    fronts.Forget();
     clock = CConvoyRouteStamps::GetClock();
     world = CConvoyRouteStamps::GetWorld();
   }
@@ -175,19 +169,11 @@ bool CFrontMemo::IsFront(const CProvince& province)
   if (answers.clock != CConvoyRouteStamps::GetClock() || answers.world != CConvoyRouteStamps::GetWorld())
     answers.Advance();
   const size_t index = static_cast<size_t>(id);
-  if (index >= answers.marks.size())
-  {
-    answers.marks.resize(index + 1, 0);
-    answers.fronts.resize(index + 1, 0);
-  }
-  if (answers.marks[index] != answers.serial)
-  {
-    answers.marks[index] = answers.serial;
-    answers.fronts[index] = IsFrontProvince(province, false) ? 1 : 0;
-  }
+  answers.fronts.Grow(index + 1);
+  const bool front = answers.fronts.Get(index, [&province] { return IsFrontProvince(province, false); });
   // A debug build asks again: a change that moves no stamp would show here.
-  assert((answers.fronts[index] != 0) == IsFrontProvince(province, false));
-  return answers.fronts[index] != 0;
+  assert(front == IsFrontProvince(province, false));
+  return front;
 }
 
 bool HasAdjacentEnemyOrCB(const CProvince& province, const CCountryTag& tag)

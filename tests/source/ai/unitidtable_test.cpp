@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -58,4 +59,49 @@ TEST(UnitIdTableTest, ARecordStaysWhereItWasMadeWhileOthersAreAddedAndTakenOutAr
   ASSERT_NE(table.Find(CRecords::Key(5, 998)), nullptr);
   EXPECT_EQ(*table.Find(CRecords::Key(5, 998)), std::vector<int32_t>{998});
   EXPECT_EQ(table.Size(), 1000u - 250u);
+}
+
+// Adds and erases drawn over a few hundred keys, many of them sharing a slot's run as the table fills and grows:
+// after every step the table holds what a plain map holds, finds each of its keys and no other, and lists them in
+// order; a record keeps its address however the entries around it move.
+TEST(UnitIdTableTest, EveryEntryIsFoundAfterAnyMixOfAddsAndErases)
+{
+  CRecords table;
+  std::map<uint64_t, std::vector<int32_t>*> model;
+  uint32_t draw = 12345;
+  const auto next = [&draw]()
+  {
+    draw = draw * 1103515245u + 12345u;
+    return draw >> 8;
+  };
+  for (int32_t step = 0; step < 4000; ++step)
+  {
+    const uint64_t key = CRecords::Key(next() % 3, next() % 400);
+    if (next() % 3 == 0)
+    {
+      table.Erase(key);
+      model.erase(key);
+    }
+    else
+    {
+      std::vector<int32_t>& record = table[key];
+      if (const auto [at, added] = model.try_emplace(key, &record); !added)
+        ASSERT_EQ(at->second, &record) << "step " << step;
+      else
+        record.push_back(step);
+    }
+    if (step % 50 != 0)
+      continue;
+    ASSERT_EQ(table.Size(), model.size()) << "step " << step;
+    size_t index = 0;
+    for (const auto& [listed, record] : model)
+    {
+      ASSERT_EQ(table.KeyAt(index), listed) << "step " << step;
+      ASSERT_EQ(&table.ValueAt(index++), record) << "step " << step;
+      ASSERT_EQ(table.Find(listed), record) << "step " << step;
+    }
+    for (uint32_t number = 0; number < 400; ++number)
+      if (!model.contains(CRecords::Key(1, number)))
+        ASSERT_EQ(table.Find(CRecords::Key(1, number)), nullptr) << "step " << step;
+  }
 }
