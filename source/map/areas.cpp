@@ -6,6 +6,7 @@
 #include "map/adjacencywalk.h"
 #include "map/alliedarea.h"
 #include "map/areapath.h"
+#include "map/arearebuild.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "log/logcategories.h"
@@ -18,17 +19,33 @@
 #include "state/logswitches.h"
 
 #include <algorithm>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
 namespace
 {
+// Counts the changes made to the areas by anything but the rebuild of every area, which can then tell whether the
+// areas are still those it made.
+uint64_t g_AreaEdits = 0;
+// A province's own update changes only the areas of the countries it names, which the next rebuild then makes
+// afresh; inside it, changes are not counted.
+int32_t g_ProvinceUpdates = 0;
+std::vector<int32_t> g_LooseCountries;
+SAreaRebuild g_LastRebuild;
+void NoteAreasEdited()
+{
+  if (g_ProvinceUpdates == 0)
+    ++g_AreaEdits;
+}
+
 // Owner areas change within the scope: the theatres work out their areas again when next asked, not from a state
 // half way through the change.
 struct SAreasChanged
 {
   SAreasChanged()
   {
+    NoteAreasEdited();
     CTheatre::NoteAreasChanged();
     NoteAreaGraphChanged();
   }
@@ -346,48 +363,373 @@ struct COwnerArea::SMapTables
     }
     return known == 2;
   }
+
+  // What the areas were last built from, so that the next rebuild can make afresh only the areas of the countries
+  // whose provinces changed hands and leave the rest as a fresh build would make them again. Machine-local; any
+  // doubt (another game, a changed country table, areas changed by anything else) makes the rebuild a whole one.
+  bool recorded = false;
+  uint64_t edits = 0;
+  const CCurrentGameState* state = nullptr;
+  std::vector<CProvince*> provinces;
+  std::vector<const CProvinceTemplate*> shapes;
+  std::vector<CCountry*> countries;
+  // By country index: its controlled provinces and its areas as built.
+  std::vector<std::vector<int32_t>> controlled;
+  std::vector<std::vector<COwnerArea*>> lists;
+  // By province, the provinces with an adjacency into it (from intoStart[id] to intoStart[id + 1]): an area whose
+  // neighbours changed is found from them.
+  std::vector<int32_t> intoStart;
+  std::vector<int32_t> into;
+  // The update's own lists, kept for the next one.
+  std::vector<int32_t> changed;
+  std::vector<int32_t> newController;
+  std::vector<int32_t> mismatched;
+  std::vector<uint8_t> dirty;
+  std::vector<int32_t> moved;
+  std::vector<COwnerArea*> made;
+  std::vector<COwnerArea*> touched;
+  std::vector<COwnerArea*> doomed;
+  COwnerAreaSet doomedSet;
+
+  static SMapTables& Get();
+  void BuildWhole();
+  // False, having changed nothing outside the tables, when only a whole build can be sure to be right.
+  bool Update(const std::vector<int32_t>& loose);
+  void Record();
+  void LetGoOfEveryArea();
+  void FillCountry(CCountry& country);
 };
+
+COwnerArea::SMapTables& COwnerArea::SMapTables::Get()
+{
+  // The buffers stay for the next rebuild.
+  static SMapTables tables;
+  return tables;
+}
+
+// The areas of every country from the start, as the areas of the game's first rebuild were made.
+void COwnerArea::SMapTables::BuildWhole()
+{
+  ClearAllAreas();
+  const CCurrentGameState* now = CCurrentGameState::GetInstance();
+  const auto count = static_cast<size_t>(std::max(now->GetProvinceCount(), 0));
+  controller.assign(count, -1);
+  land.assign(count, 0);
+  area.assign(count, nullptr);
+  border.assign(count, 0);
+  held.resize(count, 0);
+  coastHeld.resize(count, 0);
+  for (size_t id = 0; id < count; ++id)
+    if (const CProvince* province = now->GetProvince(static_cast<int32_t>(id)))
+    {
+      controller[id] = province->GetController().GetIndex();
+      land[id] = IsLand(province) ? 1 : 0;
+    }
+  ForEachCountry([this](CCountry& country) { FillCountry(country); });
+  ForEachCountry(
+      [this](CCountry& country)
+      {
+        for (COwnerArea* built : country.GetOwnerAreas())
+          built->BuildNeighbours(*this);
+      });
+}
+
+void COwnerArea::SMapTables::FillCountry(CCountry& country)
+{
+  for (const int32_t id : country.GetControlledIds())
+  {
+    if (!IsKnown(id) || land[static_cast<size_t>(id)] == 0 || area[static_cast<size_t>(id)] != nullptr)
+      continue;
+    auto* built = new COwnerArea;
+    built->FillFrom(id, *this);
+    built->BuildBorders(*this);
+    country.AddOwnerArea(built);
+  }
+}
+
+void COwnerArea::SMapTables::Record()
+{
+  recorded = false;
+  state = CCurrentGameState::GetInstance();
+  const size_t count = area.size();
+  provinces.resize(count);
+  shapes.resize(count);
+  for (size_t id = 0; id < count; ++id)
+  {
+    CProvince* province = state->GetProvince(static_cast<int32_t>(id));
+    provinces[id] = province;
+    shapes[id] = province != nullptr ? province->GetTemplate() : nullptr;
+  }
+  intoStart.assign(count + 1, 0);
+  for (size_t id = 0; id < count; ++id)
+    if (shapes[id] != nullptr)
+      for (const CAdjacency& adjacency : shapes[id]->GetAdjacencies())
+        if (IsKnown(adjacency.neighbour))
+          ++intoStart[static_cast<size_t>(adjacency.neighbour) + 1];
+  for (size_t id = 0; id < count; ++id)
+    intoStart[id + 1] += intoStart[id];
+  into.resize(static_cast<size_t>(intoStart[count]));
+  moved.assign(intoStart.begin(), intoStart.end() - 1);
+  for (size_t id = 0; id < count; ++id)
+    if (shapes[id] != nullptr)
+      for (const CAdjacency& adjacency : shapes[id]->GetAdjacencies())
+        if (IsKnown(adjacency.neighbour))
+          into[static_cast<size_t>(moved[static_cast<size_t>(adjacency.neighbour)]++)] = static_cast<int32_t>(id);
+  moved.clear();
+  const CCountryDataBase* table = CCountryDataBase::GetInstance();
+  const auto countryCount = static_cast<size_t>(std::max(table->GetCountryCount(), 0));
+  countries.resize(countryCount);
+  controlled.resize(countryCount);
+  lists.resize(countryCount);
+  bool consistent = true;
+  for (size_t index = 0; index < countryCount; ++index)
+  {
+    CCountry* country = table->GetCountry(static_cast<int32_t>(index));
+    countries[index] = country;
+    if (country == nullptr || country->GetCountryTag().GetIndex() != static_cast<int32_t>(index))
+    {
+      consistent = false;
+      continue;
+    }
+    const std::span<const int32_t> ids = country->GetControlledIds();
+    controlled[index].assign(ids.begin(), ids.end());
+    // Every listed province held by the country: then the countries' areas are made apart from one another.
+    for (const int32_t id : ids)
+      consistent = consistent && IsKnown(id) && controller[static_cast<size_t>(id)] == static_cast<int32_t>(index);
+    lists[index].clear();
+    for (COwnerArea* listed : country->GetOwnerAreas())
+      lists[index].push_back(listed);
+  }
+  recorded = consistent;
+  edits = g_AreaEdits;
+}
+
+// Every list outside the countries lets go of every area, as it does when they are all destroyed; so do the
+// groupings.
+void COwnerArea::SMapTables::LetGoOfEveryArea()
+{
+  CAlliedArea::ClearAll();
+  CSupplierArea::ClearAll();
+  CConvoyLists::NoteChange();
+  doomed.clear();
+  ForEachCountry(
+      [this](const CCountry& country)
+      {
+        for (COwnerArea* listed : country.GetOwnerAreas())
+          doomed.push_back(listed);
+      });
+  doomedSet.Assign({doomed.begin(), doomed.end()});
+  ForEachCountry(
+      [this](CCountry& country)
+      {
+        for (CTheatre* theatre : country.GetAIStrategy().GetTheatres())
+          doomedSet.RemoveFirstEntries(theatre->GetAreas());
+        if (country.HasAI())
+          country.GetAI()->OnAreasRemoved(doomedSet);
+      });
+}
+
+bool COwnerArea::SMapTables::Update(const std::vector<int32_t>& loose)
+{
+  const CCurrentGameState* now = CCurrentGameState::GetInstance();
+  const size_t count = area.size();
+  if (now != state || static_cast<size_t>(std::max(now->GetProvinceCount(), 0)) != count)
+    return false;
+  const CCountryDataBase* table = CCountryDataBase::GetInstance();
+  const size_t countryCount = countries.size();
+  if (static_cast<size_t>(std::max(table->GetCountryCount(), 0)) != countryCount)
+    return false;
+  for (size_t index = 0; index < countryCount; ++index)
+    if (table->GetCountry(static_cast<int32_t>(index)) != countries[index])
+      return false;
+  changed.clear();
+  newController.clear();
+  mismatched.clear();
+  for (size_t id = 0; id < count; ++id)
+  {
+    const CProvince* province = now->GetProvince(static_cast<int32_t>(id));
+    if (province != provinces[id])
+      return false;
+    if (province == nullptr)
+      continue;
+    if (province->GetTemplate() != shapes[id])
+      return false;
+    const COwnerArea* expected = area[id] != nullptr ? area[id] : CNullOwnerArea::GetInstance();
+    if (province->GetOwnerArea() != expected)
+      mismatched.push_back(static_cast<int32_t>(id));
+    const int32_t holder = province->GetController().GetIndex();
+    if (holder != controller[id])
+    {
+      changed.push_back(static_cast<int32_t>(id));
+      newController.push_back(holder);
+    }
+  }
+  // The countries whose areas may differ: those that lost or took a province, whose areas a province's update
+  // changed, or whose list changed.
+  dirty.assign(countryCount, 0);
+  auto mark = [this, countryCount](int32_t index)
+  {
+    if (index >= 0 && static_cast<size_t>(index) < countryCount)
+      dirty[static_cast<size_t>(index)] = 1;
+  };
+  for (const int32_t index : loose)
+    mark(index);
+  for (size_t k = 0; k < changed.size(); ++k)
+  {
+    mark(controller[static_cast<size_t>(changed[k])]);
+    mark(newController[k]);
+  }
+  for (size_t index = 0; index < countryCount; ++index)
+  {
+    const std::span<const int32_t> ids = countries[index]->GetControlledIds();
+    const std::vector<int32_t>& before = controlled[index];
+    if (dirty[index] == 0 && !std::equal(ids.begin(), ids.end(), before.begin(), before.end()))
+      dirty[index] = 1;
+  }
+  auto isDirty = [this, countryCount](int32_t index)
+  { return index >= 0 && static_cast<size_t>(index) < countryCount && dirty[static_cast<size_t>(index)] != 0; };
+  // A province may have left its recorded area only for an area of a changed country.
+  for (const int32_t id : mismatched)
+    if (!isDirty(provinces[static_cast<size_t>(id)]->GetController().GetIndex()))
+      return false;
+  for (size_t index = 0; index < countryCount; ++index)
+  {
+    if (dirty[index] != 0)
+      continue;
+    const CList<COwnerArea*>& live = countries[index]->GetOwnerAreas();
+    if (live.GetSize() != static_cast<int32_t>(lists[index].size()))
+      return false;
+    auto listed = lists[index].begin();
+    for (const COwnerArea* kept : live)
+      if (kept != *listed++)
+        return false;
+  }
+  // The provinces of the changed countries' recorded areas are free again.
+  moved.clear();
+  for (size_t id = 0; id < count; ++id)
+    if (area[id] != nullptr && isDirty(controller[id]))
+    {
+      area[id] = nullptr;
+      moved.push_back(static_cast<int32_t>(id));
+    }
+  for (size_t k = 0; k < changed.size(); ++k)
+    controller[static_cast<size_t>(changed[k])] = newController[k];
+  for (size_t index = 0; index < countryCount; ++index)
+  {
+    if (dirty[index] == 0)
+      continue;
+    // A listed province held by another country would join that country's area: only a whole build makes that.
+    for (const int32_t id : countries[index]->GetControlledIds())
+      if (!IsKnown(id) || controller[static_cast<size_t>(id)] != static_cast<int32_t>(index))
+        return false;
+  }
+
+  LetGoOfEveryArea();
+  // The areas of the changed countries go; every other area stays as a fresh build would make it again, with the
+  // state a new area starts with.
+  for (size_t index = 0; index < countryCount; ++index)
+  {
+    if (dirty[index] == 0)
+    {
+      for (COwnerArea* kept : lists[index])
+      {
+        kept->m_UsedConvoyEfficiency.clear();
+        kept->m_SupplyNode = SSupplyNode{};
+        kept->m_ConvoyGeneration = 0;
+        kept->m_OutgoingConvoys.clear();
+        kept->m_IncomingConvoys.clear();
+      }
+      continue;
+    }
+    CList<COwnerArea*>& live = countries[index]->GetOwnerAreas();
+    for (COwnerArea* gone : live)
+    {
+      for (CProvince* province : gone->m_Provinces)
+        moved.push_back(province->GetId());
+      gone->DetachProvinces();
+      gone->m_Forgotten = true;
+      delete gone;
+    }
+    live.RemoveAll();
+  }
+  for (const int32_t id : moved)
+    provinces[static_cast<size_t>(id)]->SetOwnerArea(CNullOwnerArea::GetInstance());
+  for (const int32_t id : mismatched)
+  {
+    area[static_cast<size_t>(id)] = nullptr;
+    provinces[static_cast<size_t>(id)]->SetOwnerArea(CNullOwnerArea::GetInstance());
+    moved.push_back(id);
+  }
+  made.clear();
+  for (size_t index = 0; index < countryCount; ++index)
+  {
+    if (dirty[index] == 0)
+      continue;
+    CCountry& country = *countries[index];
+    FillCountry(country);
+    lists[index].clear();
+    for (COwnerArea* built : country.GetOwnerAreas())
+    {
+      lists[index].push_back(built);
+      made.push_back(built);
+      for (const CProvince* province : built->m_Provinces)
+        moved.push_back(province->GetId());
+    }
+    const std::span<const int32_t> ids = country.GetControlledIds();
+    controlled[index].assign(ids.begin(), ids.end());
+  }
+  // Neighbour records name the areas of the provinces next to the area's own: those of the new areas, and of every
+  // kept area next to a province that changed area (either way along an adjacency), are counted again.
+  std::sort(made.begin(), made.end());
+  touched.clear();
+  auto touch = [this](int32_t id)
+  {
+    COwnerArea* beside = IsKnown(id) ? area[static_cast<size_t>(id)] : nullptr;
+    if (beside != nullptr && !std::binary_search(made.begin(), made.end(), beside))
+      touched.push_back(beside);
+  };
+  for (const int32_t id : moved)
+  {
+    for (int32_t at = intoStart[static_cast<size_t>(id)]; at < intoStart[static_cast<size_t>(id) + 1]; ++at)
+      touch(into[static_cast<size_t>(at)]);
+    if (shapes[static_cast<size_t>(id)] != nullptr)
+      for (const CAdjacency& adjacency : shapes[static_cast<size_t>(id)]->GetAdjacencies())
+        touch(adjacency.neighbour);
+  }
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  for (COwnerArea* built : made)
+    built->BuildNeighbours(*this);
+  for (COwnerArea* kept : touched)
+    kept->BuildNeighbours(*this);
+  // Ports, air bases and the flags read the provinces as they are now, for every kept area.
+  for (size_t index = 0; index < countryCount; ++index)
+    if (dirty[index] == 0)
+      for (COwnerArea* kept : lists[index])
+        kept->RefreshPorts();
+  return true;
+}
+
+SAreaRebuild GetLastAreaRebuild() { return g_LastRebuild; }
 
 void COwnerArea::BuildAllAreas()
 {
+  SMapTables& tables = SMapTables::Get();
+  const bool untouched = tables.recorded && tables.edits == g_AreaEdits;
   const SAreasChanged changed;
-  ClearAllAreas();
-  // The buffers stay for the next rebuild.
-  static SMapTables tables;
-  const CCurrentGameState* state = CCurrentGameState::GetInstance();
-  const auto count = static_cast<size_t>(std::max(state->GetProvinceCount(), 0));
-  tables.controller.assign(count, -1);
-  tables.land.assign(count, 0);
-  tables.area.assign(count, nullptr);
-  tables.border.assign(count, 0);
-  tables.held.resize(count, 0);
-  tables.coastHeld.resize(count, 0);
-  for (size_t id = 0; id < count; ++id)
-    if (const CProvince* province = state->GetProvince(static_cast<int32_t>(id)))
-    {
-      tables.controller[id] = province->GetController().GetIndex();
-      tables.land[id] = IsLand(province) ? 1 : 0;
-    }
-  ForEachCountry(
-      [](CCountry& country)
-      {
-        for (const int32_t id : country.GetControlledProvinces())
-        {
-          if (!tables.IsKnown(id) || tables.land[static_cast<size_t>(id)] == 0 ||
-              tables.area[static_cast<size_t>(id)] != nullptr)
-            continue;
-          auto* area = new COwnerArea;
-          area->FillFrom(id, tables);
-          area->BuildBorders(tables);
-          country.AddOwnerArea(area);
-        }
-      });
-  ForEachCountry(
-      [](CCountry& country)
-      {
-        for (COwnerArea* area : country.GetOwnerAreas())
-          area->BuildNeighbours(tables);
-      });
+  g_LastRebuild = {};
+  if (untouched && tables.Update(g_LooseCountries))
+    g_LastRebuild.made = static_cast<int32_t>(tables.made.size());
+  else
+  {
+    tables.BuildWhole();
+    tables.Record();
+    g_LastRebuild.whole = true;
+    for (const std::vector<COwnerArea*>& list : tables.lists)
+      g_LastRebuild.made += static_cast<int32_t>(list.size());
+  }
+  g_LooseCountries.clear();
+  tables.edits = g_AreaEdits;
 }
 
 namespace
@@ -440,6 +782,7 @@ void COwnerArea::FillFrom(int32_t seed, SMapTables& tables)
         m_Provinces.Append(province);
         province->SetOwnerArea(this);
         tables.area[static_cast<size_t>(id)] = this;
+        tables.border[static_cast<size_t>(id)] = 0;
         tables.taken.push_back(id);
         return province->GetTemplate();
       });
@@ -492,6 +835,7 @@ void COwnerArea::BuildBorders(SMapTables& tables)
 
 void COwnerArea::BuildFrom(CProvince* seed)
 {
+  NoteAreasEdited();
   // The searches keep each area's first province.
   NoteAreaGraphChanged();
   const int32_t controller = seed->GetController().GetIndex();
@@ -523,6 +867,7 @@ bool IsOnLandBorder(const CProvince* province)
 
 void COwnerArea::BuildBorders()
 {
+  NoteAreasEdited();
   m_LandBorders.clear();
   std::unordered_set<const CProvince*> held;
   for (CProvince* first : m_Provinces)
@@ -685,9 +1030,30 @@ void COwnerArea::CreateMissingAreas()
 
 void COwnerArea::UpdateForProvince(CProvince* province, const CCountryTag& newTag, const CCountryTag& oldTag)
 {
-  const SAreasChanged changed;
   if (province == nullptr)
+  {
+    NoteAreasEdited();
     return;
+  }
+  // The countries whose areas the update may change: the tags named, the province's controller and the owner of
+  // the area it leaves, read from a province of that area other than itself.
+  g_LooseCountries.push_back(newTag.GetIndex());
+  g_LooseCountries.push_back(oldTag.GetIndex());
+  g_LooseCountries.push_back(province->GetController().GetIndex());
+  for (const CProvince* member : province->GetOwnerArea()->m_Provinces)
+    if (member != province)
+    {
+      g_LooseCountries.push_back(member->GetController().GetIndex());
+      break;
+    }
+  struct SProvinceUpdate
+  {
+    SProvinceUpdate() { ++g_ProvinceUpdates; }
+    ~SProvinceUpdate() { --g_ProvinceUpdates; }
+    SProvinceUpdate(const SProvinceUpdate&) = delete;
+    SProvinceUpdate& operator=(const SProvinceUpdate&) = delete;
+  } const inside;
+  const SAreasChanged changed;
   const bool inArea = province->GetOwnerArea()->IsValid();
   if (oldTag.GetIndex() == newTag.GetIndex() && inArea)
     return;
@@ -914,6 +1280,7 @@ void COwnerArea::Split(const CCountryTag& controller)
 
 void COwnerArea::BuildNeighbours()
 {
+  NoteAreasEdited();
   ClearNeighbours();
   for (const CProvince* province : m_Provinces)
     for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
@@ -980,6 +1347,7 @@ int32_t COwnerArea::GetNeighbourWeight(const COwnerArea* area) const
 
 void COwnerArea::AdjustNeighbour(COwnerArea* area, int32_t delta)
 {
+  NoteAreasEdited();
   NoteAreaGraphChanged();
   if (area == this)
     return;
@@ -1040,6 +1408,7 @@ bool COwnerArea::FileBases(CProvince* province)
 
 void COwnerArea::RebuildPortLists()
 {
+  NoteAreasEdited();
   m_Ports.RemoveAll();
   m_AirBases.RemoveAll();
   for (CProvince* province : m_Provinces)
@@ -1055,6 +1424,7 @@ void COwnerArea::FollowBestPort()
 
 void COwnerArea::UpdatePortFlags()
 {
+  NoteAreasEdited();
   m_Landlocked = true;
   m_SupplySource = false;
   for (const CProvince* province : m_Provinces)

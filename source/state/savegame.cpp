@@ -1111,7 +1111,9 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
   ClearParentSlots();
   // The battles name the wars the body reads after them.
   m_CombatManager.ResolveWars();
-  // The owner areas are not saved: they are made again from the provinces each country controls.
+  // The owner areas are not saved: they are made again from the provinces each country controls, whole, so that
+  // nothing of the areas before the load is kept.
+  COwnerArea::ClearAllAreas();
   COwnerArea::BuildAllAreas();
   CSupplierArea::RebuildAfterLoad();
   CTheatre::SetUpAllTheatres(false);

@@ -141,6 +141,69 @@ inline std::string DescribeAreas()
   return text;
 }
 
+// Every area in the order of its owner's list, with everything a fresh build sets, in order: the provinces, ports
+// and air bases, the flags and the supply node, the convoy lists, the border groups and coast groups, and the
+// neighbour records. An area is named by its country's index and its place in that country's list, so that two
+// builds compare field by field whichever objects hold the areas.
+inline std::string DescribeAreasInOrder()
+{
+  std::map<const COwnerArea*, std::string> names;
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (int32_t index = 0; index < countries.GetCountryCount(); ++index)
+  {
+    int32_t place = 0;
+    for (const COwnerArea* area : countries.GetCountry(index)->GetOwnerAreas())
+      names.emplace(area, std::to_string(index) + "." + std::to_string(place++));
+  }
+  auto ids = [](const CList<CProvince*>& provinces)
+  {
+    std::string text = "[";
+    for (const CProvince* province : provinces)
+      text += (text.size() == 1 ? "" : " ") + std::to_string(province->GetId());
+    return text + "]";
+  };
+  auto groups = [](const std::vector<std::unique_ptr<CAreaBorder>>& borders)
+  {
+    std::string text;
+    for (const std::unique_ptr<CAreaBorder>& border : borders)
+    {
+      text += "[";
+      for (const int32_t id : border->GetProvinces())
+        text += std::to_string(id) + " ";
+      text += std::string(border->IsSea() ? "sea" : "land") + (border->IsFront() ? " front" : "") + " " +
+              border->GetLocalEnemy().GetTag() + (border->GetEnemyArea() != nullptr ? " enemy" : "") + "]";
+    }
+    return text;
+  };
+  std::string text;
+  for (int32_t index = 0; index < countries.GetCountryCount(); ++index)
+    for (const COwnerArea* area : countries.GetCountry(index)->GetOwnerAreas())
+    {
+      const COwnerArea::SSupplyNode& node = area->GetSupplyNode();
+      text += names[area] + " " + ids(area->GetProvinces()) + " ports " + ids(area->GetPorts()) + " air " +
+              ids(area->GetAirBases()) + (area->IsLandlocked() ? " landlocked" : "") +
+              (area->HasSupplySource() ? " supply" : "") + " node " + std::to_string(node.portId) +
+              (node.harbour ? " harbour " : " ") + std::to_string(node.needs[0].GetRaw()) + " " +
+              std::to_string(node.needs[1].GetRaw()) + " convoys " + std::to_string(area->GetConvoys().size()) + " " +
+              std::to_string(area->GetIncomingConvoys().size()) + " used " +
+              std::to_string(area->GetUsedConvoyEfficiency(index).GetRaw()) +
+              (area->GetAlliedArea() != nullptr ? " allied" : "") +
+              (area->GetSupplierArea() != nullptr ? " supplier" : "") + "\n  land " + groups(area->GetLandBorders()) +
+              "\n  coast " + groups(area->GetCoastBorders()) + "\n  next";
+      for (const COwnerArea::SNeighbour* neighbour : area->GetNeighbours())
+      {
+        const auto name = names.find(neighbour->area);
+        text += " " + (name != names.end() ? name->second : std::string("unlisted")) + ":" +
+                std::to_string(neighbour->weight);
+      }
+      text += "\n";
+    }
+  for (const CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
+    if (province != nullptr && province->GetOwnerArea()->IsValid() && names.count(province->GetOwnerArea()) == 0)
+      text += "province " + std::to_string(province->GetId()) + " in an unlisted area\n";
+  return text;
+}
+
 // The picture of a fresh build of every area. The areas kept so far are destroyed.
 inline std::string DescribeFreshAreas()
 {

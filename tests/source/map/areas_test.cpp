@@ -1,5 +1,7 @@
 #include "map/areas.h"
 
+#include "map/arearebuild.h"
+
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "map/theatre.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -441,4 +444,105 @@ TEST_F(DrawnAreaWorldTest, AWalkOfRandomChangesStaysEqualToAFreshBuild)
   const std::string updated = DescribeAreas();
   EXPECT_EQ(updated, DescribeFreshAreas());
 }
+//  1  2  3  4  5  6     31: sea off the top row
+//  7  8  9 10 11 12     32: sea off the bottom row
+// 13 14 15 16 17 18
+// 19 20 21 22 23 24
+// 25 26 27 28 29 30
+// Changes of control, each group followed by one rebuild: the rebuild makes afresh only the areas of the countries
+// that lost or took a province and keeps the rest, and ends field by field (the order of every list, each area's
+// provinces, ports, border and coast groups, neighbour records, supply node and convoy state) where a whole build of
+// the same map ends.
+TEST_F(DrawnAreaWorldTest, ARebuildAfterChangesOfControlEndsWhereAWholeBuildEnds)
+{
+  Draw(6, 5, {{1, 8}, {12, 17}}, {{1, 2, 3, 4, 5, 6}, {25, 26, 27, 28, 29, 30}}, 4);
+  LayOwned("AAABBB"
+           "AAABBB"
+           "ACCCBB"
+           "AACDBB"
+           "AAADDD",
+           CFixedPoint(1));
+  for (const int32_t port : {2, 5, 26, 29})
+  {
+    Province(port).CreatePort(port < 7 ? 31 : 32);
+    Province(port).SetNavalBaseLevel(CFixedPoint(port % 3 + 1));
+  }
+  Province(14).SetAirBaseLevel(CFixedPoint(2));
+  TagOf('A').GetCountry()->SetActingCapitalId(1);
+  TagOf('B').GetCountry()->SetActingCapitalId(6);
+  TagOf('C').GetCountry()->SetActingCapitalId(15);
+  COwnerArea::BuildAllAreas();
+
+  struct SStep
+  {
+    const char* name;
+    std::vector<std::pair<int32_t, char>> changes;
+    // Done before the changes, to the game around the areas.
+    std::function<void()> before;
+    // The countries whose areas are made afresh; none for a whole build.
+    std::string remade;
+  };
+  const std::vector<SStep> steps = {
+      {"an occupation that cuts an area in two", {{19, 'C'}}, {}, "AC"},
+      {"a province joining two areas of its new controller", {{20, 'C'}}, {}, "AC"},
+      {"a one-province area taken, its country left without one", {{22, 'C'}}, {}, "CD"},
+      {"a hand-over of many provinces at once", {{4, 'A'}, {10, 'A'}, {16, 'A'}, {11, 'C'}, {27, 'B'}}, {}, "ABC"},
+      {"to no controller, and a country's first area taken whole", {{1, '-'}, {2, '-'}, {3, 'B'}}, {}, "AB"},
+      {"a kept area's convoy and supply state are those of a new area",
+       {{13, 'C'}},
+       [this]
+       {
+         COwnerArea* kept = AreaOf(28);
+         kept->SetUsedConvoyEfficiency(TagOf('D').GetIndex(), CFixedPoint(2));
+         kept->GetSupplyNode().needs = {CFixedPoint(1), CFixedPoint(2)};
+       },
+       "AC"},
+      {"a kept area's ports, air bases and capital follow the provinces as they are",
+       {{7, 'C'}},
+       [this]
+       {
+         Province(26).SetNavalBaseLevel(CFixedPoint(3));
+         Province(29).SetNavalBaseLevel(CFixedPoint());
+         Province(24).SetAirBaseLevel(CFixedPoint(1));
+         TagOf('B').GetCountry()->SetActingCapitalId(12);
+       },
+       "AC"},
+      {"a controlled list in another order",
+       {},
+       [this]
+       {
+         CProvinceIdList& list = TagOf('B').GetCountry()->GetControlledProvinceList();
+         const std::vector<int32_t> ids(list.GetIds().rbegin(), list.GetIds().rend());
+         list.Assign(ids);
+       },
+       "B"},
+      {"a province given back to its owner", {{19, 'A'}, {20, 'A'}}, {}, "AC"},
+      {"an area changed by hand: the next rebuild is whole",
+       {{8, 'B'}},
+       [this] { AreaOf(30)->AddProvince(&Province(24)); },
+       ""},
+  };
+  for (const SStep& step : steps)
+  {
+    SCOPED_TRACE(step.name);
+    if (step.before)
+      step.before();
+    for (const auto& [id, letter] : step.changes)
+      Province(id).SetController(TagOf(letter));
+    COwnerArea::BuildAllAreas();
+    const SAreaRebuild rebuild = GetLastAreaRebuild();
+    int32_t remade = 0;
+    for (const char letter : step.remade)
+      remade += TagOf(letter).GetCountry()->GetOwnerAreas().GetSize();
+    EXPECT_EQ(rebuild.whole, step.remade.empty());
+    if (!step.remade.empty())
+      EXPECT_EQ(rebuild.made, remade);
+    const std::string updated = DescribeAreasInOrder();
+    COwnerArea::ClearAllAreas();
+    COwnerArea::BuildAllAreas();
+    ASSERT_TRUE(GetLastAreaRebuild().whole);
+    EXPECT_EQ(updated, DescribeAreasInOrder());
+  }
+}
+
 } // namespace
