@@ -8,6 +8,7 @@
 #include "economy/convoyroutestamps.h"
 #include "map/areas.h"
 #include "map/dynamicheap.h"
+#include "map/keptroute.h"
 #include "map/map.h"
 #include "map/openlist.h"
 #include "map/provincetemplate.h"
@@ -127,8 +128,12 @@ bool IsHostileGround(const CCountryTag& controller, const CUnit& unit)
 // elsewhere.
 CFixedPoint WeighHostileGround(CFixedPoint cost, const CProvince& province, const CUnit& unit)
 {
-  if (province.GetNumberOfUnits() >= 1 && province.GetIntelLevel(unit.GetOwner()) >= 2)
-    return cost * 2;
+  if (province.GetNumberOfUnits() >= 1)
+  {
+    CKeptFleetRoute::NoteUnstampedRead();
+    if (province.GetIntelLevel(unit.GetOwner()) >= 2)
+      return cost * 2;
+  }
   return cost * CFixedPoint::FromRaw(1100);
 }
 
@@ -169,11 +174,16 @@ bool IsCrossingClosed(const CCountry* country, int32_t throughId)
 {
   if (country == nullptr)
     return false;
-  if (const CProvince* through = CCurrentGameState::GetInstance()->GetProvince(throughId))
-    for (const CUnit* standing : through->GetUnits())
-      if (standing->IsNavy() && country->IsEnemy(standing->GetOwner()) &&
-          standing->GetSubUnitCount() >= 1 && !standing->IsRetreating())
-        return true;
+  const CProvince* through = CCurrentGameState::GetInstance()->GetProvince(throughId);
+  if (through == nullptr)
+    return false;
+  // The ships' states (retreat, losses) change without a stamp.
+  if (!through->GetUnits().IsEmpty())
+    CKeptFleetRoute::NoteUnstampedRead();
+  for (const CUnit* standing : through->GetUnits())
+    if (standing->IsNavy() && country->IsEnemy(standing->GetOwner()) && standing->GetSubUnitCount() >= 1 &&
+        !standing->IsRetreating())
+      return true;
   return false;
 }
 
@@ -606,8 +616,10 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
     return hostile != 0 ? WeighHostileGround(cost, *map->GetProvince(id), *unit) : cost;
   };
 
+  // Only a plain fleet's answers may be kept (below): the other searches read what no stamp follows.
   if (baseArmyEntry && baseCost && baseGoal)
   {
+    CKeptFleetRoute::NoteUnstampedRead();
     // An army enters only provinces of its location's controller (the unit's own entry test).
     const CProvince* location = unit->GetLocation();
     const int32_t locationController = location != nullptr ? location->GetController().GetIndex() : 0;
@@ -644,6 +656,7 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   }
   else if (unit->IsAir())
   {
+    CKeptFleetRoute::NoteUnstampedRead();
     // An air unit bound for a landlocked area of a country whose one neighbour gives it access flies anywhere.
     bool landlockedAccess = false;
     if (const CCountry* holder = target->GetController().GetCountry();
@@ -683,6 +696,8 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
     const bool plainFleet = portsLeadNowhere && typeid(*unit) == typeid(CNavy) && !unit->IsMissile() &&
                             location != nullptr && unitCounts.size() >= static_cast<size_t>(count);
     const int32_t locationController = location != nullptr ? location->GetController().GetIndex() : 0;
+    if (!plainFleet)
+      CKeptFleetRoute::NoteUnstampedRead();
     std::vector<SSearchScratch::SSeaHolders>& seaHolders = scratch->seaHolders;
     seaHolders.clear();
     const auto mayEnterWaters = [&](int32_t id)
@@ -735,9 +750,16 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
         {
           if (portsLeadNowhere && isDetour(id))
             return STEP_REFUSED_FOR_GOOD;
-          if (!(plainFleet && opensSeaToSea(at, id, link)) &&
-              !CanEnter(unit, target, provinceOf(at), map->GetProvince(id), graph.records[static_cast<size_t>(record)]))
-            return STEP_REFUSED;
+          if (!(plainFleet && opensSeaToSea(at, id, link)))
+          {
+            // A plain fleet's whole test reads, of land, only whether it may lie at its start and its target.
+            if ((graph.land[static_cast<size_t>(at)] != 0 && at != startId) ||
+                (graph.land[static_cast<size_t>(id)] != 0 && id != targetId))
+              CKeptFleetRoute::NoteUnstampedRead();
+            if (!CanEnter(unit, target, provinceOf(at), map->GetProvince(id),
+                          graph.records[static_cast<size_t>(record)]))
+              return STEP_REFUSED;
+          }
           if (baseCost)
             cost = baseStepCost(link.cost, id);
           else

@@ -1,6 +1,7 @@
 #include "orders/fleetorders.h"
 
 #include "country/country.h"
+#include "map/keptroute.h"
 #include "map/pathfind.h"
 #include "orders/order_local.h"
 #include "orders/rebaseorder.h"
@@ -136,8 +137,10 @@ void CJoinFleetOrder::FollowFleet()
   if (own == nullptr || other == nullptr || other->GetLocation() == nullptr)
     return;
   const std::vector<int32_t>& path = own->GetPath();
-  if (path.empty() || path.front() != other->GetLocation()->GetId())
-    PlanUnitPath(CPathFind(), *own, other->GetLocation());
+  // Followed day after day, mostly from and to where the fleets lay the day before.
+  if ((path.empty() || path.front() != other->GetLocation()->GetId()) &&
+      m_Route.FindPath(*own, own->GetLocation(), other->GetLocation()))
+    own->SetPath(m_Route.GetRoute(), true);
   m_Destination = other->GetLocation();
 }
 

@@ -2,6 +2,7 @@
 // country as a reserve; CJoinFleetOrder sails to another fleet and merges into it.
 #pragma once
 
+#include "map/keptroute.h"
 #include "orders/navalorder.h"
 
 #include "script/id.h"
@@ -52,4 +53,6 @@ public:
 private:
   CID m_Fleet;
   CProvince* m_Destination = nullptr;
+  // The way last planned, machine-local: a read order plans afresh.
+  CKeptFleetRoute m_Route;
 };

@@ -4,6 +4,7 @@
 #include "country/country.h"
 #include "economy/building.h"
 #include "map/areas.h"
+#include "map/keptroute.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
 #include "province/province.h"
@@ -1368,6 +1369,205 @@ TEST_F(PathMapTest, PlainFleetsFollowChangesOfControllersStraitsAndFleets)
   }
   EXPECT_GT(found, 30);
   EXPECT_GT(intoPorts, 3);
+}
+
+// A fleet's route kept from one search to the next must be the search's own after every change a day can bring:
+// each change below alters some route, and a route kept past its change would differ from the search's.
+TEST_F(PathMapTest, AKeptFleetRouteIsTheSearchsAfterEveryChangeOfWhatItRead)
+{
+  constexpr int32_t SIDE = 10;
+  const std::vector<int32_t> seas = GridSeas(SIDE, 3, 7);
+  m_Seed = 23;
+  const std::vector<int32_t> crossed =
+      DrawGrid({.side = SIDE, .costs = {5, 10, 15, 20}, .impassable = 14, .diagonal = 5, .crossing = 4}, seas);
+  const auto isSea = [&seas](int32_t id) { return std::find(seas.begin(), seas.end(), id) != seas.end(); };
+  const auto pick = [this](const std::vector<int32_t>& ids)
+  { return ids[static_cast<size_t>(Next(static_cast<int32_t>(ids.size())))]; };
+  CTerrain calm("calm", 0);
+  CTerrain rough("rough", 1);
+  std::vector<int32_t> ports;
+  std::vector<int32_t> lands;
+  for (int32_t id = 1; id <= SIDE * SIDE; ++id)
+  {
+    if (isSea(id))
+    {
+      Template(id).SetTerrain(Next(2) == 0 ? &calm : &rough);
+      continue;
+    }
+    lands.push_back(id);
+    for (const CAdjacency& adjacency : Template(id).GetAdjacencies())
+      if (isSea(adjacency.neighbour) && Next(3) != 0)
+      {
+        Template(id).SetLinkedProvinceId(adjacency.neighbour);
+        Province(id).CreatePort(adjacency.neighbour);
+        Province(id).SetNavalBaseLevel(CFixedPoint(1));
+        ports.push_back(id);
+        break;
+      }
+  }
+  for (const int32_t id : lands)
+    Province(id).SetOwner(m_Own);
+  // Ports of the neutral, which the fleets may lie in only while it is their country's vassal.
+  for (size_t n = 1; n < ports.size(); n += 3)
+    Province(ports[n]).SetController(m_Neutral);
+  // Half the lands without a port, which may come to hold straits, are the enemy's.
+  for (size_t n = 0; n < lands.size(); n += 2)
+    if (!Province(lands[n]).HasPort())
+      Province(lands[n]).SetController(m_Enemy);
+  COwnerArea::BuildAllAreas();
+  m_Map->RebuildSearchGraph();
+  ASSERT_GT(ports.size(), 8u);
+  // In the limited war the neutral's waters are closed, and a fleet in a port beside them leaves only a port it
+  // may not lie in.
+  StartWar(m_Neutral, m_Own)->SetDefensiveLimited(true);
+  const int32_t closedPort = ports.front();
+  const int32_t closedWaters = Template(closedPort).GetLinkedProvinceId();
+  Province(closedWaters).SetOwner(m_Neutral);
+  Province(closedWaters).SetController(m_Neutral);
+  std::vector<int32_t> openSeas = seas;
+  openSeas.erase(std::find(openSeas.begin(), openSeas.end(), closedWaters));
+  // Zones pass between controllers whose ground is hostile to no one (the neutral comes to own some, which the
+  // war closes); the enemy's waters come with its ships below.
+  const CCountryTag holders[] = {m_Own, m_Own, CCountryTag(), m_Neutral};
+  std::vector<std::unique_ptr<CNavy>> fleets;
+  for (const int32_t at : {seas.front(), seas.back(), closedPort, ports.back()})
+  {
+    fleets.push_back(std::make_unique<CNavy>(m_Own));
+    fleets.back()->MoveTo(&Province(at));
+    GiveFullStrength(*fleets.back());
+  }
+  // In the third quarter enemy fleets hold crossings; in the last, enemy ships lie in waters of the enemy's, which
+  // cost more where the fleets see them: a search that passes either is not kept.
+  CCurrentGameState::GetInstance()->SetFogOfWar(true);
+  std::vector<std::unique_ptr<CUnit>> enemies;
+  std::vector<std::unique_ptr<CUnit>> watched;
+  const auto sendEnemies = [&](int32_t round)
+  {
+    if (round == 8)
+      enemies = EnemyFleetsOnCrossings(crossed);
+    if (round != 12)
+      return;
+    enemies.clear();
+    // Those waters stay the enemy's.
+    for (int32_t n = 0; n < 12; ++n)
+    {
+      const int32_t at = pick(openSeas);
+      openSeas.erase(std::find(openSeas.begin(), openSeas.end(), at));
+      Province(at).SetController(m_Enemy);
+      watched.push_back(std::make_unique<CUnit>(CUnit::KIND_NAVY, m_Enemy));
+      watched.back()->MoveTo(&Province(at));
+    }
+  };
+  // Each fleet follows four targets, each with its own kept route; a third of them the neutral's ports.
+  struct SFollow
+  {
+    CNavy* fleet = nullptr;
+    int32_t target = 0;
+    CKeptFleetRoute kept;
+    bool found = false;
+    std::vector<int32_t> route;
+  };
+  std::vector<SFollow> follows(fleets.size() * 4);
+  for (size_t n = 0; n < follows.size(); ++n)
+  {
+    follows[n].fleet = fleets[n % fleets.size()].get();
+    follows[n].target = n % 3 == 1 ? ports[1 + 3 * (n % (ports.size() / 3))] : n % 3 == 0 ? pick(ports) : pick(seas);
+  }
+
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"nothing", [] {}},
+      {"zones change controllers and owners",
+       [&]
+       {
+         for (int32_t n = 0; n < 8; ++n)
+           Province(pick(openSeas)).SetController(holders[Next(3)]);
+         for (int32_t n = 0; n < 8; ++n)
+           Province(pick(openSeas)).SetOwner(holders[Next(4)]);
+       }},
+      {"straits move",
+       [&]
+       {
+         for (int32_t n = 0; n < 4; ++n)
+           Province(pick(seas)).SetStraitLandProvince(Next(3) == 0 ? 0 : pick(lands));
+       }},
+      {"enemy fleets on the crossings fall back and turn",
+       [&]
+       {
+         for (auto& ship : enemies)
+           ship->SetRetreating(!ship->IsRetreating());
+       }},
+      {"the fleets see the enemy's ships or lose sight of them",
+       [&]
+       {
+         for (auto& ship : watched)
+         {
+           CProvince& waters = *ship->GetLocation();
+           waters.SetIntelLevel(m_Own, waters.GetIntelLevel(m_Own) >= 2 ? 0 : 3);
+         }
+       }},
+      {"the limited war ends or starts",
+       [&]
+       {
+         if (m_Own.GetCountry()->GetRelation(m_Neutral).GetWar() != nullptr)
+           EndWar(m_Own, m_Neutral);
+         else
+           StartWar(m_Neutral, m_Own)->SetDefensiveLimited(true);
+       }},
+      {"ports lose and rebuild their bases",
+       [&]
+       {
+         const int32_t other = ports[1 + static_cast<size_t>(Next(static_cast<int32_t>(ports.size()) - 1))];
+         for (const int32_t id : {closedPort, other})
+           Province(id).SetNavalBaseLevel(Province(id).GetNavalBaseLevel() < CFixedPoint(1) ? CFixedPoint(1)
+                                                                                          : CFixedPoint());
+       }},
+      {"the neutral becomes a vassal or free",
+       [&]
+       {
+         CCountry& neutral = *m_Neutral.GetCountry();
+         neutral.SetOverlord(neutral.GetOverlord() == m_Own ? CCountryTag() : m_Own);
+       }},
+      {"the fleets' terrain modifiers change",
+       [&]
+       {
+         for (auto& fleet : fleets)
+           fleet->SetTerrainMovementModifier(Next(2), CFixedPoint::FromRaw(Next(3) * 400 - 400));
+       }},
+      {"fleets sail and targets move",
+       [&]
+       {
+         // The fleet in the closed port stays.
+         fleets[static_cast<size_t>(Next(3) * 3 / 2)]->MoveTo(&Province(Next(3) == 0 ? pick(ports) : pick(seas)));
+         follows[static_cast<size_t>(Next(static_cast<int32_t>(follows.size())))].target =
+             Next(2) == 0 ? pick(ports) : pick(seas);
+       }},
+  };
+  std::vector<int32_t> altered(changes.size(), 0);
+  int32_t kept = 0;
+  for (int32_t round = 0; round < 16; ++round)
+  {
+    sendEnemies(round);
+    for (size_t change = 0; change < changes.size(); ++change)
+    {
+      changes[change].second();
+      for (SFollow& follow : follows)
+      {
+        const int32_t from = follow.fleet->GetLocation()->GetId();
+        bool found = false;
+        const std::vector<int32_t> searched = Route(CPathFind(), *follow.fleet, from, follow.target, &found);
+        const bool keptFound = follow.kept.FindPath(*follow.fleet, &Province(from), &Province(follow.target));
+        ASSERT_EQ(keptFound, found) << changes[change].first << ", round " << round;
+        ASSERT_EQ(follow.kept.GetRoute(), searched) << changes[change].first << ", round " << round;
+        kept += follow.kept.WasKept();
+        altered[change] += found != follow.found || searched != follow.route;
+        follow.found = found;
+        follow.route = searched;
+      }
+    }
+  }
+  for (size_t change = 1; change < changes.size(); ++change)
+    EXPECT_GT(altered[change], 0) << changes[change].first;
+  EXPECT_GT(kept, 100);
 }
 
 // The plain unit and the base policy's rules are answered inline from the map's flat arrays: controllers,
