@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace
@@ -26,7 +27,35 @@ struct SInfrastructureDay
   int64_t progress = 0;
 };
 
-SInfrastructureDay DayOf(const CCountry& country, const CProvince& province)
+// The country's price and time of a building type, asked for every province the day works: the provinces' days
+// change no country modifier, so each type's are looked up once a day.
+class CBuildingTerms
+{
+public:
+  explicit CBuildingTerms(const CCountry& country) : m_Country(country) {}
+  // The cost's raw value and the whole months of the type's build time (at least one).
+  std::pair<int64_t, int64_t> Of(const CBuilding* building)
+  {
+    if (!m_Known || building != m_Building)
+    {
+      m_Building = building;
+      m_Known = true;
+      m_Cost = m_Country.GetBuildCost(building).GetRaw();
+      // A type built in under a month would divide by nothing: it takes a month.
+      m_Months = std::max<int64_t>(m_Country.GetBuildingBuildTime(building) / DAYS_PER_MONTH, 1);
+    }
+    return {m_Cost, m_Months};
+  }
+
+private:
+  const CCountry& m_Country;
+  const CBuilding* m_Building = nullptr;
+  bool m_Known = false;
+  int64_t m_Cost = 0;
+  int64_t m_Months = 1;
+};
+
+SInfrastructureDay DayOf(CBuildingTerms& terms, const CProvince& province)
 {
   SInfrastructureDay day;
   day.building = province.GetInfrastructureBuilding();
@@ -34,9 +63,8 @@ SInfrastructureDay DayOf(const CCountry& country, const CProvince& province)
     return day;
   const int64_t root =
       std::max<int64_t>(IntegerSqrt(int64_t{province.GetPopulation().GetTotalPopulation()} / PEOPLE_PER_ROOT_STEP + 1), 1);
-  // A type built in under a month would divide by nothing: it takes a month.
-  const int64_t months = std::max<int64_t>(country.GetBuildingBuildTime(day.building->GetBuilding()) / DAYS_PER_MONTH, 1);
-  day.cost = int64_t{country.GetBuildCost(day.building->GetBuilding()).GetRaw()} * root / (DAYS_PER_MONTH * months * root);
+  const auto [cost, months] = terms.Of(day.building->GetBuilding());
+  day.cost = cost * root / (DAYS_PER_MONTH * months * root);
   day.progress = int64_t{1000} * 1000 / (PROGRESS_DIVISOR * 1000 * months * root);
   return day;
 }
@@ -112,11 +140,12 @@ void CCountry::BuildInfrastructure(CFixedPoint budget)
     return;
   CWorkedProvinces worked(m_InfrastructureWorked, static_cast<size_t>(state->GetProvinceCount()));
   int64_t money = budget.GetRaw();
+  CBuildingTerms terms(*this);
   const std::vector<int32_t>& priority = m_InfrastructureQueues->GetPriorityQueue();
   for (auto id = priority.rbegin(); id != priority.rend() && money > 0; ++id)
   {
     CProvince* province = state->GetProvince(*id);
-    const SInfrastructureDay day = province != nullptr ? DayOf(*this, *province) : SInfrastructureDay();
+    const SInfrastructureDay day = province != nullptr ? DayOf(terms, *province) : SInfrastructureDay();
     if (day.building == nullptr)
       continue;
     // Short of the next priority province, the day's money stays unspent: the cheaper general queue waits.
@@ -131,7 +160,7 @@ void CCountry::BuildInfrastructure(CFixedPoint budget)
     if (money <= 0)
       return;
     CProvince* province = state->GetProvince(id);
-    const SInfrastructureDay day = province != nullptr ? DayOf(*this, *province) : SInfrastructureDay();
+    const SInfrastructureDay day = province != nullptr ? DayOf(terms, *province) : SInfrastructureDay();
     if (day.building == nullptr)
       continue;
     worked.Remember(id);
