@@ -4,6 +4,7 @@
 #include "core/string.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -160,10 +161,19 @@ void CTorDate::SetDayOfMonth(int32_t day)
 
 CString CTorDate::ToText() const
 {
+  // The text of "%d.%d.%d.%d": every command that carries a date writes it, and a formatted print costs twenty
+  // times the digits.
   const SFields f = Breakdown(m_Hours);
+  const int32_t fields[] = {f.year, f.month + 1, f.dayOfMonth + 1, f.hour};
   char buffer[64];
-  std::snprintf(buffer, sizeof(buffer), "%d.%d.%d.%d", f.year, f.month + 1, f.dayOfMonth + 1, f.hour);
-  return CString(buffer);
+  char* end = buffer;
+  for (const int32_t field : fields)
+  {
+    if (end != buffer)
+      *end++ = '.';
+    end = std::to_chars(end, buffer + sizeof buffer, field).ptr;
+  }
+  return CString(buffer, static_cast<size_t>(end - buffer));
 }
 
 CString CTorDate::ToFileNameText() const

@@ -114,6 +114,11 @@ CPersistent* CCommandFactory::CreateElement(ScriptReader& reader, int32_t key)
 
 // --- Wire form ---
 
+namespace
+{
+constexpr uint32_t COMMAND_BYTES_ROOM = 256;
+} // namespace
+
 void WriteCommand(ScriptWriter& writer, const CCommand& command)
 {
   writer.WriteKey(command.GetType());
@@ -122,7 +127,9 @@ void WriteCommand(ScriptWriter& writer, const CCommand& command)
 
 CByteBlob WriteCommandBytes(const CCommand& command)
 {
-  CByteBlob bytes;
+  // Most commands fit: the writer appends a few bytes at a time, and growing from nothing took eight
+  // allocations a command.
+  CByteBlob bytes(COMMAND_BYTES_ROOM);
   {
     MemoryFile file(&bytes, true, FileStream::TYPE_BINARY, false);
     ScriptWriter writer(&file, false);

@@ -13,7 +13,6 @@
 #include "config/rule.h"
 #include "core/exception.h"
 #include "core/log.h"
-#include "core/prefetch.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/relationties.h"
 #include "economy/construction.h"
@@ -1081,15 +1080,6 @@ const CDiplomacyStatus& CCountry::GetNoRelation()
   return none;
 }
 
-void CCountry::PrefetchRelation(int32_t index, int32_t lines) const
-{
-  if (index < 0 || static_cast<size_t>(index) >= m_Diplomacy.size())
-    return;
-  const char* status = reinterpret_cast<const char*>(m_Diplomacy[static_cast<size_t>(index)].get());
-  for (int32_t line = 0; line < lines; ++line)
-    PrefetchForRead(status + 64 * line);
-}
-
 void CCountry::RemoveTakenDecision(const CString& name) { std::erase(m_DecisionTexts, name); }
 
 CDiplomacyStatus& CCountry::DropRelation()
@@ -1097,13 +1087,6 @@ CDiplomacyStatus& CCountry::DropRelation()
   // Nothing outside the table has a relation: writes land in a record that is cleared at every hand-out.
   m_DroppedRelation = CDiplomacyStatus();
   return m_DroppedRelation;
-}
-
-bool CCountry::IsEnemy(const CCountryTag& other) const
-{
-  if (other.GetIndex() == m_Tag.GetIndex())
-    return false;
-  return m_RelationFlags.HasWar(other.GetIndex()) || IsRebelTag(other) || IsRebels();
 }
 
 CSpyPresence* CCountry::GetSpyPresence(const CCountryTag& target)

@@ -13,6 +13,7 @@
 #include "core/list.h"
 #include "core/luaclass.h"
 #include "core/point.h"
+#include "core/prefetch.h"
 #include "core/string.h"
 #include "country/activeleaders.h"
 #include "country/countrydate.h"
@@ -383,10 +384,22 @@ public:
     return DropRelation();
   }
   // Asks for the first lines of the relation toward the country of the index, for walks over every country.
-  void PrefetchRelation(int32_t index, int32_t lines = 1) const;
+  void PrefetchRelation(int32_t index, int32_t lines = 1) const
+  {
+    if (index < 0 || static_cast<size_t>(index) >= m_Diplomacy.size())
+      return;
+    const char* status = reinterpret_cast<const char*>(m_Diplomacy[static_cast<size_t>(index)].get());
+    for (int32_t line = 0; line < lines; ++line)
+      PrefetchForRead(status + 64 * line);
+  }
   bool IsAtWarWith(const CCountryTag& other) const { return m_RelationFlags.HasWar(other.GetIndex()); }
   // Never the own tag; else at war with it, or either tag is the rebels.
-  bool IsEnemy(const CCountryTag& other) const;
+  bool IsEnemy(const CCountryTag& other) const
+  {
+    if (other.GetIndex() == m_Tag.GetIndex())
+      return false;
+    return m_RelationFlags.HasWar(other.GetIndex()) || IsRebelTag(other) || IsRebels();
+  }
   // The spies toward the country of the tag; null outside the list.
   CSpyPresence* GetSpyPresence(const CCountryTag& target);
   // Who influences and who spies on whom, for the day's walks.

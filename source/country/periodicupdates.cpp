@@ -143,9 +143,9 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
         {
           if (!awake)
           {
-            // Without a place, or pooled in province 0, its arrival check does nothing either.
-            if (location != nullptr && id != 0 && !isQuietHere(location, id) &&
-                !(passQuiet && CCombatManager::IsQuietPlaceFor(index, *location)))
+            // The walk passed it by unless it has a place other than province 0 that the table does not list
+            // as quiet.
+            if (!(passQuiet && CCombatManager::IsQuietPlaceFor(index, *location)))
               unit->IdleHourlyUpdate();
             return;
           }
@@ -177,7 +177,10 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
             AskAhead(&earlier.location->GetCombats());
             AskAhead(earlier.location->GetControllerTag());
           }
-        });
+        },
+        // Without a place, or pooled in province 0, its arrival check does nothing either.
+        [&](const CUnit*, const CProvince* location, int32_t id)
+        { return location == nullptr || id == 0 || isQuietHere(location, id); });
   }
 
   // The theatres are rebuilt while they are dirty, otherwise their priorities are kept up, in full once a

@@ -37,7 +37,6 @@ constexpr CFixedPoint FROST_HARD = Raw(-10000);
 constexpr CFixedPoint FROST_LIGHT = Raw(-2000);
 constexpr CFixedPoint FROST_HARD_CAP = Raw(500);
 constexpr CFixedPoint FROST_LIGHT_CAP = Raw(250);
-constexpr CFixedPoint SNOW_TEMPERATURE = Raw(-5000);
 constexpr CFixedPoint SATURATION_HALF = Raw(500);
 constexpr CFixedPoint SATURATION_SCALE = Raw(10000);
 constexpr CFixedPoint CLOUD_SATURATION = Raw(50000);
@@ -70,16 +69,10 @@ CFixedPoint Setting(EWeatherDefine slot) { return GetWeatherSetting(slot); }
 // The raw value divided by a whole number, toward zero.
 CFixedPoint DivideRaw(CFixedPoint value, int32_t by) { return Raw(value.GetRaw() / by); }
 
-const CString KEY_SNOW_STORM("weather_snow_storm");
-const CString KEY_SNOW("weather_snow");
-const CString KEY_THUNDERSTORM("weather_thunderstorm");
-const CString KEY_RAIN("weather_rain");
-const CString KEY_CLOUD("weather_cloud");
-const CString KEY_PARTIAL_CLOUD("weather_partialcloud");
-const CString KEY_CLEAR;
-
 CString Localised(const char* key) { return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()); }
 } // namespace
+
+const SWeatherStateKeys WEATHER_STATE_KEYS;
 
 CWeather::CWeather() : m_Pressure(Setting(DEFINE_WEATHER_PRESSUREDEFAULT)) {}
 
@@ -182,7 +175,7 @@ void CWeather::InitClimate(const CProvince& province)
     const CFixedPoint increase = Setting(DEFINE_WEATHER_HOURLYFROZENINCREASE);
     if (m_Temperature < CFixedPoint() && m_Precipitation > FROST_RAIN)
     {
-      if (m_Temperature < SNOW_TEMPERATURE)
+      if (m_Temperature < WEATHER_SNOW_TEMPERATURE)
         m_Frozen = m_Frozen + (increase * three);
     }
     else if (m_Temperature < FROST_HARD && m_Frozen < FROST_HARD_CAP)
@@ -278,13 +271,13 @@ void CWeather::Clamp()
   Bound(m_CloudCoverage, CFixedPoint(), CFixedPoint::One());
 }
 
-const CString& CWeather::GetClearStateKey() { return KEY_CLEAR; }
+const CString& CWeather::GetClearStateKey() { return WEATHER_STATE_KEYS.clear; }
 
 const CString& CWeather::GetStateKey() const
 {
   SWeatherKeyLimits limits;
   if (!ReadWeatherKeyLimits(limits))
-    return KEY_CLEAR;
+    return WEATHER_STATE_KEYS.clear;
   return PickWeatherStateKey(*this, limits);
 }
 
@@ -300,19 +293,6 @@ bool ReadWeatherKeyLimits(SWeatherKeyLimits& limits)
   limits.cloud = defines->GetWeather(DEFINE_WEATHER_GFX_CLOUD_LIMIT);
   limits.partialCloud = defines->GetWeather(DEFINE_WEATHER_GFX_PARTIAL_CLOUD_LIMIT);
   return true;
-}
-
-const CString& PickWeatherStateKey(const CWeather& weather, const SWeatherKeyLimits& limits)
-{
-  if (weather.GetPrecipitation() > limits.snow && weather.GetTemperature() < SNOW_TEMPERATURE)
-    return weather.GetWindSpeed() > limits.snowStorm ? KEY_SNOW_STORM : KEY_SNOW;
-  if (weather.GetPrecipitation() > limits.rain)
-    return weather.GetWindSpeed() > limits.storm ? KEY_THUNDERSTORM : KEY_RAIN;
-  if (weather.GetCloudCoverage() > limits.cloud)
-    return KEY_CLOUD;
-  if (weather.GetCloudCoverage() > limits.partialCloud)
-    return KEY_PARTIAL_CLOUD;
-  return KEY_CLEAR;
 }
 
 CWeatherKeyPass::CWeatherKeyPass()

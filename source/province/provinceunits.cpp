@@ -69,6 +69,19 @@ bool ComesBefore(const CUnit* a, const CUnit* b, const CCountryTag& player, bool
   }
   return a->GetUnitKind() < b->GetUnitKind();
 }
+
+// Whether no unit of the stack comes before one ahead of it. A stable sort moves a unit only once it finds it
+// coming before one that stands ahead, so it leaves such a stack as it is, even where the order ties
+// units that sort apart from a third. Asked only of short stacks: the test weighs every pair.
+constexpr size_t MAX_STACK_TESTED_IN_ORDER = 8;
+bool IsInStackOrder(const std::vector<CUnit*>& units, const CCountryTag& player, bool land)
+{
+  for (size_t later = 1; later < units.size(); ++later)
+    for (size_t earlier = 0; earlier < later; ++earlier)
+      if (ComesBefore(units[later], units[earlier], player, land))
+        return false;
+  return true;
+}
 } // namespace
 
 void CProvince::AddUnit(CUnit* unit, bool displayOnly)
@@ -104,6 +117,9 @@ void CProvince::AddUnit(CUnit* unit, bool displayOnly)
   CCountryTag player;
   if (m_Idler != nullptr)
     player = CCurrentGameState::GetInstance()->FindPlayerByMachine(m_Idler->GetMachineId()).GetCountry();
+  // Most units join a short stack already in order: the sort would take a buffer from the heap to leave it so.
+  if (m_UnitOrder.size() <= MAX_STACK_TESTED_IN_ORDER && IsInStackOrder(m_UnitOrder, player, land))
+    return;
   std::stable_sort(m_UnitOrder.begin(), m_UnitOrder.end(),
                    [&player, land](const CUnit* a, const CUnit* b) { return ComesBefore(a, b, player, land); });
 }

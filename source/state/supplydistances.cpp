@@ -125,11 +125,25 @@ void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const st
     if (m_Table[id].port)
       m_Ports[static_cast<size_t>(m_PortsNext[static_cast<size_t>(m_Table[id].controller)]++)] = static_cast<int32_t>(id);
 
+  // A second spread from a province changes nothing: spreads only raise levels, and the first left every
+  // province it can reach at least at the level a spread from there gives it. Armies stand in stacks and
+  // share places, so most sources come again.
+  std::vector<uint8_t> spread(count, 0);
+  const auto spreadOnce = [&](int32_t source)
+  {
+    if (source >= 0 && static_cast<size_t>(source) < count)
+    {
+      if (spread[static_cast<size_t>(source)] != 0)
+        return;
+      spread[static_cast<size_t>(source)] = 1;
+    }
+    PropagateSupplyDistance(source);
+  };
   for (const CCountry* country : countries)
   {
     if (country->GetOwnedProvinces().IsEmpty() || country->GetControlledProvinces().IsEmpty())
       continue;
-    PropagateSupplyDistance(country->GetCapital());
+    spreadOnce(country->GetCapital());
     const CProvince* capital = country->GetActingCapitalLocation();
     const CContinent* home = capital != nullptr ? capital->GetContinent() : nullptr;
     // The units, then their locations, then the continents are read in passes of their own: one branchy walk
@@ -150,7 +164,7 @@ void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const st
           PrefetchLinesForRead(&later->GetRegions(), &later->GetGuerrillasSender());
       const CProvince* location = m_Locations[at];
       if (location != nullptr && location->GetContinent() != home)
-        PropagateSupplyDistance(location->GetId());
+        spreadOnce(location->GetId());
     }
   }
 
@@ -197,7 +211,8 @@ void CSupplyDistances::PropagateSupplyDistance(int32_t source)
   int32_t top = start.level;
   if (top <= 0)
     return;
-  for (int32_t level = 1; level < LEVELS; ++level)
+  // No entry goes above the start's level: the lists above it are never read.
+  for (int32_t level = 1; level <= top; ++level)
   {
     m_Queue[static_cast<size_t>(level)].clear();
     m_QueueHead[static_cast<size_t>(level)] = 0;

@@ -87,34 +87,46 @@ public:
   void WalkAll(Step&& step)
   {
     WalkAllWithPlaces([&](CUnit* unit, bool awake, const CProvince*, int32_t) { step(unit, awake); },
-                      [](const CUnit*, bool, const CProvince*, int32_t) {});
+                      [](const CUnit*, bool, const CProvince*, int32_t) {},
+                      [](const CUnit*, const CProvince*, int32_t) { return false; });
   }
 
   // The same walk, the step also told the unit's place and its id as its entry keeps them, so that a sleeping
   // unit can be passed by without being read; `ahead` is told the entries of the units AHEAD entries on (unit,
   // awake flag, place and its id), to fetch what their steps will read early: the caller knows how short its
-  // steps are, and so how far ahead a line asked for arrives in time.
-  template <size_t AHEAD = 8, typename Step, typename Ahead>
-  void WalkAllWithPlaces(Step&& step, Ahead&& ahead)
+  // steps are, and so how far ahead a line asked for arrives in time. A sleeping unit for which `pass` (unit,
+  // place, id) answers true when the walk reaches it takes no step: most of an hour's entries are such, and
+  // between two steps nothing changes the entries, so the walk goes over them in a loop of its own.
+  template <size_t AHEAD = 8, typename Step, typename Ahead, typename Pass>
+  void WalkAllWithPlaces(Step&& step, Ahead&& ahead, Pass&& pass)
   {
     uint64_t last = 0;
     size_t next = 0;
     for (;;)
     {
-      // The entry after the last one reached, found again only when the step moved the entries. Orders start
+      // The entry after the last one stepped, found again only when the step moved the entries. Orders start
       // at 1: before the first step the walk starts at the front.
       if (last != 0 && (next == 0 || next > m_Entries.size() || m_Entries[next - 1].order != last))
         next = static_cast<size_t>(std::upper_bound(m_Entries.begin(), m_Entries.end(), last,
                                                     [](uint64_t order, const SEntry& e) { return order < e.order; }) -
                                    m_Entries.begin());
-      if (next >= m_Entries.size())
-        return;
-      if (next + AHEAD < m_Entries.size())
+      const size_t size = m_Entries.size();
+      const SEntry* entries = m_Entries.data();
+      for (;;)
       {
-        const SEntry& later = m_Entries[next + AHEAD];
-        ahead(later.unit, later.awake, later.location, later.locationId);
+        if (next >= size)
+          return;
+        if (next + AHEAD < size)
+        {
+          const SEntry& later = entries[next + AHEAD];
+          ahead(later.unit, later.awake, later.location, later.locationId);
+        }
+        const SEntry& entry = entries[next];
+        if (entry.awake || !pass(static_cast<const CUnit*>(entry.unit), entry.location, entry.locationId))
+          break;
+        ++next;
       }
-      const SEntry entry = m_Entries[next];
+      const SEntry entry = entries[next];
       last = entry.order;
       ++next;
       step(entry.unit, entry.awake, entry.location, entry.locationId);

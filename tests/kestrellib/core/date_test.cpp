@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace
 {
 std::string Text(const char* date) { return CTorDate::FromText(date).ToText().GetString(); }
@@ -31,6 +33,26 @@ TEST(CTorDateTest, TextsHoursAndBack)
     EXPECT_EQ(date.ToText().GetString(), c.written);
     EXPECT_EQ(CTorDate::FromText(date.ToText()), date);
   }
+}
+
+TEST(CTorDateTest, HoursOutsideTheCalendarWriteTheirSignedFields)
+{
+  struct Case
+  {
+    int32_t hours;
+    const char* written;
+  };
+  // Before the epoch the fields come out negative, each with its own sign; the text is the one commands and
+  // saves have always carried.
+  const Case cases[] = {
+      {0, "-5000.1.1.0"},
+      {INT32_MIN, "-250146.1.-194.-8"},
+      {INT32_MAX, "240146.7.15.7"},
+      {CTorDate::EPOCH_HOURS - 1, "0.1.1.-1"},
+      {CTorDate::EPOCH_HOURS - 25, "0.1.0.-1"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CTorDate::FromHours(c.hours).ToText().GetString(), c.written) << c.hours;
 }
 
 TEST(CTorDateTest, DefaultDateAndConstants)

@@ -165,6 +165,20 @@ TEST_F(ProvinceUnitsTest, AnAirUnitIsShownBeforeAnArmyItCarriesAndAfterOneItDoes
   EXPECT_EQ(Values(Province(2).GetUnits()), (std::vector<CUnit*>{&army, &air})) << "display only moves nothing";
 }
 
+TEST_F(ProvinceUnitsTest, AUnitJoiningAStackThatChangesLeftOutOfOrderSortsItAgain)
+{
+  // A division changes hands to the player after it stood behind an army: the pair is out of order two places
+  // before the joining air unit, which itself stands in order behind both.
+  CUnit& army = Unit(CUnit::KIND_ARMY, m_West, "army");
+  CUnit& division = Unit(CUnit::KIND_DIVISION, m_West, "division");
+  army.MoveTo(&Province(2));
+  division.MoveTo(&Province(2));
+  ASSERT_EQ(Names(Province(2).GetUnitOrder()), (std::vector<std::string>{"army", "division"}));
+  division.SetOwner(m_North);
+  Unit(CUnit::KIND_AIR, m_East, "air").MoveTo(&Province(2));
+  EXPECT_EQ(Names(Province(2).GetUnitOrder()), (std::vector<std::string>{"division", "army", "air"}));
+}
+
 TEST_F(ProvinceUnitsTest, RemovingAUnitBeforeTheShownOneKeepsTheSameUnitShown)
 {
   for (const char* name : {"a", "b", "c", "d"})

@@ -323,7 +323,8 @@ private:
 };
 
 // Random grids of three countries with patches of suppliers, ports on four seas, uneven infrastructure and armies
-// on a second continent: the spread gives every province the level and distance the ordered list gives.
+// on a second continent, some sharing a place: the spread gives every province the level and distance the ordered
+// list gives.
 TEST_F(SupplyDistancesTest, TheLevelQueueReachesWhatTheOrderedListReaches)
 {
   std::mt19937 random(20261231);
@@ -362,6 +363,15 @@ TEST_F(SupplyDistancesTest, TheLevelQueueReachesWhatTheOrderedListReaches)
       const int32_t at = 1 + static_cast<int32_t>(random() % static_cast<uint32_t>(columns * rows));
       if (Province(at).GetController().IsValid())
         Army(static_cast<char>('A' + Province(at).GetController().GetIndex() - TagOf('A').GetIndex()), at);
+    }
+    // Armies share places: the first army's stack has a second army, and country A has one where the last stands.
+    if (!m_Units.empty())
+    {
+      const CUnit& first = *m_Units.front();
+      const int32_t firstAt = first.GetLocation()->GetId();
+      const int32_t lastAt = m_Units.back()->GetLocation()->GetId();
+      Army(static_cast<char>('A' + first.GetOwner().GetIndex() - TagOf('A').GetIndex()), firstAt);
+      Army('A', lastAt);
     }
     ReferenceSpread reference(State().GetProvinces());
     reference.Run(State().GetCountries());

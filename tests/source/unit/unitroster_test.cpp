@@ -187,3 +187,82 @@ TEST_F(UnitRosterTest, TheWholeWalkReachesEveryUnitInOrderToldWhetherItIsAwakeWh
   EXPECT_EQ(seen, "a+b-d-e+");
 }
 } // namespace
+
+namespace
+{
+// Six divisions a to f, b, c, d and f asleep: the walk with a pass steps only the units the pass does not take.
+TEST(UnitRosterPassTest, ASleepingUnitThePassTakesWhenReachedTakesNoStep)
+{
+  using Action = std::function<void(CUnitRoster&, std::vector<std::unique_ptr<CUnit>>&, std::string&)>;
+  struct SCase
+  {
+    const char* name;
+    const char* at;
+    Action action;
+    const char* stepped;
+  };
+  const auto unitNamed = [](std::vector<std::unique_ptr<CUnit>>& units, char name)
+  { return units[static_cast<size_t>(name - 'a')].get(); };
+  const SCase cases[] = {
+      {"nothing changes", "", {}, "a+c-e+"},
+      {"a step makes a sleeper ahead passable", "a",
+       [](CUnitRoster&, std::vector<std::unique_ptr<CUnit>>&, std::string& passable) { passable += "c"; }, "a+e+"},
+      {"a step makes a sleeper ahead not passable", "a",
+       [](CUnitRoster&, std::vector<std::unique_ptr<CUnit>>&, std::string& passable) { passable = "b"; },
+       "a+c-d-e+f-"},
+      {"a step wakes a passable sleeper ahead", "a",
+       [&](CUnitRoster& roster, std::vector<std::unique_ptr<CUnit>>& units, std::string&)
+       { roster.Wake(unitNamed(units, 'd')); },
+       "a+c-d+e+"},
+      {"a step puts a unit ahead to sleep where it is passable", "c",
+       [&](CUnitRoster& roster, std::vector<std::unique_ptr<CUnit>>& units, std::string& passable)
+       {
+         roster.Sleep(unitNamed(units, 'e'));
+         passable += "e";
+       },
+       "a+c-"},
+      {"a step removes the units it stands between", "c",
+       [&](CUnitRoster& roster, std::vector<std::unique_ptr<CUnit>>& units, std::string&)
+       {
+         roster.Remove(unitNamed(units, 'a'));
+         roster.Remove(unitNamed(units, 'd'));
+         roster.Add(unitNamed(units, 'a'));
+       },
+       "a+c-e+a+"},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::vector<std::unique_ptr<CUnit>> units;
+    CUnitRoster roster;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+    {
+      units.push_back(std::make_unique<CUnit>(CUnit::KIND_DIVISION, NULL_COUNTRY_TAG));
+      units.back()->SetName(name);
+      roster.Add(units.back().get());
+    }
+    for (char name : {'b', 'c', 'd', 'f'})
+      roster.Sleep(unitNamed(units, name));
+    std::string passable = "bdf";
+    std::string stepped;
+    std::string told;
+    const auto nameOf = [](const CUnit* unit) { return std::string(unit->GetName().GetCharPtr()); };
+    roster.WalkAllWithPlaces<2>(
+        [&](CUnit* unit, bool awake, const CProvince*, int32_t)
+        {
+          stepped += nameOf(unit) + (awake ? "+" : "-");
+          if (nameOf(unit) == c.at)
+            c.action(roster, units, passable);
+        },
+        [&](const CUnit* unit, bool, const CProvince*, int32_t) { told += nameOf(unit); },
+        [&](const CUnit* unit, const CProvince*, int32_t)
+        {
+          EXPECT_FALSE(roster.IsAwake(unit)) << "only a sleeping unit is offered to the pass";
+          return passable.find(nameOf(unit)) != std::string::npos;
+        });
+    EXPECT_EQ(stepped, c.stepped);
+    if (c.action == nullptr)
+      EXPECT_EQ(told, "cdef") << "every entry is told two entries before the walk reaches it, passed or not";
+  }
+}
+} // namespace
