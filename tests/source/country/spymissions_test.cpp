@@ -434,9 +434,8 @@ TEST_F(SpyMissionsTest, TheLevelStaysWithinItsBoundsAndTheEntriesMoveTogether)
 // also after a walk let it go, after the table moved and after a new game.
 TEST_F(SpyMissionsTest, EveryWayAPresenceComesToActReachesTheDay)
 {
-  // AAA's counter-espionage in BBB, where DDD's network works, draws once a day at least; DDD spies at home in AAA
-  // too, which AAA's home search draws for.
-  Presence(AAA, BBB).SetLevel(CFixedPoint(5));
+  // AAA's counter-espionage in BBB, where DDD's network works, draws once a day for it: with AAA's level 0 there
+  // the search never finds it, so it stays. DDD later spies in AAA too, which AAA's home search draws for alike.
   Presence(DDD, BBB).SetLevel(CFixedPoint(2));
   Presence(DDD, BBB).SetMission(SPYMISSION_MILITARY);
   Presence(AAA, AAA).SetMission(SPYMISSION_MILITARY);
@@ -451,7 +450,7 @@ TEST_F(SpyMissionsTest, EveryWayAPresenceComesToActReachesTheDay)
     std::function<void()> change;
     std::function<bool()> acted;
   };
-  const auto searched = [] { return RunDay(2) >= 1; };
+  const auto searched = [] { return RunDay(2) == 1; };
   const std::vector<SStep> steps = {
       {"the mission set", [] { Presence(AAA, BBB).SetMission(SPYMISSION_COUNTER_ESPIONAGE); }, searched},
       {"set again after a walk let it go",
@@ -495,7 +494,7 @@ TEST_F(SpyMissionsTest, EveryWayAPresenceComesToActReachesTheDay)
        {
          stop();
          Presence(DDD, AAA).SetLevel(CFixedPoint(2));
-         EXPECT_GE(RunDay(1), 1) << "the day's last step searches at home while AAA's spies there do otherwise";
+         EXPECT_EQ(RunDay(1), 1) << "the day's last step searches at home while AAA's spies there do otherwise";
          Country(AAA).Reset();
        },
        searched},
