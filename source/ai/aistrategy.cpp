@@ -53,6 +53,16 @@ constexpr int32_t DIPLOMAT_PROTECT_CAP = 12;
 constexpr int32_t VASSAL_CAP = 10;
 constexpr int32_t MILITARY_ACCESS_CAP = 10;
 
+// Whether the list's cap would drop again at once a country the list does not hold yet: a full list whose last value
+// the delta does not beat (equal values keep their order, so the newcomer sorts behind the last). The valuations
+// offer every country of the table to each list.
+bool DroppedByCap(const CCountryValueList& list, const CCountryTag& tag, int32_t delta, int32_t cap)
+{
+  const CCountryValueList::Entries& entries = list.GetEntries();
+  return entries.size() == static_cast<size_t>(cap) && !entries.empty() && delta <= entries.back()->GetValue() &&
+         list.Find(tag) == nullptr;
+}
+
 CTorDate StartDate() { return GetDefines() != nullptr ? GetDefines()->GetStartDate() : CTorDate(); }
 
 CProvince* FindProvince(int32_t id)
@@ -421,41 +431,52 @@ void CAIStrategy::AddThreat(const CCountryTag& tag, int32_t delta) { MergeCountr
 
 void CAIStrategy::AddAntagonize(const CCountryTag& tag, int32_t delta)
 {
+  const int32_t cap = ANTAGONIZE_CAP;
+  if (DroppedByCap(m_Antagonize, tag, delta, cap))
+    return;
   MergeCountryValue(m_Antagonize, tag, delta);
-  m_Antagonize.Cap(ANTAGONIZE_CAP);
+  m_Antagonize.Cap(cap);
 }
 
 void CAIStrategy::AddRival(const CCountryTag& tag, int32_t delta)
 {
+  const int32_t cap = RIVAL_CAP;
+  if (DroppedByCap(m_Rival, tag, delta, cap))
+    return;
   MergeCountryValue(m_Rival, tag, delta);
-  m_Rival.Cap(RIVAL_CAP);
+  m_Rival.Cap(cap);
 }
 
 void CAIStrategy::AddBefriend(const CCountryTag& tag, int32_t delta)
 {
+  const int32_t cap = IsDiplomat() ? DIPLOMAT_BEFRIEND_CAP : BEFRIEND_CAP;
+  if (DroppedByCap(m_Befriend, tag, delta, cap))
+    return;
   MergeCountryValue(m_Befriend, tag, delta);
-  m_Befriend.Cap(IsDiplomat() ? DIPLOMAT_BEFRIEND_CAP : BEFRIEND_CAP);
+  m_Befriend.Cap(cap);
 }
 
 void CAIStrategy::AddProtect(const CCountryTag& tag, int32_t delta)
 {
+  const int32_t cap = IsDiplomat() ? DIPLOMAT_PROTECT_CAP : PROTECT_CAP;
+  if (DroppedByCap(m_Protect, tag, delta, cap))
+    return;
   MergeCountryValue(m_Protect, tag, delta);
-  m_Protect.Cap(IsDiplomat() ? DIPLOMAT_PROTECT_CAP : PROTECT_CAP);
+  m_Protect.Cap(cap);
 }
 
 void CAIStrategy::AddVassal(const CCountryTag& tag, int32_t delta)
 {
+  const int32_t cap = VASSAL_CAP;
+  if (DroppedByCap(m_Vassal, tag, delta, cap))
+    return;
   MergeCountryValue(m_Vassal, tag, delta);
-  m_Vassal.Cap(VASSAL_CAP);
+  m_Vassal.Cap(cap);
 }
 
 void CAIStrategy::AddMilitaryAccess(const CCountryTag& tag, int32_t delta)
 {
-  // A new country whose value would sort behind the last of a full list (equal values keep their order) is
-  // dropped again at once by the cap: the access search offers hundreds of them to each country.
-  const CCountryValueList::Entries& entries = m_MilitaryAccess.GetEntries();
-  if (entries.size() == static_cast<size_t>(MILITARY_ACCESS_CAP) && delta <= entries.back()->GetValue() &&
-      m_MilitaryAccess.Find(tag) == nullptr)
+  if (DroppedByCap(m_MilitaryAccess, tag, delta, MILITARY_ACCESS_CAP))
     return;
   MergeCountryValue(m_MilitaryAccess, tag, delta);
   m_MilitaryAccess.Cap(MILITARY_ACCESS_CAP);

@@ -49,6 +49,7 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace
@@ -996,6 +997,7 @@ void CCountry::Reset()
     m_NeighbourFlags[index] = 0;
     m_PerCountryValues[index] = 0;
     m_SpyPresence[index] = StartSpyPresence(other);
+    m_SpyPresence[index].AttachActing(&m_RelationIndex, static_cast<int32_t>(index));
   }
   m_CapitalId = 0;
   m_History.Clear();
@@ -1071,7 +1073,10 @@ void CCountry::AddPerCountryEntry(const CCountryTag& other)
   m_RelationFlags.Append(*m_Diplomacy.back());
   m_NeighbourFlags.push_back(0);
   m_PerCountryValues.push_back(0);
+  // The table's moves keep each presence's place of note.
+  static_assert(std::is_nothrow_move_constructible_v<CSpyPresence>);
   m_SpyPresence.push_back(StartSpyPresence(other));
+  m_SpyPresence.back().AttachActing(&m_RelationIndex, static_cast<int32_t>(m_SpyPresence.size() - 1));
 }
 
 const CDiplomacyStatus& CCountry::GetNoRelation()

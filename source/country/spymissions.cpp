@@ -12,53 +12,29 @@
 #include <algorithm>
 #include <vector>
 
-namespace
-{
-// Whether a presence without card entries does anything in its day: the missions that
-// CSpyPresence::ExecuteDailyMission acts on. The others leave the target unread, which spares a line of every
-// country a day.
-bool ActsDaily(const CSpyPresence& presence)
-{
-  if (presence.GetCardCount() > 0)
-    return true;
-  switch (presence.GetMission())
-  {
-  case SPYMISSION_COUNTER_ESPIONAGE:
-  case SPYMISSION_BOOST_RULING_PARTY:
-  case SPYMISSION_BOOST_OUR_PARTY:
-  case SPYMISSION_INCREASE_THREAT: return true;
-  default: return false;
-  }
-}
-} // namespace
-
 void CCountry::UpdateSpyMissions()
 {
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
   const int64_t now = state.GetCurrentDate().GetHours();
   const CSpyCardDatabase& database = CSpyCardDatabase::AccessInstance();
-  for (int32_t index = 0; index < state.GetCountryCount(); ++index)
-  {
-    // The presences lie in the order of the countries: the one at the index is the target's, read first. Most do
-    // nothing in their day: they are passed over in a walk that reads only them, the list and the count held
-    // (nothing changes them while it only reads).
-    {
-      const CSpyPresence* const presences = m_SpyPresence.data();
-      const size_t size = m_SpyPresence.size();
-      const int32_t count = state.GetCountryCount();
-      while (index < count && static_cast<size_t>(index) < size &&
-             presences[static_cast<size_t>(index)].GetTarget().GetIndex() == index &&
-             !ActsDaily(presences[static_cast<size_t>(index)]))
-      {
+  // Most presences do nothing in their day: the walk visits the places the index of relations lists as acting, in
+  // index order, a superset of those that act. The list is read afresh at each step, so a place that a visit lists
+  // is visited as the walk over every index would; the places that act no more leave it after the walk.
+  const std::vector<int32_t>& acting = m_RelationIndex.GetActing();
 #ifndef NDEBUG
-        KESTREL_ASSERT(state.GetCountry(index) == nullptr ||
-                       state.GetCountry(index)->GetCountryTag().GetIndex() == index);
+  for (size_t at = 0; at < m_SpyPresence.size(); ++at)
+    KESTREL_ASSERT(!m_SpyPresence[at].ActsDaily() ||
+                   std::binary_search(acting.begin(), acting.end(), static_cast<int32_t>(at)));
 #endif
-        ++index;
-      }
-      if (index >= count)
-        break;
-    }
+  for (int32_t next = 0;;)
+  {
+    const auto at = std::lower_bound(acting.begin(), acting.end(), next);
+    if (at == acting.end() || *at >= state.GetCountryCount())
+      break;
+    const int32_t index = *at;
+    next = index + 1;
+    if (static_cast<size_t>(index) < m_SpyPresence.size() && !m_SpyPresence[static_cast<size_t>(index)].ActsDaily())
+      continue;
 #ifndef NDEBUG
     KESTREL_ASSERT(state.GetCountry(index) == nullptr || state.GetCountry(index)->GetCountryTag().GetIndex() == index);
 #endif
@@ -97,6 +73,10 @@ void CCountry::UpdateSpyMissions()
         presence->RemoveCardAt(static_cast<int32_t>(found - cards.begin()));
     }
   }
+
+  m_RelationIndex.KeepActing([this](int32_t index)
+                              { return static_cast<size_t>(index) < m_SpyPresence.size() &&
+                                       m_SpyPresence[static_cast<size_t>(index)].ActsDaily(); });
 
   CSpyPresence* own = GetSpyPresence(m_Tag);
   if (own != nullptr && own->GetMission() != SPYMISSION_COUNTER_ESPIONAGE)

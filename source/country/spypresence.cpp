@@ -4,6 +4,7 @@
 #include "core/assert.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "country/relationindex.h"
 #include "effect/effect.h"
 #include "espionage/spycard.h"
 #include "espionage/spycarddatabase.h"
@@ -147,6 +148,12 @@ bool GetSpiesAlwaysSucceed() { return CDeveloperSwitches::Get().DoSpiesAlwaysSuc
 CString GetSpyMissionTitle(int32_t mission) { return MissionText(mission, "_TITLE"); }
 CString GetSpyMissionDescription(int32_t mission) { return MissionText(mission, "_DESC"); }
 
+void CSpyActingSlot::Note() const
+{
+  if (m_Index != nullptr)
+    m_Index->AddActing(m_Position);
+}
+
 void CSpyPresence::Reset()
 {
   m_Level = CFixedPoint();
@@ -181,6 +188,7 @@ void CSpyPresence::AddCard(const CString& action, int32_t card, int32_t province
   m_CardResults.emplace_back();
   m_CardSkills.push_back(skill);
   m_CardStartDates.push_back(start);
+  NoteActing();
 }
 
 int32_t CSpyPresence::FindCardIndex(int32_t province) const
@@ -292,8 +300,7 @@ void ApplySpyMissionModifiers(const CCountryTag& target, CModifier& set)
                        });
 }
 
-// The missions that act here are those CCountry::UpdateSpyMissions (country/spymissions.cpp) reads the target
-// for: a case added here goes there too.
+// The missions that act here are those ActsDaily names: a case added here goes there too.
 void CSpyPresence::ExecuteDailyMission(const CCountryTag& owner, const CCountryTag& target)
 {
   CCountry* targetCountry = target.GetCountry();

@@ -38,6 +38,7 @@ void CDiplomacyStatus::SetValue(CFixedPoint value)
 {
   m_Value = std::clamp(value, -MAX_VALUE, MAX_VALUE);
   m_Changed = true;
+  NoteTrade();
 }
 
 void CDiplomacyStatus::SetWar(CWar* war)
@@ -174,6 +175,7 @@ void CDiplomacyStatus::Clear(const CTorDate& date)
   NoteRelationFlags();
   m_Embargo = false;
   m_EmbargoOrganisation = 0;
+  NoteTrade();
   m_ArmsEmbargo = false;
   m_ArmsEmbargoOrganisation = 0;
   m_MilitaryAccessOrganisation = 0;
@@ -250,6 +252,7 @@ void CDiplomacyStatus::ReadMember(ScriptReader& reader, int32_t key)
     CFixedPoint value;
     if (reader.ReadFixedPoint(value))
       m_Value = std::clamp(value, -MAX_VALUE, MAX_VALUE);
+    NoteTrade();
     return;
   }
   case KEYWORD_THREAT:
@@ -261,7 +264,10 @@ void CDiplomacyStatus::ReadMember(ScriptReader& reader, int32_t key)
     NoteRelationFlags();
     return;
   case KEYWORD_ORG_MIL_ACCESS: reader.ReadInt(m_MilitaryAccessOrganisation); return;
-  case KEYWORD_EMBARGO: reader.ReadBool(m_Embargo); return;
+  case KEYWORD_EMBARGO:
+    reader.ReadBool(m_Embargo);
+    NoteTrade();
+    return;
   case KEYWORD_ORG_EMBARGO: reader.ReadInt(m_EmbargoOrganisation); return;
   case KEYWORD_ARMS_EMBARGO: reader.ReadBool(m_ArmsEmbargo); return;
   case KEYWORD_ORG_ARMS_EMBARGO: reader.ReadInt(m_ArmsEmbargoOrganisation); return;

@@ -84,6 +84,7 @@ public:
   {
     m_Embargo = embargo;
     m_EmbargoOrganisation = organisation;
+    NoteTrade();
   }
   bool HasArmsEmbargo() const { return m_ArmsEmbargo; }
   int32_t GetArmsEmbargoOrganisation() const { return m_ArmsEmbargoOrganisation; }
@@ -260,6 +261,7 @@ public:
 private:
   // Right after each member the flags read is set, before anything else runs.
   void NoteRelationFlags() const { m_FlagsSlot.Note(GetRelationFlags()); }
+  void NoteTrade() const { m_FlagsSlot.NoteTrade(m_Value.GetRaw(), m_Embargo); }
 
   // The day's walks over every country's table read the first line (threat, the pair's agreements and war,
   // fighting together) or the first two (the expiry pass); the rest is read where one pair is looked at.

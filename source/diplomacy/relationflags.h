@@ -1,7 +1,8 @@
 // CRelationFlags: one country's war, alliance, military access and fighting-together flags toward every country, a
 // byte each by country index, so that the hourly callers read one small row instead of a status apiece. The byte
 // also says whether the status holds a guarantee, a vassal bond, a threat, or a relation the daily expiry pass
-// may end: the daily walks over every pair read a status only where one of them holds.
+// may end: the daily walks over every pair read a status only where one of them holds. Beside the byte the row
+// mirrors the relation value and the embargo, which the day's trade reads of every pair.
 #pragma once
 
 #include "core/assert.h"
@@ -31,6 +32,7 @@ public:
     m_Index = index;
   }
   inline void Note(uint8_t flags) const;
+  inline void NoteTrade(int32_t value, bool embargo) const;
 
 private:
   CRelationFlags* m_Row = nullptr;
@@ -74,6 +76,15 @@ public:
   bool IsFightingWarTogether(int32_t index) const { return (Get(index) & FLAG_FIGHTING_TOGETHER) != 0; }
   size_t GetSize() const { return m_Flags.size(); }
 
+  // The status' relation value (raw) and embargo.
+  struct STrade
+  {
+    int32_t value = 0;
+    bool embargo = false;
+  };
+  // By index, GetSize() of them.
+  const STrade* GetTradeRow() const { return m_Trade.data(); }
+
   // The status becomes the next index's: from now on it keeps that byte.
   void Append(CDiplomacyStatus& status);
   // Called by an attached status whenever one of its flags may have changed.
@@ -84,6 +95,8 @@ public:
       ++s_ChangeCount;
     kept = flags;
   }
+  // Called by an attached status whenever its value or embargo may have changed.
+  void NoteTrade(int32_t index, int32_t value, bool embargo) { m_Trade[static_cast<size_t>(index)] = {value, embargo}; }
 
   // Bumped by every change of any row's war, alliance, access or fighting-together flag and by every new index. It
   // never goes back, not even between games, so a memo stamped with it in an earlier game never matches.
@@ -91,6 +104,7 @@ public:
 
 private:
   std::vector<uint8_t> m_Flags;
+  std::vector<STrade> m_Trade;
   inline static uint64_t s_ChangeCount = 0;
 };
 
@@ -98,4 +112,10 @@ void CRelationFlagsSlot::Note(uint8_t flags) const
 {
   if (m_Row != nullptr)
     m_Row->Note(m_Index, flags);
+}
+
+void CRelationFlagsSlot::NoteTrade(int32_t value, bool embargo) const
+{
+  if (m_Row != nullptr)
+    m_Row->NoteTrade(m_Index, value, embargo);
 }

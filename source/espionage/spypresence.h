@@ -13,6 +13,7 @@
 #include <vector>
 
 class CModifier;
+class CRelationIndex;
 
 enum SpyMission : int32_t
 {
@@ -43,6 +44,30 @@ void NoteSpiesRaised(const CCountryTag& target, const CCountryTag& owner);
 CString GetSpyMissionTitle(int32_t mission);
 CString GetSpyMissionDescription(int32_t mission);
 
+// Where a presence notes that its spies act in their day: its owner's index of relations, by the presence's place
+// in the owner's table. A copy notes nowhere; a move takes the note's place along (the table's own moves); an
+// assignment keeps the place of the presence assigned to.
+class CSpyActingSlot
+{
+public:
+  CSpyActingSlot() = default;
+  CSpyActingSlot(const CSpyActingSlot&) {}
+  CSpyActingSlot(CSpyActingSlot&& other) noexcept : m_Index(other.m_Index), m_Position(other.m_Position) {}
+  CSpyActingSlot& operator=(const CSpyActingSlot&) { return *this; }
+  CSpyActingSlot& operator=(CSpyActingSlot&&) noexcept { return *this; }
+
+  void Attach(CRelationIndex* index, int32_t position)
+  {
+    m_Index = index;
+    m_Position = position;
+  }
+  void Note() const;
+
+private:
+  CRelationIndex* m_Index = nullptr;
+  int32_t m_Position = -1;
+};
+
 class CSpyPresence
 {
 public:
@@ -67,7 +92,11 @@ public:
   int32_t GetPriority() const { return m_Priority; }
   void SetPriority(int32_t priority) { m_Priority = priority; }
   SpyMission GetMission() const { return m_Mission; }
-  void SetMission(SpyMission mission) { m_Mission = mission; }
+  void SetMission(SpyMission mission)
+  {
+    m_Mission = mission;
+    NoteActing();
+  }
   // When the mission was last set or reset; the unset date for never.
   const CTorDate& GetLastMissionChangeDate() const { return m_LastMissionChange; }
   void SetLastMissionChangeDate(const CTorDate& date) { m_LastMissionChange = date; }
@@ -98,6 +127,29 @@ public:
   void RemoveCardAt(int32_t index);
   void ClearCards();
 
+  // Whether the presence does anything in the owner's day of spies: card entries, or one of the standing missions
+  // ExecuteDailyMission acts on. The others leave the target unread.
+  bool ActsDaily() const
+  {
+    if (!m_CardIds.empty())
+      return true;
+    switch (m_Mission)
+    {
+    case SPYMISSION_COUNTER_ESPIONAGE:
+    case SPYMISSION_BOOST_RULING_PARTY:
+    case SPYMISSION_BOOST_OUR_PARTY:
+    case SPYMISSION_INCREASE_THREAT: return true;
+    default: return false;
+    }
+  }
+  // From now on the presence notes in the owner's index, at the place, whenever it comes to act daily; at once if it
+  // does.
+  void AttachActing(CRelationIndex* index, int32_t position)
+  {
+    m_ActingSlot.Attach(index, position);
+    NoteActing();
+  }
+
   // Whether the owner may give its spies in the target the mission.
   static bool MissionAllowed(int32_t mission, const CCountryTag& owner, const CCountryTag& target);
   // Whether the mission counts as hostile to the target when its spies are searched for.
@@ -112,6 +164,12 @@ public:
   void DetectSpies(const CCountryTag& owner, const CCountryTag& target);
 
 private:
+  void NoteActing() const
+  {
+    if (ActsDaily())
+      m_ActingSlot.Note();
+  }
+
   CCountryTag m_Target;
   CCountryTag m_Owner;
   CFixedPoint m_Level;
@@ -124,6 +182,7 @@ private:
   std::vector<CString> m_CardResults;
   std::vector<int32_t> m_CardSkills;
   std::vector<CTorDate> m_CardStartDates;
+  CSpyActingSlot m_ActingSlot;
 };
 
 // The Lua class "CSpyPresence": GetLevel, GetPriority, GetMission, GetCards, GetLastMissionChangeDate,

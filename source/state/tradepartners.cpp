@@ -1,6 +1,6 @@
 #include "state/tradepartners.h"
 
-#include "core/prefetch.h"
+#include "core/assert.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/organisation.h"
@@ -30,39 +30,29 @@ void CTradeRelations::Read(const std::vector<CCountry*>& countries)
   for (size_t position = 0; position < count; ++position)
     m_Read[position] = {countries[position], IsRebelTag(countries[position]->GetCountryTag())};
   m_Relations.assign(count * count, SRelation());
-  // A record's value is on its first line, its embargo on its third; the records are apart in memory. A partner's
-  // records lie in its list by the reference's index, which is the reference's place here: each is asked for
-  // AHEAD records before it is read. A reference past the end of the list has no relation, as GetRelation gives.
-  static_assert(sizeof(CDiplomacyStatus) > 128);
-  constexpr size_t AHEAD = 16;
-  const auto ask = [](const std::vector<std::unique_ptr<CDiplomacyStatus>>& statuses, size_t at)
-  {
-    const char* status = reinterpret_cast<const char*>(statuses[at].get());
-    PrefetchForRead(status);
-    PrefetchForRead(status + 128);
-  };
-  // The next partner's first records are asked for while the last of this one's are read.
-  const auto listOf = [&countries](size_t partner) -> const std::vector<std::unique_ptr<CDiplomacyStatus>>&
-  { return countries[partner]->GetDiplomacyList(); };
-  for (size_t reference = 0; count > 0 && reference < std::min(AHEAD, std::min(listOf(0).size(), count)); ++reference)
-    ask(listOf(0), reference);
+  // Each partner's row mirrors its statuses' values and embargoes by the reference's index, which is the
+  // reference's place here. A reference past the end of the row has no relation, as GetRelation gives.
+  std::vector<const CRelationFlags::STrade*> rows(count);
+  std::vector<size_t> known(count);
   for (size_t partner = 0; partner < count; ++partner)
   {
-    const std::vector<std::unique_ptr<CDiplomacyStatus>>& statuses = listOf(partner);
-    const size_t known = std::min(statuses.size(), count);
-    const std::vector<std::unique_ptr<CDiplomacyStatus>>* next = partner + 1 < count ? &listOf(partner + 1) : nullptr;
-    const size_t nextKnown = next != nullptr ? std::min(next->size(), count) : 0;
-    for (size_t reference = 0; reference < known; ++reference)
-    {
-      if (reference + AHEAD < known)
-        ask(statuses, reference + AHEAD);
-      else if (const size_t at = reference + AHEAD - known; at < nextKnown)
-        ask(*next, at);
-      const CDiplomacyStatus& status = *statuses[reference];
-      SRelation& relation = m_Relations[reference * count + partner];
-      relation.value = status.GetValue().GetRaw();
-      relation.embargo = status.HasEmbargo();
-    }
+    const CRelationFlags& row = countries[partner]->GetRelationFlags();
+    rows[partner] = row.GetTradeRow();
+    known[partner] = std::min(row.GetSize(), count);
+  }
+  for (size_t reference = 0; reference < count; ++reference)
+  {
+    SRelation* const relations = &m_Relations[reference * count];
+    for (size_t partner = 0; partner < count; ++partner)
+      if (reference < known[partner])
+      {
+        const CRelationFlags::STrade& trade = rows[partner][reference];
+        relations[partner] = {trade.value, trade.embargo};
+#ifndef NDEBUG
+        const CDiplomacyStatus& status = *countries[partner]->GetDiplomacyList()[reference];
+        KESTREL_ASSERT(trade.value == status.GetValue().GetRaw() && trade.embargo == status.HasEmbargo());
+#endif
+      }
   }
   m_Count = count;
 }

@@ -232,6 +232,23 @@ TEST_F(AIStrategyTest, GoalsMergeIntoSortedListsWithinTheirCaps)
        "B07=16 B06=15 B05=14 B04=13 B03=12 B02=11 B01=10"},
       {"a country capped off is forgotten", 0, sevenAntagonizedThen({9, 9}), antagonize,
        "B07=16 B06=15 B05=14 B04=13 B03=12 B02=11 B01=10"},
+      {"a listed country of a full list gains by a delta below the lowest value", 0,
+       [&](CAIStrategy& s)
+       {
+         sevenAntagonizedThen({})(s);
+         s.AddAntagonize(Tag(B01), 5);
+       },
+       antagonize, "B07=16 B06=15 B01=15 B05=14 B04=13 B03=12 B02=11"},
+      {"a diplomat's fourteen friends are cut to seven by the first offer once it is none, one left out too",
+       AI_DIPLOMAT,
+       [](CAIStrategy& s)
+       {
+         for (int32_t n = 0; n < 14; ++n)
+           s.AddBefriend(Tag(B01 + n), 100 + n);
+         s.SetPersonality(AI_BALANCED);
+         s.AddBefriend(Tag(EGT), 1);
+       },
+       befriend, "B14=113 B13=112 B12=111 B11=110 B10=109 B09=108 B08=107"},
       {"military access keeps ten: a newcomer at the lowest value stays out, one above it replaces it", 0,
        [](CAIStrategy& s)
        {

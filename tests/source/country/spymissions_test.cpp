@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -427,4 +428,81 @@ TEST_F(SpyMissionsTest, TheLevelStaysWithinItsBoundsAndTheEntriesMoveTogether)
   presence.Reset();
   EXPECT_EQ(presence.GetCardCount(), 0);
   EXPECT_EQ(presence.GetLevel(), CFixedPoint());
+}
+
+// The day visits only the presences its owner's index lists as acting: every way a presence comes to act lists it,
+// also after a walk let it go, after the table moved and after a new game.
+TEST_F(SpyMissionsTest, EveryWayAPresenceComesToActReachesTheDay)
+{
+  // AAA's counter-espionage in BBB, where DDD's network works, draws once a day for it: with AAA's level 0 there
+  // the search never finds it, so it stays. DDD later spies in AAA too, which AAA's home search draws for alike.
+  Presence(DDD, BBB).SetLevel(CFixedPoint(2));
+  Presence(DDD, BBB).SetMission(SPYMISSION_MILITARY);
+  Presence(AAA, AAA).SetMission(SPYMISSION_MILITARY);
+  const auto stop = []
+  {
+    Presence(AAA, BBB).SetMission(SPYMISSION_MILITARY);
+    EXPECT_EQ(RunDay(1), 0);
+  };
+  struct SStep
+  {
+    const char* name;
+    std::function<void()> change;
+    std::function<bool()> acted;
+  };
+  const auto searched = [] { return RunDay(2) == 1; };
+  const std::vector<SStep> steps = {
+      {"the mission set", [] { Presence(AAA, BBB).SetMission(SPYMISSION_COUNTER_ESPIONAGE); }, searched},
+      {"set again after a walk let it go",
+       [&]
+       {
+         stop();
+         Presence(AAA, BBB).SetMission(SPYMISSION_COUNTER_ESPIONAGE);
+       },
+       searched},
+      {"the mission read from the owner's save",
+       [&]
+       {
+         stop();
+         Country(AAA).ReadFile(*MakeReader("spy_mission = { 0 2 1 }\n"));
+       },
+       searched},
+      {"a card entry",
+       [&]
+       {
+         stop();
+         Presence(AAA, BBB).AddCard(CString("theft"), 3, 2, 7, Day(0));
+       },
+       []
+       {
+         RunDay(2);
+         return Presence(AAA, BBB).GetCardCount() == 0;
+       }},
+      {"the mission set after the table moved",
+       [&]
+       {
+         stop();
+         const CSpyPresence* before = Country(AAA).GetSpyPresenceList().data();
+         for (int32_t n = 0; n < 64 && Country(AAA).GetSpyPresenceList().data() == before; ++n)
+           CCountryDataBase::GetInstance()->AddCountry(("N" + std::to_string(10 + n)).c_str());
+         ASSERT_NE(Country(AAA).GetSpyPresenceList().data(), before);
+         Presence(AAA, BBB).SetMission(SPYMISSION_COUNTER_ESPIONAGE);
+       },
+       searched},
+      {"the home search of a new game",
+       [&]
+       {
+         stop();
+         Presence(DDD, AAA).SetLevel(CFixedPoint(2));
+         EXPECT_EQ(RunDay(1), 1) << "the day's last step searches at home while AAA's spies there do otherwise";
+         Country(AAA).Reset();
+       },
+       searched},
+  };
+  EXPECT_EQ(RunDay(0), 0);
+  for (const SStep& step : steps)
+  {
+    step.change();
+    EXPECT_TRUE(step.acted()) << step.name;
+  }
 }

@@ -37,10 +37,11 @@ protected:
                                 (expiring ? CRelationFlags::FLAG_EXPIRING : 0));
   }
 
-  // Every country's row against its statuses, one past the table's end included; the rows one after another.
-  static std::vector<uint8_t> ExpectRowsMatchStatuses(const std::string& step)
+  // Every country's row against its statuses, one past the table's end included; the rows one after another, each
+  // entry's flags, value and embargo.
+  static std::vector<int32_t> ExpectRowsMatchStatuses(const std::string& step)
   {
-    std::vector<uint8_t> rows;
+    std::vector<int32_t> rows;
     const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
     const int32_t count = countries.GetCountryCount();
     for (int32_t from = 0; from < count; ++from)
@@ -54,6 +55,14 @@ protected:
         EXPECT_EQ(row.Get(to), Answers(country.GetRelation(tag))) << step << ": " << from << " toward " << to;
         EXPECT_EQ(country.IsAtWarWith(tag), country.GetRelation(tag).HasWar()) << step << ": " << from << " " << to;
         rows.push_back(row.Get(to));
+        if (to < count)
+        {
+          const CRelationFlags::STrade& trade = row.GetTradeRow()[to];
+          EXPECT_EQ(trade.value, country.GetRelation(tag).GetValue().GetRaw()) << step << ": " << from << " " << to;
+          EXPECT_EQ(trade.embargo, country.GetRelation(tag).HasEmbargo()) << step << ": " << from << " " << to;
+          rows.push_back(trade.value);
+          rows.push_back(trade.embargo ? 1 : 0);
+        }
       }
     }
     return rows;
@@ -70,7 +79,7 @@ TEST_F(RelationFlagsTest, EveryRowFollowsItsStatusesThroughEachWayARelationChang
   {
     const char* name;
     std::function<void()> change;
-    // Whether a flag changes: every step but the birth, which adds a column and a row of none.
+    // Whether a flag, value or embargo changes: every step but the birth, which adds a column and a row of none.
     bool changes = true;
     // Whether the change count moves: only the war, alliance, access and fighting-together flags move it.
     bool counted = true;
@@ -112,16 +121,22 @@ TEST_F(RelationFlagsTest, EveryRowFollowsItsStatusesThroughEachWayARelationChang
        },
        false, false},
       {"a cleared status that held them", [] { Status("AAA", "BBB").Clear(Today()); }, true, false},
+      {"a value", [] { Status("AAA", "BBB").SetValue(CFixedPoint(-40)); }, true, false},
+      {"a value read from a save", [] { Status("BBB", "CCC").ReadFile(*MakeReader("value = 12.5\n")); }, true, false},
+      {"an embargo", [] { Status("CCC", "AAA").SetEmbargo(true, 2); }, true, false},
+      {"an embargo read from a save", [] { Status("BBB", "AAA").ReadFile(*MakeReader("embargo = yes\n")); }, true, false},
+      {"the embargo lifted", [] { Status("CCC", "AAA").SetEmbargo(false, 0); }, true, false},
+      {"a value and embargo cleared", [] { Status("BBB", "AAA").Clear(Today()); }, true, false},
       {"a new game", [] { State().Reset(); }},
   };
-  std::vector<uint8_t> before = ExpectRowsMatchStatuses("the start");
-  const std::vector<uint8_t> none(before.size(), 0);
+  std::vector<int32_t> before = ExpectRowsMatchStatuses("the start");
+  const std::vector<int32_t> none(before.size(), 0);
   EXPECT_EQ(before, none);
   for (const SStep& step : steps)
   {
     const uint64_t count = CRelationFlags::GetChangeCount();
     step.change();
-    const std::vector<uint8_t> after = ExpectRowsMatchStatuses(step.name);
+    const std::vector<int32_t> after = ExpectRowsMatchStatuses(step.name);
     if (step.changes)
       EXPECT_NE(after, before) << step.name;
     if (step.changes && step.counted)
@@ -130,7 +145,7 @@ TEST_F(RelationFlagsTest, EveryRowFollowsItsStatusesThroughEachWayARelationChang
       EXPECT_EQ(CRelationFlags::GetChangeCount(), count) << step.name;
     before = after;
   }
-  EXPECT_EQ(before, std::vector<uint8_t>(before.size(), 0)) << "a new game";
+  EXPECT_EQ(before, std::vector<int32_t>(before.size(), 0)) << "a new game";
 }
 
 TEST_F(RelationFlagsTest, TheChangeCountMovesOnlyWhenAFlagDoes)
