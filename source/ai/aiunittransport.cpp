@@ -11,6 +11,7 @@
 #include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "core/log.h"
+#include "core/scratchlease.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
@@ -30,8 +31,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -121,19 +124,40 @@ template <typename TypeScore, typename Result> float Suitability(const CUnit* un
   return result(types / n, strength / n, n);
 }
 
-// Counts per area, read as 0 when never set; looked up only, so the pointers' order never matters.
+// Counts per area, read as 0 when never set; looked up only, so the pointers' order never matters. A pass counts a
+// few areas: they lie in one sorted block leased from the thread, where a tree took a node from the allocator each.
 class CAreaCounts
 {
 public:
-  int32_t& operator[](const COwnerArea* area) { return m_Counts[area]; }
+  int32_t& operator[](const COwnerArea* area)
+  {
+    std::vector<std::pair<const COwnerArea*, int32_t>>& entries = m_Counts->entries;
+    auto at = Find(entries, area);
+    if (at == entries.end() || at->first != area)
+      at = entries.insert(at, {area, 0});
+    return at->second;
+  }
   int32_t Get(const COwnerArea* area) const
   {
-    const auto found = m_Counts.find(area);
-    return found != m_Counts.end() ? found->second : 0;
+    std::vector<std::pair<const COwnerArea*, int32_t>>& entries = m_Counts->entries;
+    const auto at = Find(entries, area);
+    return at != entries.end() && at->first == area ? at->second : 0;
   }
 
 private:
-  std::map<const COwnerArea*, int32_t> m_Counts;
+  using Entries = std::vector<std::pair<const COwnerArea*, int32_t>>;
+  static Entries::iterator Find(Entries& entries, const COwnerArea* area)
+  {
+    return std::lower_bound(entries.begin(), entries.end(), area,
+                            [](const std::pair<const COwnerArea*, int32_t>& entry, const COwnerArea* sought)
+                            { return std::less<const COwnerArea*>()(entry.first, sought); });
+  }
+  struct SEntries
+  {
+    void Reset() { entries.clear(); }
+    Entries entries;
+  };
+  TScratchLease<SEntries> m_Counts;
 };
 
 // The agent's armies, and for a player's country its own divisions that no agent leads: all on their way somewhere.

@@ -9,12 +9,14 @@
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
 #include "commands/plancommands.h"
+#include "core/scratchlease.h"
 #include "country/country.h"
 #include "map/areapath.h"
 #include "map/areas.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
 #include "map/theatre.h"
+#include "map/walkmarks.h"
 #include "province/province.h"
 #include "script/id.h"
 #include "state/currentgamestate.h"
@@ -28,7 +30,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace
@@ -72,6 +73,33 @@ bool IsArmoured(const CString& key)
 }
 
 int32_t SubUnitCount(const CUnit& unit) { return static_cast<int32_t>(unit.GetSubUnits().size()); }
+
+// The ids of real provinces taken so far, for a walk that only asks whether one was: marks in a block leased from
+// the thread, where a tree took a node from the allocator for each.
+class CProvinceIdSet
+{
+public:
+  bool Contains(int32_t id) const { return m_Marks->marks.Contains(static_cast<uint32_t>(id)); }
+  // True when it was not taken yet.
+  bool Insert(int32_t id)
+  {
+    if (Contains(id))
+      return false;
+    m_Marks->marks.Insert(static_cast<uint32_t>(id));
+    ++m_Size;
+    return true;
+  }
+  size_t Size() const { return m_Size; }
+
+private:
+  struct SMarks
+  {
+    void Reset() { marks.Clear(); }
+    CWalkMarks marks;
+  };
+  TScratchLease<SMarks> m_Marks;
+  size_t m_Size = 0;
+};
 } // namespace
 
 void CAIUnit::UpdateTargets()
@@ -83,27 +111,27 @@ void CAIUnit::UpdateTargets()
   if (unit == nullptr || country == nullptr)
     return;
   const CCountryTag& own = country->GetCountryTag();
-  std::set<int32_t> recorded;
+  CProvinceIdSet recorded;
   for (const CObjective& objective : unit->GetPlan().GetObjectives())
   {
     CProvince* province = ProvinceById(objective.GetProvince());
-    if (province == nullptr || recorded.count(province->GetId()) != 0)
+    if (province == nullptr || recorded.Contains(province->GetId()))
       continue;
     const CCountryTag& controller = province->GetController();
     if (!SameCountry(controller, own) && !country->IsAlliedOrCobelligerent(controller))
       continue;
     InsertRecord(m_GarrisonValues, province,
                  GetProvinceProtectionValue(province) + static_cast<float>(objective.GetPriority()));
-    recorded.insert(province->GetId());
+    recorded.Insert(province->GetId());
   }
   if (m_AI != nullptr)
     for (const int32_t id : m_AI->GetAlliedObjectives())
     {
       CProvince* province = ProvinceById(id);
-      if (province == nullptr || recorded.count(id) != 0 || IsAtWarOrRebel(*country, province->GetController()))
+      if (province == nullptr || recorded.Contains(id) || IsAtWarOrRebel(*country, province->GetController()))
         continue;
       InsertRecord(m_GarrisonValues, province, GetProvinceProtectionValue(province) + 200.0f);
-      recorded.insert(id);
+      recorded.Insert(id);
     }
   m_TargetsValid = true;
 
@@ -111,10 +139,10 @@ void CAIUnit::UpdateTargets()
   if (unit->GetUnitKind() != CUnit::KIND_THEATRE || m_TheatreId == 0 || theatre == nullptr)
     return;
   // A province listed twice (in two protected areas, or twice among the theatre's) is recorded once.
-  std::set<int32_t> added;
+  CProvinceIdSet added;
   const auto addOnce = [&](CProvince* province, float value)
   {
-    if (added.insert(province->GetId()).second)
+    if (added.Insert(province->GetId()))
       InsertRecord(m_GarrisonValues, province, value);
   };
   if (!country->IsPuppet())
@@ -129,15 +157,15 @@ void CAIUnit::UpdateTargets()
       if (own.GetTag() == CString("ITA") && owner.GetTag() == CString("ETH"))
         continue;
       for (CProvince* province : area->GetProvinces())
-        if (recorded.count(province->GetId()) == 0 && !IsHeld(*province, province->GetController()))
+        if (!recorded.Contains(province->GetId()) && !IsHeld(*province, province->GetController()))
           addOnce(province, std::round(GetProvinceProtectionValue(province)));
     }
   for (CProvince* province : theatre->GetAllProvinces())
-    if (recorded.count(province->GetId()) == 0)
+    if (!recorded.Contains(province->GetId()))
       if (const float value = GetProvinceProtectionValue(province); value >= 0.1f)
         addOnce(province, std::round(value));
   const auto keep = static_cast<size_t>(
-      std::max(m_Armies.GetSize() - m_SubHQs.GetSize(), static_cast<int32_t>(recorded.size())));
+      std::max(m_Armies.GetSize() - m_SubHQs.GetSize(), static_cast<int32_t>(recorded.Size())));
   if (m_GarrisonValues.size() > keep)
     m_GarrisonValues.resize(keep);
 }

@@ -35,7 +35,24 @@ void CProvinceFloatList::InsertAscending(int32_t province, float value)
 {
   const auto at = std::find_if(m_Entries.begin(), m_Entries.end(),
                                [value](const std::unique_ptr<CProvinceFloat>& held) { return held->GetValue() > value; });
-  m_Entries.insert(at, std::make_unique<CProvinceFloat>(province, value));
+  m_Entries.insert(at, MakeEntry(province, value));
+}
+
+void CProvinceFloatList::Clear()
+{
+  for (std::unique_ptr<CProvinceFloat>& entry : m_Entries)
+    m_Spare.push_back(std::move(entry));
+  m_Entries.clear();
+}
+
+std::unique_ptr<CProvinceFloat> CProvinceFloatList::MakeEntry(int32_t province, float value)
+{
+  if (m_Spare.empty())
+    return std::make_unique<CProvinceFloat>(province, value);
+  std::unique_ptr<CProvinceFloat> entry = std::move(m_Spare.back());
+  m_Spare.pop_back();
+  *entry = CProvinceFloat(province, value);
+  return entry;
 }
 
 void CProvinceFloatList::Write(ScriptWriter& writer, int32_t key) const

@@ -30,10 +30,11 @@ class CProvinceFloatList
 {
 public:
   void Insert(std::unique_ptr<CProvinceFloat> entry);
-  void Insert(int32_t province, float value) { Insert(std::make_unique<CProvinceFloat>(province, value)); }
+  void Insert(int32_t province, float value) { Insert(MakeEntry(province, value)); }
   // For a list kept lowest first: behind every entry not above it.
   void InsertAscending(int32_t province, float value);
-  void Clear() { m_Entries.clear(); }
+  // The entries' records are kept for the next inserts: the lists made again every pass allocate nothing.
+  void Clear();
 
   const std::vector<std::unique_ptr<CProvinceFloat>>& GetEntries() const { return m_Entries; }
   bool IsEmpty() const { return m_Entries.empty(); }
@@ -45,5 +46,8 @@ public:
   void ReadEntry(ScriptReader& reader);
 
 private:
+  std::unique_ptr<CProvinceFloat> MakeEntry(int32_t province, float value);
+
   std::vector<std::unique_ptr<CProvinceFloat>> m_Entries;
+  std::vector<std::unique_ptr<CProvinceFloat>> m_Spare;
 };

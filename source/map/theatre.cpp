@@ -564,16 +564,49 @@ CProvince* CTheatre::FindHQProvince() const
         fronts.push_back(province);
         onFront.Insert(static_cast<uint32_t>(id));
       }
+  // The passes ask again and again with the same fronts: each candidate's sum is worked out once for them.
+  SHQDistanceSums& kept = m_HQDistanceSums;
+  bool same =
+      kept.fronts.size() == fronts.size() && kept.provinces.size() == static_cast<size_t>(m_AllProvinces.GetSize());
+  for (size_t at = 0; same && at < fronts.size(); ++at)
+    same = kept.fronts[at] == fronts[at]->GetId();
+  if (same)
+  {
+    size_t at = 0;
+    for (const CProvince* province : m_AllProvinces)
+      if (kept.provinces[at++] != province)
+      {
+        same = false;
+        break;
+      }
+  }
+  if (!same)
+  {
+    kept.fronts.clear();
+    for (const CProvince* front : fronts)
+      kept.fronts.push_back(front->GetId());
+    kept.provinces.clear();
+    for (const CProvince* province : m_AllProvinces)
+      kept.provinces.push_back(province);
+    kept.sums.assign(kept.provinces.size(), -1);
+  }
   int64_t best = 10000000;
   CProvince* result = nullptr;
+  size_t place = 0;
   for (CProvince* candidate : m_AllProvinces)
   {
+    int64_t& keptSum = kept.sums[place++];
     if (candidate->GetInfrastructure() < CFixedPoint::FromRaw(200) || !IsOwnId(candidate))
       continue;
     const CProvinceTemplate* shape = candidate->GetTemplate();
-    int64_t sum = 0;
-    for (const CProvince* front : fronts)
-      sum += candidate->GetDistanceTo(front);
+    if (keptSum < 0)
+    {
+      int64_t sum = 0;
+      for (const CProvince* front : fronts)
+        sum += candidate->GetDistanceTo(front);
+      keptSum = sum;
+    }
+    const int64_t sum = keptSum;
     bool near = false;
     if (shape != nullptr)
       for (const CAdjacency& adjacency : shape->GetAdjacencies())

@@ -162,4 +162,14 @@ private:
   CFixedPoint m_Priority;
   CFixedPoint m_Weight;
   bool m_Carried = false;
+  // FindHQProvince's sum of the distances from each province of m_AllProvinces, in list order, to the fronts'
+  // provinces (-1 where not summed yet): the map's distances never change, so the sums hold while both lists
+  // stay as they were, which each search compares first.
+  struct SHQDistanceSums
+  {
+    std::vector<int32_t> fronts;
+    std::vector<const CProvince*> provinces;
+    std::vector<int64_t> sums;
+  };
+  mutable SHQDistanceSums m_HQDistanceSums;
 };

@@ -34,9 +34,11 @@ TEST(ProvinceFloatTest, ScoresStandBestFirstWithEqualOnesInTheirOrderOfArrival)
       {"all equal", {{4, 0.5f}, {5, 0.5f}, {6, 0.5f}}, {{4, 0.5f}, {5, 0.5f}, {6, 0.5f}}},
       {"below every one and negative", {{1, 2.0f}, {2, -1.5f}, {3, 2.0f}, {4, -1.5f}}, {{1, 2.0f}, {3, 2.0f}, {2, -1.5f}, {4, -1.5f}}},
   };
+  // One list, cleared before each case: the records it keeps from the last case must read as the new entries.
+  CProvinceFloatList list;
   for (const auto& c : cases)
   {
-    CProvinceFloatList list;
+    list.Clear();
     for (const auto& [province, value] : c.inserted)
       list.Insert(province, value);
     EXPECT_EQ(Entries(list), c.expected) << c.what;

@@ -307,7 +307,8 @@ TEST_F(TheatreTest, TheSaveFormReadsBackAndReportsUnknownProvinces)
 } // namespace
 
 // 1 2 3 4 5 6 7 in a row, 40 pixels apart: a distance of 160 between neighbours. The headquarters search stands
-// best one step from its fronts; when the fronts move, so does the headquarters, however often it was asked.
+// best one step from its fronts; when the fronts move, so does the headquarters, however often it was asked, and
+// a province keeps its own weight wherever the theatre lists it.
 TEST_F(TheatreTest, TheHeadquartersFollowsItsFrontsWhenTheyMove)
 {
   Draw(7, 1, {}, {});
@@ -332,4 +333,10 @@ TEST_F(TheatreTest, TheHeadquartersFollowsItsFrontsWhenTheyMove)
       EXPECT_EQ(theatre.FindHQProvince()->GetId(), chosen) << layout;
     }
   }
+  // The same fronts with the provinces listed in another order: each is still weighed at its own distance.
+  theatre.RemoveProvince(&Province(3));
+  theatre.AddProvince(&Province(3));
+  ASSERT_EQ(Ids(theatre.GetAllProvinces()), (std::vector<int32_t>{4, 5, 6, 2, 3})) << "3 moved from the head";
+  ASSERT_NE(theatre.FindHQProvince(), nullptr);
+  EXPECT_EQ(theatre.FindHQProvince()->GetId(), 3);
 }
