@@ -19,6 +19,24 @@ CList<CAlliedArea*> g_AlliedAreas;
 CList<CSupplierArea*> g_SupplierAreas;
 std::deque<CCountryAreaGroups> g_CountryGroups;
 
+// Emptied groupings wait here for the next rebuild, which makes thousands of them; never destroyed, as the program
+// may end with some waiting.
+template <typename Group> std::vector<Group*>& Spares()
+{
+  static auto* const spares = new std::vector<Group*>;
+  return *spares;
+}
+
+template <typename Group> Group* TakeSpare()
+{
+  std::vector<Group*>& spares = Spares<Group>();
+  if (spares.empty())
+    return new Group;
+  Group* group = spares.back();
+  spares.pop_back();
+  return group;
+}
+
 // The country at the area's owner index; an empty area counts as owned by entry 0 of the table.
 CCountry* OwnerOf(const COwnerArea* area)
 {
@@ -50,7 +68,12 @@ template <typename Joins, typename Left> void WalkAreas(COwnerArea* seed, Joins&
     COwnerArea* area;
     CList<COwnerArea::SNeighbour*>::Node* next;
   };
-  std::vector<SFrame> stack{{seed, seed->GetNeighbours().GetHead()}};
+  // The stack's block stays on the thread for the next walk: a rebuild walks from thousands of seeds. A walk from
+  // inside a callback finds none and takes its own.
+  thread_local std::vector<SFrame> t_Spare;
+  std::vector<SFrame> stack = std::move(t_Spare);
+  stack.clear();
+  stack.push_back({seed, seed->GetNeighbours().GetHead()});
   while (!stack.empty())
   {
     SFrame& top = stack.back();
@@ -67,6 +90,7 @@ template <typename Joins, typename Left> void WalkAreas(COwnerArea* seed, Joins&
     if (joins(from, neighbour))
       stack.push_back({neighbour, neighbour->GetNeighbours().GetHead()});
   }
+  t_Spare = std::move(stack);
 }
 
 // Whether the group may have a common supplier province: several areas, or one with a port or the capital.
@@ -155,7 +179,7 @@ void CAlliedArea::ClearAll()
   for (CAlliedArea* allied : g_AlliedAreas)
   {
     allied->m_Areas.RemoveAll();
-    delete allied;
+    Spares<CAlliedArea>().push_back(allied);
   }
   g_AlliedAreas.RemoveAll();
 }
@@ -170,7 +194,7 @@ void COwnerArea::RebuildAlliedAreas()
         {
           if (area->GetAlliedArea() != nullptr)
             continue;
-          auto* allied = new CAlliedArea;
+          auto* allied = TakeSpare<CAlliedArea>();
           allied->Build(area);
           g_AlliedAreas.Append(allied);
         }
@@ -335,7 +359,8 @@ void CSupplierArea::ClearAll()
   for (CSupplierArea* supplier : g_SupplierAreas)
   {
     supplier->m_Areas.RemoveAll();
-    delete supplier;
+    supplier->m_CommonSupplierProvince = 0;
+    Spares<CSupplierArea>().push_back(supplier);
   }
   g_SupplierAreas.RemoveAll();
 }
@@ -386,7 +411,7 @@ void COwnerArea::RebuildSupplierAreas()
         {
           if (!area->IsValid() || area->GetSupplierArea() != nullptr)
             continue;
-          auto* supplier = new CSupplierArea;
+          auto* supplier = TakeSpare<CSupplierArea>();
           supplier->AddArea(area);
           supplier->SetCommonSupplierProvince();
           if (log)
@@ -473,14 +498,15 @@ CCountryAreaGroups& CCountryAreaGroups::For(const CCountry& country)
   return g_CountryGroups[index];
 }
 
+// A grouping takes a country's areas one after another, so the last entry is tried first.
 void CCountryAreaGroups::AddAlliedArea(CAlliedArea* area)
 {
-  if (!m_Allied.Contains(area))
+  if ((m_Allied.IsEmpty() || m_Allied.GetTailData() != area) && !m_Allied.Contains(area))
     m_Allied.Append(area);
 }
 
 void CCountryAreaGroups::AddSupplierArea(CSupplierArea* area)
 {
-  if (!m_Supplier.Contains(area))
+  if ((m_Supplier.IsEmpty() || m_Supplier.GetTailData() != area) && !m_Supplier.Contains(area))
     m_Supplier.Append(area);
 }
