@@ -27,6 +27,20 @@ template <typename Group> std::vector<Group*>& Spares()
   return *spares;
 }
 
+// Whether every grouping of its kind is cleared and none was made since: clearing again would change nothing, and
+// the rebuild after every change of areas clears them twice.
+bool g_AlliedCleared = false;
+bool g_SuppliersCleared = false;
+
+// The country's entry of the table above, made when missing.
+CCountryAreaGroups& GroupsOf(const CCountry& country)
+{
+  const int32_t index = country.GetCountryTag().GetIndex();
+  if (index >= 0 && static_cast<size_t>(index) < g_CountryGroups.size())
+    return g_CountryGroups[static_cast<size_t>(index)];
+  return CCountryAreaGroups::For(country);
+}
+
 template <typename Group> Group* TakeSpare()
 {
   std::vector<Group*>& spares = Spares<Group>();
@@ -117,9 +131,10 @@ const CList<CAlliedArea*>& CAlliedArea::GetAll() { return g_AlliedAreas; }
 
 void CAlliedArea::Join(COwnerArea* area)
 {
+  g_AlliedCleared = false;
   area->SetAlliedArea(this);
   if (CCountry* owner = OwnerOf(area))
-    CCountryAreaGroups::For(*owner).AddAlliedArea(this);
+    GroupsOf(*owner).AddAlliedArea(this);
   m_Areas.Append(area);
 }
 
@@ -166,6 +181,8 @@ void CAlliedArea::Forget(CAlliedArea* allied, COwnerArea* area)
 
 void CAlliedArea::ClearAll()
 {
+  if (g_AlliedCleared)
+    return;
   ForEachCountry(
       [](CCountry& country)
       {
@@ -182,6 +199,7 @@ void CAlliedArea::ClearAll()
     Spares<CAlliedArea>().push_back(allied);
   }
   g_AlliedAreas.RemoveAll();
+  g_AlliedCleared = true;
 }
 
 void COwnerArea::RebuildAlliedAreas()
@@ -218,11 +236,12 @@ const CList<CSupplierArea*>& CSupplierArea::GetAll() { return g_SupplierAreas; }
 
 void CSupplierArea::AddArea(COwnerArea* seed)
 {
+  g_SuppliersCleared = false;
   auto join = [this](COwnerArea* area)
   {
     area->SetSupplierArea(this);
     if (CCountry* owner = OwnerOf(area))
-      CCountryAreaGroups::For(*owner).AddSupplierArea(this);
+      GroupsOf(*owner).AddSupplierArea(this);
     m_Areas.Append(area);
   };
   join(seed);
@@ -276,12 +295,20 @@ void CSupplierArea::SetCommonSupplierProvince()
     return;
   int64_t best = 99999000;
   int32_t chosen = 0;
+  // An area's provinces share their controller: its capital is looked up once for each run of them.
+  const CCountry* asked = nullptr;
+  const CProvince* capital = nullptr;
   for (const COwnerArea* area : m_Areas)
     for (const CProvince* province : area->GetProvinces())
     {
       int64_t score = int64_t{province->GetSupplyDistance()} * 1000;
       const CCountry* controller = province->GetController().IsNull() ? nullptr : province->GetController().GetCountry();
-      if (controller != nullptr && controller->GetCapitalLocation() == province)
+      if (controller != asked)
+      {
+        asked = controller;
+        capital = controller != nullptr ? controller->GetCapitalLocation() : nullptr;
+      }
+      if (controller != nullptr && capital == province)
       {
         score += 2000;
         if (!controller->IsPuppet())
@@ -347,6 +374,8 @@ void CSupplierArea::Forget(CSupplierArea* supplier, COwnerArea* area)
 
 void CSupplierArea::ClearAll()
 {
+  if (g_SuppliersCleared)
+    return;
   ForEachCountry(
       [](CCountry& country)
       {
@@ -363,6 +392,7 @@ void CSupplierArea::ClearAll()
     Spares<CSupplierArea>().push_back(supplier);
   }
   g_SupplierAreas.RemoveAll();
+  g_SuppliersCleared = true;
 }
 
 void CSupplierArea::ChooseCommonSupplierProvinces()

@@ -1420,7 +1420,8 @@ void COwnerArea::RefreshPorts()
 
 bool COwnerArea::FileBases(CProvince* province)
 {
-  const bool port = province->HasUsablePort();
+  // The flag first: most provinces have no port.
+  const bool port = province->HasPort() && province->HasUsablePort();
   if (port)
     InsertByValue(m_Ports, province, [](const CProvince* p) { return p->GetPortRankValue(); });
   if (province->GetAirBaseLevel().GetTruncated() > 0)
