@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace
@@ -26,6 +27,29 @@ template <typename Group> std::vector<Group*>& Spares()
   static auto* const spares = new std::vector<Group*>;
   return *spares;
 }
+
+// The log switches, asked once for a whole rebuild (nothing within one changes them) instead of once for each group;
+// unknown outside a rebuild.
+std::optional<bool> g_LogAlliedBuild;
+std::optional<bool> g_LogSupply;
+
+bool IsLogging(const std::optional<bool>& known, uint32_t category)
+{
+  return known.has_value() ? *known : IsLogCategoryEnabled(category);
+}
+
+// Holds the switch's answer for as long as it lives.
+class CLogSwitchKept
+{
+public:
+  CLogSwitchKept(std::optional<bool>& kept, uint32_t category) : m_Kept(kept) { m_Kept = IsLogCategoryEnabled(category); }
+  ~CLogSwitchKept() { m_Kept.reset(); }
+  CLogSwitchKept(const CLogSwitchKept&) = delete;
+  CLogSwitchKept& operator=(const CLogSwitchKept&) = delete;
+
+private:
+  std::optional<bool>& m_Kept;
+};
 
 // Whether every grouping of its kind is cleared and none was made since: clearing again would change nothing, and
 // the rebuild after every change of areas clears them twice.
@@ -142,7 +166,7 @@ void CAlliedArea::Build(COwnerArea* seed)
 {
   Join(seed);
   const CCountryTag leader = m_Areas.GetHeadData()->GetOwnerTag();
-  const bool log = IsLogCategoryEnabled(LOG_AI);
+  const bool log = IsLogging(g_LogAlliedBuild, LOG_AI);
   WalkAreas(
       seed,
       [this, &leader, log](COwnerArea* from, COwnerArea* neighbour)
@@ -204,6 +228,7 @@ void CAlliedArea::ClearAll()
 
 void COwnerArea::RebuildAlliedAreas()
 {
+  const CLogSwitchKept log(g_LogAlliedBuild, LOG_AI);
   CAlliedArea::ClearAll();
   ForEachCountry(
       [](CCountry& country)
@@ -272,7 +297,7 @@ bool CSupplierArea::HasCommonSupplier() const { return QualifiesForSupplier(m_Ar
 void CSupplierArea::SupplyFrom(int32_t id, const char* caller) const
 {
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
-  const bool log = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
+  const bool log = IsLogging(g_LogSupply, LOG_SUPPLY_FUEL);
   const CProvince* supplier = id > 0 ? state->GetProvince(id) : nullptr;
   for (const COwnerArea* area : m_Areas)
     for (CProvince* province : area->GetProvinces())
@@ -429,8 +454,9 @@ void CSupplierArea::RebuildAfterLoad()
 
 void COwnerArea::RebuildSupplierAreas()
 {
+  const CLogSwitchKept kept(g_LogSupply, LOG_SUPPLY_FUEL);
   CSupplierArea::ClearAll();
-  const bool log = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
+  const bool log = *g_LogSupply;
   ForEachCountry(
       [log](CCountry& country)
       {

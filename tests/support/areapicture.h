@@ -57,6 +57,19 @@ inline std::string BorderList(const COwnerArea& area)
   }
   return text;
 }
+// Each listed area by its country's index and its place in that country's list.
+inline std::map<const COwnerArea*, std::string> NamesInOrder()
+{
+  std::map<const COwnerArea*, std::string> names;
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (int32_t index = 0; index < countries.GetCountryCount(); ++index)
+  {
+    int32_t place = 0;
+    for (const COwnerArea* area : countries.GetCountry(index)->GetOwnerAreas())
+      names.emplace(area, std::to_string(index) + "." + std::to_string(place++));
+  }
+  return names;
+}
 } // namespace areapicture
 
 inline std::string DescribeAreas()
@@ -148,14 +161,8 @@ inline std::string DescribeAreas()
 // builds compare field by field whichever objects hold the areas.
 inline std::string DescribeAreasInOrder()
 {
-  std::map<const COwnerArea*, std::string> names;
+  std::map<const COwnerArea*, std::string> names = areapicture::NamesInOrder();
   const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
-  for (int32_t index = 0; index < countries.GetCountryCount(); ++index)
-  {
-    int32_t place = 0;
-    for (const COwnerArea* area : countries.GetCountry(index)->GetOwnerAreas())
-      names.emplace(area, std::to_string(index) + "." + std::to_string(place++));
-  }
   auto ids = [](const CList<CProvince*>& provinces)
   {
     std::string text = "[";
@@ -209,15 +216,9 @@ inline std::string DescribeAreasInOrder()
 // group's common supplier province, each country's lists of groupings and every province's supplier.
 inline std::string DescribeGroupingsInOrder()
 {
-  std::map<const COwnerArea*, std::string> names;
+  std::map<const COwnerArea*, std::string> names = areapicture::NamesInOrder();
   std::map<const void*, std::string> groups;
   const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
-  for (int32_t index = 0; index < countries.GetCountryCount(); ++index)
-  {
-    int32_t place = 0;
-    for (const COwnerArea* area : countries.GetCountry(index)->GetOwnerAreas())
-      names.emplace(area, std::to_string(index) + "." + std::to_string(place++));
-  }
   auto members = [&names](const CList<COwnerArea*>& areas)
   {
     std::string text;
