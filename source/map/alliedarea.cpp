@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace
@@ -18,6 +19,61 @@ namespace
 CList<CAlliedArea*> g_AlliedAreas;
 CList<CSupplierArea*> g_SupplierAreas;
 std::deque<CCountryAreaGroups> g_CountryGroups;
+
+// Emptied groupings wait here for the next rebuild, which makes thousands of them; never destroyed, as the program
+// may end with some waiting.
+template <typename Group> std::vector<Group*>& Spares()
+{
+  static auto* const spares = new std::vector<Group*>;
+  return *spares;
+}
+
+// The log switches, asked once for a whole rebuild (nothing within one changes them) instead of once for each group;
+// unknown outside a rebuild.
+std::optional<bool> g_LogAlliedBuild;
+std::optional<bool> g_LogSupply;
+
+bool IsLogging(const std::optional<bool>& known, uint32_t category)
+{
+  return known.has_value() ? *known : IsLogCategoryEnabled(category);
+}
+
+// Holds the switch's answer for as long as it lives.
+class CLogSwitchKept
+{
+public:
+  CLogSwitchKept(std::optional<bool>& kept, uint32_t category) : m_Kept(kept) { m_Kept = IsLogCategoryEnabled(category); }
+  ~CLogSwitchKept() { m_Kept.reset(); }
+  CLogSwitchKept(const CLogSwitchKept&) = delete;
+  CLogSwitchKept& operator=(const CLogSwitchKept&) = delete;
+
+private:
+  std::optional<bool>& m_Kept;
+};
+
+// Whether every grouping of its kind is cleared and none was made since: clearing again would change nothing, and
+// the rebuild after every change of areas clears them twice.
+bool g_AlliedCleared = false;
+bool g_SuppliersCleared = false;
+
+// The country's entry of the table above, made when missing.
+CCountryAreaGroups& GroupsOf(const CCountry& country)
+{
+  const int32_t index = country.GetCountryTag().GetIndex();
+  if (index >= 0 && static_cast<size_t>(index) < g_CountryGroups.size())
+    return g_CountryGroups[static_cast<size_t>(index)];
+  return CCountryAreaGroups::For(country);
+}
+
+template <typename Group> Group* TakeSpare()
+{
+  std::vector<Group*>& spares = Spares<Group>();
+  if (spares.empty())
+    return new Group;
+  Group* group = spares.back();
+  spares.pop_back();
+  return group;
+}
 
 // The country at the area's owner index; an empty area counts as owned by entry 0 of the table.
 CCountry* OwnerOf(const COwnerArea* area)
@@ -50,7 +106,12 @@ template <typename Joins, typename Left> void WalkAreas(COwnerArea* seed, Joins&
     COwnerArea* area;
     CList<COwnerArea::SNeighbour*>::Node* next;
   };
-  std::vector<SFrame> stack{{seed, seed->GetNeighbours().GetHead()}};
+  // The stack's block stays on the thread for the next walk: a rebuild walks from thousands of seeds. A walk from
+  // inside a callback finds none and takes its own.
+  thread_local std::vector<SFrame> t_Spare;
+  std::vector<SFrame> stack = std::move(t_Spare);
+  stack.clear();
+  stack.push_back({seed, seed->GetNeighbours().GetHead()});
   while (!stack.empty())
   {
     SFrame& top = stack.back();
@@ -67,6 +128,7 @@ template <typename Joins, typename Left> void WalkAreas(COwnerArea* seed, Joins&
     if (joins(from, neighbour))
       stack.push_back({neighbour, neighbour->GetNeighbours().GetHead()});
   }
+  t_Spare = std::move(stack);
 }
 
 // Whether the group may have a common supplier province: several areas, or one with a port or the capital.
@@ -93,9 +155,10 @@ const CList<CAlliedArea*>& CAlliedArea::GetAll() { return g_AlliedAreas; }
 
 void CAlliedArea::Join(COwnerArea* area)
 {
+  g_AlliedCleared = false;
   area->SetAlliedArea(this);
   if (CCountry* owner = OwnerOf(area))
-    CCountryAreaGroups::For(*owner).AddAlliedArea(this);
+    GroupsOf(*owner).AddAlliedArea(this);
   m_Areas.Append(area);
 }
 
@@ -103,7 +166,7 @@ void CAlliedArea::Build(COwnerArea* seed)
 {
   Join(seed);
   const CCountryTag leader = m_Areas.GetHeadData()->GetOwnerTag();
-  const bool log = IsLogCategoryEnabled(LOG_AI);
+  const bool log = IsLogging(g_LogAlliedBuild, LOG_AI);
   WalkAreas(
       seed,
       [this, &leader, log](COwnerArea* from, COwnerArea* neighbour)
@@ -142,6 +205,8 @@ void CAlliedArea::Forget(CAlliedArea* allied, COwnerArea* area)
 
 void CAlliedArea::ClearAll()
 {
+  if (g_AlliedCleared)
+    return;
   ForEachCountry(
       [](CCountry& country)
       {
@@ -155,13 +220,15 @@ void CAlliedArea::ClearAll()
   for (CAlliedArea* allied : g_AlliedAreas)
   {
     allied->m_Areas.RemoveAll();
-    delete allied;
+    Spares<CAlliedArea>().push_back(allied);
   }
   g_AlliedAreas.RemoveAll();
+  g_AlliedCleared = true;
 }
 
 void COwnerArea::RebuildAlliedAreas()
 {
+  const CLogSwitchKept log(g_LogAlliedBuild, LOG_AI);
   CAlliedArea::ClearAll();
   ForEachCountry(
       [](CCountry& country)
@@ -170,7 +237,7 @@ void COwnerArea::RebuildAlliedAreas()
         {
           if (area->GetAlliedArea() != nullptr)
             continue;
-          auto* allied = new CAlliedArea;
+          auto* allied = TakeSpare<CAlliedArea>();
           allied->Build(area);
           g_AlliedAreas.Append(allied);
         }
@@ -194,11 +261,12 @@ const CList<CSupplierArea*>& CSupplierArea::GetAll() { return g_SupplierAreas; }
 
 void CSupplierArea::AddArea(COwnerArea* seed)
 {
+  g_SuppliersCleared = false;
   auto join = [this](COwnerArea* area)
   {
     area->SetSupplierArea(this);
     if (CCountry* owner = OwnerOf(area))
-      CCountryAreaGroups::For(*owner).AddSupplierArea(this);
+      GroupsOf(*owner).AddSupplierArea(this);
     m_Areas.Append(area);
   };
   join(seed);
@@ -229,7 +297,7 @@ bool CSupplierArea::HasCommonSupplier() const { return QualifiesForSupplier(m_Ar
 void CSupplierArea::SupplyFrom(int32_t id, const char* caller) const
 {
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
-  const bool log = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
+  const bool log = IsLogging(g_LogSupply, LOG_SUPPLY_FUEL);
   const CProvince* supplier = id > 0 ? state->GetProvince(id) : nullptr;
   for (const COwnerArea* area : m_Areas)
     for (CProvince* province : area->GetProvinces())
@@ -252,12 +320,20 @@ void CSupplierArea::SetCommonSupplierProvince()
     return;
   int64_t best = 99999000;
   int32_t chosen = 0;
+  // An area's provinces share their controller: its capital is looked up once for each run of them.
+  const CCountry* asked = nullptr;
+  const CProvince* capital = nullptr;
   for (const COwnerArea* area : m_Areas)
     for (const CProvince* province : area->GetProvinces())
     {
       int64_t score = int64_t{province->GetSupplyDistance()} * 1000;
       const CCountry* controller = province->GetController().IsNull() ? nullptr : province->GetController().GetCountry();
-      if (controller != nullptr && controller->GetCapitalLocation() == province)
+      if (controller != asked)
+      {
+        asked = controller;
+        capital = controller != nullptr ? controller->GetCapitalLocation() : nullptr;
+      }
+      if (controller != nullptr && capital == province)
       {
         score += 2000;
         if (!controller->IsPuppet())
@@ -323,6 +399,8 @@ void CSupplierArea::Forget(CSupplierArea* supplier, COwnerArea* area)
 
 void CSupplierArea::ClearAll()
 {
+  if (g_SuppliersCleared)
+    return;
   ForEachCountry(
       [](CCountry& country)
       {
@@ -335,9 +413,11 @@ void CSupplierArea::ClearAll()
   for (CSupplierArea* supplier : g_SupplierAreas)
   {
     supplier->m_Areas.RemoveAll();
-    delete supplier;
+    supplier->m_CommonSupplierProvince = 0;
+    Spares<CSupplierArea>().push_back(supplier);
   }
   g_SupplierAreas.RemoveAll();
+  g_SuppliersCleared = true;
 }
 
 void CSupplierArea::ChooseCommonSupplierProvinces()
@@ -374,8 +454,9 @@ void CSupplierArea::RebuildAfterLoad()
 
 void COwnerArea::RebuildSupplierAreas()
 {
+  const CLogSwitchKept kept(g_LogSupply, LOG_SUPPLY_FUEL);
   CSupplierArea::ClearAll();
-  const bool log = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
+  const bool log = *g_LogSupply;
   ForEachCountry(
       [log](CCountry& country)
       {
@@ -386,7 +467,7 @@ void COwnerArea::RebuildSupplierAreas()
         {
           if (!area->IsValid() || area->GetSupplierArea() != nullptr)
             continue;
-          auto* supplier = new CSupplierArea;
+          auto* supplier = TakeSpare<CSupplierArea>();
           supplier->AddArea(area);
           supplier->SetCommonSupplierProvince();
           if (log)
@@ -473,14 +554,15 @@ CCountryAreaGroups& CCountryAreaGroups::For(const CCountry& country)
   return g_CountryGroups[index];
 }
 
+// A grouping takes a country's areas one after another, so the last entry is tried first.
 void CCountryAreaGroups::AddAlliedArea(CAlliedArea* area)
 {
-  if (!m_Allied.Contains(area))
+  if ((m_Allied.IsEmpty() || m_Allied.GetTailData() != area) && !m_Allied.Contains(area))
     m_Allied.Append(area);
 }
 
 void CCountryAreaGroups::AddSupplierArea(CSupplierArea* area)
 {
-  if (!m_Supplier.Contains(area))
+  if ((m_Supplier.IsEmpty() || m_Supplier.GetTailData() != area) && !m_Supplier.Contains(area))
     m_Supplier.Append(area);
 }

@@ -19,6 +19,7 @@
 #include "state/logswitches.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <unordered_set>
 #include <vector>
@@ -388,7 +389,11 @@ struct COwnerArea::SMapTables
   std::vector<int32_t> moved;
   std::vector<COwnerArea*> made;
   std::vector<COwnerArea*> touched;
-  std::vector<COwnerArea*> doomed;
+  // Every listed area as last recorded, sorted, and the update's sorted lists of them.
+  std::vector<const COwnerArea*> listedSorted;
+  std::vector<const COwnerArea*> gone;
+  std::vector<const COwnerArea*> unchanged;
+  std::vector<const COwnerArea*> doomed;
   COwnerAreaSet doomedSet;
 
   static SMapTables& Get();
@@ -486,6 +491,7 @@ void COwnerArea::SMapTables::Record()
   {
     CCountry* country = table->GetCountry(static_cast<int32_t>(index));
     countries[index] = country;
+    lists[index].clear();
     if (country == nullptr || country->GetCountryTag().GetIndex() != static_cast<int32_t>(index))
     {
       consistent = false;
@@ -496,34 +502,31 @@ void COwnerArea::SMapTables::Record()
     // Every listed province held by the country: then the countries' areas are made apart from one another.
     for (const int32_t id : ids)
       consistent = consistent && IsKnown(id) && controller[static_cast<size_t>(id)] == static_cast<int32_t>(index);
-    lists[index].clear();
     for (COwnerArea* listed : country->GetOwnerAreas())
       lists[index].push_back(listed);
   }
+  listedSorted.clear();
+  for (const std::vector<COwnerArea*>& list : lists)
+    listedSorted.insert(listedSorted.end(), list.begin(), list.end());
+  std::sort(listedSorted.begin(), listedSorted.end());
   recorded = consistent;
   edits = g_AreaEdits;
 }
 
-// Every list outside the countries lets go of every area, as it does when they are all destroyed; so do the
-// groupings.
+// Every list outside the countries lets go of every area, as it does when they are all destroyed (doomed holds
+// them, sorted); so do the groupings. The theatres' lists are left: each is worked out afresh when next asked after
+// any change of areas, and no walk holds one.
 void COwnerArea::SMapTables::LetGoOfEveryArea()
 {
   CAlliedArea::ClearAll();
   CSupplierArea::ClearAll();
   CConvoyLists::NoteChange();
+  // Sorted already, so the set's sort has little to do; the set takes the block, which the next update makes again.
+  doomedSet.Assign(std::move(doomed));
   doomed.clear();
-  ForEachCountry(
-      [this](const CCountry& country)
-      {
-        for (COwnerArea* listed : country.GetOwnerAreas())
-          doomed.push_back(listed);
-      });
-  doomedSet.Assign({doomed.begin(), doomed.end()});
   ForEachCountry(
       [this](CCountry& country)
       {
-        for (CTheatre* theatre : country.GetAIStrategy().GetTheatres())
-          doomedSet.RemoveFirstEntries(theatre->GetAreas());
         if (country.HasAI())
           country.GetAI()->OnAreasRemoved(doomedSet);
       });
@@ -624,6 +627,23 @@ bool COwnerArea::SMapTables::Update(const std::vector<int32_t>& loose)
         return false;
   }
 
+  // Every listed area: those recorded, the changed countries' as they are now instead of as recorded.
+  gone.clear();
+  doomed.clear();
+  for (size_t index = 0; index < countryCount; ++index)
+    if (dirty[index] != 0)
+    {
+      gone.insert(gone.end(), lists[index].begin(), lists[index].end());
+      for (const COwnerArea* listed : countries[index]->GetOwnerAreas())
+        doomed.push_back(listed);
+    }
+  std::sort(gone.begin(), gone.end());
+  std::sort(doomed.begin(), doomed.end());
+  unchanged.clear();
+  std::set_difference(listedSorted.begin(), listedSorted.end(), gone.begin(), gone.end(), std::back_inserter(unchanged));
+  const size_t extra = doomed.size();
+  doomed.insert(doomed.end(), unchanged.begin(), unchanged.end());
+  std::inplace_merge(doomed.begin(), doomed.begin() + static_cast<std::ptrdiff_t>(extra), doomed.end());
   LetGoOfEveryArea();
   // The areas of the changed countries go; every other area stays as a fresh build would make it again, with the
   // state a new area starts with.
@@ -681,6 +701,8 @@ bool COwnerArea::SMapTables::Update(const std::vector<int32_t>& loose)
   // Neighbour records name the areas of the provinces next to the area's own: those of the new areas, and of every
   // kept area next to a province that changed area (either way along an adjacency), are counted again.
   std::sort(made.begin(), made.end());
+  listedSorted.clear();
+  std::merge(unchanged.begin(), unchanged.end(), made.begin(), made.end(), std::back_inserter(listedSorted));
   touched.clear();
   auto touch = [this](int32_t id)
   {
@@ -1398,7 +1420,8 @@ void COwnerArea::RefreshPorts()
 
 bool COwnerArea::FileBases(CProvince* province)
 {
-  const bool port = province->HasUsablePort();
+  // The flag first: most provinces have no port.
+  const bool port = province->HasPort() && province->HasUsablePort();
   if (port)
     InsertByValue(m_Ports, province, [](const CProvince* p) { return p->GetPortRankValue(); });
   if (province->GetAirBaseLevel().GetTruncated() > 0)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "country/country.h"
+#include "map/alliedarea.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
@@ -55,6 +56,19 @@ inline std::string BorderList(const COwnerArea& area)
     text += "]";
   }
   return text;
+}
+// Each listed area by its country's index and its place in that country's list.
+inline std::map<const COwnerArea*, std::string> NamesInOrder()
+{
+  std::map<const COwnerArea*, std::string> names;
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (int32_t index = 0; index < countries.GetCountryCount(); ++index)
+  {
+    int32_t place = 0;
+    for (const COwnerArea* area : countries.GetCountry(index)->GetOwnerAreas())
+      names.emplace(area, std::to_string(index) + "." + std::to_string(place++));
+  }
+  return names;
 }
 } // namespace areapicture
 
@@ -147,14 +161,8 @@ inline std::string DescribeAreas()
 // builds compare field by field whichever objects hold the areas.
 inline std::string DescribeAreasInOrder()
 {
-  std::map<const COwnerArea*, std::string> names;
+  std::map<const COwnerArea*, std::string> names = areapicture::NamesInOrder();
   const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
-  for (int32_t index = 0; index < countries.GetCountryCount(); ++index)
-  {
-    int32_t place = 0;
-    for (const COwnerArea* area : countries.GetCountry(index)->GetOwnerAreas())
-      names.emplace(area, std::to_string(index) + "." + std::to_string(place++));
-  }
   auto ids = [](const CList<CProvince*>& provinces)
   {
     std::string text = "[";
@@ -202,6 +210,52 @@ inline std::string DescribeAreasInOrder()
     if (province != nullptr && province->GetOwnerArea()->IsValid() && names.count(province->GetOwnerArea()) == 0)
       text += "province " + std::to_string(province->GetId()) + " in an unlisted area\n";
   return text;
+}
+
+// The allied and supplier groupings in the order built, each group's areas in order (named as above), every supplier
+// group's common supplier province, each country's lists of groupings and every province's supplier.
+inline std::string DescribeGroupingsInOrder()
+{
+  std::map<const COwnerArea*, std::string> names = areapicture::NamesInOrder();
+  std::map<const void*, std::string> groups;
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  auto members = [&names](const CList<COwnerArea*>& areas)
+  {
+    std::string text;
+    for (const COwnerArea* area : areas)
+      text += " " + (names.count(area) != 0 ? names[area] : std::string("unlisted"));
+    return text;
+  };
+  std::string text;
+  for (const CAlliedArea* allied : CAlliedArea::GetAll())
+  {
+    groups.emplace(allied, "allied " + std::to_string(groups.size()));
+    text += groups[allied] + ":" + members(allied->GetAreas()) + "\n";
+  }
+  for (const CSupplierArea* supplier : CSupplierArea::GetAll())
+  {
+    groups.emplace(supplier, "supplier " + std::to_string(groups.size()));
+    text += groups[supplier] + ":" + members(supplier->GetAreas()) + " from " +
+            std::to_string(supplier->GetCommonSupplierProvince()) + "\n";
+  }
+  auto named = [&groups](const void* group) { return groups.count(group) != 0 ? groups[group] : std::string("none"); };
+  for (int32_t index = 0; index < countries.GetCountryCount(); ++index)
+  {
+    const CCountryAreaGroups& lists = CCountryAreaGroups::For(*countries.GetCountry(index));
+    text += std::to_string(index) + " in";
+    for (const CAlliedArea* allied : lists.GetAlliedAreas())
+      text += " " + named(allied);
+    for (const CSupplierArea* supplier : lists.GetSupplierAreas())
+      text += " " + named(supplier);
+    text += "\n";
+  }
+  for (int32_t index = 0; index < countries.GetCountryCount(); ++index)
+    for (const COwnerArea* area : countries.GetCountry(index)->GetOwnerAreas())
+      text += names[area] + " " + named(area->GetAlliedArea()) + " " + named(area->GetSupplierArea()) + "\n";
+  for (const CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
+    if (province != nullptr)
+      text += std::to_string(province->GetSupplierProvince()) + " ";
+  return text + "\n";
 }
 
 // The picture of a fresh build of every area. The areas kept so far are destroyed.

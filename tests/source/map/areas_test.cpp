@@ -486,6 +486,10 @@ TEST_F(DrawnAreaWorldTest, ARebuildAfterChangesOfControlEndsWhereAWholeBuildEnds
       {"an occupation that cuts an area in two", {{19, 'C'}}, {}, "AC"},
       {"a province joining two areas of its new controller", {{20, 'C'}}, {}, "AC"},
       {"a one-province area taken, its country left without one", {{22, 'C'}}, {}, "CD"},
+      {"an occupation in a war whose sides join areas of two countries",
+       {{17, 'A'}},
+       [this] { StartWar(TagOf('A'), TagOf('B'))->AddAttacker(TagOf('C')); },
+       "AB"},
       {"a hand-over of many provinces at once", {{4, 'A'}, {10, 'A'}, {16, 'A'}, {11, 'C'}, {27, 'B'}}, {}, "ABC"},
       {"to no controller, and a country's first area taken whole", {{1, '-'}, {2, '-'}, {3, 'B'}}, {}, "AB"},
       {"a kept area's convoy and supply state are those of a new area",
@@ -529,7 +533,14 @@ TEST_F(DrawnAreaWorldTest, ARebuildAfterChangesOfControlEndsWhereAWholeBuildEnds
       step.before();
     for (const auto& [id, letter] : step.changes)
       Province(id).SetController(TagOf(letter));
-    COwnerArea::BuildAllAreas();
+    // As an occupation does it.
+    auto rebuildAll = []
+    {
+      COwnerArea::BuildAllAreas();
+      COwnerArea::RebuildAlliedAreas();
+      COwnerArea::RebuildSupplierAreas();
+    };
+    rebuildAll();
     const SAreaRebuild rebuild = GetLastAreaRebuild();
     int32_t remade = 0;
     for (const char letter : step.remade)
@@ -538,11 +549,14 @@ TEST_F(DrawnAreaWorldTest, ARebuildAfterChangesOfControlEndsWhereAWholeBuildEnds
     if (!step.remade.empty())
       EXPECT_EQ(rebuild.made, remade);
     const std::string updated = DescribeAreasInOrder();
+    const std::string grouped = DescribeGroupingsInOrder();
     COwnerArea::ClearAllAreas();
-    COwnerArea::BuildAllAreas();
+    rebuildAll();
     ASSERT_TRUE(GetLastAreaRebuild().whole);
     EXPECT_EQ(updated, DescribeAreasInOrder());
+    EXPECT_EQ(grouped, DescribeGroupingsInOrder());
   }
+  EndEveryWar();
 }
 
 } // namespace
