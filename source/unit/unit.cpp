@@ -28,6 +28,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unitbase.h"
 #include "unit/unitcombatstate.h"
+#include "unit/unitconsumption.h"
 
 #include <algorithm>
 
@@ -146,7 +147,7 @@ CFixedPoint CUnit::GetLeaderTraitValue(int32_t kind) const
   CFixedPoint value;
   if (m_Parent != nullptr)
   {
-    const CFixedPoint above = m_Parent->GetLeaderTraitValue(kind);
+    const CFixedPoint above = CCommanderTraitScope::ValueOf(*m_Parent, kind);
     if (above != CFixedPoint())
       value = above * std::max(GetHQRangeFactor(*m_Parent), CFixedPoint()) / CFixedPoint(2);
   }
