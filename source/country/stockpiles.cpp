@@ -53,9 +53,7 @@ thread_local const CUnitDrawSums* s_OpenDrawSums = nullptr;
 CUnitDrawSums::CUnitDrawSums(const CCountry& country, const CUnitRoster& roster)
     : m_Country(&country), m_Outer(s_OpenDrawSums)
 {
-  // One share of the leader's factor and one pass over the sub-units give both goods' use, as each alone does;
-  // the walk changes no unit, so the commanders' factors are kept for the units they lead.
-  const CCommanderTraitScope commanders;
+  // One share of the leader's factor and one pass over the sub-units give both goods' use, as each alone does.
   roster.ForEach(
       [this](const CUnit* unit)
       {

@@ -28,7 +28,6 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unitbase.h"
 #include "unit/unitcombatstate.h"
-#include "unit/unitconsumption.h"
 
 #include <algorithm>
 
@@ -147,7 +146,7 @@ CFixedPoint CUnit::GetLeaderTraitValue(int32_t kind) const
   CFixedPoint value;
   if (m_Parent != nullptr)
   {
-    const CFixedPoint above = CCommanderTraitScope::ValueOf(*m_Parent, kind);
+    const CFixedPoint above = m_Parent->GetLeaderTraitValue(kind);
     if (above != CFixedPoint())
       value = above * std::max(GetHQRangeFactor(*m_Parent), CFixedPoint()) / CFixedPoint(2);
   }

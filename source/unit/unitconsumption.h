@@ -5,8 +5,6 @@
 
 #include "core/fixedpoint.h"
 
-#include <cstdint>
-
 class CUnit;
 
 struct SUnitConsumption
@@ -16,18 +14,3 @@ struct SUnitConsumption
 };
 
 SUnitConsumption GetDailyConsumption(const CUnit& unit);
-
-// While a scope is open on the thread, CUnit::GetLeaderTraitValue keeps each commander's value (by unit and kind)
-// that the units below it ask for: for a walk over a country's units that changes none of them, whose units share
-// their chains of command.
-class CCommanderTraitScope
-{
-public:
-  CCommanderTraitScope();
-  ~CCommanderTraitScope();
-  CCommanderTraitScope(const CCommanderTraitScope&) = delete;
-  CCommanderTraitScope& operator=(const CCommanderTraitScope&) = delete;
-
-  // The commander's GetLeaderTraitValue(kind), kept while a scope is open.
-  static CFixedPoint ValueOf(const CUnit& commander, int32_t kind);
-};

@@ -17,8 +17,6 @@
 #include "unit/unitconsumption.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
 
 namespace
 {
@@ -115,98 +113,6 @@ CFixedPoint CUnit::GetFuelConsumption(bool ignoreLeader) const
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     sum += (factor + HUNDREDTH * subUnit->GetTechnologyLevelSum()) * subUnit->GetDefinition().GetFuelConsumption();
   return sum;
-}
-
-namespace
-{
-// The values kept while scopes are open on the thread: a table open-addressed by commander and kind whose slots
-// count as empty unless marked with the serial of the outermost scope open, so that a scope starts empty without
-// clearing it.
-struct SCommanderTraits
-{
-  struct SSlot
-  {
-    const CUnit* unit = nullptr;
-    int32_t kind = 0;
-    uint32_t serial = 0;
-    CFixedPoint value;
-  };
-  int32_t open = 0;
-  uint32_t serial = 0;
-  size_t used = 0;
-  std::vector<SSlot> slots;
-
-  size_t Home(const CUnit* unit, int32_t kind) const
-  {
-    const uint64_t key = (reinterpret_cast<uintptr_t>(unit) >> 4) ^ (static_cast<uint64_t>(kind) << 40);
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots.size() - 1);
-  }
-  const SSlot* Find(const CUnit* unit, int32_t kind) const
-  {
-    for (size_t at = Home(unit, kind);; at = (at + 1) & (slots.size() - 1))
-    {
-      const SSlot& slot = slots[at];
-      if (slot.serial != serial)
-        return nullptr;
-      if (slot.unit == unit && slot.kind == kind)
-        return &slot;
-    }
-  }
-  void Keep(const CUnit* unit, int32_t kind, CFixedPoint value)
-  {
-    if ((used + 1) * 2 > slots.size())
-      Grow();
-    size_t at = Home(unit, kind);
-    while (slots[at].serial == serial)
-      at = (at + 1) & (slots.size() - 1);
-    slots[at] = {unit, kind, serial, value};
-    ++used;
-  }
-  void Grow()
-  {
-    std::vector<SSlot> kept;
-    for (const SSlot& slot : slots)
-      if (slot.serial == serial)
-        kept.push_back(slot);
-    slots.assign(std::max<size_t>(slots.size() * 2, 256), SSlot());
-    used = 0;
-    for (const SSlot& slot : kept)
-      Keep(slot.unit, slot.kind, slot.value);
-  }
-};
-
-thread_local SCommanderTraits t_CommanderTraits;
-} // namespace
-
-CCommanderTraitScope::CCommanderTraitScope()
-{
-  SCommanderTraits& traits = t_CommanderTraits;
-  if (traits.open++ > 0)
-    return;
-  traits.used = 0;
-  if (++traits.serial == 0)
-  {
-    // After the marks wrap, none from long ago may pass for this serial's.
-    std::fill(traits.slots.begin(), traits.slots.end(), SCommanderTraits::SSlot());
-    traits.serial = 1;
-  }
-  if (traits.slots.empty())
-    traits.slots.resize(256);
-}
-
-CCommanderTraitScope::~CCommanderTraitScope() { --t_CommanderTraits.open; }
-
-CFixedPoint CCommanderTraitScope::ValueOf(const CUnit& commander, int32_t kind)
-{
-  SCommanderTraits& traits = t_CommanderTraits;
-  if (traits.open == 0)
-    return commander.GetLeaderTraitValue(kind);
-  if (const SCommanderTraits::SSlot* slot = traits.Find(&commander, kind))
-    return slot->value;
-  // Its own commanders are kept on the way.
-  const CFixedPoint value = commander.GetLeaderTraitValue(kind);
-  traits.Keep(&commander, kind, value);
-  return value;
 }
 
 SUnitConsumption GetDailyConsumption(const CUnit& unit)

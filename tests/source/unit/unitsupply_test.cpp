@@ -9,15 +9,12 @@
 #include "source/unit/unitworld.h"
 #include "state/currentgamestate.h"
 #include "unit/organisationregain.h"
-#include "unit/leader.h"
 #include "unit/subunit.h"
-#include "unit/traits.h"
 #include "unit/unitconsumption.h"
 #include "unit/unitqueries.h"
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace
 {
@@ -353,59 +350,4 @@ TEST_F(UnitSupplyTest, AFleetAtACrowdedBaseRegainsAtAQuarterOfItsRate)
   EXPECT_GT(fleet.GetSubUnits()[0]->GetOrganisation(), CFixedPoint(5));
   fleet.SetBase(nullptr);
 }
-// A walk that opens a commanders' scope must give each unit the value of its own chain: its commanders' kept values,
-// weighed by its own distance to its commander, for the kind it asks; a later scope must see changes made between.
-TEST_F(UnitSupplyTest, ACommandersScopeGivesEachUnitItsChainsValueAndForgetsItWhenClosed)
-{
-  CTraitDataBase traits;
-  traits.Load(MakeReader("logistics = { supply_consumption = -0.2 }\nquartermaster = { supply_consumption = -0.1 }"));
-  CLeader marshal(80, 4, CFixedPoint());
-  marshal.AddTrait(traits.GetTrait("logistics"));
-  CLeader general(81, 3, CFixedPoint());
-  general.AddTrait(traits.GetTrait("quartermaster"));
-  CLeader colonel(82, 2, CFixedPoint());
-  colonel.AddTrait(traits.GetTrait("logistics"));
-  CUnit& theatre = Unit(CUnit::KIND_THEATRE, 1);
-  CUnit& army = Unit(CUnit::KIND_ARMY, 1);
-  theatre.SetLeader(&marshal);
-  army.SetLeader(&general);
-  army.SetParent(&theatre);
-  theatre.SetCommandRange(CFixedPoint(20));
-  army.SetCommandRange(CFixedPoint(2));
-  // Near the army, beyond its reach with a leader of its own, and straight below the theatre.
-  std::vector<CUnit*> units = {&Unit(CUnit::KIND_DIVISION, 1), &Unit(CUnit::KIND_DIVISION, 5),
-                               &Unit(CUnit::KIND_DIVISION, 2)};
-  units[0]->SetParent(&army);
-  units[1]->SetParent(&army);
-  units[1]->SetLeader(&colonel);
-  units[2]->SetParent(&theatre);
-  units.push_back(&army);
-  units.push_back(&theatre);
-  const auto values = [&units]
-  {
-    std::vector<CFixedPoint> found;
-    for (const int32_t kind : {TRAIT_SUPPLY_CONSUMPTION, TRAIT_XP_GAIN})
-      for (const CUnit* unit : units)
-        found.push_back(unit->GetLeaderTraitValue(kind));
-    return found;
-  };
-  const std::vector<CFixedPoint> plain = values();
-  ASSERT_NE(plain[0], plain[1]) << "the distances tell the divisions apart";
-  ASSERT_NE(plain[0], CFixedPoint());
-  {
-    const CCommanderTraitScope scope;
-    EXPECT_EQ(values(), plain);
-    const CCommanderTraitScope inner;
-    EXPECT_EQ(values(), plain) << "nested";
-  }
-  army.SetLeader(&colonel);
-  theatre.SetLeader(nullptr);
-  const std::vector<CFixedPoint> changed = values();
-  ASSERT_NE(changed, plain);
-  const CCommanderTraitScope later;
-  EXPECT_EQ(values(), changed);
-  army.SetLeader(nullptr);
-  units[1]->SetLeader(nullptr);
-}
-
 } // namespace
