@@ -219,6 +219,32 @@ protected:
           seas.push_back(GridId(side, x, y));
     return seas;
   }
+  // The provinces 1 … count of a coast grid walked in id order: each land one is listed, and made a port of a sea
+  // neighbour with a naval base, the first that the fixture's stream picks (two times in three); each sea one is
+  // handed to `sea` in its turn.
+  void MakePorts(int32_t count, const std::function<bool(int32_t)>& isSea, std::vector<int32_t>& ports,
+                 std::vector<int32_t>& lands, const std::function<void(int32_t)>& sea = {})
+  {
+    for (int32_t id = 1; id <= count; ++id)
+    {
+      if (isSea(id))
+      {
+        if (sea)
+          sea(id);
+        continue;
+      }
+      lands.push_back(id);
+      for (const CAdjacency& adjacency : Template(id).GetAdjacencies())
+        if (isSea(adjacency.neighbour) && Next(3) != 0)
+        {
+          Template(id).SetLinkedProvinceId(adjacency.neighbour);
+          Province(id).CreatePort(adjacency.neighbour);
+          Province(id).SetNavalBaseLevel(CFixedPoint(1));
+          ports.push_back(id);
+          break;
+        }
+    }
+  }
   // A repeatable stream below range, so a random map is the same on every run.
   int32_t Next(int32_t range)
   {
@@ -1291,21 +1317,7 @@ TEST_F(PathMapTest, PlainFleetsFollowChangesOfControllersStraitsAndFleets)
   const auto isSea = [&seas](int32_t id) { return std::find(seas.begin(), seas.end(), id) != seas.end(); };
   std::vector<int32_t> ports;
   std::vector<int32_t> lands;
-  for (int32_t id = 1; id <= SIDE * SIDE; ++id)
-  {
-    if (isSea(id))
-      continue;
-    lands.push_back(id);
-    for (const CAdjacency& adjacency : Template(id).GetAdjacencies())
-      if (isSea(adjacency.neighbour) && Next(3) != 0)
-      {
-        Template(id).SetLinkedProvinceId(adjacency.neighbour);
-        Province(id).CreatePort(adjacency.neighbour);
-        Province(id).SetNavalBaseLevel(CFixedPoint(1));
-        ports.push_back(id);
-        break;
-      }
-  }
+  MakePorts(SIDE * SIDE, isSea, ports, lands);
   // A fleet lies only in ports of an owner, in a valid area.
   for (const int32_t id : lands)
     Province(id).SetOwner(m_Own);
@@ -1387,24 +1399,8 @@ TEST_F(PathMapTest, AKeptFleetRouteIsTheSearchsAfterEveryChangeOfWhatItRead)
   CTerrain rough("rough", 1);
   std::vector<int32_t> ports;
   std::vector<int32_t> lands;
-  for (int32_t id = 1; id <= SIDE * SIDE; ++id)
-  {
-    if (isSea(id))
-    {
-      Template(id).SetTerrain(Next(2) == 0 ? &calm : &rough);
-      continue;
-    }
-    lands.push_back(id);
-    for (const CAdjacency& adjacency : Template(id).GetAdjacencies())
-      if (isSea(adjacency.neighbour) && Next(3) != 0)
-      {
-        Template(id).SetLinkedProvinceId(adjacency.neighbour);
-        Province(id).CreatePort(adjacency.neighbour);
-        Province(id).SetNavalBaseLevel(CFixedPoint(1));
-        ports.push_back(id);
-        break;
-      }
-  }
+  MakePorts(SIDE * SIDE, isSea, ports, lands,
+            [&](int32_t sea) { Template(sea).SetTerrain(Next(2) == 0 ? &calm : &rough); });
   for (const int32_t id : lands)
     Province(id).SetOwner(m_Own);
   // Ports of the neutral, which the fleets may lie in only while it is their country's vassal.
