@@ -125,17 +125,16 @@ void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const st
     if (m_Table[id].port)
       m_Ports[static_cast<size_t>(m_PortsNext[static_cast<size_t>(m_Table[id].controller)]++)] = static_cast<int32_t>(id);
 
-  // A second spread from a province changes nothing: spreads only raise levels, and the first left every
-  // province it can reach at least at the level a spread from there gives it. Armies stand in stacks and
-  // share places, so most sources come again.
-  std::vector<uint8_t> spread(count, 0);
+  // A spread from a province already at its own percentage changes nothing: spreads only raise levels, and the
+  // spread that raised it (or went from it) went on from it over the same land and ports at that level. Armies
+  // stand in stacks and along fronts that earlier spreads reached, so most sources are such.
   const auto spreadOnce = [&](int32_t source)
   {
     if (source >= 0 && static_cast<size_t>(source) < count)
     {
-      if (spread[static_cast<size_t>(source)] != 0)
+      const SProvince& entry = m_Table[static_cast<size_t>(source)];
+      if (entry.level > 0 && entry.level == entry.percentage)
         return;
-      spread[static_cast<size_t>(source)] = 1;
     }
     PropagateSupplyDistance(source);
   };
