@@ -553,49 +553,21 @@ private:
     const CRelationFlags& flags = own->GetRelationFlags();
     const std::vector<CCountry*>& countries = m_State.GetCountries();
     const int32_t count = m_State.GetCountryCount();
-    const std::vector<SOther>& others = Others();
     for (int32_t other = 1; other < count; ++other)
     {
       const CCountry* country = countries[static_cast<size_t>(other)];
       if (other == index || country == nullptr)
         continue;
-      const SOther& second = others[static_cast<size_t>(other)];
+      const CCountryTag& second = country->GetCountryTag();
 #ifndef NDEBUG
-      KESTREL_ASSERT(flags.HasAlliance(second.index) == own->GetRelation(country->GetCountryTag()).HasAlliance());
+      KESTREL_ASSERT(flags.HasAlliance(second.GetIndex()) == own->GetRelation(second).HasAlliance());
 #endif
-      if (second.index == index || flags.HasAlliance(second.index) ||
-          (faction != nullptr && second.hasCountry && second.faction == faction))
+      if (second.GetIndex() == index || flags.HasAlliance(second.GetIndex()) ||
+          (faction != nullptr && second.IsValid() && second.GetCountry() != nullptr &&
+           second.GetCountry()->GetFaction() == faction))
         sharers.push_back(other);
     }
     return sharers;
-  }
-
-  // Each country's tag index, and whether its tag names a country and that one's faction: what the sharers' test
-  // reads of every other country, the same for every controller of the pass.
-  struct SOther
-  {
-    int32_t index = 0;
-    bool hasCountry = false;
-    const CFaction* faction = nullptr;
-  };
-  const std::vector<SOther>& Others()
-  {
-    if (!m_Others.empty())
-      return m_Others;
-    const std::vector<CCountry*>& countries = m_State.GetCountries();
-    const int32_t count = m_State.GetCountryCount();
-    m_Others.resize(static_cast<size_t>(std::max(count, 1)));
-    for (int32_t other = 1; other < count; ++other)
-      if (const CCountry* country = countries[static_cast<size_t>(other)])
-      {
-        const CCountryTag& second = country->GetCountryTag();
-        SOther& entry = m_Others[static_cast<size_t>(other)];
-        entry.index = second.GetIndex();
-        const CCountry* named = second.IsValid() ? second.GetCountry() : nullptr;
-        entry.hasCountry = named != nullptr;
-        entry.faction = named != nullptr ? named->GetFaction() : nullptr;
-      }
-    return m_Others;
   }
 
   bool IsOnLocalSide(int32_t country) const
@@ -1025,8 +997,6 @@ private:
   std::vector<std::vector<int32_t>> m_Sharers;
   // By controller index; empty until first asked.
   std::vector<SSpies> m_Spies;
-  // By country index; empty until first asked.
-  std::vector<SOther> m_Others;
   // By province id: -1 until first asked.
   std::vector<int8_t> m_Land;
   std::vector<int32_t> m_Controllers;
