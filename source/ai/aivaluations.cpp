@@ -21,6 +21,16 @@ namespace
 {
 using Fixed = CFixedPoint;
 
+// The passes' fractions, each converted once: they are read for every pair of countries.
+const Fixed HALF = Fixed(0.5);
+const Fixed ONE_AND_A_HALF = Fixed(1.5);
+const Fixed ONE_AND_A_QUARTER = Fixed(1.25);
+const Fixed THREE_QUARTERS = Fixed(0.75);
+const Fixed COMPARABLE_BALANCE = Fixed(0.34);
+const Fixed SUBJECT_BALANCE = Fixed(2.1);
+const Fixed PROTECTED_BALANCE = Fixed(0.66);
+const Fixed SMALL_SHARE = Fixed(0.2);
+
 int32_t Provinces(const CCountry& country) { return country.GetNumberOfOwnedProvinces(); }
 // The census of the recalculation or day under way, if any.
 thread_local CValuationCensus* t_Census = nullptr;
@@ -174,7 +184,7 @@ void CalcThreats(CAIStrategy& strategy, const CCountry& k)
     const Fixed strength = Fixed(Regiments(x) + 1) / 2;
     const Fixed r = strength / ownStrength;
     const Fixed q = Fixed(Provinces(k)) / Fixed(Provinces(x));
-    if (q > Fixed(3) && r < Fixed(0.5))
+    if (q > Fixed(3) && r < HALF)
       continue;
     Fixed threat;
     if (IsHostile(x.GetRelation(k.GetCountryTag())))
@@ -190,15 +200,15 @@ void CalcThreats(CAIStrategy& strategy, const CCountry& k)
     if (Provinces(k) == 1 && Provinces(x) > 1)
       threat += Fixed(50) * std::min(Provinces(x), 4);
     if (state != nullptr && state->IsAIControlled(x.GetCountryTag()) && x.GetAIStrategy().IsMilitarist())
-      threat = threat * Fixed(1.5);
+      threat = threat * ONE_AND_A_HALF;
     const bool borders = Borders(x, k);
     if (borders)
     {
       Fixed border = k.GetBorderShare(x.GetCountryTag().GetIndex()) * Fixed(25) + Fixed(100);
       if (CapitalAreaBorders(k, x))
-        border = border * Fixed(1.5);
+        border = border * ONE_AND_A_HALF;
       if (CapitalAdjacent(k, x))
-        border = border * Fixed(1.5);
+        border = border * ONE_AND_A_HALF;
       threat += border;
     }
     threat = threat * std::min(r, Fixed(4));
@@ -254,22 +264,22 @@ void CalcAntagonismAndRivals(CAIStrategy& strategy, const CCountry& k)
     const Fixed r = Fixed(Regiments(x) + 1) / ownStrength;
     const Fixed q = Fixed(Provinces(x)) / Fixed(Provinces(k));
     const Fixed balance = (r + q) / 2;
-    const bool comparable = balance >= Fixed(0.34) && balance <= Fixed(3);
+    const bool comparable = balance >= COMPARABLE_BALANCE && balance <= Fixed(3);
     const bool borders = Borders(x, k);
     const CDiplomacyStatus& status = k.GetRelation(x.GetCountryTag());
     if (borders && strategy.IsMilitarist())
     {
       Fixed border = k.GetBorderShare(x.GetCountryTag().GetIndex()) * Fixed(100) + Fixed(25);
       if (CapitalAreaBorders(k, x))
-        border = border * Fixed(1.25);
+        border = border * ONE_AND_A_QUARTER;
       if (CapitalAdjacent(k, x))
-        border = border * Fixed(1.25);
+        border = border * ONE_AND_A_QUARTER;
       hostility += border;
     }
     if (IsHostile(status))
       hostility += Fixed(50);
     if (IsSubjectOf(k, x) && balance < Fixed(2))
-      hostility += Fixed(300) * (Fixed(2.1) - balance);
+      hostility += Fixed(300) * (SUBJECT_BALANCE - balance);
     if (IsFriendly(strategy, k, x))
       hostility = Fixed();
     if (status.HasAlliance())
@@ -290,9 +300,9 @@ void CalcAntagonismAndRivals(CAIStrategy& strategy, const CCountry& k)
       {
         Fixed edge = (Fixed::One() - q) * Fixed(100);
         if (strategy.IsBalanced())
-          edge = edge * Fixed(0.75);
+          edge = edge * THREE_QUARTERS;
         else if (!strategy.IsMilitarist())
-          edge = edge * Fixed(0.5);
+          edge = edge * HALF;
         hostility += edge;
       }
       if (hostility >= Fixed::One())
@@ -317,7 +327,7 @@ void CalcAntagonismAndRivals(CAIStrategy& strategy, const CCountry& k)
       if (strategy.IsIndustrialist() && x.GetAIStrategy().IsIndustrialist())
         rivalry += Fixed(100);
       rivalry += Fixed(25);
-      const Fixed factor = std::clamp(balance, Fixed(0.34), Fixed(3));
+      const Fixed factor = std::clamp(balance, COMPARABLE_BALANCE, Fixed(3));
       rivalry = balance < Fixed::One() ? rivalry * factor : rivalry / factor;
       if (rivalry >= Fixed::One())
         strategy.AddRival(x.GetCountryTag(), rivalry.GetRounded());
@@ -336,7 +346,7 @@ void CalcFriendsAndVassals(CAIStrategy& strategy, const CCountry& k)
     const CCountry& x = *other;
     const CCountryTag& tag = x.GetCountryTag();
     const bool borders = Borders(x, k);
-    const bool small = borders && Provinces(x) < (Fixed(1.5) * Provinces(k)).GetRounded();
+    const bool small = borders && Provinces(x) < (ONE_AND_A_HALF * Provinces(k)).GetRounded();
     if (borders && !IsFriendly(strategy, k, x) && OwnsConquerProvince(strategy, x) && !IsSubjectOf(x, k) &&
         !(strategy.IsDiplomat() && small))
       continue;
@@ -349,7 +359,7 @@ void CalcFriendsAndVassals(CAIStrategy& strategy, const CCountry& k)
       if (y == nullptr || Provinces(*y) == 0 || y == &x || !y->IsNeighbour(tag) || entry->GetValue() < threat)
         continue;
       const Fixed mutual =
-          std::min((strength / Fixed(Regiments(*y) + 1) + Fixed(Provinces(x)) / Fixed(Provinces(*y))) * Fixed(0.5),
+          std::min((strength / Fixed(Regiments(*y) + 1) + Fixed(Provinces(x)) / Fixed(Provinces(*y))) * HALF,
                    Fixed(4));
       friendship += mutual * entry->GetValue();
     }
@@ -397,11 +407,11 @@ void CalcProtection(CAIStrategy& strategy, const CCountry& k)
     const Fixed share = Fixed(Provinces(x)) / Fixed(Provinces(k));
     const Fixed balance = (Fixed(Regiments(x)) / ownStrength + share) / 2;
     Fixed protection;
-    if (balance < Fixed(0.66) && Borders(x, k))
+    if (balance < PROTECTED_BALANCE && Borders(x, k))
     {
       if (IsHostile(k.GetRelation(tag)))
         protection += Fixed(25);
-      if (share <= Fixed(0.2))
+      if (share <= SMALL_SHARE)
         protection += Fixed(25);
     }
     if (k.IsAlliedOrCobelligerent(tag))

@@ -647,40 +647,52 @@ public:
   void FillAllSpies()
   {
     const int32_t countries = m_State.GetCountryCount();
-    // Each controller's tag index, -1 for a missing country: the presence GetSpyPresence gives for it is read off
-    // the list directly.
-    std::vector<int32_t> held(static_cast<size_t>(std::max(countries, 1)), -1);
-    for (int32_t controller = 1; controller < countries; ++controller)
-    {
-      if (const CCountry* country = m_State.GetCountry(controller))
-        held[static_cast<size_t>(controller)] = country->GetCountryTag().GetIndex();
-      SSpies& spies = m_Spies[static_cast<size_t>(controller)];
-      spies.levels.assign(static_cast<size_t>(std::max(countries, 1)), 0);
-      spies.localView = 0;
-    }
     const auto levelOf = [](const CSpyPresence* presence)
     {
       const int32_t value = presence != nullptr ? presence->GetLevel().GetRaw() : 0;
       return std::clamp(value / 1000 / 3 + 1, 0, CProvinceKnowledge::MAX_LEVEL);
     };
+    // Spies at level 0, or none, give every country one level: each controller's row starts from it for every
+    // country there is, and only the countries whose spies in the controller may stand above level 0 (the
+    // controller's index of relations lists them) are read, instead of an entry of every country's table.
+    const int32_t unspied = levelOf(nullptr);
+    std::vector<uint8_t> start(static_cast<size_t>(std::max(countries, 1)), 0);
+    std::vector<int32_t> local;
     for (int32_t index = 1; index < countries; ++index)
-    {
-      const CCountry* country = m_State.GetCountry(index);
-      if (country == nullptr)
-        continue;
-      const bool local = IsOnLocalSide(index);
-      const std::vector<CSpyPresence>& presences = country->GetSpyPresenceList();
-      for (int32_t controller = 1; controller < countries; ++controller)
+      if (m_State.GetCountry(index) != nullptr)
       {
-        if (controller == index)
+        start[static_cast<size_t>(index)] = static_cast<uint8_t>(unspied);
+        if (IsOnLocalSide(index))
+          local.push_back(index);
+      }
+    for (int32_t controller = 1; controller < countries; ++controller)
+    {
+      SSpies& spies = m_Spies[static_cast<size_t>(controller)];
+      spies.levels = start;
+      spies.levels[static_cast<size_t>(controller)] = 0;
+      spies.localView = local.size() > 1 || (local.size() == 1 && local.front() != controller) ? unspied : 0;
+      CCountry* held = m_State.GetCountry(controller);
+      if (held == nullptr)
+        continue;
+      const int32_t target = held->GetCountryTag().GetIndex();
+      const std::vector<int32_t>& spying = held->GetRelationIndex().GetSpying();
+#ifndef NDEBUG
+      for (int32_t index = 1; index < countries; ++index)
+        if (const CCountry* country = m_State.GetCountry(index))
+          KESTREL_ASSERT(levelOf(country->GetSpyPresence(held->GetCountryTag())) == unspied ||
+                         std::binary_search(spying.begin(), spying.end(), index));
+#endif
+      for (const int32_t index : spying)
+      {
+        const CCountry* country = index > 0 && index < countries && index != controller ? m_State.GetCountry(index) : nullptr;
+        if (country == nullptr)
           continue;
-        const int32_t target = held[static_cast<size_t>(controller)];
+        const std::vector<CSpyPresence>& presences = country->GetSpyPresenceList();
         const int32_t level = levelOf(target >= 0 && static_cast<size_t>(target) < presences.size()
                                           ? &presences[static_cast<size_t>(target)]
                                           : nullptr);
-        SSpies& spies = m_Spies[static_cast<size_t>(controller)];
         spies.levels[static_cast<size_t>(index)] = static_cast<uint8_t>(level);
-        if (local)
+        if (IsOnLocalSide(index))
           spies.localView = std::max(spies.localView, level);
       }
     }

@@ -106,6 +106,53 @@ TEST_F(ProvinceKnowledgeTest, ControllersKnowTheirLandTheirBordersAtThreeAndSpie
   EXPECT_EQ(Knowledge().GetViewLevel(3), 1) << "the north is nobody's ally";
 }
 
+// Spies above level 0 give their country a third of their level and one on the controller's land, the view the
+// highest of the player's side; the day's recompute reads them as the hour's update of a province does.
+TEST_F(ProvinceKnowledgeTest, SpiesGiveTheirCountryAThirdOfTheirLevelAndTheViewThePlayersSideHighest)
+{
+  struct SSpies
+  {
+    const CCountryTag* owner;
+    const CCountryTag* target;
+    CFixedPoint level;
+  };
+  const SSpies spies[] = {
+      {&m_North, &m_East, CFixedPoint(9)},
+      {&m_West, &m_East, CFixedPoint(6)},
+      {&m_East, &m_West, CFixedPoint::FromRaw(3500)},
+      {&m_North, &m_West, CFixedPoint::FromRaw(2999)},
+      {&m_East, &m_North, CFixedPoint(10)},
+  };
+  for (const SSpies& entry : spies)
+    entry.owner->GetCountry()->GetSpyPresence(*entry.target)->SetLevel(entry.level);
+  struct SCase
+  {
+    int32_t province;
+    const CCountryTag* country;
+    int32_t level;
+  };
+  const SCase cases[] = {
+      {6, &m_North, 4}, {7, &m_North, 4}, {6, &m_West, 3}, {1, &m_East, 2}, {1, &m_North, 1},
+  };
+  for (const bool hourly : {false, true})
+  {
+    RecomputeProvinceKnowledge(State());
+    if (hourly)
+    {
+      // A day on, each of the provinces alone, from its stale surveillance.
+      State().SetCurrentDate(CTorDate::FromHours(State().GetCurrentDate().GetHours() + 24));
+      CList<int32_t> ids;
+      for (const int32_t id : {1, 6, 7})
+        ids.Append(id);
+      UpdateProvinceKnowledge(State(), ids);
+    }
+    for (const SCase& c : cases)
+      EXPECT_EQ(Level(c.province, *c.country), c.level)
+          << (hourly ? "hour: " : "day: ") << c.province << " " << c.country->GetTag();
+    EXPECT_EQ(Knowledge().GetViewLevel(6), 3) << (hourly ? "hour" : "day") << ": the west's own spies";
+  }
+}
+
 TEST_F(ProvinceKnowledgeTest, ForeignUnitsGiveTheirCountryLevelsByKindInLandAndAtSea)
 {
   struct SCase
