@@ -487,7 +487,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     }
     record->wanted = wanted;
   }
-  CountUnitsAtRecords(m_LineDivisions, map, false, true);
+  CountUnitsAtRecords(m_LineDivisions, records, false, true);
   while (carry > 0.1)
   {
     CFrontRecord* least = nullptr;
@@ -937,10 +937,16 @@ void CAIUnit::UpdateAllyBudget(const CProvince* province, const CUnit* division,
 void CAIUnit::CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const std::map<int32_t, CFrontRecord*>& records,
                                   bool anyKind, bool withAllies) const
 {
+  const CFrontRecordIndex index(records);
+  CountUnitsAtRecords(units, index, anyKind, withAllies);
+}
+
+void CAIUnit::CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const CFrontRecordIndex& index, bool anyKind,
+                                  bool withAllies) const
+{
   const CCountry* country = GetCountry();
   if (country == nullptr || m_AI == nullptr)
     return;
-  const CFrontRecordIndex index(records);
   // Records of provinces off the country's side keep the counts they had.
   const auto counted = [&index, country](const CProvince* province) -> CFrontRecord*
   {
