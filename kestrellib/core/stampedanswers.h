@@ -7,11 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 template <typename TAnswer, typename TStamp = uint32_t> class TStampedAnswers
 {
 public:
+  // Bytes for flags: a packed bit costs a shift and a mask at every read and write.
+  using Stored = std::conditional_t<std::is_same_v<TAnswer, bool>, uint8_t, TAnswer>;
+
   size_t Size() const { return m_Marks.size(); }
 
   // Room for count answers, none of them known.
@@ -50,10 +54,20 @@ public:
     }
     return static_cast<TAnswer>(m_Answers[index]);
   }
+  // The answer kept for the index, made from the default first when none is (then made is true), for an answer
+  // built up in steps; the index lies below Size().
+  std::pair<Stored*, bool> Keep(size_t index)
+  {
+    const bool made = m_Marks[index] != m_Stamp;
+    if (made)
+    {
+      m_Marks[index] = m_Stamp;
+      m_Answers[index] = Stored();
+    }
+    return {&m_Answers[index], made};
+  }
 
 private:
-  // Bytes for flags: a packed bit costs a shift and a mask at every read and write.
-  using Stored = std::conditional_t<std::is_same_v<TAnswer, bool>, uint8_t, TAnswer>;
   std::vector<TStamp> m_Marks;
   std::vector<Stored> m_Answers;
   TStamp m_Stamp = 1;

@@ -32,6 +32,10 @@ class CTorAI;
 class CUnitRoster;
 struct SSavedAgent;
 struct SAreaNeeds;
+namespace ai
+{
+class CFrontRecordIndex;
+}
 
 // A province the military AI weighs, defends, garrisons or uses as a rear post, with its weight; the land movement
 // fills in the divisions it wants, has on the way, holds and can take.
@@ -415,6 +419,9 @@ public:
   // allies owning the protected areas too. Only records of provinces on the country's side are counted into.
   void CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const std::map<int32_t, CFrontRecord*>& records,
                            bool anyKind, bool withAllies) const;
+  // The same through an index of the records that the caller looks them up in too.
+  void CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const ai::CFrontRecordIndex& records, bool anyKind,
+                           bool withAllies) const;
   // A fleet heading for a province beside an ally's ground asks for the naval phase.
   void CheckEnemyTransport(const CUnit* fleet);
   // Garrison candidates with their value, heaviest first.

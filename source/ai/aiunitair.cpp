@@ -10,6 +10,8 @@
 #include "commands/deploymentcommands.h"
 #include "commands/structurecommands.h"
 #include "core/log.h"
+#include "core/scratchlease.h"
+#include "core/stampedanswers.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
@@ -28,10 +30,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -84,6 +88,38 @@ constexpr int32_t STRIKE_HOURS = 24;
 constexpr int32_t HOUR_ZERO = 43800000;
 
 using SRoles = std::array<int32_t, ROLE_COUNT>;
+
+// The pass's values by province id, each made from the default when first asked for: stamped slots in a block
+// leased from the thread, where a block in key order searched its keys at every look-up and moved its entries for
+// each new province. Looked up only, never walked.
+template <typename T> class CProvinceValues
+{
+public:
+  CProvinceValues() : m_Values(static_cast<size_t>(CCurrentGameState::GetInstance()->GetProvinceCount())) {}
+
+  // The province's value and whether it was made now.
+  std::pair<typename TStampedAnswers<T>::Stored*, bool> TryAdd(int32_t id)
+  {
+    assert(id >= 0);
+    TStampedAnswers<T>& values = m_Values->values;
+    values.Grow(static_cast<size_t>(id) + 1);
+    return values.Keep(static_cast<size_t>(id));
+  }
+
+private:
+  struct SValues
+  {
+    void Reset(size_t count)
+    {
+      if (values.Size() != count)
+        values.Reset(count);
+      else
+        values.Forget();
+    }
+    TStampedAnswers<T> values;
+  };
+  TScratchLease<SValues> m_Values;
+};
 
 // The role of each sub-unit type of the table.
 class CRoleTable
@@ -388,7 +424,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   }
   const CRoleTable table;
   // Asked of each base for every unit that might fly from it: the answer holds for the pass.
-  TNeedsAnswers<int32_t, bool> entered;
+  CProvinceValues<bool> entered;
   const auto enemiesEntering = [this, &tag, &entered](const CProvince* province)
   {
     const auto [at, added] = entered.TryAdd(province->GetId());
@@ -398,7 +434,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
       FindEnemiesEntering(province, entering, tag, true);
       *at = !entering.IsEmpty();
     }
-    return *at;
+    return *at != 0;
   };
 
   // 1. Who is free.
@@ -471,9 +507,9 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   }
 
   // 2. Rebasing.
-  TNeedsAnswers<int32_t, int32_t> planned;
+  CProvinceValues<int32_t> planned;
   // The wings based at a candidate, asked for every unit weighing it: the bases' lists hold for the pass.
-  TNeedsAnswers<int32_t, int32_t> basedWings;
+  CProvinceValues<int32_t> basedWings;
   const auto basedAt = [&basedWings](CProvince& base)
   {
     const auto [at, added] = basedWings.TryAdd(base.GetId());

@@ -58,25 +58,36 @@ public:
   {
     return type != nullptr && m_Country.GetTechnologyStatus().IsUnitAvailable(*type);
   }
-  bool IsAvailable(const char* key) const { return IsAvailable(Type(key)); }
+  // Type, each key looked up once for the wishes: the table is read by name, and the wishes ask the same names
+  // several times.
+  const CSubUnitDefinition* TypeOf(const char* key) const
+  {
+    for (const auto& [asked, type] : m_Types)
+      if (asked == key)
+        return type;
+    const CSubUnitDefinition* type = Type(key);
+    m_Types.emplace_back(key, type);
+    return type;
+  }
+  bool IsAvailable(const char* key) const { return IsAvailable(TypeOf(key)); }
   // The first available of the keys, else the last one untested; null where the table lacks it.
   static const CSubUnitDefinition* Chain(const CForceWishes& wishes, std::initializer_list<const char*> keys)
   {
     const char* last = nullptr;
     for (const char* key : keys)
     {
-      if (wishes.IsAvailable(key))
-        return Type(key);
+      if (const CSubUnitDefinition* type = wishes.TypeOf(key); wishes.IsAvailable(type))
+        return type;
       last = key;
     }
-    return last != nullptr ? Type(last) : nullptr;
+    return last != nullptr ? wishes.TypeOf(last) : nullptr;
   }
   // The first available of the keys; null when none is.
   const CSubUnitDefinition* FirstAvailable(std::initializer_list<const char*> keys) const
   {
     for (const char* key : keys)
-      if (IsAvailable(key))
-        return Type(key);
+      if (const CSubUnitDefinition* type = TypeOf(key); IsAvailable(type))
+        return type;
     return nullptr;
   }
   int32_t* At(const CSubUnitDefinition* type)
@@ -90,25 +101,27 @@ public:
     const int32_t* count = At(type);
     return count != nullptr ? *count : 0;
   }
-  int32_t Get(const char* key) { return Get(Type(key)); }
+  int32_t Get(const char* key) { return Get(TypeOf(key)); }
   void Add(const CSubUnitDefinition* type, int32_t count)
   {
     if (int32_t* at = At(type))
       *at += count;
   }
-  void Add(const char* key, int32_t count) { Add(Type(key), count); }
+  void Add(const char* key, int32_t count) { Add(TypeOf(key), count); }
   void Set(const CSubUnitDefinition* type, int32_t count)
   {
     if (int32_t* at = At(type))
       *at = count;
   }
-  void Set(const char* key, int32_t count) { Set(Type(key), count); }
+  void Set(const char* key, int32_t count) { Set(TypeOf(key), count); }
   void Raise(const CSubUnitDefinition* type, int32_t count) { Set(type, std::max(Get(type), count)); }
   const std::vector<int32_t>& GetCounts() const { return m_Counts; }
 
 private:
   const CCountry& m_Country;
   std::vector<int32_t> m_Counts;
+  // By the key's own characters: a name written out twice is looked up twice.
+  mutable std::vector<std::pair<const char*, const CSubUnitDefinition*>> m_Types;
 };
 
 // Some province of the area has a land neighbour in the other.
@@ -122,7 +135,7 @@ bool Borders(const COwnerArea& area, const COwnerArea* other)
   return false;
 }
 
-bool Is(const CSubUnitDefinition& type, const char* key) { return type.GetKey() == CString(key); }
+bool Is(const CSubUnitDefinition& type, const char* key) { return type.GetKey() == key; }
 
 // The index of the country's best "carrier" model for the ship; -1 when it has none.
 int32_t BestCarrierModel(const CCountry* country, const CSubUnit& ship)

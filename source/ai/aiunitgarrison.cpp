@@ -82,15 +82,17 @@ bool CAIUnit::ProcessGarrisonMovement(const CList<CArmy*>& garrisons, const std:
       if (unit->IsArmy() && unit->GetUnitKind() == CUnit::KIND_DIVISION && TopAgent(*unit) == nullptr)
         if (CArmy* army = unit->AsArmy())
           counted.Append(army);
-  std::map<int32_t, CFrontRecord*> map;
+  // The walks below look up a division's post for every target it is weighed for.
+  ai::CFrontRecordIndex records;
   for (CFrontRecord* target : targets)
   {
     target->assigned = 0;
     target->present = 0;
     if (target->province != nullptr)
-      map[target->province->GetId()] = target;
+      records.Add(*target->province, target);
   }
-  CountUnitsAtRecords(counted, map, true, false);
+  records.Seal();
+  CountUnitsAtRecords(counted, records, true, false);
 
   int32_t cap = 20;
   if (const float penalty = -Value(GetDefine(DEFINE_MILITARY_BASE_STACKING_PENALTY)); penalty > 0.0f)
@@ -138,7 +140,7 @@ bool CAIUnit::ProcessGarrisonMovement(const CList<CArmy*>& garrisons, const std:
           continue;
         // A post of its own that would be left with nobody standing there keeps the division; a supply source
         // that has nobody yet may take a lone one.
-        const CFrontRecord* post = threatened ? nullptr : RecordAt(map, at);
+        const CFrontRecord* post = threatened ? nullptr : records.At(at);
         const float postWeight = post != nullptr ? post->weight : 0.0f;
         if (post != nullptr && postWeight > 0.0f && post->present < 2 &&
             !(post->present == 1 && notSource == 0 && held == 0))
@@ -157,10 +159,10 @@ bool CAIUnit::ProcessGarrisonMovement(const CList<CArmy*>& garrisons, const std:
         break;
       if (const CProvince* destination = m_AI->GetUnitDestination(best))
       {
-        if (CFrontRecord* old = RecordAt(map, destination))
+        if (CFrontRecord* old = records.At(destination))
           --old->assigned;
       }
-      else if (CFrontRecord* old = RecordAt(map, best->GetLocation()))
+      else if (CFrontRecord* old = records.At(best->GetLocation()))
       {
         --old->assigned;
         --old->present;

@@ -303,6 +303,8 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
   std::vector<const SPlace*> byDivision;
   if (!groups.empty())
   {
+    places.reserve(static_cast<size_t>(m_Divisions.GetSize()));
+    byDivision.reserve(static_cast<size_t>(m_Divisions.GetSize()));
     for (CArmy* division : m_Divisions)
     {
       CProvince* at = position(*division);
@@ -323,6 +325,9 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
   };
 
   const CAIStrategy* strategy = GetStrategy();
+  // Each group's scores, in blocks the groups share.
+  std::vector<std::pair<CArmy*, float>> worth;
+  std::vector<std::pair<CArmy*, float>> candidates;
   for (const auto& [group, wanted] : groups)
   {
     CList<CArmy*> collected;
@@ -331,7 +336,7 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
         collected.Append(division);
     // Each garrison's worth is scored once: letting one go changes none of the others', and each release takes
     // the first of the lowest among those left, as a walk of the list for each would.
-    std::vector<std::pair<CArmy*, float>> worth;
+    worth.clear();
     if (collected.GetSize() > wanted)
       for (CArmy* division : collected)
       {
@@ -362,7 +367,7 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     }
     // A division's score does not change while the group's garrisons are picked: each is scored once, and each
     // pick takes the first of the highest among those not picked yet, as a walk of the list for each would.
-    std::vector<std::pair<CArmy*, float>> candidates;
+    candidates.clear();
     if (collected.GetSize() < wanted)
       for (const SPlace& place : places)
       {
@@ -487,7 +492,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     }
     record->wanted = wanted;
   }
-  CountUnitsAtRecords(m_LineDivisions, map, false, true);
+  CountUnitsAtRecords(m_LineDivisions, records, false, true);
   while (carry > 0.1)
   {
     CFrontRecord* least = nullptr;
@@ -937,10 +942,16 @@ void CAIUnit::UpdateAllyBudget(const CProvince* province, const CUnit* division,
 void CAIUnit::CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const std::map<int32_t, CFrontRecord*>& records,
                                   bool anyKind, bool withAllies) const
 {
+  const CFrontRecordIndex index(records);
+  CountUnitsAtRecords(units, index, anyKind, withAllies);
+}
+
+void CAIUnit::CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const CFrontRecordIndex& index, bool anyKind,
+                                  bool withAllies) const
+{
   const CCountry* country = GetCountry();
   if (country == nullptr || m_AI == nullptr)
     return;
-  const CFrontRecordIndex index(records);
   // Records of provinces off the country's side keep the counts they had.
   const auto counted = [&index, country](const CProvince* province) -> CFrontRecord*
   {

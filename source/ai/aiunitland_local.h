@@ -219,6 +219,26 @@ class CFrontRecordIndex
 {
 public:
   explicit CFrontRecordIndex(const std::map<int32_t, CFrontRecord*>& map) : m_Entries(map) {}
+  // Empty, for records given one by one (Add) and then sealed, without a map made first.
+  CFrontRecordIndex() = default;
+  // For the province's id, as a map's entry written again: the last record given for an id is the one found.
+  void Add(const CProvince& province, CFrontRecord* record) { m_Entries->entries.emplace_back(province.GetId(), record); }
+  // After the last Add and before the first At.
+  void Seal()
+  {
+    std::vector<std::pair<int32_t, CFrontRecord*>>& entries = m_Entries->entries;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const std::pair<int32_t, CFrontRecord*>& first, const std::pair<int32_t, CFrontRecord*>& second)
+                     { return first.first < second.first; });
+    size_t kept = 0;
+    for (size_t at = 0; at < entries.size(); ++at)
+    {
+      if (kept > 0 && entries[kept - 1].first == entries[at].first)
+        --kept;
+      entries[kept++] = entries[at];
+    }
+    entries.resize(kept);
+  }
 
   // As RecordAt on the map.
   CFrontRecord* At(const CProvince* province) const
@@ -237,6 +257,7 @@ private:
   struct SEntries
   {
     void Reset(const std::map<int32_t, CFrontRecord*>& map) { entries.assign(map.begin(), map.end()); }
+    void Reset() { entries.clear(); }
     std::vector<std::pair<int32_t, CFrontRecord*>> entries;
   };
   TScratchLease<SEntries> m_Entries;

@@ -632,7 +632,9 @@ float CAIUnit::GetProvinceProtectionValue(const CProvince* province) const
   const bool pureAI = IsPureAI();
   const bool exposed = province->GetPoints() <= 0 && province->GetSupplierProvince() != province->GetId();
   const CCountryTag& own = country->GetCountryTag();
-  const CCountry* watcher = CountryOf(CCountryTag::Find("GER"));
+  // The watched border is one country's alone: the strong country beside it is looked up only for that one.
+  const bool watching = IsTag(own, "FRA");
+  const CCountry* watcher = watching ? CountryOf(CCountryTag::Find("GER")) : nullptr;
   int32_t sum = 0;
   int32_t count = 0;
   const bool hostile = AnyPassableLand(province, [&](const CProvince* neighbour)
@@ -641,7 +643,7 @@ float CAIUnit::GetProvinceProtectionValue(const CProvince* province) const
     if (exposed && strategy.IsHostile(controller))
       return true;
     // The watched border: a neighbour whose ground the strong country beside it might march through.
-    if (IsTag(own, "FRA") && (IsTag(controller, "BEL") || IsTag(controller, "LUX")))
+    if (watching && (IsTag(controller, "BEL") || IsTag(controller, "LUX")))
     {
       const CCountry* holder = CountryOf(controller);
       if (holder != nullptr && !IsTag(holder->GetOverlord(), "FRA") && watcher != nullptr &&

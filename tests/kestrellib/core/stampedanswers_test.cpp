@@ -55,3 +55,21 @@ TEST(StampedAnswersTest, AnAnswerFromBeforeTheStampsWrapIsAskedAgain)
   }
   EXPECT_EQ(asked, 257) << "once for every stamp";
 }
+
+TEST(StampedAnswersTest, AnAnswerBuiltInStepsStartsFromTheDefaultAfterEachNewStamp)
+{
+  TStampedAnswers<int32_t> answers;
+  answers.Reset(3);
+  for (int32_t round = 0; round < 3; ++round)
+  {
+    const auto [first, made] = answers.Keep(2);
+    EXPECT_TRUE(made) << round;
+    EXPECT_EQ(*first, 0) << "the default, whatever the last stamp's answer, round " << round;
+    *first += 5 + round;
+    const auto [again, madeAgain] = answers.Keep(2);
+    EXPECT_FALSE(madeAgain) << round;
+    EXPECT_EQ(again, first) << round;
+    EXPECT_EQ(answers.Get(2, [] { return -1; }), 5 + round) << "the kept answer, not asked again";
+    answers.Forget();
+  }
+}

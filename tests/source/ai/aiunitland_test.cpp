@@ -269,6 +269,34 @@ TEST_F(AIUnitLandTest, TheRecordsWaysAskedLastSendTheDivisionsWhereAskingEveryWa
   }
 }
 
+// Records given one by one are found as a map written in the same order would find them: each province's last
+// record, none for a province never given; the same index twice over leaves no entry of the first filling.
+TEST(FrontRecordIndexTest, EachProvinceFindsTheLastRecordGivenForItAsAMapWould)
+{
+  std::vector<std::unique_ptr<CProvince>> owned;
+  for (const int32_t id : {7, 3, 12, 5})
+    owned.push_back(std::make_unique<CProvince>(id, nullptr));
+  const auto province = [&owned](size_t at) -> const CProvince& { return *owned[at]; };
+  std::vector<CFrontRecord> records(6);
+  const std::vector<std::pair<size_t, size_t>> given = {{0, 0}, {1, 1}, {0, 2}, {2, 3}, {1, 4}, {0, 5}};
+  for (int32_t filling = 0; filling < 2; ++filling)
+  {
+    std::map<int32_t, CFrontRecord*> map;
+    ai::CFrontRecordIndex index;
+    for (const auto& [at, record] : given)
+    {
+      map[province(at).GetId()] = &records[record];
+      index.Add(province(at), &records[record]);
+    }
+    index.Seal();
+    for (size_t at = 0; at < owned.size(); ++at)
+      EXPECT_EQ(index.At(&province(at)), ai::RecordAt(map, &province(at))) << at << ", filling " << filling;
+    EXPECT_EQ(index.At(&province(0)), &records[5]);
+    EXPECT_EQ(index.At(&province(3)), nullptr);
+    EXPECT_EQ(index.At(nullptr), nullptr);
+  }
+}
+
 // The candidate that a walk in weighing order keeping the lowest score of those that pass would keep: the lowest
 // passing score, of equal ones the first weighed; the costly test is asked lowest score first, and of none past the
 // first that passes.
