@@ -89,36 +89,22 @@ constexpr int32_t HOUR_ZERO = 43800000;
 
 using SRoles = std::array<int32_t, ROLE_COUNT>;
 
-// The pass's values by province id, each made from the default when first asked for: stamped slots in a block
-// leased from the thread, where a block in key order searched its keys at every look-up and moved its entries for
-// each new province. Looked up only, never walked.
+// The pass's values by province id, each made from the default when first asked for, in stamped slots where a
+// block in key order searched its keys at every look-up and moved its entries for each new province. Looked up
+// only, never walked.
 template <typename T> class CProvinceValues
 {
 public:
-  CProvinceValues() : m_Values(static_cast<size_t>(CCurrentGameState::GetInstance()->GetProvinceCount())) {}
-
   // The province's value and whether it was made now.
   std::pair<typename TStampedAnswers<T>::Stored*, bool> TryAdd(int32_t id)
   {
     assert(id >= 0);
-    TStampedAnswers<T>& values = m_Values->values;
-    values.Grow(static_cast<size_t>(id) + 1);
-    return values.Keep(static_cast<size_t>(id));
+    m_Values->Grow(static_cast<size_t>(id) + 1);
+    return m_Values->Keep(static_cast<size_t>(id));
   }
 
 private:
-  struct SValues
-  {
-    void Reset(size_t count)
-    {
-      if (values.Size() != count)
-        values.Reset(count);
-      else
-        values.Forget();
-    }
-    TStampedAnswers<T> values;
-  };
-  TScratchLease<SValues> m_Values;
+  ai::TProvinceSlots<T> m_Values;
 };
 
 // The role of each sub-unit type of the table.

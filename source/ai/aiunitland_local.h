@@ -131,34 +131,45 @@ template <typename T, typename Passes> T* FirstPassingByScore(std::vector<std::p
   }
 }
 
+// Stamped slots by province id for one pass, in a block leased from the thread: a new lease forgets every slot
+// without clearing it.
+template <typename T> class TProvinceSlots
+{
+public:
+  TProvinceSlots() : m_Block(static_cast<size_t>(CCurrentGameState::GetInstance()->GetProvinceCount())) {}
+
+  TStampedAnswers<T>& operator*() const { return m_Block->slots; }
+  TStampedAnswers<T>* operator->() const { return &m_Block->slots; }
+
+private:
+  struct SBlock
+  {
+    void Reset(size_t count)
+    {
+      if (slots.Size() != count)
+        slots.Reset(count);
+      else
+        slots.Forget();
+    }
+    TStampedAnswers<T> slots;
+  };
+  TScratchLease<SBlock> m_Block;
+};
+
 // One yes-or-no question about provinces, each province's answer asked once while it stands: for questions whose
-// answers hold while a pass runs (the game does not change under it). The block of answers by province id is leased
-// from the thread: a new stamp forgets every answer without clearing it.
+// answers hold while a pass runs (the game does not change under it).
 class CProvinceAnswers
 {
 public:
-  CProvinceAnswers() : m_Answers(static_cast<size_t>(CCurrentGameState::GetInstance()->GetProvinceCount())) {}
-
   template <typename Ask> bool Get(const CProvince* province, Ask ask) const
   {
-    TStampedAnswers<bool>& answers = m_Answers->answers;
+    TStampedAnswers<bool>& answers = *m_Answers;
     const auto id = province != nullptr ? static_cast<size_t>(province->GetId()) : answers.Size();
     return id < answers.Size() ? answers.Get(id, ask) : ask();
   }
 
 private:
-  struct SAnswers
-  {
-    void Reset(size_t count)
-    {
-      if (answers.Size() != count)
-        answers.Reset(count);
-      else
-        answers.Forget();
-    }
-    TStampedAnswers<bool> answers;
-  };
-  TScratchLease<SAnswers> m_Answers;
+  TProvinceSlots<bool> m_Answers;
 };
 
 // The unit's country may not stay where it stands.
