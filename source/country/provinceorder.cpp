@@ -1,5 +1,6 @@
 #include "country/provinceorder.h"
 
+#include "core/listvalues.h"
 #include "country/country.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
@@ -12,17 +13,9 @@
 
 namespace
 {
-std::vector<int32_t> IdsOf(const CList<int32_t>& list)
-{
-  std::vector<int32_t> ids;
-  for (const int32_t id : list)
-    ids.push_back(id);
-  return ids;
-}
-
 void Reorder(CProvinceIdList& list, const std::vector<int32_t>& order)
 {
-  const std::vector<int32_t> held = IdsOf(list);
+  const std::vector<int32_t> held = ListValues(list);
   std::vector<int32_t> ordered;
   for (const int32_t id : order)
     if (std::find(held.begin(), held.end(), id) != held.end() &&
@@ -54,8 +47,8 @@ private:
 
 void WriteProvinceOrder(ScriptWriter& writer, const CCountry& country)
 {
-  const std::vector<int32_t> owned = IdsOf(country.GetOwnedProvinces());
-  const std::vector<int32_t> controlled = IdsOf(country.GetControlledProvinces());
+  const std::vector<int32_t> owned = ListValues(country.GetOwnedProvinces());
+  const std::vector<int32_t> controlled = ListValues(country.GetControlledProvinces());
   const bool ownedInOrder = std::is_sorted(owned.begin(), owned.end());
   const bool controlledInOrder = std::is_sorted(controlled.begin(), controlled.end());
   if (ownedInOrder && controlledInOrder)

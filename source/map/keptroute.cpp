@@ -1,5 +1,6 @@
 #include "map/keptroute.h"
 
+#include "core/listvalues.h"
 #include "diplomacy/relationflags.h"
 #include "diplomacy/relationties.h"
 #include "economy/convoyroutestamps.h"
@@ -9,17 +10,6 @@
 #include "unit/unit.h"
 
 #include <cassert>
-
-namespace
-{
-std::vector<int32_t> RouteOf(const CList<int32_t>& found)
-{
-  std::vector<int32_t> route;
-  for (const int32_t id : found)
-    route.push_back(id);
-  return route;
-}
-} // namespace
 
 void CKeptFleetRoute::Read(const CUnit& unit, const CProvince& start, const CProvince& target, SInputs& inputs)
 {
@@ -60,14 +50,14 @@ bool CKeptFleetRoute::FindPath(const CUnit& unit, CProvince* start, CProvince* t
 #ifndef NDEBUG
     CList<int32_t> found;
     const bool again = CPathFind().FindPath(&unit, start, target, found);
-    assert(again == m_Found && RouteOf(found) == m_Route);
+    assert(again == m_Found && ListValues(found) == m_Route);
 #endif
     return m_Found;
   }
   const uint64_t reads = t_UnstampedReads;
   CList<int32_t> found;
   m_Found = CPathFind().FindPath(&unit, start, target, found);
-  m_Route = RouteOf(found);
+  m_Route = ListValues(found);
   // Only a plain fleet's search reads nothing beyond the inputs kept.
   m_Kept = reads == t_UnstampedReads && unit.IsNavy() && !unit.IsMissile();
   std::swap(m_Inputs, m_Scratch);

@@ -1,5 +1,6 @@
 #include "orders/order.h"
 
+#include "core/listvalues.h"
 #include "country/country.h"
 #include "map/pathfind.h"
 #include "orders/order_local.h"
@@ -39,10 +40,7 @@ bool AddUnitPathLeg(const CPathFind& policy, CUnit& unit, CProvince* from, CProv
   CList<int32_t> found;
   if (from == nullptr || to == nullptr || !policy.FindPath(&unit, from, to, found))
     return false;
-  std::vector<int32_t> path;
-  for (const int32_t id : found)
-    path.push_back(id);
-  unit.SetPath(path, replace);
+  unit.SetPath(ListValues(found), replace);
   return true;
 }
 

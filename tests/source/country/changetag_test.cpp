@@ -1,6 +1,7 @@
 #include "country/country.h"
 
 #include "ai/aistrategy.h"
+#include "core/listvalues.h"
 #include "economy/construction.h"
 #include "economy/convoy.h"
 #include "map/areas.h"
@@ -15,14 +16,6 @@
 
 namespace
 {
-std::vector<int32_t> Ids(const CList<int32_t>& list)
-{
-  std::vector<int32_t> ids;
-  for (const int32_t id : list)
-    ids.push_back(id);
-  return ids;
-}
-
 // The battle world's AAA holding provinces 1 and 2 (both its cores) with a division, a building item, a convoy
 // and a theatre; CCC holding province 5 with a division. The table swaps the two, then each takes the other's
 // tag, as the tag swap does.
@@ -118,8 +111,8 @@ TEST_F(ChangeTagTest, SwappedCountriesTakeEachOthersTagWithEverythingTheyHold)
     EXPECT_TRUE(Is(h.unit->GetOwner(), h.letters, h.index)) << h.letters;
     EXPECT_EQ(h.unit->GetSubUnits().front()->GetCountry(), h.country) << h.letters;
     EXPECT_TRUE(h.unit->GetLocation()->GetUnits().Contains(h.unit)) << h.letters;
-    EXPECT_EQ(Ids(h.country->GetOwnedProvinces()), h.provinces) << h.letters;
-    EXPECT_EQ(Ids(h.country->GetControlledProvinces()), h.provinces) << h.letters;
+    EXPECT_EQ(ListValues(h.country->GetOwnedProvinces()), h.provinces) << h.letters;
+    EXPECT_EQ(ListValues(h.country->GetControlledProvinces()), h.provinces) << h.letters;
     for (const int32_t id : h.provinces)
     {
       EXPECT_TRUE(Is(Province(id)->GetOwner(), h.letters, h.index)) << id;

@@ -1,5 +1,6 @@
 // A country's province lists keep the order conquests gave them through a save and its load: a loaded game walks
 // and picks from them as the game that kept running does; the arrays of ids beside them follow every change.
+#include "core/listvalues.h"
 #include "country/country.h"
 #include "province/province.h"
 #include "source/state/headlessfixture.h"
@@ -15,14 +16,6 @@ namespace
 {
 using ProvinceOrderTest = HeadlessTest;
 
-std::vector<int32_t> Ids(const CList<int32_t>& list)
-{
-  std::vector<int32_t> ids;
-  for (const int32_t id : list)
-    ids.push_back(id);
-  return ids;
-}
-
 // The arrays of ids that the day's walks read hold every country's lists, in their order.
 void ExpectArraysFollowLists(const CCurrentGameState& state)
 {
@@ -30,9 +23,9 @@ void ExpectArraysFollowLists(const CCurrentGameState& state)
   {
     const std::span<const int32_t> owned = country->GetOwnedIds();
     const std::span<const int32_t> controlled = country->GetControlledIds();
-    EXPECT_EQ(std::vector<int32_t>(owned.begin(), owned.end()), Ids(country->GetOwnedProvinces()))
+    EXPECT_EQ(std::vector<int32_t>(owned.begin(), owned.end()), ListValues(country->GetOwnedProvinces()))
         << country->GetCountryTag().GetTag();
-    EXPECT_EQ(std::vector<int32_t>(controlled.begin(), controlled.end()), Ids(country->GetControlledProvinces()))
+    EXPECT_EQ(std::vector<int32_t>(controlled.begin(), controlled.end()), ListValues(country->GetControlledProvinces()))
         << country->GetCountryTag().GetTag();
   }
 }
@@ -44,11 +37,11 @@ TEST_F(ProvinceOrderTest, ListsOutOfIdOrderComeBackInTheirOrderAndListsInOrderWr
   CCurrentGameState& state = game.GetGameState();
   const std::string inOrder = SaveBody(false);
   CCountry& eastgate = *CCountryTag::Find("EGT").GetCountry();
-  ASSERT_EQ(Ids(eastgate.GetOwnedProvinces()), (std::vector<int32_t>{6, 7, 8}));
+  ASSERT_EQ(ListValues(eastgate.GetOwnedProvinces()), (std::vector<int32_t>{6, 7, 8}));
   state.GetProvince(5)->Conquer(CCountryTag::Find("EGT"), state.GetCurrentDate(), true, true, false);
   state.GetProvince(3)->SetController(CCountryTag::Find("EGT"));
-  const std::vector<int32_t> owned = Ids(eastgate.GetOwnedProvinces());
-  const std::vector<int32_t> controlled = Ids(eastgate.GetControlledProvinces());
+  const std::vector<int32_t> owned = ListValues(eastgate.GetOwnedProvinces());
+  const std::vector<int32_t> controlled = ListValues(eastgate.GetControlledProvinces());
   ASSERT_EQ(owned, (std::vector<int32_t>{6, 7, 8, 5}));
   ASSERT_EQ(controlled, (std::vector<int32_t>{6, 7, 8, 5, 3}));
   ExpectArraysFollowLists(state);
@@ -60,8 +53,8 @@ TEST_F(ProvinceOrderTest, ListsOutOfIdOrderComeBackInTheirOrderAndListsInOrderWr
     Start();
     ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
     CCountry& loaded = *CCountryTag::Find("EGT").GetCountry();
-    EXPECT_EQ(Ids(loaded.GetOwnedProvinces()), owned);
-    EXPECT_EQ(Ids(loaded.GetControlledProvinces()), controlled);
+    EXPECT_EQ(ListValues(loaded.GetOwnedProvinces()), owned);
+    EXPECT_EQ(ListValues(loaded.GetControlledProvinces()), controlled);
     ExpectArraysFollowLists(*CCurrentGameState::GetInstance());
     EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
     EXPECT_TRUE(SaveBody(true) == binary);
