@@ -434,8 +434,8 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     return false;
   const bool logging = IsLogCategoryEnabled(LOG_AI);
   // The moves ask the way to each record for many divisions of few areas, and posting orders changes nothing
-  // the way depends on.
-  const CReachMemo reach;
+  // the way depends on; most of the questions come again in the next passes, with the same answers.
+  const CReachMemo reach(CReachMemo::KEPT);
   const auto enemyHeld = [country](const CProvince* province)
   { return province != nullptr && country->IsEnemy(province->GetController()); };
   const auto position = [this](const CUnit& unit) -> CProvince*

@@ -1,7 +1,10 @@
 #include "country/country.h"
 
 #include "country/reachmemo.h"
+#include "diplomacy/relationties.h"
 #include "diplomacy/war.h"
+#include "map/areapath.h"
+#include "politics/faction.h"
 #include "source/map/sampleworld.h"
 #include "support/relations.h"
 #include "support/wars.h"
@@ -276,6 +279,63 @@ TEST_F(CanReachProvinceTest, AMemoKeepsEachQuestionsOwnAnswerAndOnlyWhileItLives
   EXPECT_FALSE(Asker().CanReachProvince(Province(2), Province(7), false)) << "at peace a stranger's land is shut";
 }
 
+// A kept memo's answers serve the kept memos of the next passes, and each change of what the way through the
+// east hangs on (its holders, the flags, the overlords, the factions) drops them: the next pass searches again
+// and finds the way open.
+TEST_F(CanReachProvinceTest, AKeptMemosAnswersServeTheNextPassesUntilTheWayTheyReadChanges)
+{
+  CFaction faction{CString("kept_memo")};
+  struct SCase
+  {
+    const char* name;
+    std::function<void()> open;
+  };
+  const SCase cases[] = {
+      {"the east's land held by the asker",
+       [&]
+       {
+         for (const int32_t id : {9, 6, 8})
+           Province(id).SetController(m_Asker);
+       }},
+      {"military access", [&] { Asker().GetRelation(m_East).SetMilitaryAccess(true); }},
+      {"an alliance", [&] { MakeRelation<CAlliance>(m_East, m_Asker); }},
+      {"the east the asker's vassal", [&] { MakeRelation<CVassal>(m_Asker, m_East); }},
+      {"one faction",
+       [&]
+       {
+         Asker().JoinFaction(&faction, false, false);
+         m_East.GetCountry()->JoinFaction(&faction, false, false);
+       }},
+  };
+  // The areas as they stand: a change of holders may make them anew.
+  const auto kept = [&](CReachMemo& memo)
+  { return memo.Find(m_Asker.GetIndex(), Province(2).GetOwnerArea(), Province(7).GetOwnerArea(), false); };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    {
+      CReachMemo pass(CReachMemo::KEPT);
+      EXPECT_FALSE(Asker().CanReachProvince(Province(2), Province(7), false));
+    }
+    {
+      CReachMemo pass(CReachMemo::KEPT);
+      const bool* answer = kept(pass);
+      ASSERT_NE(answer, nullptr) << "nothing changed: the last pass's answer serves";
+      EXPECT_FALSE(*answer);
+    }
+    c.open();
+    {
+      CReachMemo pass(CReachMemo::KEPT);
+      EXPECT_EQ(kept(pass), nullptr);
+      EXPECT_TRUE(Asker().CanReachProvince(Province(2), Province(7), false));
+    }
+    for (const int32_t id : {9, 6, 8})
+      Province(id).SetController(m_East);
+    Asker().Reset();
+    m_East.GetCountry()->Reset();
+  }
+}
+
 // The memo keeps every answer noted, through the growth of its table and whatever the questions' spread: each
 // question reads back its own latest answer, and one never noted (another asker, the other kind of search, the
 // way back) reads as unknown.
@@ -336,6 +396,63 @@ TEST(ReachMemoTest, AMemoKnowsNoneOfTheAnswersOfTheMemosBeforeIt)
         ASSERT_NE(known, nullptr) << asker << " " << from;
         EXPECT_EQ(*known, (from + asker + round) % 2 == 0) << asker << " " << from;
       }
+  }
+}
+// A kept memo hands its answers to the next kept memo of the thread, through the growth of the table, unless a
+// memo for one pass came between or what the searches read moved, before the memo or while it lived.
+TEST(ReachMemoTest, AKeptMemosAnswersPassToTheNextKeptMemoUntilWhatTheSearchesReadMoves)
+{
+  static char areas[64];
+  const auto area = [](int32_t at) { return reinterpret_cast<const COwnerArea*>(&areas[at]); };
+  const auto note = [&](CReachMemo& memo, int32_t round)
+  {
+    for (int32_t from = 0; from < 63; ++from)
+      memo.Note(1, area(from), area(from + 1), false, (from + round) % 2 == 0);
+  };
+  const auto knowsAll = [&](CReachMemo& memo, int32_t round)
+  {
+    for (int32_t from = 0; from < 63; ++from)
+    {
+      const bool* known = memo.Find(1, area(from), area(from + 1), false);
+      if (known == nullptr || *known != ((from + round) % 2 == 0))
+        return false;
+    }
+    return true;
+  };
+  struct SCase
+  {
+    const char* name;
+    std::function<void()> between;
+    bool kept;
+  };
+  const SCase cases[] = {
+      {"nothing", [] {}, true},
+      {"a memo for one pass", [] { CReachMemo().Note(1, nullptr, nullptr, false, true); }, false},
+      {"the area graph", [] { NoteAreaGraphChanged(); }, false},
+      {"a holder", [] { NoteAreaCostsChanged(); }, false},
+      {"a war's terms", [] { CRelationTies::NoteChanged(); }, false},
+  };
+  for (int32_t round = 0; round < static_cast<int32_t>(std::size(cases)); ++round)
+  {
+    const SCase& c = cases[round];
+    SCOPED_TRACE(c.name);
+    {
+      CReachMemo memo(CReachMemo::KEPT);
+      note(memo, round);
+      ASSERT_TRUE(knowsAll(memo, round));
+    }
+    c.between();
+    CReachMemo next(CReachMemo::KEPT);
+    EXPECT_EQ(knowsAll(next, round), c.kept);
+    EXPECT_EQ(next.Find(1, area(0), area(1), false) != nullptr, c.kept);
+    if (!c.kept)
+      continue;
+    // The next memo adds to what it took, and a change while it lives drops it all at the next question.
+    next.Note(2, area(0), area(1), true, true);
+    EXPECT_TRUE(knowsAll(next, round));
+    NoteAreaCostsChanged();
+    EXPECT_EQ(next.Find(2, area(0), area(1), true), nullptr);
+    EXPECT_EQ(next.Find(1, area(5), area(6), false), nullptr);
   }
 }
 } // namespace
