@@ -2,6 +2,7 @@
 
 #include "config/defines.h"
 #include "core/log.h"
+#include "country/buildcost.h"
 #include "country/constructionbudget.h"
 #include "country/country.h"
 #include "country/provincewalk.h"
@@ -235,11 +236,17 @@ CFixedPoint64 CDistributeInfrastructure::Spend(CFixedPoint64, bool)
                                                          << " needed: " << CString(m_UpkeepNeed.ToFixedPoint(), 3) << std::endl;
   const int64_t owned = GetDefine(DEFINE_ECONOMY_OWNED_PROVINCE_REPAIR).GetRaw();
   const int64_t controlled = GetDefine(DEFINE_ECONOMY_CONTROLLED_PROVINCE_REPAIR).GetRaw();
+  // The provinces the walk visits are the country's to control: its building cost modifier, a look-up by name, is
+  // read once.
+  const int64_t costModifier = GetBuildCostModifier(country);
+  const int32_t self = country.GetCountryTag().GetIndex();
   ForEachUpkeepProvince(
       country,
       [&](CProvince& province)
       {
-        m_UpkeepNeed += CFixedPoint64::FromFixedPoint(province.CalcUpkeep());
+        m_UpkeepNeed += CFixedPoint64::FromFixedPoint(province.GetController().GetIndex() == self
+                                                          ? CalcUpkeepUnder(province, costModifier)
+                                                          : province.CalcUpkeep());
         if (incomeLog)
           KLOG_AT("distributionsetting", __LINE__, LOG_INCOME) << "needed infra upkeep " << tag << " name: "
                                                                << province.GetName()
