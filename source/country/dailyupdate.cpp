@@ -39,6 +39,7 @@
 #include "state/logswitches.h"
 #include "state/player.h"
 #include "unit/deployment.h"
+#include "unit/hourlychecks.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
@@ -292,8 +293,15 @@ void CCountry::DailyUpdate()
                                                        << needs.Get(GOODS_SUPPLIES).ToScriptText() << std::endl;
   std::vector<CUnit*> expeditionaryEnded;
   std::vector<CUnit*> units;
+  std::vector<uint8_t> awake;
   units.reserve(static_cast<size_t>(m_UnitRoster.GetSize()));
-  m_UnitRoster.ForEach([&units](CUnit* unit) { units.push_back(unit); });
+  awake.reserve(static_cast<size_t>(m_UnitRoster.GetSize()));
+  m_UnitRoster.WalkAll(
+      [&](CUnit* unit, bool isAwake)
+      {
+        units.push_back(unit);
+        awake.push_back(isAwake ? 1 : 0);
+      });
   // A unit's day reads many of its members (its draw the ones far in), its order, its chain of command's
   // leaders, its combat state, its organisation modifiers and its sub-units: they are asked for a few units on.
   // The armies' attrition asks of their provinces whether they lie at the front: the answers are kept meanwhile.
@@ -322,6 +330,7 @@ void CCountry::DailyUpdate()
       CUnit* unit = units[index];
       if (unit->IsExpeditionary() && unit->GetExpeditionaryDate() < today)
         expeditionaryEnded.push_back(unit);
+      const CAwakeAtDayStart named(awake[index] != 0 ? unit : nullptr);
       unit->DailyUpdate();
     }
   }

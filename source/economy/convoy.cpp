@@ -198,14 +198,6 @@ struct SRouteTestMemo
   uint32_t scope = 0;
   std::vector<SEntry> entries;
   std::vector<SHolders> holders;
-  // Whether the country of a zone's units (where one country's units alone stand) is an enemy of its controller.
-  struct SEnemies
-  {
-    int32_t units = 0;
-    int32_t controller = 0;
-    bool enemy = false;
-  };
-  std::vector<SEnemies> enemies;
 
   // Whether the province's units were weighed in this scope: its answers are read without reading it.
   bool IsKnown(int32_t id) const
@@ -284,25 +276,6 @@ bool CanEnterSea(SRouteTestMemo* memo, const CCountry& owner, const CProvince& p
   return (memo->Bits(id) & SRouteTestMemo::ENTER) != 0;
 }
 
-// A unit is hostile only when its country is an enemy of the controller: where no country with units here is one,
-// their list is not read; one country's answer is kept for the scope.
-bool MayHoldHostileUnit(SRouteTestMemo& memo, const CProvince& province)
-{
-  const int32_t sole = province.GetSoleUnitOwner();
-  if (sole < 0)
-    return MayHoldUnitHostileTo(province);
-  const int32_t controller = province.GetController().GetIndex();
-  const auto known = std::find_if(memo.enemies.begin(), memo.enemies.end(),
-                                  [&](const SRouteTestMemo::SEnemies& entry)
-                                  { return entry.units == sole && entry.controller == controller; });
-  if (known != memo.enemies.end())
-    return known->enemy;
-  const CCountry* country = CCountryDataBase::GetInstance()->GetCountry(sole);
-  const bool enemy = country != nullptr && country->IsEnemy(province.GetController());
-  memo.enemies.push_back({sole, controller, enemy});
-  return enemy;
-}
-
 bool HasHostileUnit(SRouteTestMemo* memo, const CProvince& province, int32_t id)
 {
   if (memo == nullptr)
@@ -310,7 +283,7 @@ bool HasHostileUnit(SRouteTestMemo* memo, const CProvince& province, int32_t id)
   uint8_t& bits = memo->Bits(id);
   if ((bits & SRouteTestMemo::HOSTILE_KNOWN) == 0)
     bits |= SRouteTestMemo::HOSTILE_KNOWN | (province.GetUnits().IsEmpty() ? 0 : SRouteTestMemo::UNITS) |
-            (MayHoldHostileUnit(*memo, province) && HasUnitHostileTo(province) ? SRouteTestMemo::HOSTILE : 0);
+            (MayHoldUnitHostileTo(province) && HasUnitHostileTo(province) ? SRouteTestMemo::HOSTILE : 0);
   return (bits & SRouteTestMemo::HOSTILE) != 0;
 }
 
@@ -329,7 +302,6 @@ CConvoy::CRouteTestScope::CRouteTestScope(const CCountryTag& owner)
   memo.owner = owner.GetIndex();
   memo.active = true;
   memo.holders.clear();
-  memo.enemies.clear();
   if (++memo.scope == 0)
   {
     // After the stamps wrap, none left from long ago may pass for this scope's.

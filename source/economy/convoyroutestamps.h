@@ -68,6 +68,12 @@ public:
   static uint32_t GetClock() { return s_Clock; }
   static uint64_t GetWorld() { return s_World; }
 
+  // Whether the province of the id was stamped after the clock read since.
+  static bool StampedAfter(int32_t id, uint32_t since)
+  {
+    return id >= 0 && static_cast<size_t>(id) < s_Stamps.size() && s_Stamps[static_cast<size_t>(id)] > since;
+  }
+
   // Whether no province of the list was stamped after the clock read since.
   static bool NoneStampedAfter(const std::vector<int32_t>& ids, uint32_t since)
   {

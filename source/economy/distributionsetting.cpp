@@ -2,6 +2,7 @@
 
 #include "config/defines.h"
 #include "core/log.h"
+#include "country/buildcost.h"
 #include "country/constructionbudget.h"
 #include "country/country.h"
 #include "country/provincewalk.h"
@@ -235,11 +236,17 @@ CFixedPoint64 CDistributeInfrastructure::Spend(CFixedPoint64, bool)
                                                          << " needed: " << CString(m_UpkeepNeed.ToFixedPoint(), 3) << std::endl;
   const int64_t owned = GetDefine(DEFINE_ECONOMY_OWNED_PROVINCE_REPAIR).GetRaw();
   const int64_t controlled = GetDefine(DEFINE_ECONOMY_CONTROLLED_PROVINCE_REPAIR).GetRaw();
+  // The provinces the walk visits are the country's to control: its building cost modifier, a look-up by name, is
+  // read once.
+  const int64_t costModifier = GetBuildCostModifier(country);
+  const int32_t self = country.GetCountryTag().GetIndex();
   ForEachUpkeepProvince(
       country,
       [&](CProvince& province)
       {
-        m_UpkeepNeed += CFixedPoint64::FromFixedPoint(province.CalcUpkeep());
+        m_UpkeepNeed += CFixedPoint64::FromFixedPoint(province.GetController().GetIndex() == self
+                                                          ? CalcUpkeepUnder(province, costModifier)
+                                                          : province.CalcUpkeep());
         if (incomeLog)
           KLOG_AT("distributionsetting", __LINE__, LOG_INCOME) << "needed infra upkeep " << tag << " name: "
                                                                << province.GetName()
@@ -449,31 +456,39 @@ template <typename TUnits, typename TParts> void PrefetchSubUnitsAhead(const TUn
 
 // A navy's or air unit's share of the full daily rate at its base: what the base province serves over the
 // sub-units based there, between 0.250 and 1.000; then scaled by the unit's supply level.
-// `counts` keeps each base's count of sub-units for the rest of the walk, which changes no base's units: a base
-// holds many of the walked units, and its list is walked once.
-int64_t ReinforcementRate(const CUnit& unit, std::vector<std::pair<const CUnitBase*, int64_t>>& counts)
+// `bases` keeps each base's count of sub-units and what its province serves for the rest of the walk, which
+// changes no base's units and nothing a province serves by: a base holds many of the walked units, and its list is
+// walked once.
+struct SBaseServed
+{
+  const CUnitBase* base;
+  bool navy;
+  int64_t count;
+  int64_t served;
+};
+
+int64_t ReinforcementRate(const CUnit& unit, std::vector<SBaseServed>& bases)
 {
   int64_t rate = 1000;
   const CUnitBase* base = unit.GetBase();
-  if ((unit.IsNavy() || unit.IsAir()) && base != nullptr)
+  const bool navy = unit.IsNavy();
+  if ((navy || unit.IsAir()) && base != nullptr)
   {
-    const auto kept =
-        std::find_if(counts.begin(), counts.end(), [base](const auto& entry) { return entry.first == base; });
-    int64_t count = 0;
-    if (kept != counts.end())
-      count = kept->second;
-    else
+    auto kept = std::find_if(bases.begin(), bases.end(),
+                             [base, navy](const SBaseServed& entry) { return entry.base == base && entry.navy == navy; });
+    if (kept == bases.end())
     {
+      int64_t count = 0;
       for (const CUnit* based : base->GetUnits())
         count += static_cast<int64_t>(based->GetSubUnits().size());
-      counts.emplace_back(base, count);
+      const CProvince* province = base->GetProvince();
+      int64_t served = 0;
+      if (province != nullptr)
+        served = navy ? province->GetSupplyThroughput().GetRaw() : province->GetAirBaseLevel().GetRaw();
+      kept = bases.insert(bases.end(), {base, navy, count, served});
     }
-    const CProvince* province = base->GetProvince();
-    int64_t served = 0;
-    if (province != nullptr)
-      served = unit.IsNavy() ? province->GetSupplyThroughput().GetRaw() : province->GetAirBaseLevel().GetRaw();
-    if (count > 0)
-      rate = std::clamp<int64_t>(served * 1000 / (1000 * count), 250, 1000);
+    if (kept->count > 0)
+      rate = std::clamp<int64_t>(kept->served * 1000 / (1000 * kept->count), 250, 1000);
   }
   const int64_t supplies = unit.GetSupplies().GetRaw();
   if (supplies != 1000)
@@ -500,7 +515,7 @@ CFixedPoint64 CDistributeReinforcement::Spend(CFixedPoint64, bool)
   const std::deque<CUnit*> walked =
       WalkedUnits(country, false, [](const CUnit& unit, bool own)
                   { return unit.CanReinforce() && (!own || !(unit.IsPooled() || unit.IsWaiting())); });
-  std::vector<std::pair<const CUnitBase*, int64_t>> baseCounts;
+  std::vector<SBaseServed> baseCounts;
   for (size_t at = 0; at < walked.size(); ++at)
   {
     PrefetchSubUnitsAhead(walked, at, [](const CSubUnit&) {});

@@ -117,13 +117,17 @@ CFixedPoint CProvince::GetProduction(int32_t goods) const
 CFixedPoint CProvince::CalcUpkeep() const
 {
   const CCountry* controller = m_Controller.GetCountry();
-  if (controller == nullptr)
-    return CFixedPoint();
-  const CFixedPoint infrastructure = CFixedPoint::FromRaw(GetEffectiveInfrastructure().GetRaw() * 1000 / 100000);
-  const CFixedPoint root(static_cast<int32_t>(IntegerRoot(int64_t{m_Population->GetTotalPopulation()} / 30000 + 1)));
-  const int64_t costModifier = GetBuildCostModifier(*controller);
+  return controller != nullptr ? CalcUpkeepUnder(*this, GetBuildCostModifier(*controller)) : CFixedPoint();
+}
+
+CFixedPoint CalcUpkeepUnder(const CProvince& province, int64_t costModifier)
+{
+  const CFixedPoint infrastructure =
+      CFixedPoint::FromRaw(province.GetEffectiveInfrastructure().GetRaw() * 1000 / 100000);
+  const CFixedPoint root(
+      static_cast<int32_t>(IntegerRoot(int64_t{province.GetPopulation().GetTotalPopulation()} / 30000 + 1)));
   CFixedPoint upkeep;
-  for (const auto& building : m_Buildings)
+  for (const auto& building : province.GetBuildings())
     if (building != nullptr && building->GetCurrent() != CFixedPoint())
       upkeep += (building->GetBuilding() != nullptr ? ScaleBuildCost(*building->GetBuilding(), costModifier)
                                                     : CFixedPoint()) *

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace
 {
@@ -363,7 +364,7 @@ void ApplyDailyAttrition(CUnit& unit)
     return;
   if (unit.IsNavy())
   {
-    if (const auto* fleet = dynamic_cast<const CNavy*>(&unit))
+    if (const CNavy* fleet = std::as_const(unit).AsNavy())
       ShedOverload(*fleet, *state);
     return;
   }

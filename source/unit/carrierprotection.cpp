@@ -17,9 +17,10 @@ void JoinCarrierProtection(const CUnit& fleet)
     return;
   // Joining a fight changes no base's list, but the wings are taken first all the same.
   std::vector<CUnit*> wings;
+  // Every fleet's day asks, and most ships carry no wings: the type is weighed before the ship is cast.
   for (const std::unique_ptr<CSubUnit>& subUnit : fleet.GetSubUnits())
-    if (const auto* ship = dynamic_cast<const CShip*>(subUnit.get()))
-      if (ship->GetDefinition().GetCarrierSize() > CFixedPoint())
+    if (subUnit->GetDefinition().GetCarrierSize() > CFixedPoint())
+      if (const auto* ship = dynamic_cast<const CShip*>(subUnit.get()))
         for (CUnit* wing : ship->GetCarrierBase().GetUnits())
           wings.push_back(wing);
   for (CUnit* wing : wings)

@@ -19,3 +19,22 @@ void AskAheadForHourlyChecks(const CUnit& unit, int32_t stage);
 // Once out of battle, a paradropped unit's sub-units keep PARATROOP_DROP_ORG_MULT of their organisation and the
 // flag is cleared; nothing for any other unit.
 void ApplyParadropPenalty(CUnit& unit);
+
+// A country's day walks its units as its roster holds them, each unit's day in a scope that names the unit when the
+// roster held it awake as the walk began. Nothing in a day puts a unit to sleep: the day of a unit named has no
+// wake to give it, and does not weigh whether the hour's second pass has work for it.
+class CAwakeAtDayStart
+{
+public:
+  // Names the unit, or none for null, until the scope ends.
+  explicit CAwakeAtDayStart(const CUnit* unit) : m_Outer(s_Named) { s_Named = unit; }
+  ~CAwakeAtDayStart() { s_Named = m_Outer; }
+  CAwakeAtDayStart(const CAwakeAtDayStart&) = delete;
+  CAwakeAtDayStart& operator=(const CAwakeAtDayStart&) = delete;
+
+  static bool Names(const CUnit& unit) { return s_Named == &unit; }
+
+private:
+  const CUnit* m_Outer;
+  static inline thread_local const CUnit* s_Named = nullptr;
+};

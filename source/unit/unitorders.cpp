@@ -142,7 +142,7 @@ void CUnit::DailyUpdate()
   }
   // The day's supplies, and what changed about a sleeping unit without waking it (its country's modifiers, its
   // army's reach, access to where it stands), may give the hour's second pass work again.
-  if (HasHourlyCheckWork(*this))
+  if (!CAwakeAtDayStart::Names(*this) && HasHourlyCheckWork(*this))
     WakeHourly();
 }
 

@@ -58,7 +58,11 @@ CFixedPoint GetRegainLeaderBonus(const CUnit& unit)
     commander = unit.GetParent();
   if (commander == nullptr)
     return CFixedPoint();
-  return CFixedPoint(commander->GetLeader()->GetSkill()) * unit.GetHQChainFactor(commander->GetUnitKind());
+  // Without skill the bonus is none however far the reach: the chain, a distance at each step, is not weighed.
+  const int32_t skill = commander->GetLeader()->GetSkill();
+  if (skill == 0)
+    return CFixedPoint();
+  return CFixedPoint(skill) * unit.GetHQChainFactor(commander->GetUnitKind());
 }
 
 bool TakesOrganisationRegain(const CUnit& unit)

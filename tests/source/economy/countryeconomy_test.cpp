@@ -191,6 +191,11 @@ TEST_F(CountryEconomyTest, InfrastructureMoneyPaysUpkeepThenRepairsThenImproveme
   };
   spend(0);
   const int64_t upkeep = slider.GetNeeded().ToFixedPoint().GetRaw();
+  // The need is the sum of each controlled province's own upkeep, at the dearer price.
+  CFixedPoint64 provinces;
+  for (const int32_t id : country.GetControlledProvinces())
+    provinces += CFixedPoint64::FromFixedPoint(state.GetProvince(id)->CalcUpkeep());
+  EXPECT_EQ(upkeep, provinces.ToFixedPoint().GetRaw());
   const int64_t repairs = slider.GetRepairNeed().ToFixedPoint().GetRaw();
   ASSERT_GT(repairs, 0);
   EXPECT_EQ(slider.GetDamagedBuildings(), 1);

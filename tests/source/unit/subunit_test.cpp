@@ -9,6 +9,7 @@
 #include "technology/technologystatus.h"
 #include "unit/leader.h"
 #include "unit/model.h"
+#include "unit/organisationregain.h"
 #include "unit/unitbase.h"
 #include "support/inbattle.h"
 
@@ -377,7 +378,14 @@ TEST_F(SubUnitTest, MaximumOrganisationTakesTheArmysLeaderWithinReachOnceTheGame
   EXPECT_EQ(regiment.GetMaxOrganisation(), CFixedPoint(33));
   army.SetCommandRange(CFixedPoint(4));
   EXPECT_EQ(regiment.GetMaxOrganisation(), CFixedPoint::FromRaw(29001)) << "beyond reach the bonus turns negative";
+  // The hourly regain weighs the same leader by the same reach.
+  EXPECT_EQ(GetRegainLeaderBonus(division), CFixedPoint::FromRaw(-999));
+  EXPECT_EQ(GetRegainLeaderBonus(army), CFixedPoint(3));
+  CLeader unskilled(71, 0, CFixedPoint());
+  army.SetLeader(&unskilled);
+  EXPECT_EQ(GetRegainLeaderBonus(division), CFixedPoint()) << "without skill, none however far";
   army.SetLeader(nullptr);
+  EXPECT_EQ(GetRegainLeaderBonus(division), CFixedPoint()) << "without a leader";
 }
 
 TEST_F(SubUnitTest, HitsAreAvoidedByWholeDefencePointsThenByChanceOfTheFraction)

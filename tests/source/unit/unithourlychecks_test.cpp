@@ -188,3 +188,51 @@ TEST_F(UnitHourlyChecksTest, AUnitSleepsOnlyAtItsMaximumOrganisationAndWakesWhen
   roster.Remove(&unit);
 }
 } // namespace
+
+namespace
+{
+// The country's day takes its units in roster order, awake or asleep: each sleeping unit its day gives work wakes
+// (here every unit at its maximum, since its day leaves it without supplies, but one in the strategic reserve,
+// which regains nothing), and an awake one stays awake.
+TEST_F(UnitHourlyChecksTest, TheCountrysDayWakesEachSleepingUnitItsDayGivesWorkAndNoOther)
+{
+  CCountry& country = Country("AAA");
+  country.SetOfficerRatio(CFixedPoint(1));
+  struct SUnit
+  {
+    const char* name;
+    bool asleep;
+    bool reserve;
+    bool awakeAfter;
+  };
+  const SUnit units[] = {
+      {"awake", false, false, true},         {"asleep, then out of supplies", true, false, true},
+      {"asleep in the reserve", true, true, false}, {"asleep again, out of supplies", true, false, true},
+      {"awake behind them", false, false, true},
+  };
+  std::vector<CUnit*> made;
+  for (const SUnit& u : units)
+  {
+    CUnit& unit = Infantry(3);
+    unit.SetName(u.name);
+    unit.SetStrategicReserve(u.reserve);
+    unit.SetSupplyStockLimit(CFixedPoint(10));
+    Brigade(unit).SetOrganisation(CFixedPoint(30));
+    // A delay to count down keeps a unit awake through the hour.
+    if (!u.asleep)
+      unit.SetAttackDelay(CFixedPoint(5));
+    country.AddUnit(&unit);
+    made.push_back(&unit);
+  }
+  std::vector<CUnit*> hourUnits;
+  country.HourlyUpdate(hourUnits);
+  for (size_t index = 0; index < made.size(); ++index)
+    ASSERT_EQ(country.GetUnitRoster().IsAwake(made[index]), !units[index].asleep) << units[index].name;
+  country.DailyUpdate();
+  for (size_t index = 0; index < made.size(); ++index)
+  {
+    EXPECT_EQ(country.GetUnitRoster().IsAwake(made[index]), units[index].awakeAfter) << units[index].name;
+    country.RemoveUnit(made[index]);
+  }
+}
+} // namespace
