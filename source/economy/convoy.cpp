@@ -380,7 +380,8 @@ bool CConvoy::IsRouteBlocked() const
   SRouteSteps& steps = m_RouteSteps;
   SRouteTestMemo* memo = owner != nullptr ? RouteTestMemoFor(m_Owner) : nullptr;
 
-  // The whole test; an open answer is kept with the steps whose zones held units when it is asked to.
+  // The whole test; an open answer is kept with the steps whose zones held units that may be hostile when it is
+  // asked to.
   const auto walk = [&](bool keep)
   {
     // A sea zone one passable step from one known to join the start's sea joins it too: the path's zones
@@ -417,14 +418,17 @@ bool CConvoy::IsRouteBlocked() const
       }
       if (HasHostileUnit(memo, *province, id))
         return true;
-      if (keep && HeldUnits(memo, *province, id))
+      // Where no country with units here is the controller's enemy, none of the units' fighting, retreats or
+      // strengths can make one hostile: until the zone is stamped or the world's count moves, it needs no
+      // weighing again.
+      if (keep && HeldUnits(memo, *province, id) && MayHoldUnitHostileTo(*province))
         steps.unitSteps.push_back(static_cast<uint32_t>(index));
     }
     return false;
   };
 
   // Found open before, and nothing it read has changed since but the units of the zones that held them: only
-  // those are weighed again.
+  // those whose countries are the controllers' enemies are weighed again.
   if (steps.open && owner != nullptr && steps.openOwner == m_Owner.GetIndex() &&
       steps.openWorld == CConvoyRouteStamps::GetWorld() && CConvoyRouteStamps::NoneStampedAfter(m_Path, steps.openAt))
   {

@@ -1,8 +1,8 @@
 // What can turn a convoy route's blocked test around, counted where it changes: a province's units, controller
 // or owner (a stamp by the province's id), and the wars, the straits and the map's sea parts (the world's
 // count). A route found open keeps that answer while none of its zones was stamped and the world's count
-// stayed, so that only its zones with units, whose fighting, retreats and strengths no stamp follows, are
-// weighed again (convoy.cpp).
+// stayed, so that only its zones with units of the controllers' enemies, whose fighting, retreats and strengths
+// no stamp follows, are weighed again (convoy.cpp).
 #pragma once
 
 #include <cstddef>

@@ -303,6 +303,47 @@ TEST_F(ConvoyRouteTest, ARouteFoundOpenIsTestedAgainAfterEachChangeOfItsZonesUni
   State().DeleteUnit(fleet, false, 0);
 }
 
+// A fleet of a country at peace with the zone's controller cannot block, whatever it does; once its country goes
+// to war it is weighed again like any other.
+TEST_F(ConvoyRouteTest, AFleetAtPeaceLeavesTheRouteOpenUntilItsCountryGoesToWar)
+{
+  CConvoy& convoy = Convoy(CAPITAL, 1, true, 1);
+  ASSERT_EQ(convoy.GetPath().size(), 3u);
+  const int32_t routeSea = convoy.GetPath()[1];
+  const CCountryTag formerController = Province(routeSea).GetController();
+  Province(routeSea).SetController(m_Us);
+  auto* fleet = new CNavy(m_Other);
+  fleet->RegisterId(NewUnitId());
+  fleet->SetLocation(&Province(routeSea));
+  m_Other.GetCountry()->AddUnit(fleet);
+  struct SStep
+  {
+    const char* name;
+    std::function<void()> change;
+    bool blocked;
+  };
+  const SStep steps[] = {
+      {"the other's fleet at peace", [] {}, false},
+      {"retreating at peace", [&] { fleet->SetRetreating(true); }, false},
+      {"no longer retreating", [&] { fleet->SetRetreating(false); }, false},
+      {"its country at war with us", [&] { StartWar(m_Us, m_Other); }, true},
+      {"retreating at war", [&] { fleet->SetRetreating(true); }, false},
+      {"no longer retreating at war", [&] { fleet->SetRetreating(false); }, true},
+      {"peace again", [&] { EndWar(m_Us, m_Other); }, false},
+  };
+  for (const SStep& step : steps)
+  {
+    step.change();
+    {
+      const CConvoy::CRouteTestScope scope(m_Us);
+      EXPECT_EQ(convoy.IsRouteBlocked(), step.blocked) << step.name << ", in a scope";
+    }
+    EXPECT_EQ(convoy.IsRouteBlocked(), step.blocked) << step.name;
+  }
+  State().DeleteUnit(fleet, false, 0);
+  Province(routeSea).SetController(formerController);
+}
+
 TEST_F(ConvoyRouteTest, ARaidTakesAtMostWhatTheConvoyHoldsAndTellsOnlyTheOwnerOrTheRaider)
 {
   CMessageHandler& handler = CMessageHandler::Get();
