@@ -53,6 +53,24 @@ SFields Breakdown(int32_t hours)
   return f;
 }
 
+// A field as ScanInteger reads it: dates are written as plain digits, which are read here without the scan's
+// space, sign and width cases; anything else is left to the scan.
+size_t ScanField(const char* p, int32_t* value)
+{
+  constexpr size_t MOST_DIGITS = 9; // below 2^31 whatever they are
+  int32_t read = 0;
+  size_t count = 0;
+  while (count < MOST_DIGITS && p[count] >= '0' && p[count] <= '9')
+  {
+    read = read * 10 + (p[count] - '0');
+    ++count;
+  }
+  if (count == 0 || (p[count] >= '0' && p[count] <= '9'))
+    return ScanInteger(p, false, value);
+  *value = read;
+  return count;
+}
+
 int64_t Sign(int32_t year) { return year < 0 ? -1 : 1; }
 int64_t Magnitude(int32_t value) { return value < 0 ? -int64_t{value} : int64_t{value}; }
 } // namespace
@@ -90,7 +108,7 @@ int32_t CTorDate::ParseText(const char* text)
         break;
       ++p;
     }
-    const size_t used = ScanInteger(p, false, &fields[i]);
+    const size_t used = ScanField(p, &fields[i]);
     if (used == 0)
       break;
     p += used;

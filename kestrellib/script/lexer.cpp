@@ -619,6 +619,88 @@ BinaryLexer::BinaryLexer(FileStream* file, bool ownsFile)
 {
 }
 
+namespace
+{
+// A dynamic token travels as its name (16-bit length, then the text) rather than as its id: each process
+// numbers them in the order its definitions first asked for them, so an id means another name on another
+// machine.
+constexpr int32_t NAME_RECORD = TOKEN_DYNAMIC_NAME;
+
+// What a writer puts in a stream with the id alone: punctuation and the keywords. Layout ids are never
+// written, the end (19) is no token at all, and a dynamic token's id is this process's own.
+bool IsWrittenBareId(int32_t id)
+{
+  switch (id)
+  {
+  case TOKEN_EQUALS:
+  case TOKEN_OPEN_BLOCK:
+  case TOKEN_CLOSE_BLOCK:
+  case TOKEN_OPEN_PARENTHESIS:
+  case TOKEN_CLOSE_PARENTHESIS:
+  case TOKEN_COMMA:
+  case KEYWORD_ID:
+    return true;
+  default:
+    return id >= TOKEN_FIRST_KEYWORD && id <= TOKEN_LAST_KEYWORD;
+  }
+}
+
+// The longest record of fixed length: an id and eight bytes of value.
+constexpr int32_t LONGEST_FIXED_RECORD = 10;
+
+// The record at the memory file's position, when its length is fixed and the file holds the longest such
+// record from there on: the token it makes, the position passed, and its length; 0, nothing read, otherwise.
+// It reads what ReadToken reads of such a record, without a check for each piece.
+int32_t TakeFixedRecord(MemoryFile& memory, ScriptToken& token)
+{
+  const CByteBlob* blob = memory.GetBlob();
+  const int32_t position = memory.GetPosition();
+  if (blob == nullptr || position < 0 || int64_t{blob->GetSize()} - position < LONGEST_FIXED_RECORD)
+    return 0;
+  const uint8_t* at = blob->GetData() + position;
+  const int32_t id = static_cast<int32_t>(at[0] | at[1] << 8);
+  int32_t length = 2;
+  switch (id)
+  {
+  case TOKEN_INTEGER:
+    token.SetIntegerValue(TOKEN_INTEGER, static_cast<int32_t>(Little32(at + 2)));
+    length = 6;
+    break;
+  case TOKEN_UNSIGNED:
+    token.SetIntegerValue(TOKEN_INTEGER, Little32(at + 2));
+    length = 6;
+    break;
+  case TOKEN_DECIMAL:
+  {
+    const uint32_t bits = Little32(at + 2);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    token.SetDecimalValue(value);
+    length = 6;
+    break;
+  }
+  case TOKEN_BOOL:
+    token.SetType(TOKEN_BOOL);
+    token.SetText(at[2] != 0 ? "yes" : "no", at[2] != 0 ? 3 : 2);
+    length = 3;
+    break;
+  case TOKEN_FIXEDPOINT64:
+    token.SetIntegerValue(TOKEN_FIXEDPOINT64,
+                          static_cast<int64_t>(Little32(at + 2) | static_cast<uint64_t>(Little32(at + 6)) << 32));
+    length = 10;
+    break;
+  default:
+    // The strings and names have lengths of their own; an id no writer writes is the general path's to refuse.
+    if (!IsWrittenBareId(id))
+      return 0;
+    token.SetNameOfType(id);
+    break;
+  }
+  memory.Take(length);
+  return length;
+}
+} // namespace
+
 bool BinaryLexer::NextToken()
 {
   if (m_PushedBack)
@@ -626,6 +708,16 @@ bool BinaryLexer::NextToken()
     m_PushedBack = false;
     return m_LastResult != 0;
   }
+  // Most records have a fixed length and lie far from the end of a memory file: those are read where they lie.
+  if (m_Memory != nullptr && !m_Ended)
+    if (const int32_t length = TakeFixedRecord(*m_Memory, m_Token); length > 0)
+    {
+      m_RecordStart = m_Offset;
+      m_Offset += static_cast<uint32_t>(length);
+      m_LastResult = true;
+      CountBlock(m_Token.GetType());
+      return true;
+    }
   const bool result = ReadToken();
   m_LastResult = result;
   if (result)
@@ -674,33 +766,6 @@ bool BinaryLexer::Malformed(const std::string& what)
                           << m_Source->GetName() << "\"" << std::endl;
   return false;
 }
-
-namespace
-{
-// A dynamic token travels as its name (16-bit length, then the text) rather than as its id: each process
-// numbers them in the order its definitions first asked for them, so an id means another name on another
-// machine.
-constexpr int32_t NAME_RECORD = TOKEN_DYNAMIC_NAME;
-
-// What a writer puts in a stream with the id alone: punctuation and the keywords. Layout ids are never
-// written, the end (19) is no token at all, and a dynamic token's id is this process's own.
-bool IsWrittenBareId(int32_t id)
-{
-  switch (id)
-  {
-  case TOKEN_EQUALS:
-  case TOKEN_OPEN_BLOCK:
-  case TOKEN_CLOSE_BLOCK:
-  case TOKEN_OPEN_PARENTHESIS:
-  case TOKEN_CLOSE_PARENTHESIS:
-  case TOKEN_COMMA:
-  case KEYWORD_ID:
-    return true;
-  default:
-    return id >= TOKEN_FIRST_KEYWORD && id <= TOKEN_LAST_KEYWORD;
-  }
-}
-} // namespace
 
 bool BinaryLexer::ReadToken()
 {

@@ -17,7 +17,6 @@
 
 namespace
 {
-const ScriptToken NEWLINE(TOKEN_NEWLINE, "\n");
 const ScriptToken EQUALS(TOKEN_EQUALS, "=");
 const ScriptToken OPEN_BLOCK(TOKEN_OPEN_BLOCK, "{");
 const ScriptToken CLOSE_BLOCK(TOKEN_CLOSE_BLOCK, "}");
@@ -78,6 +77,56 @@ void WriteFixedPointTo(FileStream& file, bool binary, CFixedPoint value)
   WriteTextTo(file, text.GetCharPtr(), static_cast<size_t>(text.GetLength()));
 }
 
+// Whether the binary form writes a key or a token of this type as its id alone: all but the literal and layout
+// types, whose records carry a value read from the name, and the dynamic tokens, which travel by name.
+bool IsBareId(int32_t id)
+{
+  switch (id)
+  {
+  case TOKEN_INTEGER:
+  case TOKEN_DECIMAL:
+  case TOKEN_BOOL:
+  case TOKEN_STRING:
+  case TOKEN_UNSIGNED:
+  case TOKEN_FIXEDPOINT64:
+  case TOKEN_NEWLINE:
+  case TOKEN_TAB:
+  case TOKEN_SPACE:
+    return false;
+  default:
+    return id < TOKEN_FIRST_DYNAMIC;
+  }
+}
+
+// The binary records of a member put together and handed to the file in one write: a command is some fifty
+// records, and each write passes the file's and the blob's calls.
+class CBinaryRecords
+{
+public:
+  CBinaryRecords& Id(int32_t id) { return Little(static_cast<uint32_t>(id), 2); }
+  // A bare key and "=".
+  CBinaryRecords& Key(int32_t key) { return Id(key).Id(TOKEN_EQUALS); }
+  CBinaryRecords& Little(uint64_t value, int bytes)
+  {
+    for (int i = 0; i < bytes; ++i)
+      *m_End++ = static_cast<uint8_t>(value >> (8 * i));
+    return *this;
+  }
+  // An integer of 32 bits or an unsigned one: its low four bytes.
+  CBinaryRecords& Number(int32_t type, int64_t value) { return Id(type).Little(static_cast<uint64_t>(value), 4); }
+  // An id's block.
+  CBinaryRecords& Block(uint32_t number, uint32_t type)
+  {
+    Id(TOKEN_OPEN_BLOCK).Key(KEYWORD_ID).Number(TOKEN_UNSIGNED, number);
+    return Key(KEYWORD_TYPE).Number(TOKEN_UNSIGNED, type).Id(TOKEN_CLOSE_BLOCK);
+  }
+  void WriteTo(FileStream& file) const { file.WriteData(m_Bytes, static_cast<int32_t>(m_End - m_Bytes)); }
+
+private:
+  uint8_t m_Bytes[64];
+  uint8_t* m_End = m_Bytes;
+};
+
 FileStream* OpenDiscFile(const CString& path, bool encoded, bool binary)
 {
   const int32_t type = binary ? FileStream::TYPE_BINARY : (encoded ? FileStream::TYPE_WIDE : FileStream::TYPE_TEXT);
@@ -122,11 +171,9 @@ void ScriptWriter::WriteText(const char* text, size_t length) { WriteTextTo(*m_F
 
 void ScriptWriter::WriteNewline()
 {
+  // The binary form has no layout.
   if (m_Binary)
-  {
-    WriteBinaryToken(*m_File, NEWLINE);
     return;
-  }
   static const CString LINE_END("\n");
   m_File->WriteString(LINE_END);
 }
@@ -265,6 +312,11 @@ void ScriptWriter::WriteKeyAndValue(int32_t key, std::string_view value)
       WriteText(value.data(), value.size());
     return;
   }
+  if (m_Binary && value.empty() && IsBareId(key))
+  {
+    CBinaryRecords().Key(key).WriteTo(*m_File);
+    return;
+  }
   const std::string_view name = GetTokenNameView(key);
   const int32_t tabs = !m_Binary && m_Depth > 1 ? m_Depth - 1 : 0;
   // The text form's commonest piece in one write: a line's indentation, key, "=" and value.
@@ -316,6 +368,8 @@ void ScriptWriter::BeginBlock()
 {
   if (m_Depth == -1)
     m_Depth = 0;
+  else if (m_Binary)
+    CBinaryRecords().Id(TOKEN_OPEN_BLOCK).WriteTo(*m_File);
   else
   {
     WriteNewline();
@@ -330,6 +384,11 @@ void ScriptWriter::EndBlock()
   --m_Depth;
   if (m_Depth == -1)
     return;
+  if (m_Binary)
+  {
+    CBinaryRecords().Id(TOKEN_CLOSE_BLOCK).WriteTo(*m_File);
+    return;
+  }
   WriteIndentedPunctuation(CLOSE_BLOCK, '}');
   WriteNewline();
 }
@@ -388,7 +447,9 @@ void ScriptWriter::WriteMember(int32_t key, uint32_t value) { WriteIntegerMember
 
 void ScriptWriter::WriteIntegerMember(int32_t key, int64_t value, bool isUnsigned)
 {
-  if (m_Binary)
+  if (m_Binary && IsBareId(key))
+    CBinaryRecords().Key(key).Number(isUnsigned ? TOKEN_UNSIGNED : TOKEN_INTEGER, value).WriteTo(*m_File);
+  else if (m_Binary)
   {
     WriteKey(key);
     WriteInteger(value, isUnsigned);
@@ -404,6 +465,11 @@ void ScriptWriter::WriteIntegerMember(int32_t key, int64_t value, bool isUnsigne
 
 void ScriptWriter::WriteMember(int32_t key, bool value)
 {
+  if (m_Binary && IsBareId(key))
+  {
+    CBinaryRecords().Key(key).Id(TOKEN_BOOL).Little(value ? 1 : 0, 1).WriteTo(*m_File);
+    return;
+  }
   WriteKey(key);
   WriteToken(ScriptToken::FromBool(value));
   WriteNewline();
@@ -418,7 +484,9 @@ void ScriptWriter::WriteMember(int32_t key, float value)
 
 void ScriptWriter::WriteMember(int32_t key, CFixedPoint value)
 {
-  if (m_Binary)
+  if (m_Binary && IsBareId(key))
+    CBinaryRecords().Key(key).Number(TOKEN_INTEGER, value.GetRaw()).WriteTo(*m_File);
+  else if (m_Binary)
   {
     WriteKey(key);
     WriteFixedPointTo(*m_File, m_Binary, value);
@@ -433,6 +501,11 @@ void ScriptWriter::WriteMember(int32_t key, CFixedPoint value)
 
 void ScriptWriter::WriteMember(int32_t key, CFixedPoint64 value)
 {
+  if (m_Binary && IsBareId(key))
+  {
+    CBinaryRecords().Key(key).Id(TOKEN_FIXEDPOINT64).Little(static_cast<uint64_t>(value.GetRaw()), 8).WriteTo(*m_File);
+    return;
+  }
   WriteKey(key);
   WriteFixedPoint64(value);
   WriteNewline();
@@ -446,12 +519,26 @@ void ScriptWriter::WriteMember(int32_t key, const CString& value)
 
 void ScriptWriter::WriteMember(int32_t key, const CTorDate& value)
 {
+  const CString text = value.ToText();
+  // A date's text is a few digits and points: no zero byte, never too long for a token.
+  if (m_Binary && IsBareId(key))
+  {
+    const auto length = static_cast<uint32_t>(text.GetLength());
+    CBinaryRecords().Key(key).Id(TOKEN_STRING).Little(length, 2).WriteTo(*m_File);
+    m_File->WriteData(text.GetCharPtr(), static_cast<int32_t>(length));
+    return;
+  }
   WriteKey(key);
-  Write(value.ToText());
+  Write(text);
 }
 
 void ScriptWriter::WriteMember(int32_t key, const CID& value)
 {
+  if (m_Binary && IsBareId(key) && m_Depth != -1)
+  {
+    CBinaryRecords().Key(key).Block(value.GetNumber(), value.GetType()).WriteTo(*m_File);
+    return;
+  }
   WriteKey(key);
   WriteId(value);
 }
@@ -480,6 +567,11 @@ void ScriptWriter::WriteMember(int32_t key, const CByteBlob& value)
 
 void ScriptWriter::WriteMemberToken(int32_t key, int32_t value)
 {
+  if (m_Binary && IsBareId(key) && IsBareId(value))
+  {
+    CBinaryRecords().Key(key).Id(value).WriteTo(*m_File);
+    return;
+  }
   WriteKey(key);
   WriteTokenId(value);
   WriteNewline();
@@ -610,6 +702,12 @@ void ScriptWriter::WriteNamedString(const CString& name, const CString& value)
 
 void ScriptWriter::WriteId(const CID& id)
 {
+  // At the top of a game state the block has no braces.
+  if (m_Binary && m_Depth != -1)
+  {
+    CBinaryRecords().Block(id.GetNumber(), id.GetType()).WriteTo(*m_File);
+    return;
+  }
   BeginBlock();
   WriteKey(KEYWORD_ID);
   WriteInteger(id.GetNumber(), true);

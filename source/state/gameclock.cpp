@@ -146,6 +146,9 @@ void CGameState::HourlyTick(const std::vector<int32_t>& issuerChecksums)
     Trace("CUnit::UpdateCounterStyle", static_cast<int32_t>(unit->GetId().GetNumber()));
     unit->UpdateCounterStyle();
   }
+  // Nothing reads the list again before the next hour fills it anew: a unit deleted meanwhile (a command, the
+  // AI) has no entry to be taken out of, where each deletion searched the whole hour's list.
+  m_HourUnits.clear();
   m_KnowledgeUpdates.RemoveAll();
   // The day's state as it stands once its first hour has run, on every machine of a shared game.
   if (newDay && m_Multiplayer)

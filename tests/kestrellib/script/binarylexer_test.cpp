@@ -184,6 +184,39 @@ TEST(BinaryForm, OddValuesAreReadSafely)
   EXPECT_EQ(Read("\x04"), std::vector<SToken>{});
 }
 
+// A record of fixed length reads the same from the middle of a stream as at its end, where fewer bytes are left
+// than the longest such record, and the next record starts right after it.
+TEST(BinaryForm, AFixedRecordReadsAlikeWhereverItLies)
+{
+  const std::string records[] = {
+      Write({ScriptToken::FromInt(-7)}),
+      Write({ScriptToken::FromUnsigned(4000000000u)}),
+      Write({ScriptToken(TOKEN_DECIMAL, "2.5")}),
+      Write({ScriptToken::FromBool(false)}),
+      std::string("\x0E\x00\x07", 3),
+      Write({ScriptToken::FromFixedPoint64(CFixedPoint64::FromRaw(-9000000000LL))}),
+      Write({ScriptToken(TOKEN_OPEN_BLOCK, "{")}),
+      Write({ScriptToken(TOKEN_CLOSE_BLOCK, "}")}),
+      Write({ScriptToken(KEYWORD_YES, "yes")}),
+      Write({ScriptToken(TOKEN_FIXEDPOINT64, "long_float")}),
+  };
+  const std::string after = Write({ScriptToken::FromInt(1), ScriptToken::FromInt(2)});
+  for (const std::string& record : records)
+  {
+    SCOPED_TRACE(Hex(record));
+    std::vector<SToken> expected = Read(record);
+    ASSERT_EQ(expected.size(), 1u);
+    expected.push_back({TOKEN_INTEGER, "1"});
+    expected.push_back({TOKEN_INTEGER, "2"});
+    EXPECT_EQ(Read(record + after), expected);
+    BinaryLexer alone(MemoryOf(record), true);
+    BinaryLexer inside(MemoryOf(record + after), true);
+    ASSERT_TRUE(inside.NextToken());
+    alone.NextToken();
+    EXPECT_EQ(inside.GetOpenBlockCount(), alone.GetOpenBlockCount());
+  }
+}
+
 // An id no writer puts in a stream ends it there: the lexer is bad, and says so in one line. Without this
 // an end id would end the object being read and hand the rest of its block to its parent.
 TEST(BinaryForm, IdsThatNoWriterProducesEndTheInputAsBad)

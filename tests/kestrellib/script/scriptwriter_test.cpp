@@ -28,6 +28,13 @@ public:
   }
 };
 
+// An object written as an id's block alone.
+class CIdAtTop : public CPersistent
+{
+public:
+  void Write(ScriptWriter& writer) const override { writer.WriteId(CID(12, 7)); }
+};
+
 class COneMember : public CPersistent
 {
 public:
@@ -111,11 +118,48 @@ TEST(ScriptWriter, BinaryMembers)
       {[](ScriptWriter& w) { w.WriteMember(KEYWORD_NAME, CFixedPoint64(5, 3)); },
        "19 00 01 00 AD 01 05 00 00 00 03 00 00 00"},
       {[](ScriptWriter& w) { w.WriteId(CID(12, 7)); }, "03 00 0B 00 01 00 14 00 07 00 00 00 FE 00 01 00 14 00 0C 00 00 00 04 00"},
+      {[](ScriptWriter& w) { w.WriteMember(KEYWORD_NAME, -3); }, "19 00 01 00 0C 00 FD FF FF FF"},
+      {[](ScriptWriter& w) { w.WriteMember(KEYWORD_NAME, 4000000000u); }, "19 00 01 00 14 00 00 28 6B EE"},
+      {[](ScriptWriter& w) { w.WriteMember(KEYWORD_NAME, true); }, "19 00 01 00 0E 00 01"},
+      {[](ScriptWriter& w) { w.WriteMember(KEYWORD_NAME, CFixedPoint::FromRaw(-250)); }, "19 00 01 00 0C 00 06 FF FF FF"},
+      // "0.1.1.0"
+      {[](ScriptWriter& w) { w.WriteMember(KEYWORD_NAME, CTorDate::Epoch()); },
+       "19 00 01 00 0F 00 07 00 30 2E 31 2E 31 2E 30"},
+      {[](ScriptWriter& w) { w.WriteMember(KEYWORD_NAME, CID(12, 7)); },
+       "19 00 01 00 03 00 0B 00 01 00 14 00 07 00 00 00 FE 00 01 00 14 00 0C 00 00 00 04 00"},
+      {[](ScriptWriter& w) { w.WriteMember(KEYWORD_A, COuter()); }, "25 00 01 00 03 00 1E 00 01 00 0C 00 01 00 00 00 1F 00 01 00 03 00 20 00 01 00 0C 00 02 00 00 00 04 00 04 00"},
+      {[](ScriptWriter& w) { w.WriteMemberToken(KEYWORD_NAME, KEYWORD_YES); }, "19 00 01 00 05 02"},
+      // The literal types' ids as keys or token values carry a value read from their names.
+      {[](ScriptWriter& w) { w.WriteMember(TOKEN_FIXEDPOINT64, 5); }, "AD 01 00 00 00 00 00 00 00 00 01 00 0C 00 05 00 00 00"},
+      {[](ScriptWriter& w) { w.WriteMemberToken(KEYWORD_NAME, TOKEN_BOOL); }, "19 00 01 00 0E 00 00"},
+      {[](ScriptWriter& w) { w.WriteMember(TOKEN_UNSIGNED, true); }, "14 00 00 00 00 00 01 00 0E 00 01"},
+      // At the top of a game state an id's block has no opening brace.
+      {[](ScriptWriter& w) { w.WriteGameState(CIdAtTop()); }, "0B 00 01 00 14 00 07 00 00 00 FE 00 01 00 14 00 0C 00 00 00 04 00"},
   };
   for (const auto& c : cases)
   {
     MemoryWriter out(true);
     c.write(out.Writer());
+    EXPECT_EQ(Hex(out.Bytes()), c.expected);
+  }
+
+  // A dynamic key or token travels by its name, whatever member it keys.
+  const int32_t dynamic = GetDynamicToken("writer_test_dynamic", true);
+  const std::string name = "0A 00 13 00 77 72 69 74 65 72 5F 74 65 73 74 5F 64 79 6E 61 6D 69 63";
+  const struct
+  {
+    void (*write)(ScriptWriter&, int32_t);
+    std::string expected;
+  } dynamics[] = {
+      {[](ScriptWriter& w, int32_t key) { w.WriteMember(key, 2); }, name + " 01 00 0C 00 02 00 00 00"},
+      {[](ScriptWriter& w, int32_t key) { w.WriteMember(key, CID(12, 7)); },
+       name + " 01 00 03 00 0B 00 01 00 14 00 07 00 00 00 FE 00 01 00 14 00 0C 00 00 00 04 00"},
+      {[](ScriptWriter& w, int32_t token) { w.WriteMemberToken(KEYWORD_NAME, token); }, "19 00 01 00 " + name},
+  };
+  for (const auto& c : dynamics)
+  {
+    MemoryWriter out(true);
+    c.write(out.Writer(), dynamic);
     EXPECT_EQ(Hex(out.Bytes()), c.expected);
   }
 }
