@@ -60,6 +60,15 @@ struct SSearchScratch
     bool enter;
   };
   std::vector<SSeaHolders> seaHolders;
+  // Whether the search's air group may enter a province of a controller, by its index, of the owner and land
+  // flag kept beside it: the last pair asked for that controller.
+  struct SAirHolders
+  {
+    int32_t owner = INT32_MIN;
+    int8_t land = 0;
+    bool enter = false;
+  };
+  std::vector<SAirHolders> airHolders;
 
   void Reset(size_t count)
   {
@@ -595,7 +604,7 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
         terrainFactors[static_cast<size_t>(terrain) + 1] = CFixedPoint::One() / (CFixedPoint::One() + modifier);
   }
   // The base step cost: the terrain's factor, and more on hostile ground.
-  auto baseStepCost = [&](int32_t rawCost, int32_t id)
+  auto baseStepCost = [&](int32_t rawCost, int32_t id) __attribute__((always_inline))
   {
     const CFixedPoint factor = terrainFactors[static_cast<size_t>(graph.places[static_cast<size_t>(id)].terrain + 1)];
     // The factor One multiplies exactly.
@@ -662,16 +671,45 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
     if (const CCountry* holder = target->GetController().GetCountry();
         holder != nullptr && target->GetOwnerArea()->IsLandlocked() && holder->GetNeighbours().GetSize() == 1)
       landlockedAccess = holder->GetRelation(holder->GetNeighbours().GetHeadData()).HasMilitaryAccess();
+    const bool weighsAntiAir = !unit->IsMissile() && unit->GetOrderType() != KEYWORD_AIR_SUPERIORITY;
+    // An air group's own entry test (CAir's: its country's rights) reads of a province only its controller, its
+    // owner and whether it is land, but for a strait the country may find closed and the sea zone of the
+    // location's port: elsewhere it is asked once for each holding the search meets.
+    const bool plainAir = flat && typeid(*unit) == typeid(CAir) && !unit->IsMissile() &&
+                          graph.land.size() >= static_cast<size_t>(count);
+    const CProvince* location = unit->GetLocation();
+    const int32_t portZone = location != nullptr ? location->GetPortSeaZone() : -1;
+    std::vector<SSearchScratch::SAirHolders>& airHolders = scratch->airHolders;
+    airHolders.clear();
+    const auto mayEnter = [&](int32_t id, const CProvince* province)
+    {
+      if (!plainAir || id == portZone || CConvoyRouteStamps::MayBeStrait(id))
+        return unit->MayEnter(province);
+      const int32_t controller = controllers[static_cast<size_t>(id)];
+      if (controller < 0)
+        return unit->MayEnter(province);
+      if (static_cast<size_t>(controller) >= airHolders.size())
+        airHolders.resize(static_cast<size_t>(controller) + 1);
+      SSearchScratch::SAirHolders& known = airHolders[static_cast<size_t>(controller)];
+      const int32_t owner = owners[static_cast<size_t>(id)];
+      const int8_t land = static_cast<int8_t>(graph.land[static_cast<size_t>(id)]);
+      if (known.owner != owner || known.land != land)
+        known = {owner, land, unit->MayEnter(province)};
+      return known.enter;
+    };
     SearchGraph(
         *scratch, graph, AllSteps(graph), count, startId, targetCentre, width, path,
         [&](int32_t at) { return IsGoal(unit, target, provinceOf(at)); },
         [&](int32_t at, int32_t, const SSearchGraph::SStep&, int32_t id, CFixedPoint& cost)
         {
           const CProvince* neighbour = map->GetProvince(id);
-          if (neighbour == provinceOf(at) || !(landlockedAccess || unit->MayEnter(neighbour)))
+          if (neighbour == provinceOf(at))
             return STEP_REFUSED;
+          // The unit's answer for a province is the same from every side while the search runs.
+          if (!(landlockedAccess || mayEnter(id, neighbour)))
+            return STEP_REFUSED_FOR_GOOD;
           cost = CFixedPoint::One();
-          if (!unit->IsMissile() && unit->GetOrderType() != KEYWORD_AIR_SUPERIORITY)
+          if (weighsAntiAir)
             cost += neighbour->GetAntiAirLevel().GetTruncated();
           return STEP_COST;
         });

@@ -1383,6 +1383,154 @@ TEST_F(PathMapTest, PlainFleetsFollowChangesOfControllersStraitsAndFleets)
   EXPECT_GT(intoPorts, 3);
 }
 
+// An air group of the game's own kind is asked once for each holding (controller, owner, land) a search meets:
+// its routes must stay those of the search as written down, which asks it of every step, while holders, access,
+// wars and straits change, for groups inland and at ports, and at a port its country may not enter, whose sea
+// zone it may enter where the zone's holding would keep it out.
+TEST_F(PathMapTest, AirGroupsRouteByTheRightsOfEachHoldingAsTheSearchWrittenDown)
+{
+  constexpr int32_t SIDE = 10;
+  const std::vector<int32_t> seas = GridSeas(SIDE, 3, 7);
+  m_Seed = 57;
+  DrawGrid({.side = SIDE, .costs = {5, 10, 15, 20}, .impassable = 14, .diagonal = 5}, seas);
+  const auto isSea = [&seas](int32_t id) { return std::find(seas.begin(), seas.end(), id) != seas.end(); };
+  std::vector<int32_t> ports;
+  std::vector<int32_t> lands;
+  MakePorts(SIDE * SIDE, isSea, ports, lands);
+  for (const int32_t id : lands)
+    Province(id).SetOwner(m_Own);
+  COwnerArea::BuildAllAreas();
+  m_Map->RebuildSearchGraph();
+  ASSERT_GT(ports.size(), 5u);
+  // Waters held in a limited defensive war are closed to the own country's units.
+  StartWar(m_Neutral, m_Own)->SetDefensiveLimited(true);
+  CCountry& own = *m_Own.GetCountry();
+  const CCountryTag holders[] = {m_Own, m_Own, CCountryTag(), m_Neutral, m_Enemy, m_Rebels};
+  std::vector<std::unique_ptr<CAir>> groups;
+  for (const int32_t at : {lands.front(), ports.front(), lands.back()})
+  {
+    groups.push_back(std::make_unique<CAir>(m_Own));
+    groups.back()->MoveTo(&Province(at));
+  }
+  const CPathFind base;
+  int32_t found = 0;
+  int32_t refused = 0;
+  for (int32_t round = 0; round < 10; ++round)
+  {
+    for (int32_t n = 0; n < 16; ++n)
+      Province(1 + Next(SIDE * SIDE)).SetController(holders[Next(6)]);
+    for (int32_t n = 0; n < 4; ++n)
+      Province(1 + Next(SIDE * SIDE)).SetOwner(holders[Next(6)]);
+    own.GetRelation(m_Rebels).SetMilitaryAccess(round % 3 == 1);
+    ASSERT_EQ(own.IsFriend(m_Rebels, true), round % 3 == 1);
+    for (int32_t n = 0; n < 3; ++n)
+      Province(seas[static_cast<size_t>(Next(static_cast<int32_t>(seas.size())))])
+          .SetStraitLandProvince(Next(3) == 0 ? 0 : lands[static_cast<size_t>(Next(static_cast<int32_t>(lands.size())))]);
+    // The port group's country may not stand at its port, nor in waters held like the port's zone.
+    CProvince& port = Province(ports.front());
+    port.SetOwner(m_Own);
+    port.SetController(m_Neutral);
+    Province(port.GetPortSeaZone()).SetController(m_Neutral);
+    Province(port.GetPortSeaZone()).SetOwner(m_Neutral);
+    Province(seas[static_cast<size_t>(round)]).SetController(m_Neutral);
+    Province(seas[static_cast<size_t>(round)]).SetOwner(m_Neutral);
+    ASSERT_FALSE(own.CanEnterProvince(port));
+    ASSERT_FALSE(own.CanEnterProvince(Province(seas[static_cast<size_t>(round)])));
+    for (int32_t n = 0; n < 12; ++n)
+    {
+      const CAir& group = *groups[static_cast<size_t>(n % 3)];
+      const int32_t from = group.GetLocation()->GetId();
+      const int32_t to = 1 + Next(SIDE * SIDE);
+      bool ok = false;
+      Route(base, group, from, to, &ok);
+      found += ok;
+      refused += !ok;
+    }
+    CList<int32_t> path;
+    found += base.FindPath(groups[1].get(), &port, &Province(port.GetPortSeaZone()), path);
+  }
+  EXPECT_GT(found, 40);
+  EXPECT_GT(refused, 4);
+}
+
+// Two provinces of one controller, asked in turn: the first (2) is open to the group, the second (3), on the short
+// way to the target, is not, for a reason of its own. An answer for the first given again for the second would
+// send the group through 3.
+TEST_F(PathMapTest, AnAirGroupsAnswerForAHoldingIsNotGivenForWhatTellsProvincesApart)
+{
+  struct SCase
+  {
+    const char* name;
+    std::vector<int32_t> seas;
+    std::function<void()> hold;
+  };
+  const SCase cases[] = {
+      {"land and sea of a holder without war or ties", {2},
+       [this]
+       {
+         for (const int32_t id : {2, 3})
+         {
+           Province(id).SetController(m_Neutral);
+           Province(id).SetOwner(m_Neutral);
+         }
+       }},
+      {"land of the group's country and of the holder", {},
+       [this]
+       {
+         Province(2).SetController(m_Neutral);
+         Province(2).SetOwner(m_Own);
+         Province(3).SetController(m_Neutral);
+         Province(3).SetOwner(m_Own);
+         Province(3).SetOwner(m_Neutral);
+       }},
+      // The war stays limited for the rest of the test; the strait comes last, as a province once a strait may
+      // always be one.
+      {"the sea zone of a port the group's country may not enter", {2, 3},
+       [this]
+       {
+         m_Own.GetCountry()->GetRelation(m_Enemy).GetWar()->SetDefensiveLimited(true);
+         Template(1).SetLinkedProvinceId(2);
+         Province(1).CreatePort(2);
+         Province(1).SetController(m_Neutral);
+         Province(1).SetOwner(m_Neutral);
+         for (const int32_t id : {2, 3})
+         {
+           Province(id).SetController(m_Enemy);
+           Province(id).SetOwner(m_Enemy);
+         }
+       }},
+      {"a strait held by an enemy", {2, 3},
+       [this]
+       {
+         for (const int32_t id : {2, 3})
+         {
+           Province(id).SetController(m_Rebels);
+           Province(id).SetOwner(m_Rebels);
+         }
+         Province(6).SetController(m_Enemy);
+         Province(3).SetStraitLandProvince(6);
+       }},
+  };
+  for (const SCase& test : cases)
+  {
+    SCOPED_TRACE(test.name);
+    Draw(7, test.seas, {{1, 10, 10}, {2, 20, 30}, {3, 30, 10}, {4, 40, 30}, {5, 50, 10}, {6, 60, 40}},
+         {{1, 2, 1}, {1, 3, 1}, {2, 4, 1}, {3, 5, 1}, {4, 5, 1}});
+    for (int32_t id = 1; id < 7; ++id)
+      Province(id).SetOwner(m_Own);
+    test.hold();
+    COwnerArea::BuildAllAreas();
+    m_Map->RebuildSearchGraph();
+    CAir group(m_Own);
+    group.MoveTo(&Province(1));
+    ASSERT_TRUE(group.MayEnter(&Province(2)));
+    ASSERT_FALSE(group.MayEnter(&Province(3)));
+    EXPECT_EQ(Route(CPathFind(), group, 1, 5), (std::vector<int32_t>{2, 4, 5}));
+    group.MoveTo(nullptr);
+    COwnerArea::ClearAllAreas();
+  }
+}
+
 // A fleet's route kept from one search to the next must be the search's own after every change a day can bring:
 // each change below alters some route, and a route kept past its change would differ from the search's.
 TEST_F(PathMapTest, AKeptFleetRouteIsTheSearchsAfterEveryChangeOfWhatItRead)
