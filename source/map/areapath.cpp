@@ -4,7 +4,6 @@
 #include "diplomacy/relationflags.h"
 #include "diplomacy/relationties.h"
 #include "map/areas.h"
-#include "map/dynamicheap.h"
 #include "map/provincetemplate.h"
 #include "map/walkmarks.h"
 #include "province/province.h"
@@ -12,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -33,48 +33,75 @@ bool MayEnterFirstProvince(const CCountryTag& asker, const CProvince& first)
   return country != nullptr && country->CanEnterProvince(first);
 }
 
-// One step of a search: the area reached, the cost of getting there and the step before (null next to the start).
-class CNode
-{
-public:
-  CNode(COwnerArea* area, uint32_t index, float cost, const CNode* parent)
-    : m_Area(area), m_Index(index), m_Cost(cost), m_Parent(parent)
-  {
-  }
-
-  COwnerArea* GetArea() const { return m_Area; }
-  // The area's number in the search's area graph.
-  uint32_t GetIndex() const { return m_Index; }
-  float GetCost() const { return m_Cost; }
-  const CNode* GetParent() const { return m_Parent; }
-  // Costs are compared in double, so every machine orders equal floats alike.
-  double GetHeapKey() const { return m_Cost; }
-
-private:
-  COwnerArea* m_Area;
-  uint32_t m_Index;
-  float m_Cost;
-  const CNode* m_Parent;
-};
-
 bool IsClosed(float cost) { return !(cost >= 0.0f); }
 
-// An open node with its key beside it: the heap compares keys on every level it moves, and the nodes lie apart.
-// The keys and the heap's rules are the node heap's, so the nodes leave in the same order.
-struct SOpenNode
+constexpr uint32_t NO_AREA = ~0u;
+
+// The open areas of a search by number, keyed by the cost of reaching them, in a binary heap in level order with
+// the path searches' heap rules (map/dynamicheap.h): a pushed area rises past strictly greater parents only, and
+// a sinking one is passed by the smaller child (the first of equal children) only when that child is strictly
+// smaller. Among equal costs the cells alone decide, so the areas leave in the same order on every machine.
+// Float keys order as the doubles they widen to.
+class CAreaHeap
 {
-  double key = 0.0;
-  const CNode* node = nullptr;
+public:
+  bool IsEmpty() const { return m_Cells.empty(); }
+  void Clear() { m_Cells.clear(); }
+  void Push(float key, uint32_t index)
+  {
+    size_t hole = m_Cells.size();
+    m_Cells.emplace_back();
+    SCell* const cells = m_Cells.data();
+    while (hole > 0)
+    {
+      const size_t parent = (hole - 1) / 2;
+      if (!(key < cells[parent].key))
+        break;
+      cells[hole] = cells[parent];
+      hole = parent;
+    }
+    cells[hole] = {key, index};
+  }
+  // The area with the smallest key, taken off a heap that is not empty.
+  uint32_t Pop()
+  {
+    const uint32_t top = m_Cells.front().index;
+    const SCell last = m_Cells.back();
+    m_Cells.pop_back();
+    if (!m_Cells.empty())
+      Sink(last);
+    return top;
+  }
+
+private:
+  struct SCell
+  {
+    float key;
+    uint32_t index;
+  };
+
+  void Sink(const SCell value)
+  {
+    SCell* const cells = m_Cells.data();
+    const size_t size = m_Cells.size();
+    size_t hole = 0;
+    for (;;)
+    {
+      size_t best = 2 * hole + 1;
+      if (best >= size)
+        break;
+      if (best + 1 < size && cells[best + 1].key < cells[best].key)
+        ++best;
+      if (!(cells[best].key < value.key))
+        break;
+      cells[hole] = cells[best];
+      hole = best;
+    }
+    cells[hole] = value;
+  }
+
+  std::vector<SCell> m_Cells;
 };
-
-struct SOpenNodeKey
-{
-  double operator()(const SOpenNode& open) const { return open.key; }
-};
-
-using COpenNodes = TDynamicHeap<SOpenNode, 2, SOpenNodeKey>;
-
-void PushOpen(COpenNodes& open, const CNode& node) { open.Push({node.GetHeapKey(), &node}); }
 
 std::atomic<uint64_t> s_GraphGeneration{0};
 std::atomic<uint64_t> s_CostChanges{0};
@@ -136,6 +163,8 @@ public:
     return {m_First[index], m_End[index]};
   }
   uint32_t GetNeighbour(uint32_t position) const { return m_Neighbours[position]; }
+  const CProvince* GetFirstProvince(uint32_t index) const { return m_FirstProvinces[index]; }
+  bool IsFirstLand(uint32_t index) const { return m_FirstIsLand[index] != 0; }
   // What the cost callbacks read first: the area's first province and whether it is land.
   float CostOf(uint32_t index, const CAreaCostCallback& callback) const
   {
@@ -159,39 +188,22 @@ private:
 // Per area number, whether the current search has pushed it.
 using CAreaMarks = CWalkMarks;
 
-// The nodes of a search, in blocks that never move, so that a node's address holds while the search runs; the
-// blocks stay for the next search.
-class CNodeStore
+// What a search knows of an area it pushed: the cost of getting there and the area before (NO_AREA next to the
+// start). Kept by area number, as an area is pushed once a search.
+struct SReached
 {
-public:
-  void Clear()
-  {
-    for (std::vector<CNode>& block : m_Blocks)
-      block.clear();
-    m_Current = 0;
-  }
-  CNode& Add(COwnerArea* area, uint32_t index, float cost, const CNode* parent)
-  {
-    if (m_Current < m_Blocks.size() && m_Blocks[m_Current].size() == BLOCK)
-      ++m_Current;
-    if (m_Current == m_Blocks.size())
-      m_Blocks.emplace_back().reserve(BLOCK);
-    return m_Blocks[m_Current].emplace_back(area, index, cost, parent);
-  }
-
-private:
-  static constexpr size_t BLOCK = 256;
-  std::vector<std::vector<CNode>> m_Blocks;
-  size_t m_Current = 0;
+  float cost;
+  uint32_t parent;
 };
 
 // What a search works in, kept from one search to the next; a search that starts while another runs on the
 // same thread (a cost callback that searches) gets its own.
 struct SSearchRoom
 {
-  CNodeStore nodes;
+  // Valid where visited carries the search's mark.
+  std::vector<SReached> reached;
   CAreaMarks visited;
-  COpenNodes open;
+  CAreaHeap open;
   // The several-target search's targets waiting for their area, by area number: the first target's position
   // where waitMarks carries the search's mark, each next one in waitNext.
   CAreaMarks waitMarks;
@@ -320,22 +332,26 @@ bool CMilAccessAreaCostCallback::AnswersHold() const
 
 namespace
 {
+// Pushes the area reached from the parent at the cost: it counts as visited from here on. In the searches' inner
+// loops.
+[[gnu::always_inline]] inline void PushReached(SSearchRoom& room, const CAreaGraph& graph, uint32_t index, float cost, uint32_t parent)
+{
+  if (room.reached.size() <= index)
+    room.reached.resize(graph.GetCount());
+  room.reached[index] = {cost, parent};
+  room.open.Push(cost, index);
+  room.visited.Insert(index);
+}
+
 bool Search(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& callback, CList<COwnerArea*>& path,
             SSearchRoom& room, CAreaGraph& graph)
 {
-  room.nodes.Clear();
   room.visited.Clear();
   room.open.Clear();
-  CNodeStore& nodes = room.nodes;
   CAreaMarks& visited = room.visited;
-  COpenNodes& open = room.open;
+  CAreaHeap& open = room.open;
   const uint32_t startIndex = graph.NumberOf(start);
   visited.Insert(startIndex);
-  auto push = [&](uint32_t index, float cost, const CNode* parent)
-  {
-    PushOpen(open, nodes.Add(graph.GetArea(index), index, cost, parent));
-    visited.Insert(index);
-  };
 
   // Next to the start the target is priced like any other area.
   {
@@ -345,32 +361,32 @@ bool Search(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& call
       const uint32_t index = graph.GetNeighbour(at);
       const float cost = graph.CostOf(index, callback);
       if (!IsClosed(cost))
-        push(index, cost, nullptr);
+        PushReached(room, graph, index, cost, NO_AREA);
     }
   }
 
   while (!open.IsEmpty())
   {
-    const CNode* node = open.Pop().node;
-    if (node->GetArea() == target)
+    const uint32_t node = open.Pop();
+    if (graph.GetArea(node) == target)
     {
-      for (; node != nullptr; node = node->GetParent())
-        path.AddHead(node->GetArea());
+      for (uint32_t step = node; step != NO_AREA; step = room.reached[step].parent)
+        path.AddHead(graph.GetArea(step));
       return true;
     }
-    const auto [first, end] = graph.GetNeighbourRange(node->GetIndex());
+    const double cost = room.reached[node].cost;
+    const auto [first, end] = graph.GetNeighbourRange(node);
     for (uint32_t at = first; at < end; ++at)
     {
       const uint32_t index = graph.GetNeighbour(at);
       if (visited.Contains(index))
         continue;
-      COwnerArea* area = graph.GetArea(index);
       float step = graph.CostOf(index, callback);
-      if (area == target)
+      if (graph.GetArea(index) == target)
         step = 0.0f;
       else if (IsClosed(step))
         continue;
-      push(index, static_cast<float>(static_cast<double>(node->GetCost()) + static_cast<double>(step)), node);
+      PushReached(room, graph, index, static_cast<float>(cost + static_cast<double>(step)), node);
     }
   }
   return false;
@@ -432,101 +448,127 @@ void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, c
       paths[at].Append(routes.areas[step]);
 }
 
+namespace
+{
+// FindAreaRoutes in the room, pricing area numbers through `price`.
+template <typename Price>
+void SearchRoutes(COwnerArea* start, const std::vector<COwnerArea*>& targets, SAreaRoutes& routes, SSearchRoom& room,
+                  CAreaGraph& graph, Price&& price)
+{
+  std::vector<bool>& found = routes.found;
+  room.visited.Clear();
+  room.open.Clear();
+  room.waitMarks.Clear();
+  room.waitNext.assign(targets.size(), NO_TARGET);
+  // Each area's waiting targets in their order: the last first onto the front of its chain.
+  size_t open = 0;
+  for (size_t at = targets.size(); at-- > 0;)
+  {
+    if (targets[at] == start)
+    {
+      found[at] = true;
+      continue;
+    }
+    const uint32_t index = graph.NumberOf(targets[at]);
+    if (room.waitFirst.size() <= index)
+      room.waitFirst.resize(graph.GetCount(), NO_TARGET);
+    room.waitNext[at] = room.waitMarks.Contains(index) ? room.waitFirst[index] : NO_TARGET;
+    room.waitFirst[index] = static_cast<uint32_t>(at);
+    room.waitMarks.Insert(index);
+    ++open;
+  }
+  if (open == 0)
+    return;
+  // A target is reached when it is first pushed, or, closed, when the first popped area beside it is
+  // expanded: its route is then fixed, as in the search for it alone, where it would be pushed there at no
+  // cost.
+  const auto waits = [&room](uint32_t index)
+  { return room.waitMarks.Contains(index) && room.waitFirst[index] != NO_TARGET; };
+  const auto reach = [&](uint32_t index, uint32_t parent)
+  {
+    // Written from the target back to the start, then turned round; the targets of one area share it.
+    const auto first = static_cast<uint32_t>(routes.areas.size());
+    routes.areas.push_back(graph.GetArea(index));
+    for (uint32_t step = parent; step != NO_AREA; step = room.reached[step].parent)
+      routes.areas.push_back(graph.GetArea(step));
+    std::reverse(routes.areas.begin() + first, routes.areas.end());
+    const auto end = static_cast<uint32_t>(routes.areas.size());
+    for (uint32_t at = room.waitFirst[index]; at != NO_TARGET; at = room.waitNext[at])
+    {
+      found[at] = true;
+      routes.first[at] = first;
+      routes.end[at] = end;
+      --open;
+    }
+    room.waitFirst[index] = NO_TARGET;
+  };
+  CAreaMarks& visited = room.visited;
+  CAreaHeap& heap = room.open;
+  const uint32_t startIndex = graph.NumberOf(start);
+  visited.Insert(startIndex);
+  const auto push = [&](uint32_t index, float cost, uint32_t parent)
+  {
+    PushReached(room, graph, index, cost, parent);
+    if (waits(index))
+      reach(index, parent);
+  };
+  {
+    const auto [first, end] = graph.GetNeighbourRange(startIndex);
+    for (uint32_t at = first; at < end; ++at)
+    {
+      const uint32_t index = graph.GetNeighbour(at);
+      const float cost = price(index);
+      if (!IsClosed(cost))
+        push(index, cost, NO_AREA);
+    }
+  }
+  while (open > 0 && !heap.IsEmpty())
+  {
+    const uint32_t node = heap.Pop();
+    const double cost = room.reached[node].cost;
+    const auto [first, end] = graph.GetNeighbourRange(node);
+    for (uint32_t at = first; at < end; ++at)
+    {
+      const uint32_t index = graph.GetNeighbour(at);
+      if (visited.Contains(index))
+        continue;
+      const float step = price(index);
+      if (IsClosed(step))
+      {
+        if (waits(index))
+          reach(index, node);
+        continue;
+      }
+      push(index, static_cast<float>(cost + static_cast<double>(step)), node);
+    }
+  }
+}
+} // namespace
+
 void FindAreaRoutes(COwnerArea* start, const std::vector<COwnerArea*>& targets, const CAreaCostCallback& callback,
                     SAreaRoutes& routes)
 {
-  std::vector<bool>& found = routes.found;
-  found.assign(targets.size(), false);
+  routes.found.assign(targets.size(), false);
   routes.first.assign(targets.size(), 0);
   routes.end.assign(targets.size(), 0);
   routes.areas.clear();
-  InSearchRoom([&](SSearchRoom& room, CAreaGraph& graph)
-  {
-    room.nodes.Clear();
-    room.visited.Clear();
-    room.open.Clear();
-    room.waitMarks.Clear();
-    room.waitNext.assign(targets.size(), NO_TARGET);
-    // Each area's waiting targets in their order: the last first onto the front of its chain.
-    size_t open = 0;
-    for (size_t at = targets.size(); at-- > 0;)
-    {
-      if (targets[at] == start)
+  InSearchRoom(
+      [&](SSearchRoom& room, CAreaGraph& graph)
       {
-        found[at] = true;
-        continue;
-      }
-      const uint32_t index = graph.NumberOf(targets[at]);
-      if (room.waitFirst.size() <= index)
-        room.waitFirst.resize(graph.GetCount(), NO_TARGET);
-      room.waitNext[at] = room.waitMarks.Contains(index) ? room.waitFirst[index] : NO_TARGET;
-      room.waitFirst[index] = static_cast<uint32_t>(at);
-      room.waitMarks.Insert(index);
-      ++open;
-    }
-    if (open == 0)
-      return;
-    // A target is reached when it is first pushed, or, closed, when the first popped area beside it is
-    // expanded: its route is then fixed, as in the search for it alone, where it would be pushed there at no
-    // cost.
-    auto reach = [&](uint32_t index, const CNode* parent)
-    {
-      if (!room.waitMarks.Contains(index) || room.waitFirst[index] == NO_TARGET)
-        return;
-      // Written from the target back to the start, then turned round; the targets of one area share it.
-      const auto first = static_cast<uint32_t>(routes.areas.size());
-      routes.areas.push_back(graph.GetArea(index));
-      for (const CNode* node = parent; node != nullptr; node = node->GetParent())
-        routes.areas.push_back(node->GetArea());
-      std::reverse(routes.areas.begin() + first, routes.areas.end());
-      const auto end = static_cast<uint32_t>(routes.areas.size());
-      for (uint32_t at = room.waitFirst[index]; at != NO_TARGET; at = room.waitNext[at])
-      {
-        found[at] = true;
-        routes.first[at] = first;
-        routes.end[at] = end;
-        --open;
-      }
-      room.waitFirst[index] = NO_TARGET;
-    };
-    CNodeStore& nodes = room.nodes;
-    CAreaMarks& visited = room.visited;
-    COpenNodes& heap = room.open;
-    const uint32_t startIndex = graph.NumberOf(start);
-    visited.Insert(startIndex);
-    auto push = [&](uint32_t index, float cost, const CNode* parent)
-    {
-      PushOpen(heap, nodes.Add(graph.GetArea(index), index, cost, parent));
-      visited.Insert(index);
-      reach(index, parent);
-    };
-    {
-      const auto [first, end] = graph.GetNeighbourRange(startIndex);
-      for (uint32_t at = first; at < end; ++at)
-      {
-        const uint32_t index = graph.GetNeighbour(at);
-        const float cost = graph.CostOf(index, callback);
-        if (!IsClosed(cost))
-          push(index, cost, nullptr);
-      }
-    }
-    while (open > 0 && !heap.IsEmpty())
-    {
-      const CNode* node = heap.Pop().node;
-      const auto [first, end] = graph.GetNeighbourRange(node->GetIndex());
-      for (uint32_t at = first; at < end; ++at)
-      {
-        const uint32_t index = graph.GetNeighbour(at);
-        if (visited.Contains(index))
-          continue;
-        const float step = graph.CostOf(index, callback);
-        if (IsClosed(step))
+        // The AI's access search prices most of the map: its callback's own pricing, called directly, lets the
+        // compiler take it into the loop.
+        if (typeid(callback) == typeid(CMilAccessAreaCostCallback))
         {
-          reach(index, node);
-          continue;
+          const auto& access = static_cast<const CMilAccessAreaCostCallback&>(callback);
+          SearchRoutes(start, targets, routes, room, graph,
+                       [&](uint32_t index)
+                       {
+                         return access.CMilAccessAreaCostCallback::CostOfKnown(
+                             *graph.GetArea(index), graph.GetFirstProvince(index), graph.IsFirstLand(index));
+                       });
         }
-        push(index, static_cast<float>(static_cast<double>(node->GetCost()) + static_cast<double>(step)), node);
-      }
-    }
-  });
+        else
+          SearchRoutes(start, targets, routes, room, graph,
+                       [&](uint32_t index) { return graph.CostOf(index, callback); });
+      });
 }

@@ -86,6 +86,23 @@ TEST(FindAreaPathTest, RoutesOverTheNeighbourRecords)
       // Equal costs leave the heap in its cells' order: the first pushed first.
       {"ties go to the area pushed first", {{'S', "AB"}, {'A', "T"}, {'B', "T"}}, {}, true, "AT"},
       {"ties go to the area pushed first, reversed", {{'S', "BA"}, {'A', "T"}, {'B', "T"}}, {}, true, "BT"},
+      // Once A has left, the last cell (H) takes the root and sinks past strictly smaller children only.
+      {"after the first of equal areas the last pushed leaves",
+       {{'S', "ABCDEFGH"}, {'B', "T"}, {'C', "T"}, {'D', "T"}, {'E', "T"}, {'F', "T"}, {'G', "T"}, {'H', "T"}},
+       {},
+       true,
+       "HT"},
+      // After A, the last cell (E, 3) sinks past C (2), the smaller child, not past B (3).
+      {"a sinking area is passed by the smaller child",
+       {{'S', "ABCDE"}, {'B', "T"}, {'C', "T"}, {'D', "T"}, {'E', "T"}},
+       {{'B', 3.0f}, {'C', 2.0f}, {'D', 3.0f}, {'E', 3.0f}},
+       true,
+       "CT"},
+      {"a sinking area is passed by the first of equal children",
+       {{'S', "ABCD"}, {'B', "T"}, {'C', "T"}},
+       {{'B', 2.0f}, {'C', 2.0f}, {'D', 3.0f}},
+       true,
+       "BT"},
       // C is visited when the start pushes it at 3; the cheaper way through A does not replace it.
       {"the first route to an area fixes it",
        {{'S', "AC"}, {'A', "C"}, {'C', "T"}},
