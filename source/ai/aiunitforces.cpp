@@ -6,6 +6,7 @@
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
+#include "ai/unittypekeys.h"
 #include "commands/plancommands.h"
 #include "country/country.h"
 #include "economy/convoy.h"
@@ -49,26 +50,12 @@ public:
     if (const CSubUnitDataBase* types = GetSubUnitDataBase())
       m_Counts.assign(static_cast<size_t>(types->GetCount()), 0);
   }
-  static const CSubUnitDefinition* Type(const char* key)
-  {
-    const CSubUnitDataBase* types = GetSubUnitDataBase();
-    return types != nullptr ? types->GetSubUnit(CString(key)) : nullptr;
-  }
+  static const CSubUnitDefinition* Type(const char* key) { return ai::FindSubUnitType(key); }
   bool IsAvailable(const CSubUnitDefinition* type) const
   {
     return type != nullptr && m_Country.GetTechnologyStatus().IsUnitAvailable(*type);
   }
-  // Type, each key looked up once for the wishes: the table is read by name, and the wishes ask the same names
-  // several times.
-  const CSubUnitDefinition* TypeOf(const char* key) const
-  {
-    for (const auto& [asked, type] : m_Types)
-      if (asked == key)
-        return type;
-    const CSubUnitDefinition* type = Type(key);
-    m_Types.emplace_back(key, type);
-    return type;
-  }
+  const CSubUnitDefinition* TypeOf(const char* key) const { return Type(key); }
   bool IsAvailable(const char* key) const { return IsAvailable(TypeOf(key)); }
   // The first available of the keys, else the last one untested; null where the table lacks it.
   static const CSubUnitDefinition* Chain(const CForceWishes& wishes, std::initializer_list<const char*> keys)
@@ -120,8 +107,6 @@ public:
 private:
   const CCountry& m_Country;
   std::vector<int32_t> m_Counts;
-  // By the key's own characters: a name written out twice is looked up twice.
-  mutable std::vector<std::pair<const char*, const CSubUnitDefinition*>> m_Types;
 };
 
 // Some province of the area has a land neighbour in the other.
