@@ -49,13 +49,23 @@ public:
   {
     if (const CSubUnitDataBase* types = GetSubUnitDataBase())
       m_Counts.assign(static_cast<size_t>(types->GetCount()), 0);
+    m_Types.reserve(32);
   }
   static const CSubUnitDefinition* Type(const char* key) { return ai::FindSubUnitType(key); }
   bool IsAvailable(const CSubUnitDefinition* type) const
   {
     return type != nullptr && m_Country.GetTechnologyStatus().IsUnitAvailable(*type);
   }
-  const CSubUnitDefinition* TypeOf(const char* key) const { return Type(key); }
+  // Type, each key found once for the wishes: they ask the same names several times.
+  const CSubUnitDefinition* TypeOf(const char* key) const
+  {
+    for (const auto& [asked, type] : m_Types)
+      if (asked == key)
+        return type;
+    const CSubUnitDefinition* type = Type(key);
+    m_Types.emplace_back(key, type);
+    return type;
+  }
   bool IsAvailable(const char* key) const { return IsAvailable(TypeOf(key)); }
   // The first available of the keys, else the last one untested; null where the table lacks it.
   static const CSubUnitDefinition* Chain(const CForceWishes& wishes, std::initializer_list<const char*> keys)
@@ -107,6 +117,8 @@ public:
 private:
   const CCountry& m_Country;
   std::vector<int32_t> m_Counts;
+  // By the key's own characters: a name written out twice is looked up twice.
+  mutable std::vector<std::pair<const char*, const CSubUnitDefinition*>> m_Types;
 };
 
 // Some province of the area has a land neighbour in the other.

@@ -48,5 +48,14 @@ TEST_F(UnitTypeKeysTest, EachKeyFindsTheTypeTheTableNowGivesItAfterEveryLoad)
       EXPECT_EQ(ai::FindSubUnitType(copy.c_str()), expected) << key << " at another address";
     }
   }
+  // More keys than the first table holds, a few of them known.
+  LoadUnitTypes({"type_3 = { } type_30 = { }"});
+  std::vector<std::string> many;
+  for (int32_t index = 0; index < 80; ++index)
+    many.push_back("type_" + std::to_string(index));
+  for (const char* round : {"found", "kept"})
+    for (const std::string& key : many)
+      EXPECT_EQ(ai::FindSubUnitType(key.c_str()), GetSubUnitDataBase()->GetSubUnit(CString(key.c_str())))
+          << key << " " << round;
 }
 } // namespace
