@@ -7,6 +7,7 @@
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
+#include "ai/unittypekeys.h"
 #include "commands/deploymentcommands.h"
 #include "commands/structurecommands.h"
 #include "core/log.h"
@@ -118,7 +119,7 @@ public:
       return;
     m_Roles.assign(static_cast<size_t>(types->GetCount()), ROLE_OTHER);
     for (const SRoleKey& entry : ROLE_KEYS)
-      if (const CSubUnitDefinition* type = types->GetSubUnit(CString(entry.key));
+      if (const CSubUnitDefinition* type = ai::FindSubUnitType(entry.key);
           type != nullptr && type->GetIndex() >= 0 && static_cast<size_t>(type->GetIndex()) < m_Roles.size())
         m_Roles[static_cast<size_t>(type->GetIndex())] = entry.role;
   }

@@ -6,6 +6,7 @@
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
+#include "ai/unittypekeys.h"
 #include "commands/plancommands.h"
 #include "country/country.h"
 #include "economy/convoy.h"
@@ -48,18 +49,14 @@ public:
   {
     if (const CSubUnitDataBase* types = GetSubUnitDataBase())
       m_Counts.assign(static_cast<size_t>(types->GetCount()), 0);
+    m_Types.reserve(32);
   }
-  static const CSubUnitDefinition* Type(const char* key)
-  {
-    const CSubUnitDataBase* types = GetSubUnitDataBase();
-    return types != nullptr ? types->GetSubUnit(CString(key)) : nullptr;
-  }
+  static const CSubUnitDefinition* Type(const char* key) { return ai::FindSubUnitType(key); }
   bool IsAvailable(const CSubUnitDefinition* type) const
   {
     return type != nullptr && m_Country.GetTechnologyStatus().IsUnitAvailable(*type);
   }
-  // Type, each key looked up once for the wishes: the table is read by name, and the wishes ask the same names
-  // several times.
+  // Type, each key found once for the wishes: they ask the same names several times.
   const CSubUnitDefinition* TypeOf(const char* key) const
   {
     for (const auto& [asked, type] : m_Types)

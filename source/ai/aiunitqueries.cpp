@@ -36,6 +36,13 @@ bool CanLeaveCombat(const CUnit& unit)
 std::vector<CUnit*> UnitsInListOrder(const CCountry& country)
 {
   std::vector<CUnit*> units;
+  UnitsInListOrder(country, units);
+  return units;
+}
+
+void UnitsInListOrder(const CCountry& country, std::vector<CUnit*>& units)
+{
+  units.clear();
   units.reserve(static_cast<size_t>(country.GetUnitRoster().GetSize()));
   country.GetUnitRoster().ForEach(
       [&units](CUnit* unit)
@@ -43,7 +50,6 @@ std::vector<CUnit*> UnitsInListOrder(const CCountry& country)
         if (unit != nullptr)
           units.push_back(unit);
       });
-  return units;
 }
 
 int32_t TotalTransportCapacity(const CCountry& country)

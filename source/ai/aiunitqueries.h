@@ -31,6 +31,8 @@ int32_t CountHostileArmiesIn(const CCountry& country, const CProvince& province)
 // The country's units in its list's order, read from its roster, which holds them without the list's nodes: a
 // walk over them waits for no node, and can ask for the units' own lines a few units ahead.
 std::vector<CUnit*> UnitsInListOrder(const CCountry& country);
+// The same into the vector given, for a walk that keeps its block.
+void UnitsInListOrder(const CCountry& country, std::vector<CUnit*>& units);
 // The transport capacity of all the country's units (GetTotalTransportCapacity of its list), read in the roster's
 // order with the units' aggregate types asked for a few units on: a walk of the list waits for every node and type.
 int32_t TotalTransportCapacity(const CCountry& country);

@@ -25,6 +25,7 @@
 #include "unit/unitroster.h"
 
 #include "core/prefetch.h"
+#include "core/scratchlease.h"
 
 #include <algorithm>
 #include <array>
@@ -153,6 +154,20 @@ bool IsFirstBrigade(const CUnit& unit, const char* key)
   const CSubUnitDefinition* first = unit.GetFirstSubUnitDefinition();
   return first != nullptr && first->GetKey() == key;
 }
+
+// The sort's lists, emptied for each walk.
+struct SSortLists
+{
+  void Reset()
+  {
+    units.clear();
+    airByRange.clear();
+    conditions.clear();
+  }
+  std::vector<CUnit*> units;
+  std::vector<std::pair<CFixedPoint, CAir*>> airByRange;
+  std::vector<std::pair<const CArmy*, SCondition>> conditions;
+};
 } // namespace
 
 bool CAIUnit::NeedsRepair(const CUnit* fleet) const
@@ -249,7 +264,9 @@ void CAIUnit::SortUnits()
     return;
   }
   CListRefill<CProvince*> invasionTargets(m_InvasionTargets);
-  std::vector<std::pair<CFixedPoint, CAir*>> airByRange;
+  // Every agent sorts several times a day: the walk's lists keep their blocks on the thread.
+  const TScratchLease<SSortLists> lists;
+  std::vector<std::pair<CFixedPoint, CAir*>>& airByRange = lists->airByRange;
   const CUnitPlan& plan = own->GetPlan();
   const float limit = ReserveStrengthLimit(plan);
   const float recoveredStrength = (1.0f - limit) / 2.0f + limit;
@@ -260,12 +277,13 @@ void CAIUnit::SortUnits()
   std::map<int32_t, int32_t> reserveCount;
   // Each division's condition as the walk found it, for the releases and fills below that weigh every reserve
   // or line division once for each division they move: nothing here changes a condition.
-  std::vector<std::pair<const CArmy*, SCondition>> conditions;
+  std::vector<std::pair<const CArmy*, SCondition>>& conditions = lists->conditions;
   const auto locationId = [](const CUnit& unit) { return unit.GetLocation() != nullptr ? unit.GetLocation()->GetId() : 0; };
 
   // Every unit of the country is asked about, each from memory: their lines are asked for a few units on. The
   // roster holds the list's units in its order without its nodes, each a wait of its own.
-  const std::vector<CUnit*> units = ai::UnitsInListOrder(*country);
+  std::vector<CUnit*>& units = lists->units;
+  ai::UnitsInListOrder(*country, units);
   // Taken before the walk: a change during it leaves the count unused.
   const uint64_t version = country->GetUnitRoster().GetCommandVersion();
   int32_t armyHQs = 0;
@@ -400,8 +418,9 @@ void CAIUnit::SortUnits()
       ++m_DivisionsAbroad;
   }
   // The air groups by range, shortest first; those of one range in the country's order.
-  std::stable_sort(airByRange.begin(), airByRange.end(),
-                   [](const auto& first, const auto& second) { return first.first < second.first; });
+  if (airByRange.size() > 1)
+    std::stable_sort(airByRange.begin(), airByRange.end(),
+                     [](const auto& first, const auto& second) { return first.first < second.first; });
   m_AirUnitSet.RemoveAll();
   for (const auto& [range, air] : airByRange)
     m_AirUnitSet.Append(air);

@@ -61,6 +61,9 @@ CReachMemo::CReachMemo(EKeep keep)
     {
       m_Stamp = shelf.stamp;
       m_Used = shelf.keptUsed;
+      m_Serial = shelf.inputs.serial;
+      m_FlagsCount = shelf.inputs.flagsCount;
+      m_TiesCount = shelf.inputs.tiesCount;
       return;
     }
   }
@@ -111,6 +114,15 @@ void CReachMemo::Restart()
   inputs.flagsCount = CRelationFlags::GetChangeCount();
   inputs.tiesCount = CRelationTies::GetChangeCount();
   ReadStandings(inputs.standings);
+  m_Serial = inputs.serial;
+  m_FlagsCount = inputs.flagsCount;
+  m_TiesCount = inputs.tiesCount;
+}
+
+bool CReachMemo::CountersMoved() const
+{
+  return m_Serial != GetAreaSearchSerial() || m_FlagsCount != CRelationFlags::GetChangeCount() ||
+         m_TiesCount != CRelationTies::GetChangeCount();
 }
 
 size_t CReachMemo::SQuestionHash::operator()(const SQuestion& question) const
@@ -124,7 +136,7 @@ size_t CReachMemo::SQuestionHash::operator()(const SQuestion& question) const
 const bool* CReachMemo::Find(int32_t asker, const COwnerArea* start, const COwnerArea* target, bool safe)
 {
   // A kept memo's answers outlive its pass: one that changed the game after all would drop them.
-  if (m_Kept && !CountersHold(GetShelf().inputs))
+  if (m_Kept && CountersMoved())
     Restart();
   if (m_Slots.empty())
     return nullptr;
@@ -142,7 +154,7 @@ const bool* CReachMemo::Find(int32_t asker, const COwnerArea* start, const COwne
 
 void CReachMemo::Note(int32_t asker, const COwnerArea* start, const COwnerArea* target, bool safe, bool reachable)
 {
-  if (m_Kept && !CountersHold(GetShelf().inputs))
+  if (m_Kept && CountersMoved())
     Restart();
   Insert({asker, safe, start, target}, reachable);
 }

@@ -83,6 +83,11 @@ private:
   static SShelf& GetShelf();
   bool m_InForce = false;
   bool m_Kept = false;
+  // A kept memo's counters as its answers were found under, asked at every question.
+  uint64_t m_Serial = 0;
+  uint64_t m_FlagsCount = 0;
+  uint64_t m_TiesCount = 0;
+  bool CountersMoved() const;
   // A new stamp from the shelf: every slot is free.
   void TakeStamp();
   // For a kept memo: whether the counters read as the answers' inputs do.

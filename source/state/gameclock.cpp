@@ -13,6 +13,7 @@
 #include "core/prefetch.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "country/reachmemo.h"
 #include "diplomacy/war.h"
 #include "ingame/ingameidler.h"
 #include "ingame/tordialog.h"
@@ -437,6 +438,9 @@ void CGameState::TickAllAIs()
   // Stopped, the AI has no turn at all, not even the one before the first hour.
   if (m_AIRanThisHour || m_AIStopped || !CDeveloperSwitches::Get().IsAIEnabled())
     return;
+  // The computer players only post commands: the way answers their passes find hold through the whole tick, and
+  // most of them into the next hours' ticks; every country's standings are compared once a tick, not once a pass.
+  const CReachMemo reach(CReachMemo::KEPT);
   // The objects lie apart in memory, and so do their ministers: an object eight places on is asked for while
   // this one runs, and what it points to (its ministers, lists and country) once it is four places on, when
   // the object itself has come and those reads no longer wait for it.

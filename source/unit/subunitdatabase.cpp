@@ -12,8 +12,10 @@
 #include "state/logswitches.h"
 #include "unit/model.h"
 #include "unit/sharedsubunitdefinitions.h"
+#include "unit/subunittypesserial.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <iterator>
@@ -47,10 +49,18 @@ std::unique_ptr<ScriptReader> OpenFile(const CString& path)
 }
 } // namespace
 
+namespace
+{
+std::atomic<uint64_t> s_TypesSerial{1};
+} // namespace
+
+uint64_t GetSubUnitTypesSerial() { return s_TypesSerial.load(std::memory_order_relaxed); }
+
 CSubUnitDataBase::CSubUnitDataBase() : m_Types(GetNullSubUnitDefinition()) { Clear(); }
 
 void CSubUnitDataBase::Clear()
 {
+  s_TypesSerial.fetch_add(1, std::memory_order_relaxed);
   ForgetSharedSubUnitDefinitions();
   std::fill(std::begin(m_Named), std::end(m_Named), m_Types.GetNull());
   m_Types.Clear();
@@ -97,6 +107,7 @@ int32_t CSubUnitDataBase::ReadUnitFile(ScriptReader& reader)
         m_Named[name] = type.get();
     in.ReadObject(*type);
     m_Types.Add(std::move(type));
+    s_TypesSerial.fetch_add(1, std::memory_order_relaxed);
     ++count;
   });
   return count;
