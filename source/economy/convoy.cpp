@@ -380,21 +380,25 @@ bool CConvoy::IsRouteBlocked() const
   SRouteSteps& steps = m_RouteSteps;
   SRouteTestMemo* memo = owner != nullptr ? RouteTestMemoFor(m_Owner) : nullptr;
 
-  // The whole test; an open answer is kept with the steps whose zones held units that may be hostile when it is
-  // asked to.
-  const auto walk = [&](bool keep)
+  // The steps kept with the last open answer, while a partial test below reads them.
+  thread_local std::vector<uint32_t> keptSteps;
+  // The whole test, or with `partial` only the zones stamped since the route was found open: each other zone
+  // answers as it did then but for the units of its kept step. An open answer is kept with the steps whose zones
+  // held units that may be hostile when it is asked to.
+  const auto walk = [&](bool keep, bool partial)
   {
     // A sea zone one passable step from one known to join the start's sea joins it too: the path's zones
     // follow each other from the start's sea, so the whole search runs only where that chain breaks.
     const CProvince* startSea = steps.startSea != 0 ? provinceOf(steps.startSea) : nullptr;
     const CProvince* joined = steps.seaStart ? startSea : nullptr;
     int32_t joinedId = steps.startSea;
+    size_t kept = 0;
     // A zone the memo does not know yet is read: those a few steps on are asked for first, so that those misses
     // overlap; a zone it knows is left where it lies.
     constexpr size_t AHEAD = 4;
     for (size_t index = 0; index < m_Path.size(); ++index)
     {
-      if (index + AHEAD < m_Path.size())
+      if (!partial && index + AHEAD < m_Path.size())
       {
         const int32_t next = m_Path[index + AHEAD];
         if (memo == nullptr || !memo->IsKnown(next))
@@ -406,6 +410,24 @@ bool CConvoy::IsRouteBlocked() const
       if (province == nullptr)
         continue;
       const uint8_t step = steps.steps[index];
+      if (partial && !CConvoyRouteStamps::StampedAfter(id, steps.openAt))
+      {
+        if ((step & STEP_SEA) != 0)
+        {
+          joined = province;
+          joinedId = id;
+        }
+        while (kept < keptSteps.size() && keptSteps[kept] < index)
+          ++kept;
+        if (kept < keptSteps.size() && keptSteps[kept] == index)
+        {
+          if (HasHostileUnit(memo, *province, id))
+            return true;
+          if (keep)
+            steps.unitSteps.push_back(static_cast<uint32_t>(index));
+        }
+        continue;
+      }
       if ((step & STEP_SEA) != 0)
       {
         if (owner == nullptr || !CanEnterSea(memo, *owner, *province, id))
@@ -427,10 +449,11 @@ bool CConvoy::IsRouteBlocked() const
     return false;
   };
 
-  // Found open before, and nothing it read has changed since but the units of the zones that held them: only
-  // those whose countries are the controllers' enemies are weighed again.
-  if (steps.open && owner != nullptr && steps.openOwner == m_Owner.GetIndex() &&
-      steps.openWorld == CConvoyRouteStamps::GetWorld() && CConvoyRouteStamps::NoneStampedAfter(m_Path, steps.openAt))
+  // Found open before in this world: what a zone answered holds until the zone is stamped, but for the units of
+  // the zones that held some whose countries are the controllers' enemies.
+  const bool keptOpen = steps.open && owner != nullptr && steps.openOwner == m_Owner.GetIndex() &&
+                        steps.openWorld == CConvoyRouteStamps::GetWorld();
+  if (keptOpen && CConvoyRouteStamps::NoneStampedAfter(m_Path, steps.openAt))
   {
     bool blocked = false;
     for (const uint32_t index : steps.unitSteps)
@@ -443,12 +466,18 @@ bool CConvoy::IsRouteBlocked() const
       }
     }
     // A debug build tests the whole route too: a change that no stamp follows would show here.
-    assert(walk(false) == blocked);
+    assert(walk(false, false) == blocked);
     return blocked;
   }
+  // Some zones were stamped: those are weighed whole, the rest as above.
+  keptSteps.clear();
+  if (keptOpen)
+    keptSteps.swap(steps.unitSteps);
   steps.open = false;
   steps.unitSteps.clear();
-  if (walk(owner != nullptr))
+  const bool blocked = walk(owner != nullptr, keptOpen);
+  assert(!keptOpen || walk(false, false) == blocked);
+  if (blocked)
   {
     steps.unitSteps.clear();
     return true;

@@ -48,11 +48,11 @@ struct SMayHostileMemo
 constinit SMayHostileMemo s_Memo;
 } // namespace
 
-bool MayHoldUnitHostileTo(const CProvince& province)
+namespace
 {
-  const int32_t id = province.GetId();
-  if (province.GetUnitOwners().empty())
-    return false;
+// The answer weighed and kept; apart from the look-up, which most questions end in.
+[[gnu::noinline]] bool WeighAndKeep(const CProvince& province, int32_t id)
+{
   if (id < 0)
     return WeighUnitOwners(province);
   SMayHostileMemo& memo = s_Memo;
@@ -72,19 +72,33 @@ bool MayHoldUnitHostileTo(const CProvince& province)
   const size_t index = static_cast<size_t>(id);
   if (index >= memo.entries.size())
     memo.entries.resize(index + 1);
-  SMayHostileMemo::SEntry& entry = memo.entries[index];
-  const uint32_t epoch = memo.epoch << 1;
-  if (entry.province == &province && (entry.epochAndMay & ~1u) == epoch &&
-      !CConvoyRouteStamps::StampedAfter(id, entry.takenAt))
-  {
-    const bool may = (entry.epochAndMay & 1u) != 0;
-    // A debug build weighs again: a change that moves neither a stamp nor a count would show here.
-    assert(may == WeighUnitOwners(province));
-    return may;
-  }
   const bool may = WeighUnitOwners(province);
-  entry = {&province, CConvoyRouteStamps::GetClock(), epoch | (may ? 1u : 0u)};
+  memo.entries[index] = {&province, CConvoyRouteStamps::GetClock(), (memo.epoch << 1) | (may ? 1u : 0u)};
   return may;
+}
+} // namespace
+
+bool MayHoldUnitHostileTo(const CProvince& province)
+{
+  if (province.GetUnitOwners().empty())
+    return false;
+  const int32_t id = province.GetId();
+  const SMayHostileMemo& memo = s_Memo;
+  const size_t index = static_cast<size_t>(id);
+  if (id >= 0 && index < memo.entries.size() && memo.world == CConvoyRouteStamps::GetWorld() &&
+      memo.relations == CRelationFlags::GetChangeCount())
+  {
+    const SMayHostileMemo::SEntry& entry = memo.entries[index];
+    if (entry.province == &province && (entry.epochAndMay & ~1u) == memo.epoch << 1 &&
+        !CConvoyRouteStamps::StampedAfter(id, entry.takenAt))
+    {
+      const bool may = (entry.epochAndMay & 1u) != 0;
+      // A debug build weighs again: a change that moves neither a stamp nor a count would show here.
+      assert(may == WeighUnitOwners(province));
+      return may;
+    }
+  }
+  return WeighAndKeep(province, id);
 }
 
 bool HasUnitHostileTo(const CProvince& province)

@@ -303,6 +303,48 @@ TEST_F(ConvoyRouteTest, ARouteFoundOpenIsTestedAgainAfterEachChangeOfItsZonesUni
   State().DeleteUnit(fleet, false, 0);
 }
 
+// A change at one end of a route weighs that end again and keeps what the rest answered: a retreating enemy fleet at
+// sea is still watched, and blocks the route once it turns, with no stamp between.
+TEST_F(ConvoyRouteTest, AChangeAtTheRoutesEndKeepsWatchingAnEnemyFleetAtSea)
+{
+  const CCountryTag rebels = AddCountry("REB");
+  State().SetCountries(*CCountryDataBase::GetInstance());
+  CConvoy& convoy = Convoy(CAPITAL, 1, true, 1);
+  ASSERT_EQ(convoy.GetPath().size(), 3u);
+  const int32_t routeSea = convoy.GetPath()[1];
+  std::vector<CUnit*> fleets;
+  const auto fleetOf = [&](const CCountryTag& owner, int32_t at)
+  {
+    auto* fleet = new CNavy(owner);
+    fleet->RegisterId(NewUnitId());
+    fleet->SetLocation(&Province(at));
+    owner.GetCountry()->AddUnit(fleet);
+    fleets.push_back(fleet);
+    return fleet;
+  };
+  CUnit* enemy = fleetOf(rebels, MIDDLE_SEA);
+  for (const bool scoped : {false, true})
+  {
+    enemy->SetRetreating(true);
+    enemy->SetLocation(&Province(routeSea));
+    const auto blocked = [&]
+    {
+      if (!scoped)
+        return convoy.IsRouteBlocked();
+      const CConvoy::CRouteTestScope scope(m_Us);
+      return convoy.IsRouteBlocked();
+    };
+    EXPECT_FALSE(blocked()) << "a retreating fleet";
+    fleetOf(m_Us, 1);
+    EXPECT_FALSE(blocked()) << "our fleet in the end port, the other still retreating";
+    enemy->SetRetreating(false);
+    EXPECT_TRUE(blocked()) << "the enemy fleet turns" << (scoped ? ", in a scope" : "");
+    enemy->SetLocation(&Province(MIDDLE_SEA));
+  }
+  for (CUnit* fleet : fleets)
+    State().DeleteUnit(fleet, false, 0);
+}
+
 // A fleet of a country at peace with the zone's controller cannot block, whatever it does; once its country goes
 // to war it is weighed again like any other.
 TEST_F(ConvoyRouteTest, AFleetAtPeaceLeavesTheRouteOpenUntilItsCountryGoesToWar)
