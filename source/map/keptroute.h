@@ -25,8 +25,11 @@ public:
   // The searches call this where they read what the stamps above do not follow (a province's intel, the ships
   // holding a crossing, the entry test of a unit other than a plain fleet).
   static void NoteUnstampedRead() { ++t_UnstampedReads; }
+  // How many such reads the thread's searches made: a search that added none read only the inputs below.
+  static uint64_t GetUnstampedReads() { return t_UnstampedReads; }
 
-private:
+  // What a plain fleet's search of the base policy reads beyond the map's graph, with the stamps that follow
+  // the rest.
   struct SInputs
   {
     const CUnit* unit = nullptr;
@@ -47,6 +50,7 @@ private:
   };
   static void Read(const CUnit& unit, const CProvince& start, const CProvince& target, SInputs& inputs);
 
+private:
   SInputs m_Inputs;
   SInputs m_Scratch;
   std::vector<int32_t> m_Route;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/fixedpoint.h"
-#include "map/dynamicheap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +19,11 @@ public:
   // Empties the list and restarts the push count.
   void Clear()
   {
-    m_Heap.Clear();
+    m_Heap.clear();
     m_Pending.clear();
     m_Pushed = 0;
   }
-  bool IsEmpty() const { return m_Heap.IsEmpty() && m_Pending.empty(); }
+  bool IsEmpty() const { return m_Heap.empty() && m_Pending.empty(); }
 
   void Push(CFixedPoint f, int32_t id)
   {
@@ -35,7 +34,13 @@ public:
   {
     uint64_t top;
     if (m_Pending.empty())
-      top = m_Heap.Pop();
+    {
+      top = m_Heap.front();
+      const uint64_t last = m_Heap.back();
+      m_Heap.pop_back();
+      if (!m_Heap.empty())
+        Sink(last);
+    }
     else
     {
       size_t best = 0;
@@ -48,12 +53,15 @@ public:
       // The smallest of the keys pushed since the last pop leaves at once when it beats the heap's top, and
       // else takes the place of the top that leaves: the key that leaves is the same either way, since keys
       // are unique, and a push is spared.
-      if (m_Heap.IsEmpty() || smallest < m_Heap.Top())
+      if (m_Heap.empty() || smallest < m_Heap.front())
         top = smallest;
       else
-        top = m_Heap.ReplaceTop(smallest);
+      {
+        top = m_Heap.front();
+        Sink(smallest);
+      }
       for (const uint64_t key : m_Pending)
-        m_Heap.Push(key);
+        Rise(key);
       m_Pending.clear();
     }
     return static_cast<int32_t>(top & 0xFFFF);
@@ -70,7 +78,70 @@ private:
            uint64_t{(~pushed & 0xFFFFu) << 16} | uint64_t{static_cast<uint32_t>(id) & 0xFFFFu};
   }
 
-  TDynamicHeap<uint64_t, 4> m_Heap;
+  // A min-heap in level order in which the children of cell n are 4n + 1 to 4n + 4. Keys are unique, so that
+  // any heap gives them in the same order.
+  void Rise(uint64_t key)
+  {
+    m_Heap.push_back(key);
+    uint64_t* const cells = m_Heap.data();
+    size_t hole = m_Heap.size() - 1;
+    while (hole > 0)
+    {
+      const size_t parent = (hole - 1) / 4;
+      if (!(key < cells[parent]))
+        break;
+      cells[hole] = cells[parent];
+      hole = parent;
+    }
+    cells[hole] = key;
+  }
+  // The key goes into the root of a heap that is not empty, whose root has left, and sinks.
+  [[gnu::always_inline]] void Sink(uint64_t key)
+  {
+    uint64_t* const cells = m_Heap.data();
+    const size_t size = m_Heap.size();
+    size_t hole = 0;
+    for (;;)
+    {
+      const size_t first = hole * 4 + 1;
+      size_t best;
+      uint64_t smallest;
+      if (first + 4 <= size)
+      {
+        // A full set of children: the smaller of each pair, then of the two, without branches.
+        const uint64_t a = cells[first];
+        const uint64_t b = cells[first + 1];
+        const uint64_t c = cells[first + 2];
+        const uint64_t d = cells[first + 3];
+        const size_t ab = a < b ? first : first + 1;
+        const uint64_t abKey = a < b ? a : b;
+        const size_t cd = c < d ? first + 2 : first + 3;
+        const uint64_t cdKey = c < d ? c : d;
+        best = abKey < cdKey ? ab : cd;
+        smallest = abKey < cdKey ? abKey : cdKey;
+      }
+      else if (first < size)
+      {
+        best = first;
+        smallest = cells[first];
+        for (size_t child = first + 1; child < size; ++child)
+          if (cells[child] < smallest)
+          {
+            best = child;
+            smallest = cells[child];
+          }
+      }
+      else
+        break;
+      if (!(smallest < key))
+        break;
+      cells[hole] = smallest;
+      hole = best;
+    }
+    cells[hole] = key;
+  }
+
+  std::vector<uint64_t> m_Heap;
   // The keys pushed since the last pop, outside the heap.
   std::vector<uint64_t> m_Pending;
   uint32_t m_Pushed = 0;

@@ -2,6 +2,7 @@
 
 #include "core/assert.h"
 #include "core/integersqrt.h"
+#include "core/listvalues.h"
 #include "core/prefetch.h"
 #include "core/scratchlease.h"
 #include "country/country.h"
@@ -20,6 +21,7 @@
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
@@ -547,6 +549,45 @@ bool HasBaseEntryTest(const CUnit& unit)
   KESTREL_ASSERT(own);
   return own && rules.baseMayEnter;
 }
+
+// The answers of the plain fleets' searches under the base rules, each with the inputs it read (those of a kept
+// fleet route, without the fleet itself, of which the search reads nothing else): an answer is given again, to
+// any fleet, while its inputs and the stamps among them stand as they were. By the hash of the question, the
+// last answer of each slot.
+class CFleetAnswers
+{
+public:
+  struct SAnswer
+  {
+    CKeptFleetRoute::SInputs inputs;
+    std::vector<int32_t> route;
+    bool found = false;
+    bool kept = false;
+  };
+
+  static SAnswer& SlotOf(const CKeptFleetRoute::SInputs& inputs)
+  {
+    uint32_t hash = static_cast<uint32_t>(inputs.start) * 0x9E3779B1u;
+    hash = (hash ^ static_cast<uint32_t>(inputs.target)) * 0x85EBCA77u;
+    hash = (hash ^ static_cast<uint32_t>(inputs.location)) * 0xC2B2AE3Du;
+    hash = (hash ^ static_cast<uint32_t>(inputs.owner)) * 0x27D4EB2Fu;
+    return Slots()[(hash >> 16) % SLOTS];
+  }
+  // While the thread checks a given answer against a search of its own.
+  static bool& Checking()
+  {
+    static thread_local bool checking = false;
+    return checking;
+  }
+
+private:
+  static constexpr size_t SLOTS = 256;
+  static std::vector<SAnswer>& Slots()
+  {
+    static thread_local std::vector<SAnswer> slots(SLOTS);
+    return slots;
+  }
+};
 } // namespace
 
 bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target, CList<int32_t>& path) const
@@ -568,6 +609,9 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
   const int32_t startId = start->GetId();
   const int32_t targetId = target->GetId();
   const CPoint<int32_t> targetCentre = graph.places[static_cast<size_t>(targetId)].centre;
+  // The slot a plain fleet's answer goes into, and the reads beyond the inputs before the search.
+  CFleetAnswers::SAnswer* keep = nullptr;
+  const uint64_t reads = CKeptFleetRoute::GetUnstampedReads();
   const int32_t width = map->GetWidth();
   // The province of a node: the start, or the map's of its id.
   auto provinceOf = [map, start, startId](int32_t id) -> CProvince*
@@ -781,6 +825,29 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
                          seaSteps.intoFirst[static_cast<size_t>(targetId)];
       }
     }
+    // A plain fleet's question under the base rules asked again with the same inputs gets the same answer.
+    if (plainFleet && baseCost && !CFleetAnswers::Checking())
+    {
+      static thread_local CKeptFleetRoute::SInputs asked;
+      CKeptFleetRoute::Read(*unit, *start, *target, asked);
+      asked.unit = nullptr;
+      CFleetAnswers::SAnswer& answer = CFleetAnswers::SlotOf(asked);
+      if (answer.kept && answer.inputs == asked)
+      {
+#ifndef NDEBUG
+        CFleetAnswers::Checking() = true;
+        CList<int32_t> found;
+        const bool again = FindPath(unit, start, target, found);
+        CFleetAnswers::Checking() = false;
+        assert(again == answer.found && ListValues(found) == answer.route);
+#endif
+        for (const int32_t id : answer.route)
+          path.Append(id);
+        return answer.found;
+      }
+      keep = &answer;
+      keep->inputs = asked;
+    }
     SearchGraph(
         *scratch, graph, list, count, startId, targetCentre, width, path,
         [&](int32_t at) { return baseGoal ? provinceOf(at) == target : IsGoal(unit, target, provinceOf(at)); },
@@ -805,10 +872,19 @@ bool CPathFind::FindPath(const CUnit* unit, CProvince* start, CProvince* target,
           return STEP_COST;
         });
   }
-  if (path.IsEmpty())
-    return false;
-  path.RemoveHead();
-  return true;
+  const bool found = !path.IsEmpty();
+  if (found)
+    path.RemoveHead();
+  // Only a search that read nothing beyond its inputs is kept.
+  if (keep != nullptr)
+  {
+    keep->kept = reads == CKeptFleetRoute::GetUnstampedReads();
+    keep->found = found;
+    keep->route.clear();
+    for (const int32_t id : path)
+      keep->route.push_back(id);
+  }
+  return found;
 }
 
 bool CPathFind::FindMissilePath(const CUnit* unit, CProvince* start, CProvince* target, CList<int32_t>& path) const

@@ -1531,6 +1531,48 @@ TEST_F(PathMapTest, AnAirGroupsAnswerForAHoldingIsNotGivenForWhatTellsProvincesA
   }
 }
 
+// A fleet's answer is given again to a fleet of the same country at the same place, and to no other: the first
+// fleet may not sail through 3, held by a country at war with its own in a limited war, which a fleet lying in
+// that country's waters and a fleet of another country may.
+TEST_F(PathMapTest, AFleetsAnswerServesOnlyFleetsOfItsCountryAndPlace)
+{
+  Draw(7, {1, 2, 3, 4, 5, 6}, {{1, 10, 20}, {2, 20, 40}, {3, 30, 20}, {4, 40, 40}, {5, 50, 20}, {6, 60, 60}},
+       {{1, 3, 1}, {3, 5, 1}, {1, 2, 1}, {2, 4, 1}, {4, 5, 1}});
+  StartWar(m_Neutral, m_Own)->SetDefensiveLimited(true);
+  for (const int32_t id : {3, 6})
+  {
+    Province(id).SetController(m_Neutral);
+    Province(id).SetOwner(m_Neutral);
+  }
+  COwnerArea::BuildAllAreas();
+  const auto fleetAt = [this](const CCountryTag& owner, int32_t at)
+  {
+    auto fleet = std::make_unique<CNavy>(owner);
+    fleet->MoveTo(&Province(at));
+    return fleet;
+  };
+  const std::unique_ptr<CNavy> first = fleetAt(m_Own, 1);
+  const struct
+  {
+    const char* name;
+    std::unique_ptr<CNavy> fleet;
+    std::vector<int32_t> route;
+  } cases[] = {
+      {"a fleet of the country at the same place", fleetAt(m_Own, 1), {2, 4, 5}},
+      {"a fleet of the country in the holder's waters", fleetAt(m_Own, 6), {3, 5}},
+      {"a fleet of another country at the same place", fleetAt(m_Enemy, 1), {3, 5}},
+  };
+  for (const auto& test : cases)
+  {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(Route(CPathFind(), *first, 1, 5), (std::vector<int32_t>{2, 4, 5}));
+    EXPECT_EQ(Route(CPathFind(), *test.fleet, 1, 5), test.route);
+  }
+  for (const auto& test : cases)
+    test.fleet->MoveTo(nullptr);
+  first->MoveTo(nullptr);
+}
+
 // A fleet's route kept from one search to the next must be the search's own after every change a day can bring:
 // each change below alters some route, and a route kept past its change would differ from the search's.
 TEST_F(PathMapTest, AKeptFleetRouteIsTheSearchsAfterEveryChangeOfWhatItRead)
