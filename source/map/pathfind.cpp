@@ -89,13 +89,25 @@ struct SSearchScratch
   void Visit(int32_t id) { visited[static_cast<size_t>(id) / 64] |= uint64_t{1} << (id % 64); }
 };
 
+// A node on the heap searches' open list: its key (the node's f) beside its place among the nodes, so that the
+// heap compares its cells without reading the nodes. The cells are those of a heap of the nodes keyed on f.
+struct SHeapEntry
+{
+  int32_t key;
+  uint32_t node;
+};
+struct SHeapEntryKey
+{
+  int32_t operator()(const SHeapEntry& entry) const { return entry.key; }
+};
+
 // The searches over the heap: a visited flag per province, the nodes (each province is reached once, so room
 // for one a province keeps every node where it was made, for the parents) and the open list.
 struct SHeapScratch
 {
   std::vector<uint8_t> visited;
   std::vector<CProvincePathNode> nodes;
-  CDynamicHeap<CProvincePathNode> open;
+  TDynamicHeap<SHeapEntry, 2, SHeapEntryKey> open;
 
   void Reset(size_t count)
   {
@@ -945,9 +957,9 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
   std::vector<uint8_t>& visited = scratch->visited;
   visited[static_cast<size_t>(start->GetId())] = 1;
   std::vector<CProvincePathNode>& nodes = scratch->nodes;
-  CDynamicHeap<CProvincePathNode>& open = scratch->open;
+  TDynamicHeap<SHeapEntry, 2, SHeapEntryKey>& open = scratch->open;
   nodes.push_back({start, CFixedPoint(), CFixedPoint(), nullptr});
-  open.Push(&nodes.back());
+  open.Push({nodes.back().GetHeapKey(), 0});
   const CProvinceTemplate& targetTemplate = *target->GetTemplate();
   const CPoint<int32_t> targetCentre{targetTemplate.GetCenterX(), targetTemplate.GetCenterY()};
   const int32_t width = map->GetWidth();
@@ -1002,7 +1014,7 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
       // Never past the room reserved: the nodes stay where they are.
       KESTREL_ASSERT(nodes.size() < nodes.capacity());
       nodes.push_back({neighbour, g + EstimateBetween(centre, targetCentre, width), g, node});
-      open.Push(&nodes.back());
+      open.Push({nodes.back().GetHeapKey(), static_cast<uint32_t>(nodes.size() - 1)});
       if (flat)
         PrefetchForRead(list.steps + list.first[static_cast<size_t>(id)]);
     }
@@ -1010,7 +1022,7 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
   };
   while (!open.IsEmpty())
   {
-    CProvincePathNode* node = open.Pop();
+    CProvincePathNode* node = &nodes[open.Pop().node];
     CProvince* province = node->province;
     if (province == target)
     {
@@ -1029,9 +1041,12 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
       const bool whole = list.fullCount > 0 && std::find(list.full, fullEnd, at) != fullEnd;
       const int32_t* const firstStep = whole ? graph.firstRecord.data() : list.first;
       const SSearchGraph::SStep* const steps = whole ? graph.steps.data() : list.steps;
+      // Most steps lead to provinces already seen: those are passed by here, without the call.
       for (int32_t step = firstStep[at], last = firstStep[at + 1]; step < last; ++step)
         if (const uint32_t link = steps[step].link; (link & SSearchGraph::SStep::CLOSED) == 0)
-          consider(node, stepFactor, static_cast<int32_t>(link & SSearchGraph::SStep::NEIGHBOUR), steps[step].cost);
+          if (const uint32_t id = link & SSearchGraph::SStep::NEIGHBOUR;
+              id < static_cast<uint32_t>(provinceCount) && visited[id] == 0)
+            consider(node, stepFactor, static_cast<int32_t>(id), steps[step].cost);
     }
     else
     {
