@@ -78,6 +78,18 @@ protected:
     CList<const COwnerArea*> visited;
     return agent.CalcNeededAreaDivs(area, strength, visited, false);
   }
+  // Eastgate's theatre agent of the theatre, under full control, its area of operations and protected areas
+  // worked out.
+  CAIUnit& TheatreAgent(CTheatre& theatre)
+  {
+    CAIUnit& agent = NewAgent(Find("EGT"));
+    agent.SetTheatre(static_cast<int32_t>(theatre.GetId().GetNumber()));
+    agent.SetUnit(FirstOfKind("EGT", CUnit::KIND_THEATRE));
+    AIOf(Find("EGT")).SetFullControl(true);
+    agent.UpdateUnitOpsArea(&theatre);
+    agent.CalcProtectAreas();
+    return agent;
+  }
 
 };
 } // namespace
@@ -349,12 +361,7 @@ TEST_F(AIUnitNeedsTest, OneScopeAnswersTheQuestionsWithAndWithoutPactsAsEachAlon
         MakeRelation<CNap>(Find("EGT"), Find("DUN"));
       ASSERT_TRUE(CountryOf("EGT").GetAIStrategy().IsHostile(Find("DUN")));
       CTheatre& theatre = *CountryOf("EGT").GetAIStrategy().GetTheatres().GetHeadData();
-      CAIUnit& agent = NewAgent(Find("EGT"));
-      agent.SetTheatre(static_cast<int32_t>(theatre.GetId().GetNumber()));
-      agent.SetUnit(FirstOfKind("EGT", CUnit::KIND_THEATRE));
-      AIOf(Find("EGT")).SetFullControl(true);
-      agent.UpdateUnitOpsArea(&theatre);
-      agent.CalcProtectAreas();
+      CAIUnit& agent = TheatreAgent(theatre);
       // Each area's answer and the enemy strength met, asked alone or in the one scope.
       const auto ask = [&agent](const COwnerArea* area, bool pactAware)
       {
@@ -396,12 +403,7 @@ TEST_F(AIUnitNeedsTest, EachWalkReadsTheGameAsItIsThen)
   const CPoint<CFixedPoint> lakeland = CountryOf("LKL").GetAlignmentCord();
   CountryOf("LKL").SetAlignmentCord({CFixedPoint(200), CFixedPoint::FromRaw(15500)});
   CTheatre& theatre = *CountryOf("EGT").GetAIStrategy().GetTheatres().GetHeadData();
-  CAIUnit& agent = NewAgent(Find("EGT"));
-  agent.SetTheatre(static_cast<int32_t>(theatre.GetId().GetNumber()));
-  agent.SetUnit(FirstOfKind("EGT", CUnit::KIND_THEATRE));
-  AIOf(Find("EGT")).SetFullControl(true);
-  agent.UpdateUnitOpsArea(&theatre);
-  agent.CalcProtectAreas();
+  CAIUnit& agent = TheatreAgent(theatre);
   const auto alone = [&](int32_t& strength)
   {
     strength = 0;
