@@ -29,6 +29,9 @@ struct SAreaNeeds
   bool ownArea = false;
   // An own area other than the capital's beside an enemy area, with more than 3 enemy provinces on its border.
   bool exposed = false;
+  // A hostile holder without a non-aggression pact on a weighed border: only then does the estimate with the
+  // pacts weighed differ from the one without.
+  bool readsPacts = false;
 };
 
 // An enemy border province whose area is valid: the facts every area's estimate reads of it first.

@@ -218,6 +218,9 @@ public:
   // group it went into to the visited list.
   int32_t CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, CList<const COwnerArea*>& visited,
                              bool pactAware);
+  // While one stands on the stack (ai/aineedsmemo.h), the estimates share what they read of the game: for a walk
+  // over areas, or a pass whose walks read the same game.
+  class CNeedsScope;
   // What one province is worth as a garrison post; "detailed" weighs revolt risk, supply and the fleet in port.
   float GetProvinceGarrisonValue(const CProvince* province, bool detailed) const;
   // The garrison value raised by the pressure of threatening neighbours; 0 for a province of no points and no
@@ -582,7 +585,6 @@ private:
   // What the division estimates of one walk over areas keep (ai/aineedsmemo.h): set only while a scope of the
   // walk stands.
   struct SNeedsMemo;
-  class CNeedsScope;
   SNeedsMemo* m_NeedsMemo = nullptr;
   // An area's estimate up to the areas of its group: what it reads of the game and of the agent's lists alone.
   SAreaNeeds CalcAreaNeeds(const COwnerArea* area, bool pactAware) const;

@@ -312,8 +312,13 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     if (std::find(enemyAreas.begin(), enemyAreas.end(), borderArea) == enemyAreas.end())
       enemyAreas.push_back(borderArea);
     int64_t factor = 1000;
-    if (strategy.IsHostile(controller) && (!pactAware || country->GetRelation(controller).HasNap()))
-      factor = 2000;
+    if (strategy.IsHostile(controller))
+    {
+      const bool pact = country->GetRelation(controller).HasNap();
+      needs.readsPacts = needs.readsPacts || !pact;
+      if (!pactAware || pact)
+        factor = 2000;
+    }
     const int64_t floor = border->GetMaxInfrastructure().GetRaw() <= 300 ? 500 : 1000;
     SNeedsMemo::SBorderFacts& armies = factsOf(index);
     if (!armies.armiesRead)
@@ -472,6 +477,11 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
   {
     needs = CalcAreaNeeds(area, pactAware);
     *m_NeedsMemo->areas.TryAdd({area, pactAware}).first = needs;
+    // An estimate that no pact weighed in answers the other question as well: the theatre's walk asks with the
+    // pacts, the transport's of the same areas mostly without.
+    if (!needs.readsPacts)
+      if (const auto [other, added] = m_NeedsMemo->areas.TryAdd({area, !pactAware}); added)
+        *other = needs;
   }
   if (strength != nullptr)
     *strength += needs.strength;

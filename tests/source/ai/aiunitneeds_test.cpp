@@ -4,6 +4,7 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "ai/aineedsmemo.h"
 #include "ai/aistrategy.h"
 #include "country/country.h"
 #include "map/areas.h"
@@ -14,6 +15,7 @@
 #include "state/currentgamestate.h"
 #include "unit/unitqueries.h"
 #include "support/aiobject.h"
+#include "support/relations.h"
 #include "unit/unit.h"
 #include "unit/unitqueries.h"
 #include "unit/unitplan.h"
@@ -75,6 +77,18 @@ protected:
   {
     CList<const COwnerArea*> visited;
     return agent.CalcNeededAreaDivs(area, strength, visited, false);
+  }
+  // Eastgate's theatre agent of the theatre, under full control, its area of operations and protected areas
+  // worked out.
+  CAIUnit& TheatreAgent(CTheatre& theatre)
+  {
+    CAIUnit& agent = NewAgent(Find("EGT"));
+    agent.SetTheatre(static_cast<int32_t>(theatre.GetId().GetNumber()));
+    agent.SetUnit(FirstOfKind("EGT", CUnit::KIND_THEATRE));
+    AIOf(Find("EGT")).SetFullControl(true);
+    agent.UpdateUnitOpsArea(&theatre);
+    agent.CalcProtectAreas();
+    return agent;
   }
 
 };
@@ -327,6 +341,51 @@ TEST_F(AIUnitNeedsTest, TheTheatresWalkAddsUpWhatItsAreasAnswerAlone)
   }
 }
 
+// Estimates with and without the pacts weighed, asked of the same areas in one scope in either order (the theatre's
+// walk and the transport's share one at a full pass), each answer what that question alone answers: with Greywall
+// (8) held by hostile Dunmere the two differ until the two countries sign a pact.
+TEST_F(AIUnitNeedsTest, OneScopeAnswersTheQuestionsWithAndWithoutPactsAsEachAloneDoes)
+{
+  for (const bool pact : {false, true})
+    for (const bool pactsFirst : {true, false})
+    {
+      SCOPED_TRACE(std::string(pact ? "a pact" : "no pact") + (pactsFirst ? ", pacts first" : ", pacts last"));
+      Restart();
+      Province(8)->ChangeController(Find("DUN"), CCurrentGameState::GetInstance()->GetCurrentDate(), false, true,
+                                    false);
+      for (CUnit* unit : CountryOf("DUN").GetUnits())
+        if (unit->GetUnitKind() == CUnit::KIND_DIVISION)
+          unit->SetLocation(Province(8));
+      CountryOf("LKL").SetAlignmentCord({CFixedPoint(200), CFixedPoint::FromRaw(15500)});
+      if (pact)
+        MakeRelation<CNap>(Find("EGT"), Find("DUN"));
+      ASSERT_TRUE(CountryOf("EGT").GetAIStrategy().IsHostile(Find("DUN")));
+      CTheatre& theatre = *CountryOf("EGT").GetAIStrategy().GetTheatres().GetHeadData();
+      CAIUnit& agent = TheatreAgent(theatre);
+      // Each area's answer and the enemy strength met, asked alone or in the one scope.
+      const auto ask = [&agent](const COwnerArea* area, bool pactAware)
+      {
+        int32_t strength = 0;
+        CList<const COwnerArea*> visited;
+        const int32_t needed = agent.CalcNeededAreaDivs(area, &strength, visited, pactAware);
+        return std::pair<int32_t, int32_t>(needed, strength);
+      };
+      std::vector<const COwnerArea*> areas;
+      for (const COwnerArea* area : theatre.GetAreas())
+        if (area != nullptr && area->IsValid())
+          areas.push_back(area);
+      std::vector<std::pair<int32_t, int32_t>> alone[2];
+      for (const bool pactAware : {false, true})
+        for (const COwnerArea* area : areas)
+          alone[pactAware].push_back(ask(area, pactAware));
+      EXPECT_EQ(alone[0] != alone[1], !pact) << "the pact alone decides whether the two questions differ";
+      const CAIUnit::CNeedsScope scope(agent);
+      for (const bool pactAware : {pactsFirst, !pactsFirst})
+        for (size_t at = 0; at < areas.size(); ++at)
+          EXPECT_EQ(ask(areas[at], pactAware), alone[pactAware][at]) << at << " " << pactAware;
+    }
+}
+
 // Walks one after another on one game each read the game as it is then: once Lakeland's bloc is no longer far off
 // and half of Dunmere's divisions have left Greywall, the second walk adds up what the areas answer alone then, not
 // what the first walk found.
@@ -344,12 +403,7 @@ TEST_F(AIUnitNeedsTest, EachWalkReadsTheGameAsItIsThen)
   const CPoint<CFixedPoint> lakeland = CountryOf("LKL").GetAlignmentCord();
   CountryOf("LKL").SetAlignmentCord({CFixedPoint(200), CFixedPoint::FromRaw(15500)});
   CTheatre& theatre = *CountryOf("EGT").GetAIStrategy().GetTheatres().GetHeadData();
-  CAIUnit& agent = NewAgent(Find("EGT"));
-  agent.SetTheatre(static_cast<int32_t>(theatre.GetId().GetNumber()));
-  agent.SetUnit(FirstOfKind("EGT", CUnit::KIND_THEATRE));
-  AIOf(Find("EGT")).SetFullControl(true);
-  agent.UpdateUnitOpsArea(&theatre);
-  agent.CalcProtectAreas();
+  CAIUnit& agent = TheatreAgent(theatre);
   const auto alone = [&](int32_t& strength)
   {
     strength = 0;
