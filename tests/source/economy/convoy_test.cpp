@@ -71,7 +71,27 @@ TEST(ConvoyTest, CreationDateIsSavedWhenSetAndReadBackInBothForms)
 
 namespace
 {
-using ConvoyRouteTest = ConvoyDefinesWorldTest;
+// A change to the world and whether the route is blocked after it.
+struct SRouteStep
+{
+  const char* name;
+  std::function<void()> change;
+  bool blocked;
+};
+
+class ConvoyRouteTest : public ConvoyDefinesWorldTest
+{
+protected:
+  // A fleet of the owner's in the province, listed with its country; the game state deletes it.
+  static CNavy* Fleet(const CCountryTag& owner, CProvince& at)
+  {
+    auto* fleet = new CNavy(owner);
+    fleet->RegisterId(NewUnitId());
+    fleet->SetLocation(&at);
+    owner.GetCountry()->AddUnit(fleet);
+    return fleet;
+  }
+};
 
 TEST_F(ConvoyRouteTest, TheRouteStartsAtTheStartPortAndEndsAtTheEndPort)
 {
@@ -259,20 +279,11 @@ TEST_F(ConvoyRouteTest, ARouteFoundOpenIsTestedAgainAfterEachChangeOfItsZonesUni
   ASSERT_EQ(convoy.GetPath().size(), 3u);
   const int32_t routeSea = convoy.GetPath()[1];
   // A fleet without ships of its own counts as one: this world has no ship types.
-  auto* fleet = new CNavy(rebels);
-  fleet->RegisterId(NewUnitId());
+  CNavy* fleet = Fleet(rebels, Province(MIDDLE_SEA));
   ASSERT_GE(fleet->GetSubUnitCount(), 1);
-  fleet->SetLocation(&Province(MIDDLE_SEA));
-  rebels.GetCountry()->AddUnit(fleet);
   const CCountryTag strait = Province(9).GetController();
   Province(routeSea).SetStraitLandProvince(9);
-  struct SStep
-  {
-    const char* name;
-    std::function<void()> change;
-    bool blocked;
-  };
-  const SStep steps[] = {
+  const SRouteStep steps[] = {
     {"a rebel fleet off the route", [] {}, false},
     {"the fleet in the route's sea", [&] { fleet->SetLocation(&Province(routeSea)); }, true},
     {"the fleet retreating there", [&] { fleet->SetRetreating(true); }, false},
@@ -287,7 +298,7 @@ TEST_F(ConvoyRouteTest, ARouteFoundOpenIsTestedAgainAfterEachChangeOfItsZonesUni
     {"the strait's land given back", [&] { Province(9).SetController(strait); }, false},
   };
   for (const bool scoped : {false, true})
-    for (const SStep& step : steps)
+    for (const SRouteStep& step : steps)
     {
       step.change();
       if (scoped)
@@ -313,16 +324,7 @@ TEST_F(ConvoyRouteTest, AChangeAtTheRoutesEndKeepsWatchingAnEnemyFleetAtSea)
   ASSERT_EQ(convoy.GetPath().size(), 3u);
   const int32_t routeSea = convoy.GetPath()[1];
   std::vector<CUnit*> fleets;
-  const auto fleetOf = [&](const CCountryTag& owner, int32_t at)
-  {
-    auto* fleet = new CNavy(owner);
-    fleet->RegisterId(NewUnitId());
-    fleet->SetLocation(&Province(at));
-    owner.GetCountry()->AddUnit(fleet);
-    fleets.push_back(fleet);
-    return fleet;
-  };
-  CUnit* enemy = fleetOf(rebels, MIDDLE_SEA);
+  CUnit* enemy = fleets.emplace_back(Fleet(rebels, Province(MIDDLE_SEA)));
   for (const bool scoped : {false, true})
   {
     enemy->SetRetreating(true);
@@ -335,7 +337,7 @@ TEST_F(ConvoyRouteTest, AChangeAtTheRoutesEndKeepsWatchingAnEnemyFleetAtSea)
       return convoy.IsRouteBlocked();
     };
     EXPECT_FALSE(blocked()) << "a retreating fleet";
-    fleetOf(m_Us, 1);
+    fleets.push_back(Fleet(m_Us, Province(1)));
     EXPECT_FALSE(blocked()) << "our fleet in the end port, the other still retreating";
     enemy->SetRetreating(false);
     EXPECT_TRUE(blocked()) << "the enemy fleet turns" << (scoped ? ", in a scope" : "");
@@ -354,17 +356,8 @@ TEST_F(ConvoyRouteTest, AFleetAtPeaceLeavesTheRouteOpenUntilItsCountryGoesToWar)
   const int32_t routeSea = convoy.GetPath()[1];
   const CCountryTag formerController = Province(routeSea).GetController();
   Province(routeSea).SetController(m_Us);
-  auto* fleet = new CNavy(m_Other);
-  fleet->RegisterId(NewUnitId());
-  fleet->SetLocation(&Province(routeSea));
-  m_Other.GetCountry()->AddUnit(fleet);
-  struct SStep
-  {
-    const char* name;
-    std::function<void()> change;
-    bool blocked;
-  };
-  const SStep steps[] = {
+  CNavy* fleet = Fleet(m_Other, Province(routeSea));
+  const SRouteStep steps[] = {
       {"the other's fleet at peace", [] {}, false},
       {"retreating at peace", [&] { fleet->SetRetreating(true); }, false},
       {"no longer retreating", [&] { fleet->SetRetreating(false); }, false},
@@ -373,7 +366,7 @@ TEST_F(ConvoyRouteTest, AFleetAtPeaceLeavesTheRouteOpenUntilItsCountryGoesToWar)
       {"no longer retreating at war", [&] { fleet->SetRetreating(false); }, true},
       {"peace again", [&] { EndWar(m_Us, m_Other); }, false},
   };
-  for (const SStep& step : steps)
+  for (const SRouteStep& step : steps)
   {
     step.change();
     {
