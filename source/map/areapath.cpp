@@ -105,6 +105,77 @@ private:
 std::atomic<uint64_t> s_GraphGeneration{0};
 std::atomic<uint64_t> s_CostChanges{0};
 
+// The numbers of the areas a graph has met, by the area's address: open addressing in a table of a power of two
+// slots, at most half of them full. Every search looks its start up, most of them for a few areas only. The
+// numbers are handed out in the order the areas are met, so the addresses decide nothing but where a slot lies.
+class CAreaNumbers
+{
+public:
+  static constexpr uint32_t NONE = ~0u;
+
+  void Clear()
+  {
+    if (m_Count != 0)
+      std::fill(m_Slots.begin(), m_Slots.end(), SSlot{});
+    m_Count = 0;
+  }
+  // The area's number; a new one, `next`, when it has none yet (then `added`).
+  uint32_t FindOrAdd(const COwnerArea* area, uint32_t next, bool& added)
+  {
+    if (2 * (m_Count + 1) > m_Slots.size())
+      Grow();
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t slot = Hash(area) & mask;; slot = (slot + 1) & mask)
+    {
+      SSlot& entry = m_Slots[slot];
+      if (entry.area == area)
+      {
+        added = false;
+        return entry.number;
+      }
+      if (entry.area == nullptr)
+      {
+        entry = {area, next};
+        ++m_Count;
+        added = true;
+        return next;
+      }
+    }
+  }
+
+private:
+  struct SSlot
+  {
+    const COwnerArea* area = nullptr;
+    uint32_t number = NONE;
+  };
+
+  size_t Hash(const COwnerArea* area) const
+  {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(area) * 0x9E3779B97F4A7C15ull) >> m_Shift);
+  }
+  void Grow()
+  {
+    std::vector<SSlot> old = std::move(m_Slots);
+    const size_t size = std::max<size_t>(64, 2 * old.size());
+    m_Slots.assign(size, SSlot{});
+    m_Shift = 64;
+    for (size_t at = size; at > 1; at >>= 1)
+      --m_Shift;
+    m_Count = 0;
+    for (const SSlot& entry : old)
+      if (entry.area != nullptr)
+      {
+        bool added = false;
+        FindOrAdd(entry.area, entry.number, added);
+      }
+  }
+
+  std::vector<SSlot> m_Slots;
+  size_t m_Count = 0;
+  int m_Shift = 64;
+};
+
 // The owner areas' neighbour records numbered and packed into arrays, for the searches: walking the records
 // themselves costs several cache misses for each neighbour, and the AI searches most of the map many times a
 // day. An area is numbered, with its first province, when a search first meets it and its neighbours are read
@@ -120,7 +191,7 @@ public:
     if (generation == m_Generation)
       return false;
     m_Generation = generation;
-    m_Numbers.clear();
+    m_Numbers.Clear();
     m_Areas.clear();
     m_FirstProvinces.clear();
     m_FirstIsLand.clear();
@@ -135,7 +206,8 @@ public:
   COwnerArea* GetArea(uint32_t index) const { return m_Areas[index]; }
   uint32_t NumberOf(COwnerArea* area)
   {
-    const auto [found, added] = m_Numbers.try_emplace(area, GetCount());
+    bool added = false;
+    const uint32_t number = m_Numbers.FindOrAdd(area, GetCount(), added);
     if (added)
     {
       m_Areas.push_back(area);
@@ -145,7 +217,7 @@ public:
       m_First.push_back(UNREAD);
       m_End.push_back(UNREAD);
     }
-    return found->second;
+    return number;
   }
   // The neighbours of the area, as positions in the neighbour array: read by index, as a search started inside
   // a cost callback may grow the arrays.
@@ -174,8 +246,7 @@ private:
   static constexpr uint32_t UNREAD = ~0u;
 
   uint64_t m_Generation = ~0ull;
-  // Looked up only: no order is taken from it.
-  std::unordered_map<const COwnerArea*, uint32_t> m_Numbers;
+  CAreaNumbers m_Numbers;
   std::vector<COwnerArea*> m_Areas;
   std::vector<const CProvince*> m_FirstProvinces;
   std::vector<uint8_t> m_FirstIsLand;
