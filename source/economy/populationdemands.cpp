@@ -11,11 +11,6 @@
 namespace
 {
 CPopulationDemands* g_Demands = nullptr;
-
-CFixedPoint At(const std::vector<CFixedPoint>& values, int32_t index)
-{
-  return index >= 0 && static_cast<size_t>(index) < values.size() ? values[static_cast<size_t>(index)] : CFixedPoint();
-}
 } // namespace
 
 CPopulationDemands* CPopulationDemands::GetInstance()
@@ -72,10 +67,6 @@ void CPopulationDemands::Load(std::unique_ptr<ScriptReader> reader)
     }
   });
 }
-
-CFixedPoint CPopulationDemands::GetGoodsDemand(int32_t goods) const { return At(m_Demands, goods); }
-
-CFixedPoint CPopulationDemands::GetDVIScale(int32_t goods) const { return At(m_DVIScale, goods); }
 
 int32_t CPopulationDemands::GetAmountDigits() const
 {

@@ -9,7 +9,7 @@
 #include "state/logswitches.h"
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,7 +18,8 @@ namespace
 // Rebuilt whole by their owners; ClearAll empties them with every game's areas.
 CList<CAlliedArea*> g_AlliedAreas;
 CList<CSupplierArea*> g_SupplierAreas;
-std::deque<CCountryAreaGroups> g_CountryGroups;
+// By country index; each entry stays where it was made. Looked up for every area a rebuild groups.
+std::vector<std::unique_ptr<CCountryAreaGroups>> g_CountryGroups;
 
 // Emptied groupings wait here for the next rebuild, which makes thousands of them; never destroyed, as the program
 // may end with some waiting.
@@ -51,6 +52,38 @@ private:
   std::optional<bool>& m_Kept;
 };
 
+// The pass over the supplier groups that runs, 0 outside one; every pass has a number of its own.
+uint64_t g_SupplyPass = 0;
+uint64_t g_SupplyPasses = 0;
+
+// Numbers a pass for as long as it lives. Within a pass the groups, their provinces and the countries' capitals
+// stay as they are; only the provinces' supplier ids change.
+class CSupplyPass
+{
+public:
+  CSupplyPass() { g_SupplyPass = ++g_SupplyPasses; }
+  ~CSupplyPass() { g_SupplyPass = 0; }
+  CSupplyPass(const CSupplyPass&) = delete;
+  CSupplyPass& operator=(const CSupplyPass&) = delete;
+};
+
+// A country's capital and capital area, asked once a pass for the owner of one group after another.
+struct SCapitalAsked
+{
+  uint64_t pass = 0;
+  const CCountry* country = nullptr;
+  const CProvince* capital = nullptr;
+  const COwnerArea* area = nullptr;
+};
+SCapitalAsked g_CapitalAsked;
+
+const SCapitalAsked& CapitalOf(const CCountry& country)
+{
+  if (g_SupplyPass == 0 || g_CapitalAsked.pass != g_SupplyPass || g_CapitalAsked.country != &country)
+    g_CapitalAsked = {g_SupplyPass, &country, country.GetCapitalLocation(), country.GetCapitalArea()};
+  return g_CapitalAsked;
+}
+
 // Whether every grouping of its kind is cleared and none was made since: clearing again would change nothing, and
 // the rebuild after every change of areas clears them twice.
 bool g_AlliedCleared = false;
@@ -61,7 +94,7 @@ CCountryAreaGroups& GroupsOf(const CCountry& country)
 {
   const int32_t index = country.GetCountryTag().GetIndex();
   if (index >= 0 && static_cast<size_t>(index) < g_CountryGroups.size())
-    return g_CountryGroups[static_cast<size_t>(index)];
+    return *g_CountryGroups[static_cast<size_t>(index)];
   return CCountryAreaGroups::For(country);
 }
 
@@ -214,8 +247,8 @@ void CAlliedArea::ClearAll()
           area->SetAlliedArea(nullptr);
       });
   // Every entry, also of countries the table no longer holds.
-  for (CCountryAreaGroups& groups : g_CountryGroups)
-    groups.ClearAlliedAreas();
+  for (const std::unique_ptr<CCountryAreaGroups>& groups : g_CountryGroups)
+    groups->ClearAlliedAreas();
   // Every allied area is in the global list; their areas already let go of them.
   for (CAlliedArea* allied : g_AlliedAreas)
   {
@@ -296,8 +329,12 @@ bool CSupplierArea::HasCommonSupplier() const { return QualifiesForSupplier(m_Ar
 
 void CSupplierArea::SupplyFrom(int32_t id, const char* caller) const
 {
-  const CCurrentGameState* state = CCurrentGameState::GetInstance();
   const bool log = IsLogging(g_LogSupply, LOG_SUPPLY_FUEL);
+  if (!log && g_SupplyPass != 0 && m_SuppliedIn == g_SupplyPass && m_SuppliedId == id)
+    return;
+  m_SuppliedId = id;
+  m_SuppliedIn = g_SupplyPass;
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
   const CProvince* supplier = id > 0 ? state->GetProvince(id) : nullptr;
   for (const COwnerArea* area : m_Areas)
     for (CProvince* province : area->GetProvinces())
@@ -361,8 +398,9 @@ void CSupplierArea::UpdateCommonSupplierProvince()
   const CCountry* owner = supplier != nullptr && !supplier->GetOwner().IsNull() ? supplier->GetOwner().GetCountry()
                                                                                 : nullptr;
   const COwnerArea* area = supplier != nullptr ? supplier->GetOwnerArea() : nullptr;
-  const CProvince* capital = owner != nullptr ? owner->GetCapitalLocation() : nullptr;
-  if (owner != nullptr && area != owner->GetCapitalArea() && capital != nullptr &&
+  const SCapitalAsked* asked = owner != nullptr ? &CapitalOf(*owner) : nullptr;
+  const CProvince* capital = asked != nullptr ? asked->capital : nullptr;
+  if (owner != nullptr && area != asked->area && capital != nullptr &&
       capital->GetContinent() == supplier->GetContinent() && !area->GetNeighbours().IsEmpty())
   {
     int64_t best = 9999000;
@@ -408,8 +446,8 @@ void CSupplierArea::ClearAll()
           area->SetSupplierArea(nullptr);
       });
   // Every entry, also of countries the table no longer holds.
-  for (CCountryAreaGroups& groups : g_CountryGroups)
-    groups.ClearSupplierAreas();
+  for (const std::unique_ptr<CCountryAreaGroups>& groups : g_CountryGroups)
+    groups->ClearSupplierAreas();
   for (CSupplierArea* supplier : g_SupplierAreas)
   {
     supplier->m_Areas.RemoveAll();
@@ -422,6 +460,7 @@ void CSupplierArea::ClearAll()
 
 void CSupplierArea::ChooseCommonSupplierProvinces()
 {
+  const CSupplyPass pass;
   for (CSupplierArea* supplier : g_SupplierAreas)
   {
     supplier->SetCommonSupplierProvince();
@@ -456,6 +495,7 @@ void COwnerArea::RebuildSupplierAreas()
 {
   const CLogSwitchKept kept(g_LogSupply, LOG_SUPPLY_FUEL);
   CSupplierArea::ClearAll();
+  const CSupplyPass pass;
   const bool log = *g_LogSupply;
   ForEachCountry(
       [log](CCountry& country)
@@ -549,9 +589,9 @@ CCountryTag COwnerArea::GetLeaderTag(const CList<COwnerArea*>& areas, const CCou
 CCountryAreaGroups& CCountryAreaGroups::For(const CCountry& country)
 {
   const auto index = static_cast<size_t>(std::max(country.GetCountryTag().GetIndex(), 0));
-  if (index >= g_CountryGroups.size())
-    g_CountryGroups.resize(index + 1);
-  return g_CountryGroups[index];
+  while (index >= g_CountryGroups.size())
+    g_CountryGroups.push_back(std::make_unique<CCountryAreaGroups>());
+  return *g_CountryGroups[index];
 }
 
 // A grouping takes a country's areas one after another, so the last entry is tried first.

@@ -76,6 +76,10 @@ private:
 
   CList<COwnerArea*> m_Areas;
   int32_t m_CommonSupplierProvince = 0;
+  // The id every province of the group was last given, and in which pass over the groups (0 for none): within
+  // one pass nothing else gives them another, so giving the same id again changes nothing.
+  mutable int32_t m_SuppliedId = 0;
+  mutable uint64_t m_SuppliedIn = 0;
 };
 
 // The allied and supplier areas in which a country owns an area, each once; not owned. Kept beside the

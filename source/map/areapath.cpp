@@ -5,7 +5,6 @@
 #include "diplomacy/relationties.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
-#include "map/walkmarks.h"
 #include "province/province.h"
 
 #include <algorithm>
@@ -106,6 +105,77 @@ private:
 std::atomic<uint64_t> s_GraphGeneration{0};
 std::atomic<uint64_t> s_CostChanges{0};
 
+// The numbers of the areas a graph has met, by the area's address: open addressing in a table of a power of two
+// slots, at most half of them full. Every search looks its start up, most of them for a few areas only. The
+// numbers are handed out in the order the areas are met, so the addresses decide nothing but where a slot lies.
+class CAreaNumbers
+{
+public:
+  static constexpr uint32_t NONE = ~0u;
+
+  void Clear()
+  {
+    if (m_Count != 0)
+      std::fill(m_Slots.begin(), m_Slots.end(), SSlot{});
+    m_Count = 0;
+  }
+  // The area's number; a new one, `next`, when it has none yet (then `added`).
+  uint32_t FindOrAdd(const COwnerArea* area, uint32_t next, bool& added)
+  {
+    if (2 * (m_Count + 1) > m_Slots.size())
+      Grow();
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t slot = Hash(area) & mask;; slot = (slot + 1) & mask)
+    {
+      SSlot& entry = m_Slots[slot];
+      if (entry.area == area)
+      {
+        added = false;
+        return entry.number;
+      }
+      if (entry.area == nullptr)
+      {
+        entry = {area, next};
+        ++m_Count;
+        added = true;
+        return next;
+      }
+    }
+  }
+
+private:
+  struct SSlot
+  {
+    const COwnerArea* area = nullptr;
+    uint32_t number = NONE;
+  };
+
+  size_t Hash(const COwnerArea* area) const
+  {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(area) * 0x9E3779B97F4A7C15ull) >> m_Shift);
+  }
+  void Grow()
+  {
+    std::vector<SSlot> old = std::move(m_Slots);
+    const size_t size = std::max<size_t>(64, 2 * old.size());
+    m_Slots.assign(size, SSlot{});
+    m_Shift = 64;
+    for (size_t at = size; at > 1; at >>= 1)
+      --m_Shift;
+    m_Count = 0;
+    for (const SSlot& entry : old)
+      if (entry.area != nullptr)
+      {
+        bool added = false;
+        FindOrAdd(entry.area, entry.number, added);
+      }
+  }
+
+  std::vector<SSlot> m_Slots;
+  size_t m_Count = 0;
+  int m_Shift = 64;
+};
+
 // The owner areas' neighbour records numbered and packed into arrays, for the searches: walking the records
 // themselves costs several cache misses for each neighbour, and the AI searches most of the map many times a
 // day. An area is numbered, with its first province, when a search first meets it and its neighbours are read
@@ -121,7 +191,7 @@ public:
     if (generation == m_Generation)
       return false;
     m_Generation = generation;
-    m_Numbers.clear();
+    m_Numbers.Clear();
     m_Areas.clear();
     m_FirstProvinces.clear();
     m_FirstIsLand.clear();
@@ -136,7 +206,8 @@ public:
   COwnerArea* GetArea(uint32_t index) const { return m_Areas[index]; }
   uint32_t NumberOf(COwnerArea* area)
   {
-    const auto [found, added] = m_Numbers.try_emplace(area, GetCount());
+    bool added = false;
+    const uint32_t number = m_Numbers.FindOrAdd(area, GetCount(), added);
     if (added)
     {
       m_Areas.push_back(area);
@@ -146,7 +217,7 @@ public:
       m_First.push_back(UNREAD);
       m_End.push_back(UNREAD);
     }
-    return found->second;
+    return number;
   }
   // The neighbours of the area, as positions in the neighbour array: read by index, as a search started inside
   // a cost callback may grow the arrays.
@@ -175,8 +246,7 @@ private:
   static constexpr uint32_t UNREAD = ~0u;
 
   uint64_t m_Generation = ~0ull;
-  // Looked up only: no order is taken from it.
-  std::unordered_map<const COwnerArea*, uint32_t> m_Numbers;
+  CAreaNumbers m_Numbers;
   std::vector<COwnerArea*> m_Areas;
   std::vector<const CProvince*> m_FirstProvinces;
   std::vector<uint8_t> m_FirstIsLand;
@@ -185,29 +255,56 @@ private:
   std::vector<uint32_t> m_Neighbours;
 };
 
-// Per area number, whether the current search has pushed it.
-using CAreaMarks = CWalkMarks;
-
-// What a search knows of an area it pushed: the cost of getting there and the area before (NO_AREA next to the
-// start). Kept by area number, as an area is pushed once a search.
-struct SReached
+// What a search knows of an area, by area number: whether it has pushed it, at what cost and from which area
+// (NO_AREA next to the start), and the first of the several-target search's targets waiting for it. A field
+// counts only while its mark is the search's, so that the next search starts without clearing them.
+struct SSearchArea
 {
   float cost;
   uint32_t parent;
+  uint32_t pushed;
+  uint32_t waiting;
+  uint32_t firstTarget;
 };
 
 // What a search works in, kept from one search to the next; a search that starts while another runs on the
 // same thread (a cost callback that searches) gets its own.
 struct SSearchRoom
 {
-  // Valid where visited carries the search's mark.
-  std::vector<SReached> reached;
-  CAreaMarks visited;
+  void Begin()
+  {
+    if (++mark == 0)
+    {
+      for (SSearchArea& area : areas)
+        area.pushed = area.waiting = 0;
+      mark = 1;
+    }
+    open.Clear();
+  }
+  // Room for every area the graph has numbered: the searches read the areas by number without checks, and
+  // number new ones only as they read neighbours (a search inside a cost callback too).
+  void Fit(const CAreaGraph& graph)
+  {
+    if (areas.size() < graph.GetCount())
+      areas.resize(graph.GetCount(), SSearchArea{0.0f, NO_AREA, 0, 0, NO_TARGET});
+  }
+  bool IsPushed(uint32_t index) const { return areas[index].pushed == mark; }
+  bool IsWaitedFor(uint32_t index) const { return areas[index].waiting == mark; }
+  // Counts the area as visited from here on; it goes into the open list unless it is the start.
+  void Visit(uint32_t index) { areas[index].pushed = mark; }
+  void Push(uint32_t index, float cost, uint32_t parent)
+  {
+    SSearchArea& area = areas[index];
+    area.cost = cost;
+    area.parent = parent;
+    area.pushed = mark;
+    open.Push(cost, index);
+  }
+
+  std::vector<SSearchArea> areas;
+  uint32_t mark = 0;
   CAreaHeap open;
-  // The several-target search's targets waiting for their area, by area number: the first target's position
-  // where waitMarks carries the search's mark, each next one in waitNext.
-  CAreaMarks waitMarks;
-  std::vector<uint32_t> waitFirst;
+  // The several-target search's targets after each area's first, in a chain by target position.
   std::vector<uint32_t> waitNext;
   bool busy = false;
 };
@@ -255,51 +352,61 @@ float CMilAccessAreaCostCallback::Cost(const COwnerArea& area) const
   return CostOfKnown(area, first, first != nullptr && IsLandProvince(*first));
 }
 
+// CostOfKnown for the asker's country, which a search looks up once.
+struct SMilAccessPricing
+{
+  static const CCountry* AskerOf(const CMilAccessAreaCostCallback& callback) { return callback.m_Asker.GetCountry(); }
+  [[gnu::always_inline]] static float Price(const CMilAccessAreaCostCallback& callback, const CCountry* country,
+                                            const CProvince* first, bool firstIsLand)
+  {
+    if (first == nullptr || first->GetOwner().GetIndex() == 0)
+      return CLOSED;
+    const CCountryTag& owner = first->GetOwner();
+    bool mayEnter = false;
+    bool closedStrait = false;
+    if (country != nullptr && first->GetStraitLandProvince() != 0)
+    {
+      closedStrait = first->IsClosedStrait(callback.m_Asker);
+      callback.m_Asked.push_back({first, true, closedStrait});
+    }
+    if (country != nullptr && !closedStrait)
+    {
+      const int32_t index = owner.GetIndex();
+      if (index > 0 && first->GetController() == owner && firstIsLand)
+      {
+        if (callback.m_HeldByOwner.size() <= static_cast<size_t>(index))
+          callback.m_HeldByOwner.resize(static_cast<size_t>(index) + 1, 0);
+        uint8_t& known = callback.m_HeldByOwner[static_cast<size_t>(index)];
+        if (known == 0)
+        {
+          known = country->CanEnterProvinceIgnoringStraits(*first) ? 2 : 1;
+          callback.m_Asked.push_back({first, false, known == 2});
+        }
+        mayEnter = known == 2;
+      }
+      else
+      {
+        // Past the straits the answer depends on the owner, the controller and whether it is land alone.
+        const uint64_t key = (uint64_t{static_cast<uint32_t>(index)} << 32) |
+                             uint64_t{static_cast<uint32_t>(first->GetController().GetIndex())};
+        const auto [known, added] = callback.m_HeldByOther[firstIsLand ? 1 : 0].try_emplace(key, false);
+        if (added)
+        {
+          known->second = country->CanEnterProvinceIgnoringStraits(*first);
+          callback.m_Asked.push_back({first, false, known->second});
+        }
+        mayEnter = known->second;
+      }
+    }
+    if (mayEnter)
+      return 1.0f;
+    return callback.m_Asker.GetIndex() == owner.GetIndex() ? 0.0f : 2.0f;
+  }
+};
+
 float CMilAccessAreaCostCallback::CostOfKnown(const COwnerArea&, const CProvince* first, bool firstIsLand) const
 {
-  if (first == nullptr || first->GetOwner().GetIndex() == 0)
-    return CLOSED;
-  const CCountryTag& owner = first->GetOwner();
-  const CCountry* country = m_Asker.GetCountry();
-  bool mayEnter = false;
-  bool closedStrait = false;
-  if (country != nullptr && first->GetStraitLandProvince() != 0)
-  {
-    closedStrait = first->IsClosedStrait(m_Asker);
-    m_Asked.push_back({first, true, closedStrait});
-  }
-  if (country != nullptr && !closedStrait)
-  {
-    const int32_t index = owner.GetIndex();
-    if (index > 0 && first->GetController() == owner && firstIsLand)
-    {
-      if (m_HeldByOwner.size() <= static_cast<size_t>(index))
-        m_HeldByOwner.resize(static_cast<size_t>(index) + 1, 0);
-      uint8_t& known = m_HeldByOwner[static_cast<size_t>(index)];
-      if (known == 0)
-      {
-        known = country->CanEnterProvinceIgnoringStraits(*first) ? 2 : 1;
-        m_Asked.push_back({first, false, known == 2});
-      }
-      mayEnter = known == 2;
-    }
-    else
-    {
-      // Past the straits the answer depends on the owner, the controller and whether it is land alone.
-      const uint64_t key = (uint64_t{static_cast<uint32_t>(index)} << 32) |
-                           uint64_t{static_cast<uint32_t>(first->GetController().GetIndex())};
-      const auto [known, added] = m_HeldByOther[firstIsLand ? 1 : 0].try_emplace(key, false);
-      if (added)
-      {
-        known->second = country->CanEnterProvinceIgnoringStraits(*first);
-        m_Asked.push_back({first, false, known->second});
-      }
-      mayEnter = known->second;
-    }
-  }
-  if (mayEnter)
-    return 1.0f;
-  return m_Asker.GetIndex() == owner.GetIndex() ? 0.0f : 2.0f;
+  return SMilAccessPricing::Price(*this, m_Asker.GetCountry(), first, firstIsLand);
 }
 
 bool CMilAccessAreaCostCallback::AnswersHold() const
@@ -332,36 +439,24 @@ bool CMilAccessAreaCostCallback::AnswersHold() const
 
 namespace
 {
-// Pushes the area reached from the parent at the cost: it counts as visited from here on. In the searches' inner
-// loops.
-[[gnu::always_inline]] inline void PushReached(SSearchRoom& room, const CAreaGraph& graph, uint32_t index, float cost, uint32_t parent)
-{
-  if (room.reached.size() <= index)
-    room.reached.resize(graph.GetCount());
-  room.reached[index] = {cost, parent};
-  room.open.Push(cost, index);
-  room.visited.Insert(index);
-}
-
 bool Search(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& callback, CList<COwnerArea*>& path,
             SSearchRoom& room, CAreaGraph& graph)
 {
-  room.visited.Clear();
-  room.open.Clear();
-  CAreaMarks& visited = room.visited;
+  room.Begin();
   CAreaHeap& open = room.open;
   const uint32_t startIndex = graph.NumberOf(start);
-  visited.Insert(startIndex);
 
   // Next to the start the target is priced like any other area.
   {
     const auto [first, end] = graph.GetNeighbourRange(startIndex);
+    room.Fit(graph);
+    room.Visit(startIndex);
     for (uint32_t at = first; at < end; ++at)
     {
       const uint32_t index = graph.GetNeighbour(at);
       const float cost = graph.CostOf(index, callback);
       if (!IsClosed(cost))
-        PushReached(room, graph, index, cost, NO_AREA);
+        room.Push(index, cost, NO_AREA);
     }
   }
 
@@ -370,23 +465,24 @@ bool Search(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& call
     const uint32_t node = open.Pop();
     if (graph.GetArea(node) == target)
     {
-      for (uint32_t step = node; step != NO_AREA; step = room.reached[step].parent)
+      for (uint32_t step = node; step != NO_AREA; step = room.areas[step].parent)
         path.AddHead(graph.GetArea(step));
       return true;
     }
-    const double cost = room.reached[node].cost;
+    const double cost = room.areas[node].cost;
     const auto [first, end] = graph.GetNeighbourRange(node);
+    room.Fit(graph);
     for (uint32_t at = first; at < end; ++at)
     {
       const uint32_t index = graph.GetNeighbour(at);
-      if (visited.Contains(index))
+      if (room.IsPushed(index))
         continue;
       float step = graph.CostOf(index, callback);
       if (graph.GetArea(index) == target)
         step = 0.0f;
       else if (IsClosed(step))
         continue;
-      PushReached(room, graph, index, static_cast<float>(cost + static_cast<double>(step)), node);
+      room.Push(index, static_cast<float>(cost + static_cast<double>(step)), node);
     }
   }
   return false;
@@ -456,9 +552,7 @@ void SearchRoutes(COwnerArea* start, const std::vector<COwnerArea*>& targets, SA
                   CAreaGraph& graph, Price&& price)
 {
   std::vector<bool>& found = routes.found;
-  room.visited.Clear();
-  room.open.Clear();
-  room.waitMarks.Clear();
+  room.Begin();
   room.waitNext.assign(targets.size(), NO_TARGET);
   // Each area's waiting targets in their order: the last first onto the front of its chain.
   size_t open = 0;
@@ -470,11 +564,11 @@ void SearchRoutes(COwnerArea* start, const std::vector<COwnerArea*>& targets, SA
       continue;
     }
     const uint32_t index = graph.NumberOf(targets[at]);
-    if (room.waitFirst.size() <= index)
-      room.waitFirst.resize(graph.GetCount(), NO_TARGET);
-    room.waitNext[at] = room.waitMarks.Contains(index) ? room.waitFirst[index] : NO_TARGET;
-    room.waitFirst[index] = static_cast<uint32_t>(at);
-    room.waitMarks.Insert(index);
+    room.Fit(graph);
+    SSearchArea& area = room.areas[index];
+    room.waitNext[at] = area.waiting == room.mark ? area.firstTarget : NO_TARGET;
+    area.firstTarget = static_cast<uint32_t>(at);
+    area.waiting = room.mark;
     ++open;
   }
   if (open == 0)
@@ -482,64 +576,57 @@ void SearchRoutes(COwnerArea* start, const std::vector<COwnerArea*>& targets, SA
   // A target is reached when it is first pushed, or, closed, when the first popped area beside it is
   // expanded: its route is then fixed, as in the search for it alone, where it would be pushed there at no
   // cost.
-  const auto waits = [&room](uint32_t index)
-  { return room.waitMarks.Contains(index) && room.waitFirst[index] != NO_TARGET; };
   const auto reach = [&](uint32_t index, uint32_t parent)
   {
     // Written from the target back to the start, then turned round; the targets of one area share it.
     const auto first = static_cast<uint32_t>(routes.areas.size());
     routes.areas.push_back(graph.GetArea(index));
-    for (uint32_t step = parent; step != NO_AREA; step = room.reached[step].parent)
+    for (uint32_t step = parent; step != NO_AREA; step = room.areas[step].parent)
       routes.areas.push_back(graph.GetArea(step));
     std::reverse(routes.areas.begin() + first, routes.areas.end());
     const auto end = static_cast<uint32_t>(routes.areas.size());
-    for (uint32_t at = room.waitFirst[index]; at != NO_TARGET; at = room.waitNext[at])
+    for (uint32_t at = room.areas[index].firstTarget; at != NO_TARGET; at = room.waitNext[at])
     {
       found[at] = true;
       routes.first[at] = first;
       routes.end[at] = end;
       --open;
     }
-    room.waitFirst[index] = NO_TARGET;
+    room.areas[index].waiting = 0;
   };
-  CAreaMarks& visited = room.visited;
   CAreaHeap& heap = room.open;
   const uint32_t startIndex = graph.NumberOf(start);
-  visited.Insert(startIndex);
-  const auto push = [&](uint32_t index, float cost, uint32_t parent)
-  {
-    PushReached(room, graph, index, cost, parent);
-    if (waits(index))
-      reach(index, parent);
-  };
   {
     const auto [first, end] = graph.GetNeighbourRange(startIndex);
+    room.Fit(graph);
+    room.Visit(startIndex);
     for (uint32_t at = first; at < end; ++at)
     {
       const uint32_t index = graph.GetNeighbour(at);
       const float cost = price(index);
-      if (!IsClosed(cost))
-        push(index, cost, NO_AREA);
+      if (IsClosed(cost))
+        continue;
+      room.Push(index, cost, NO_AREA);
+      if (room.IsWaitedFor(index))
+        reach(index, NO_AREA);
     }
   }
   while (open > 0 && !heap.IsEmpty())
   {
     const uint32_t node = heap.Pop();
-    const double cost = room.reached[node].cost;
+    const double cost = room.areas[node].cost;
     const auto [first, end] = graph.GetNeighbourRange(node);
+    room.Fit(graph);
     for (uint32_t at = first; at < end; ++at)
     {
       const uint32_t index = graph.GetNeighbour(at);
-      if (visited.Contains(index))
+      if (room.IsPushed(index))
         continue;
       const float step = price(index);
-      if (IsClosed(step))
-      {
-        if (waits(index))
-          reach(index, node);
-        continue;
-      }
-      push(index, static_cast<float>(cost + static_cast<double>(step)), node);
+      if (!IsClosed(step))
+        room.Push(index, static_cast<float>(cost + static_cast<double>(step)), node);
+      if (room.IsWaitedFor(index))
+        reach(index, node);
     }
   }
 }
@@ -560,11 +647,12 @@ void FindAreaRoutes(COwnerArea* start, const std::vector<COwnerArea*>& targets, 
         if (typeid(callback) == typeid(CMilAccessAreaCostCallback))
         {
           const auto& access = static_cast<const CMilAccessAreaCostCallback&>(callback);
+          const CCountry* country = SMilAccessPricing::AskerOf(access);
           SearchRoutes(start, targets, routes, room, graph,
                        [&](uint32_t index)
                        {
-                         return access.CMilAccessAreaCostCallback::CostOfKnown(
-                             *graph.GetArea(index), graph.GetFirstProvince(index), graph.IsFirstLand(index));
+                         return SMilAccessPricing::Price(access, country, graph.GetFirstProvince(index),
+                                                         graph.IsFirstLand(index));
                        });
         }
         else

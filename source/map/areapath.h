@@ -65,6 +65,9 @@ public:
   bool AnswersHold() const;
 
 private:
+  // The pricing itself, which the several-target search calls directly (map/areapath.cpp).
+  friend struct SMilAccessPricing;
+
   // By country index, the overlord's index and the faction.
   using Standings = std::vector<std::pair<int32_t, const CFaction*>>;
   static void ReadStandings(Standings& standings);

@@ -198,6 +198,23 @@ TEST_F(AreaGroupTest, MembershipIsJudgedAgainstTheSeedsOwner)
   EXPECT_EQ(FirstIds(AreaOf(5)->GetAlliedArea()), (std::vector<int32_t>{5}));
 }
 
+//  1  2  3  4
+// A group takes a neighbour's supplier only when it is cut off from its own owner's capital area: the capital
+// of the owner of each group in turn, not of the group before.
+TEST_F(AreaGroupTest, EachGroupIsJudgedByItsOwnOwnersCapital)
+{
+  Draw(4, 1, {}, {});
+  Hand("AABB");
+  SetCapital('A', 1);
+  SetCapital('B', 4);
+  Country('A').GetRelation(TagOf('B')).SetMilitaryAccess(true);
+  Country('B').GetRelation(TagOf('A')).SetMilitaryAccess(true);
+  Group();
+  EXPECT_EQ(Suppliers({1, 2, 3, 4}), (std::vector<int32_t>{1, 1, 4, 4}));
+  CSupplierArea::ChooseCommonSupplierProvinces();
+  EXPECT_EQ(Suppliers({1, 2, 3, 4}), (std::vector<int32_t>{1, 1, 4, 4})) << "chosen again";
+}
+
 //  1  2  3  4  5  6
 TEST_F(AreaGroupTest, TheSidesOfTheWarsGroupTheAreasAsALoadedGameGroupsThem)
 {
@@ -250,7 +267,8 @@ TEST_F(AreaGroupTest, ADestroyedAreaLeavesItsGroupings)
   EXPECT_TRUE(CCountryAreaGroups::For(Country('A')).GetSupplierAreas().IsEmpty());
 }
 
-TEST_F(AreaGroupTest, TheStartPicksTheSuppliersAgain)
+// Each pass over the groups gives every province its group's supplier, whatever an earlier pass gave it.
+TEST_F(AreaGroupTest, TheStartAndEveryRebuildPickTheSuppliersAgain)
 {
   Draw(4, 3, {}, {});
   Hand("AAAA"
@@ -259,8 +277,16 @@ TEST_F(AreaGroupTest, TheStartPicksTheSuppliersAgain)
   SetCapital('A', 6);
   Group();
   EXPECT_EQ(Province(12).GetSupplierProvince(), 6);
-  Province(12).SetSupplierProvince(0);
-  CSupplierArea::ChooseCommonSupplierProvinces();
-  EXPECT_EQ(Province(12).GetSupplierProvince(), 6);
+  const std::pair<const char*, void (*)()> passes[] = {
+      {"the start", &CSupplierArea::ChooseCommonSupplierProvinces},
+      {"a rebuild", &COwnerArea::RebuildSupplierAreas},
+      {"the start again", &CSupplierArea::ChooseCommonSupplierProvinces},
+  };
+  for (const auto& [name, pass] : passes)
+  {
+    Province(12).SetSupplierProvince(0);
+    pass();
+    EXPECT_EQ(Province(12).GetSupplierProvince(), 6) << name;
+  }
 }
 } // namespace
