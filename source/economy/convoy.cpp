@@ -382,9 +382,10 @@ bool CConvoy::IsRouteBlocked() const
 
   // The steps kept with the last open answer, while a partial test below reads them.
   thread_local std::vector<uint32_t> keptSteps;
-  // The whole test, or with `partial` only the zones stamped since the route was found open: each other zone
-  // answers as it did then but for the units of its kept step. An open answer is kept with the steps whose zones
-  // held units that may be hostile when it is asked to.
+  // The whole test, or with `partial` only the zones whose holders were stamped since the route was found open: a
+  // zone whose units alone changed weighs its units, and each other zone answers as it did then but for the units
+  // of its kept step. An open answer is kept with the steps whose zones held units that may be hostile when it is
+  // asked to.
   const auto walk = [&](bool keep, bool partial)
   {
     // A sea zone one passable step from one known to join the start's sea joins it too: the path's zones
@@ -410,6 +411,21 @@ bool CConvoy::IsRouteBlocked() const
       if (province == nullptr)
         continue;
       const uint8_t step = steps.steps[index];
+      if (partial && CConvoyRouteStamps::StampedAfter(id, steps.openAt) &&
+          !CConvoyRouteStamps::HoldersStampedAfter(id, steps.openAt))
+      {
+        // Only its units changed: its entry, strait and connection answer as before.
+        if ((step & STEP_SEA) != 0)
+        {
+          joined = province;
+          joinedId = id;
+        }
+        if (HasHostileUnit(memo, *province, id))
+          return true;
+        if (keep && HeldUnits(memo, *province, id) && MayHoldUnitHostileTo(*province))
+          steps.unitSteps.push_back(static_cast<uint32_t>(index));
+        continue;
+      }
       if (partial && !CConvoyRouteStamps::StampedAfter(id, steps.openAt))
       {
         if ((step & STEP_SEA) != 0)

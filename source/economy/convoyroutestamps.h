@@ -1,5 +1,5 @@
 // What can turn a convoy route's blocked test around, counted where it changes: a province's units, controller
-// or owner (a stamp by the province's id), and the wars, the straits and the map's sea parts (the world's
+// or owner (a stamp by the province's id, and for the holders a second one), and the wars, the straits and the map's sea parts (the world's
 // count). A route found open keeps that answer while none of its zones was stamped and the world's count
 // stayed, so that only its zones with units of the controllers' enemies, whose fighting, retreats and strengths
 // no stamp follows, are weighed again (convoy.cpp).
@@ -24,10 +24,23 @@ public:
     {
       // Stamps from before the wrap could pass for later ones: every answer kept goes with them.
       s_Stamps.assign(s_Stamps.size(), 0);
+      s_HolderStamps.assign(s_HolderStamps.size(), 0);
       s_Clock = 0;
       NoteWorld();
     }
     s_Stamps[index] = ++s_Clock;
+  }
+
+  // The province's owner or controller changed, or it was reset: its stamp moves, and its holders' stamp with it.
+  static void NoteHolders(int32_t id)
+  {
+    NoteProvince(id);
+    if (id < 0)
+      return;
+    const size_t index = static_cast<size_t>(id);
+    if (index >= s_HolderStamps.size())
+      s_HolderStamps.resize(index + 1, 0);
+    s_HolderStamps[index] = s_Clock;
   }
 
   static void NoteWorld() { ++s_World; }
@@ -35,7 +48,7 @@ public:
   // A controller closes or opens the straits whose land it holds: those count for the world.
   static void NoteControllerChanged(int32_t id)
   {
-    NoteProvince(id);
+    NoteHolders(id);
     if (id > 0 && static_cast<size_t>(id) < s_StraitLands.size() && s_StraitLands[static_cast<size_t>(id)] > 0)
       NoteWorld();
   }
@@ -74,6 +87,13 @@ public:
     return id >= 0 && static_cast<size_t>(id) < s_Stamps.size() && s_Stamps[static_cast<size_t>(id)] > since;
   }
 
+  // Whether the province's owner or controller changed, or it was reset, after the clock read since: a province
+  // stamped since but not so saw only its units change.
+  static bool HoldersStampedAfter(int32_t id, uint32_t since)
+  {
+    return id >= 0 && static_cast<size_t>(id) < s_HolderStamps.size() && s_HolderStamps[static_cast<size_t>(id)] > since;
+  }
+
   // Whether no province of the list was stamped after the clock read since.
   static bool NoneStampedAfter(const std::vector<int32_t>& ids, uint32_t since)
   {
@@ -105,6 +125,7 @@ private:
   static inline uint32_t s_Clock = 0;
   static inline uint64_t s_World = 1;
   static inline std::vector<uint32_t> s_Stamps;
+  static inline std::vector<uint32_t> s_HolderStamps;
   static inline std::vector<uint32_t> s_StraitLands;
   static inline std::vector<uint32_t> s_StraitSeas;
 };

@@ -251,7 +251,7 @@ void CProvince::ChangeOwner(const CCountryTag& newTag, const CTorDate& date, boo
     if (CCountry* oldCountry = CountryOf(oldTag))
       oldCountry->GetOwnedProvinceList().Remove(m_Id);
   m_Owner = newTag;
-  CConvoyRouteStamps::NoteProvince(m_Id);
+  CConvoyRouteStamps::NoteHolders(m_Id);
   NoteAreaCostsChanged();
   if (CMap* map = GetMap())
     map->OnOwnerChanged(*this);

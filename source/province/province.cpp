@@ -245,7 +245,7 @@ void CProvince::Reset()
   m_Cores.RemoveAll();
   m_Units.RemoveAll();
   ForgetGarrisons();
-  CConvoyRouteStamps::NoteProvince(m_Id);
+  CConvoyRouteStamps::NoteHolders(m_Id);
   m_UnitOwners.clear();
   m_SoleUnitOwner = NO_UNIT_OWNER;
   if (m_Port != nullptr)
@@ -685,7 +685,7 @@ void CProvince::MoveOwner(const CCountryTag& owner, bool skipCountryLists)
   if (!skipCountryLists)
     MoveBetweenLists(m_Id, OwnedList(m_Owner), OwnedList(owner));
   m_Owner = owner;
-  CConvoyRouteStamps::NoteProvince(m_Id);
+  CConvoyRouteStamps::NoteHolders(m_Id);
   NoteAreaCostsChanged();
   if (CMap* map = GetMap())
     map->OnOwnerChanged(*this);

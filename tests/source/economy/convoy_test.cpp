@@ -314,6 +314,35 @@ TEST_F(ConvoyRouteTest, ARouteFoundOpenIsTestedAgainAfterEachChangeOfItsZonesUni
   State().DeleteUnit(fleet, false, 0);
 }
 
+// A zone changing hands moves no world count: a route found open weighs that zone whole again, and one taken by a
+// country whose limited war keeps us out of its sea closes the route.
+TEST_F(ConvoyRouteTest, ARouteZoneTakenInALimitedWarClosesTheRouteFoundOpenBefore)
+{
+  CConvoy& convoy = Convoy(CAPITAL, 1, true, 1);
+  ASSERT_EQ(convoy.GetPath().size(), 3u);
+  const int32_t routeSea = convoy.GetPath()[1];
+  const CCountryTag formerOwner = Province(routeSea).GetOwner();
+  const CCountryTag formerController = Province(routeSea).GetController();
+  StartWar(m_Us, m_Other)->SetDefensiveLimited(true);
+  for (const bool scoped : {false, true})
+  {
+    const auto blocked = [&]
+    {
+      if (!scoped)
+        return convoy.IsRouteBlocked();
+      const CConvoy::CRouteTestScope scope(m_Us);
+      return convoy.IsRouteBlocked();
+    };
+    EXPECT_FALSE(blocked()) << "a sea the other does not hold" << (scoped ? ", in a scope" : "");
+    Province(routeSea).SetOwner(m_Other);
+    Province(routeSea).SetController(m_Other);
+    EXPECT_TRUE(blocked()) << "taken by the other" << (scoped ? ", in a scope" : "");
+    Province(routeSea).SetOwner(formerOwner);
+    Province(routeSea).SetController(formerController);
+  }
+  EndWar(m_Us, m_Other);
+}
+
 // A change at one end of a route weighs that end again and keeps what the rest answered: a retreating enemy fleet at
 // sea is still watched, and blocks the route once it turns, with no stamp between.
 TEST_F(ConvoyRouteTest, AChangeAtTheRoutesEndKeepsWatchingAnEnemyFleetAtSea)
