@@ -653,12 +653,18 @@ constexpr int32_t LONGEST_FIXED_RECORD = 10;
 // It reads what ReadToken reads of such a record, without a check for each piece.
 int32_t TakeFixedRecord(MemoryFile& memory, ScriptToken& token)
 {
-  const CByteBlob* blob = memory.GetBlob();
-  const int32_t position = memory.GetPosition();
-  if (blob == nullptr || position < 0 || int64_t{blob->GetSize()} - position < LONGEST_FIXED_RECORD)
+  int32_t rest = 0;
+  const uint8_t* at = memory.GetRest(rest);
+  if (rest < LONGEST_FIXED_RECORD)
     return 0;
-  const uint8_t* at = blob->GetData() + position;
   const int32_t id = static_cast<int32_t>(at[0] | at[1] << 8);
+  // The keywords first: every member's key is one.
+  if (id >= TOKEN_FIRST_KEYWORD && id <= TOKEN_LAST_KEYWORD && id != TOKEN_FIXEDPOINT64)
+  {
+    token.SetNameOfType(id);
+    memory.Pass(2);
+    return 2;
+  }
   int32_t length = 2;
   switch (id)
   {
@@ -696,7 +702,7 @@ int32_t TakeFixedRecord(MemoryFile& memory, ScriptToken& token)
     token.SetNameOfType(id);
     break;
   }
-  memory.Take(length);
+  memory.Pass(length);
   return length;
 }
 } // namespace
