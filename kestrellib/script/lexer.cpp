@@ -5,6 +5,7 @@
 #include "files/filestream.h"
 #include "files/memoryfile.h"
 #include "files/virtualfilesystem.h"
+#include "script/binaryform_local.h"
 #include "script/keywords.h"
 
 #include <algorithm>
@@ -862,28 +863,12 @@ bool BinaryLexer::ReadToken()
 
 void WriteBinaryKey(FileStream& file, int32_t id, std::string_view name)
 {
-  // A dynamic token's number is this process's own: it travels by its name.
-  if (id >= TOKEN_FIRST_DYNAMIC)
+  // A dynamic token's number is this process's own: it travels by its name. The literal types' records carry a
+  // value read from the name.
+  if (!IsBareBinaryId(id))
   {
     WriteBinaryToken(file, ScriptToken(id, name.data(), name.size()));
     return;
-  }
-  switch (id)
-  {
-  case TOKEN_INTEGER:
-  case TOKEN_DECIMAL:
-  case TOKEN_BOOL:
-  case TOKEN_STRING:
-  case TOKEN_UNSIGNED:
-  case TOKEN_FIXEDPOINT64:
-  case TOKEN_NEWLINE:
-  case TOKEN_TAB:
-  case TOKEN_SPACE:
-    // Their records carry a value read from the name.
-    WriteBinaryToken(file, ScriptToken(id, name.data(), name.size()));
-    return;
-  default:
-    break;
   }
   uint8_t record[2];
   file.WriteData(record, static_cast<int32_t>(PutLittle(record, static_cast<uint32_t>(id), 2) - record));
