@@ -682,7 +682,7 @@ void ScriptWriter::WriteNamedString(const CString& name, const CString& value)
 
 void ScriptWriter::WriteId(const CID& id)
 {
-  // At the top of a game state the block has no braces.
+  // At the top of a game state the block has no opening brace.
   if (m_Binary && m_Depth != -1)
   {
     CBinaryRecords().Block(id.GetNumber(), id.GetType()).WriteTo(*m_File);
