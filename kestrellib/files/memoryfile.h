@@ -43,6 +43,19 @@ public:
     m_Position += count;
     return bytes;
   }
+  // The bytes from the position to the end and their count; null and 0 where none are left to read.
+  const uint8_t* GetRest(int32_t& count) const
+  {
+    if (m_Blob == nullptr || m_Position < 0 || static_cast<uint32_t>(m_Position) >= m_Blob->GetSize())
+    {
+      count = 0;
+      return nullptr;
+    }
+    count = static_cast<int32_t>(m_Blob->GetSize() - static_cast<uint32_t>(m_Position));
+    return m_Blob->GetData() + m_Position;
+  }
+  // Passes count bytes of those GetRest answered, as Take of them would.
+  void Pass(int32_t count) { m_Position += count; }
   void SetName(const CString& name) { m_Name = name; }
 
 private:

@@ -5,6 +5,7 @@
 #include "files/filestream.h"
 #include "files/memoryfile.h"
 #include "files/virtualfilesystem.h"
+#include "script/binaryform_local.h"
 #include "script/keywords.h"
 
 #include <algorithm>
@@ -653,12 +654,18 @@ constexpr int32_t LONGEST_FIXED_RECORD = 10;
 // It reads what ReadToken reads of such a record, without a check for each piece.
 int32_t TakeFixedRecord(MemoryFile& memory, ScriptToken& token)
 {
-  const CByteBlob* blob = memory.GetBlob();
-  const int32_t position = memory.GetPosition();
-  if (blob == nullptr || position < 0 || int64_t{blob->GetSize()} - position < LONGEST_FIXED_RECORD)
+  int32_t rest = 0;
+  const uint8_t* at = memory.GetRest(rest);
+  if (rest < LONGEST_FIXED_RECORD)
     return 0;
-  const uint8_t* at = blob->GetData() + position;
   const int32_t id = static_cast<int32_t>(at[0] | at[1] << 8);
+  // The keywords first: every member's key is one.
+  if (id >= TOKEN_FIRST_KEYWORD && id <= TOKEN_LAST_KEYWORD && id != TOKEN_FIXEDPOINT64)
+  {
+    token.SetNameOfType(id);
+    memory.Pass(2);
+    return 2;
+  }
   int32_t length = 2;
   switch (id)
   {
@@ -696,7 +703,7 @@ int32_t TakeFixedRecord(MemoryFile& memory, ScriptToken& token)
     token.SetNameOfType(id);
     break;
   }
-  memory.Take(length);
+  memory.Pass(length);
   return length;
 }
 } // namespace
@@ -856,28 +863,12 @@ bool BinaryLexer::ReadToken()
 
 void WriteBinaryKey(FileStream& file, int32_t id, std::string_view name)
 {
-  // A dynamic token's number is this process's own: it travels by its name.
-  if (id >= TOKEN_FIRST_DYNAMIC)
+  // A dynamic token's number is this process's own: it travels by its name. The literal types' records carry a
+  // value read from the name.
+  if (!IsBareBinaryId(id))
   {
     WriteBinaryToken(file, ScriptToken(id, name.data(), name.size()));
     return;
-  }
-  switch (id)
-  {
-  case TOKEN_INTEGER:
-  case TOKEN_DECIMAL:
-  case TOKEN_BOOL:
-  case TOKEN_STRING:
-  case TOKEN_UNSIGNED:
-  case TOKEN_FIXEDPOINT64:
-  case TOKEN_NEWLINE:
-  case TOKEN_TAB:
-  case TOKEN_SPACE:
-    // Their records carry a value read from the name.
-    WriteBinaryToken(file, ScriptToken(id, name.data(), name.size()));
-    return;
-  default:
-    break;
   }
   uint8_t record[2];
   file.WriteData(record, static_cast<int32_t>(PutLittle(record, static_cast<uint32_t>(id), 2) - record));

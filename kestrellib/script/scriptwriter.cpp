@@ -4,6 +4,7 @@
 #include "core/date.h"
 #include "core/log.h"
 #include "files/discfile.h"
+#include "script/binaryform_local.h"
 #include "script/id.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
@@ -75,27 +76,6 @@ void WriteFixedPointTo(FileStream& file, bool binary, CFixedPoint value)
   }
   const CString text = value.ToScriptText();
   WriteTextTo(file, text.GetCharPtr(), static_cast<size_t>(text.GetLength()));
-}
-
-// Whether the binary form writes a key or a token of this type as its id alone: all but the literal and layout
-// types, whose records carry a value read from the name, and the dynamic tokens, which travel by name.
-bool IsBareId(int32_t id)
-{
-  switch (id)
-  {
-  case TOKEN_INTEGER:
-  case TOKEN_DECIMAL:
-  case TOKEN_BOOL:
-  case TOKEN_STRING:
-  case TOKEN_UNSIGNED:
-  case TOKEN_FIXEDPOINT64:
-  case TOKEN_NEWLINE:
-  case TOKEN_TAB:
-  case TOKEN_SPACE:
-    return false;
-  default:
-    return id < TOKEN_FIRST_DYNAMIC;
-  }
 }
 
 // The binary records of a member put together and handed to the file in one write: a command is some fifty
@@ -312,7 +292,7 @@ void ScriptWriter::WriteKeyAndValue(int32_t key, std::string_view value)
       WriteText(value.data(), value.size());
     return;
   }
-  if (m_Binary && value.empty() && IsBareId(key))
+  if (m_Binary && value.empty() && IsBareBinaryId(key))
   {
     CBinaryRecords().Key(key).WriteTo(*m_File);
     return;
@@ -447,7 +427,7 @@ void ScriptWriter::WriteMember(int32_t key, uint32_t value) { WriteIntegerMember
 
 void ScriptWriter::WriteIntegerMember(int32_t key, int64_t value, bool isUnsigned)
 {
-  if (m_Binary && IsBareId(key))
+  if (m_Binary && IsBareBinaryId(key))
     CBinaryRecords().Key(key).Number(isUnsigned ? TOKEN_UNSIGNED : TOKEN_INTEGER, value).WriteTo(*m_File);
   else if (m_Binary)
   {
@@ -465,7 +445,7 @@ void ScriptWriter::WriteIntegerMember(int32_t key, int64_t value, bool isUnsigne
 
 void ScriptWriter::WriteMember(int32_t key, bool value)
 {
-  if (m_Binary && IsBareId(key))
+  if (m_Binary && IsBareBinaryId(key))
   {
     CBinaryRecords().Key(key).Id(TOKEN_BOOL).Little(value ? 1 : 0, 1).WriteTo(*m_File);
     return;
@@ -484,7 +464,7 @@ void ScriptWriter::WriteMember(int32_t key, float value)
 
 void ScriptWriter::WriteMember(int32_t key, CFixedPoint value)
 {
-  if (m_Binary && IsBareId(key))
+  if (m_Binary && IsBareBinaryId(key))
     CBinaryRecords().Key(key).Number(TOKEN_INTEGER, value.GetRaw()).WriteTo(*m_File);
   else if (m_Binary)
   {
@@ -501,7 +481,7 @@ void ScriptWriter::WriteMember(int32_t key, CFixedPoint value)
 
 void ScriptWriter::WriteMember(int32_t key, CFixedPoint64 value)
 {
-  if (m_Binary && IsBareId(key))
+  if (m_Binary && IsBareBinaryId(key))
   {
     CBinaryRecords().Key(key).Id(TOKEN_FIXEDPOINT64).Little(static_cast<uint64_t>(value.GetRaw()), 8).WriteTo(*m_File);
     return;
@@ -521,7 +501,7 @@ void ScriptWriter::WriteMember(int32_t key, const CTorDate& value)
 {
   const CString text = value.ToText();
   // A date's text is a few digits and points: no zero byte, never too long for a token.
-  if (m_Binary && IsBareId(key))
+  if (m_Binary && IsBareBinaryId(key))
   {
     const auto length = static_cast<uint32_t>(text.GetLength());
     CBinaryRecords().Key(key).Id(TOKEN_STRING).Little(length, 2).WriteTo(*m_File);
@@ -534,7 +514,7 @@ void ScriptWriter::WriteMember(int32_t key, const CTorDate& value)
 
 void ScriptWriter::WriteMember(int32_t key, const CID& value)
 {
-  if (m_Binary && IsBareId(key) && m_Depth != -1)
+  if (m_Binary && IsBareBinaryId(key) && m_Depth != -1)
   {
     CBinaryRecords().Key(key).Block(value.GetNumber(), value.GetType()).WriteTo(*m_File);
     return;
@@ -567,7 +547,7 @@ void ScriptWriter::WriteMember(int32_t key, const CByteBlob& value)
 
 void ScriptWriter::WriteMemberToken(int32_t key, int32_t value)
 {
-  if (m_Binary && IsBareId(key) && IsBareId(value))
+  if (m_Binary && IsBareBinaryId(key) && IsBareBinaryId(value))
   {
     CBinaryRecords().Key(key).Id(value).WriteTo(*m_File);
     return;
@@ -702,7 +682,7 @@ void ScriptWriter::WriteNamedString(const CString& name, const CString& value)
 
 void ScriptWriter::WriteId(const CID& id)
 {
-  // At the top of a game state the block has no braces.
+  // At the top of a game state the block has no opening brace.
   if (m_Binary && m_Depth != -1)
   {
     CBinaryRecords().Block(id.GetNumber(), id.GetType()).WriteTo(*m_File);

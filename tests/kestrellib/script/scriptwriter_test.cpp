@@ -121,20 +121,25 @@ TEST(ScriptWriter, BinaryMembers)
       {[](ScriptWriter& w) { w.WriteMember(KEYWORD_NAME, -3); }, "19 00 01 00 0C 00 FD FF FF FF"},
       {[](ScriptWriter& w) { w.WriteMember(KEYWORD_NAME, 4000000000u); }, "19 00 01 00 14 00 00 28 6B EE"},
       {[](ScriptWriter& w) { w.WriteMember(KEYWORD_NAME, true); }, "19 00 01 00 0E 00 01"},
-      {[](ScriptWriter& w) { w.WriteMember(KEYWORD_NAME, CFixedPoint::FromRaw(-250)); }, "19 00 01 00 0C 00 06 FF FF FF"},
+      {[](ScriptWriter& w) { w.WriteMember(KEYWORD_NAME, CFixedPoint::FromRaw(-250)); },
+       "19 00 01 00 0C 00 06 FF FF FF"},
       // "0.1.1.0"
       {[](ScriptWriter& w) { w.WriteMember(KEYWORD_NAME, CTorDate::Epoch()); },
        "19 00 01 00 0F 00 07 00 30 2E 31 2E 31 2E 30"},
       {[](ScriptWriter& w) { w.WriteMember(KEYWORD_NAME, CID(12, 7)); },
        "19 00 01 00 03 00 0B 00 01 00 14 00 07 00 00 00 FE 00 01 00 14 00 0C 00 00 00 04 00"},
-      {[](ScriptWriter& w) { w.WriteMember(KEYWORD_A, COuter()); }, "25 00 01 00 03 00 1E 00 01 00 0C 00 01 00 00 00 1F 00 01 00 03 00 20 00 01 00 0C 00 02 00 00 00 04 00 04 00"},
+      // a = { x = 1 y = { z = 2 } }
+      {[](ScriptWriter& w) { w.WriteMember(KEYWORD_A, COuter()); },
+       "25 00 01 00 03 00 1E 00 01 00 0C 00 01 00 00 00 1F 00 01 00 03 00 20 00 01 00 0C 00 02 00 00 00 04 00 04 00"},
       {[](ScriptWriter& w) { w.WriteMemberToken(KEYWORD_NAME, KEYWORD_YES); }, "19 00 01 00 05 02"},
       // The literal types' ids as keys or token values carry a value read from their names.
-      {[](ScriptWriter& w) { w.WriteMember(TOKEN_FIXEDPOINT64, 5); }, "AD 01 00 00 00 00 00 00 00 00 01 00 0C 00 05 00 00 00"},
+      {[](ScriptWriter& w) { w.WriteMember(TOKEN_FIXEDPOINT64, 5); },
+       "AD 01 00 00 00 00 00 00 00 00 01 00 0C 00 05 00 00 00"},
       {[](ScriptWriter& w) { w.WriteMemberToken(KEYWORD_NAME, TOKEN_BOOL); }, "19 00 01 00 0E 00 00"},
       {[](ScriptWriter& w) { w.WriteMember(TOKEN_UNSIGNED, true); }, "14 00 00 00 00 00 01 00 0E 00 01"},
       // At the top of a game state an id's block has no opening brace.
-      {[](ScriptWriter& w) { w.WriteGameState(CIdAtTop()); }, "0B 00 01 00 14 00 07 00 00 00 FE 00 01 00 14 00 0C 00 00 00 04 00"},
+      {[](ScriptWriter& w) { w.WriteGameState(CIdAtTop()); },
+       "0B 00 01 00 14 00 07 00 00 00 FE 00 01 00 14 00 0C 00 00 00 04 00"},
   };
   for (const auto& c : cases)
   {
