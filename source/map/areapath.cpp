@@ -316,7 +316,11 @@ float CAreaCostCallback::CostOfKnown(const COwnerArea& area, const CProvince*, b
 
 float CAccessAreaCostCallback::Cost(const COwnerArea& area) const
 {
-  const CProvince* first = area.GetFirstProvince();
+  return CAccessAreaCostCallback::CostOfKnown(area, area.GetFirstProvince(), false);
+}
+
+float CAccessAreaCostCallback::CostOfKnown(const COwnerArea&, const CProvince* first, bool) const
+{
   if (first == nullptr)
     return CLOSED;
   return MayEnterFirstProvince(m_Asker, *first) ? 1.0f : CLOSED;
@@ -324,7 +328,16 @@ float CAccessAreaCostCallback::Cost(const COwnerArea& area) const
 
 float CSafeAreaCostCallback::Cost(const COwnerArea& area) const
 {
-  const CCountryTag owner = area.GetOwnerTag();
+  return CSafeAreaCostCallback::CostOfKnown(area, area.GetFirstProvince(), false);
+}
+
+float CSafeAreaCostCallback::CostOfKnown(const COwnerArea& area, const CProvince* first, bool firstIsLand) const
+{
+  // An empty area is closed whoever holds it.
+  if (first == nullptr)
+    return CLOSED;
+  // The area's owner: its first province's controller.
+  const CCountryTag& owner = first->GetController();
   if (owner.GetIndex() != m_Asker.GetIndex())
   {
     const CCountry* asker = m_Asker.GetCountry();
@@ -332,7 +345,7 @@ float CSafeAreaCostCallback::Cost(const COwnerArea& area) const
     if (atWar || IsRebelTag(owner) || IsRebelTag(m_Asker))
       return CLOSED;
   }
-  return CAccessAreaCostCallback::Cost(area);
+  return CAccessAreaCostCallback::CostOfKnown(area, first, firstIsLand);
 }
 
 void CMilAccessAreaCostCallback::ReadStandings(Standings& standings)

@@ -34,6 +34,7 @@ class CAccessAreaCostCallback : public CAreaCostCallback
 public:
   explicit CAccessAreaCostCallback(const CCountryTag& asker) : m_Asker(asker) {}
   float Cost(const COwnerArea& area) const override;
+  float CostOfKnown(const COwnerArea& area, const CProvince* first, bool firstIsLand) const override;
 
 protected:
   CCountryTag m_Asker;
@@ -46,6 +47,7 @@ class CSafeAreaCostCallback : public CAccessAreaCostCallback
 public:
   explicit CSafeAreaCostCallback(const CCountryTag& asker) : CAccessAreaCostCallback(asker) {}
   float Cost(const COwnerArea& area) const override;
+  float CostOfKnown(const COwnerArea& area, const CProvince* first, bool firstIsLand) const override;
 };
 
 // For the AI's plans: 1 where the asker may enter, 0 where it owns the first province but may not enter, 2
