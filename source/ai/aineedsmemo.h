@@ -100,7 +100,13 @@ struct CAIUnit::SNeedsMemo
   // By controller index, whether a neighbour's controller makes a garrison post worth its forts (the estimate's
   // weighing, not the detailed one): 0 not asked yet, 1 no, 2 yes.
   std::vector<int8_t> postThreats;
-  TNeedsAnswers<std::pair<const COwnerArea*, bool>, SAreaNeeds> areas;
+  // By area, its estimate with the pacts weighed ([1]) and without ([0]), each once found.
+  struct SAreaAnswers
+  {
+    SAreaNeeds needs[2];
+    bool known[2] = {false, false};
+  };
+  TNeedsAnswers<const COwnerArea*, SAreaAnswers> areas;
   // By country index: 0 not asked yet, 1 no, 2 yes.
   std::vector<int8_t> potentialEnemies;
   // The theatre's provinces (the plan's area of operations without a theatre) with their owner areas, by area

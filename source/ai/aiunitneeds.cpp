@@ -471,17 +471,26 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
   SAreaNeeds needs;
   if (m_NeedsMemo == nullptr)
     needs = CalcAreaNeeds(area, pactAware);
-  else if (const SAreaNeeds* found = m_NeedsMemo->areas.Find({area, pactAware}))
-    needs = *found;
   else
   {
-    needs = CalcAreaNeeds(area, pactAware);
-    *m_NeedsMemo->areas.TryAdd({area, pactAware}).first = needs;
-    // An estimate that no pact weighed in answers the other question as well: the theatre's walk asks with the
-    // pacts, the transport's of the same areas mostly without.
-    if (!needs.readsPacts)
-      if (const auto [other, added] = m_NeedsMemo->areas.TryAdd({area, !pactAware}); added)
-        *other = needs;
+    SNeedsMemo::SAreaAnswers& answers = *m_NeedsMemo->areas.TryAdd(area).first;
+    if (answers.known[pactAware])
+      needs = answers.needs[pactAware];
+    else
+    {
+      needs = CalcAreaNeeds(area, pactAware);
+      // Looked up again: the estimate's own walk may have added areas.
+      SNeedsMemo::SAreaAnswers& kept = *m_NeedsMemo->areas.TryAdd(area).first;
+      kept.needs[pactAware] = needs;
+      kept.known[pactAware] = true;
+      // An estimate that no pact weighed in answers the other question as well: the theatre's walk asks with the
+      // pacts, the transport's of the same areas mostly without.
+      if (!needs.readsPacts && !kept.known[!pactAware])
+      {
+        kept.needs[!pactAware] = needs;
+        kept.known[!pactAware] = true;
+      }
+    }
   }
   if (strength != nullptr)
     *strength += needs.strength;
