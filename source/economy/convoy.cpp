@@ -411,21 +411,6 @@ bool CConvoy::IsRouteBlocked() const
       if (province == nullptr)
         continue;
       const uint8_t step = steps.steps[index];
-      if (partial && CConvoyRouteStamps::StampedAfter(id, steps.openAt) &&
-          !CConvoyRouteStamps::HoldersStampedAfter(id, steps.openAt))
-      {
-        // Only its units changed: its entry, strait and connection answer as before.
-        if ((step & STEP_SEA) != 0)
-        {
-          joined = province;
-          joinedId = id;
-        }
-        if (HasHostileUnit(memo, *province, id))
-          return true;
-        if (keep && HeldUnits(memo, *province, id) && MayHoldUnitHostileTo(*province))
-          steps.unitSteps.push_back(static_cast<uint32_t>(index));
-        continue;
-      }
       if (partial && !CConvoyRouteStamps::StampedAfter(id, steps.openAt))
       {
         if ((step & STEP_SEA) != 0)
@@ -444,13 +429,18 @@ bool CConvoy::IsRouteBlocked() const
         }
         continue;
       }
+      // A zone whose units alone changed keeps its entry, strait and connection answers.
+      const bool unitsOnly = partial && !CConvoyRouteStamps::HoldersStampedAfter(id, steps.openAt);
       if ((step & STEP_SEA) != 0)
       {
-        if (owner == nullptr || !CanEnterSea(memo, *owner, *province, id))
-          return true;
-        const bool connected = (step & STEP_JOINS) != 0 && !IsClosedStraitFor(memo, m_Owner, *joined, joinedId);
-        if (!connected && (step & STEP_SAME) == 0 && !province->IsSeaConnected(m_Owner, startSea))
-          return true;
+        if (!unitsOnly)
+        {
+          if (owner == nullptr || !CanEnterSea(memo, *owner, *province, id))
+            return true;
+          const bool connected = (step & STEP_JOINS) != 0 && !IsClosedStraitFor(memo, m_Owner, *joined, joinedId);
+          if (!connected && (step & STEP_SAME) == 0 && !province->IsSeaConnected(m_Owner, startSea))
+            return true;
+        }
         joined = province;
         joinedId = id;
       }

@@ -91,6 +91,14 @@ protected:
     owner.GetCountry()->AddUnit(fleet);
     return fleet;
   }
+  // The route's test, inside a scope of route tests for us or outside any.
+  bool Blocked(const CConvoy& convoy, bool scoped) const
+  {
+    if (!scoped)
+      return convoy.IsRouteBlocked();
+    const CConvoy::CRouteTestScope scope(m_Us);
+    return convoy.IsRouteBlocked();
+  }
 };
 
 TEST_F(ConvoyRouteTest, TheRouteStartsAtTheStartPortAndEndsAtTheEndPort)
@@ -326,17 +334,10 @@ TEST_F(ConvoyRouteTest, ARouteZoneTakenInALimitedWarClosesTheRouteFoundOpenBefor
   StartWar(m_Us, m_Other)->SetDefensiveLimited(true);
   for (const bool scoped : {false, true})
   {
-    const auto blocked = [&]
-    {
-      if (!scoped)
-        return convoy.IsRouteBlocked();
-      const CConvoy::CRouteTestScope scope(m_Us);
-      return convoy.IsRouteBlocked();
-    };
-    EXPECT_FALSE(blocked()) << "a sea the other does not hold" << (scoped ? ", in a scope" : "");
+    EXPECT_FALSE(Blocked(convoy, scoped)) << "a sea the other does not hold" << (scoped ? ", in a scope" : "");
     Province(routeSea).SetOwner(m_Other);
     Province(routeSea).SetController(m_Other);
-    EXPECT_TRUE(blocked()) << "taken by the other" << (scoped ? ", in a scope" : "");
+    EXPECT_TRUE(Blocked(convoy, scoped)) << "taken by the other" << (scoped ? ", in a scope" : "");
     Province(routeSea).SetOwner(formerOwner);
     Province(routeSea).SetController(formerController);
   }
@@ -358,18 +359,11 @@ TEST_F(ConvoyRouteTest, AChangeAtTheRoutesEndKeepsWatchingAnEnemyFleetAtSea)
   {
     enemy->SetRetreating(true);
     enemy->SetLocation(&Province(routeSea));
-    const auto blocked = [&]
-    {
-      if (!scoped)
-        return convoy.IsRouteBlocked();
-      const CConvoy::CRouteTestScope scope(m_Us);
-      return convoy.IsRouteBlocked();
-    };
-    EXPECT_FALSE(blocked()) << "a retreating fleet";
+    EXPECT_FALSE(Blocked(convoy, scoped)) << "a retreating fleet";
     fleets.push_back(Fleet(m_Us, Province(1)));
-    EXPECT_FALSE(blocked()) << "our fleet in the end port, the other still retreating";
+    EXPECT_FALSE(Blocked(convoy, scoped)) << "our fleet in the end port, the other still retreating";
     enemy->SetRetreating(false);
-    EXPECT_TRUE(blocked()) << "the enemy fleet turns" << (scoped ? ", in a scope" : "");
+    EXPECT_TRUE(Blocked(convoy, scoped)) << "the enemy fleet turns" << (scoped ? ", in a scope" : "");
     enemy->SetLocation(&Province(MIDDLE_SEA));
   }
   for (CUnit* fleet : fleets)
