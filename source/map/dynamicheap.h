@@ -93,17 +93,24 @@ private:
       const size_t first = hole * ARITY + 1;
       if (first >= size)
         break;
-      const size_t end = std::min(first + ARITY, size);
       size_t best = first;
       auto bestKey = Key(m_Cells[first]);
-      for (size_t child = first + 1; child < end; ++child)
+      // On the values, so that the compiler may pick without branches.
+      const auto pick = [&](size_t child)
       {
-        // On the values, so that the compiler may pick without branches.
         const auto childKey = Key(m_Cells[child]);
         const bool smaller = childKey < bestKey;
         best = smaller ? child : best;
         bestKey = smaller ? childKey : bestKey;
-      }
+      };
+      // A full set of children in a loop of a fixed count, which the compiler unrolls; the last cell's parent
+      // may have fewer.
+      if (first + ARITY <= size)
+        for (size_t next = 1; next < ARITY; ++next)
+          pick(first + next);
+      else
+        for (size_t child = first + 1; child < size; ++child)
+          pick(child);
       if (!(bestKey < key))
         break;
       m_Cells[hole] = m_Cells[best];

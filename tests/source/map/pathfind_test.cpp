@@ -245,6 +245,30 @@ protected:
         }
     }
   }
+  // A coast grid: GridSeas' seas, linked as DrawGrid draws them from the stream started at seed, MakePorts' ports
+  // and lands, the land owned by the own country (in valid areas, where fleets may lie) and the search graph made
+  // again. Its crossings are DrawGrid's answer.
+  struct SCoastGrid
+  {
+    std::vector<int32_t> seas;
+    std::vector<int32_t> crossed;
+    std::vector<int32_t> ports;
+    std::vector<int32_t> lands;
+    bool IsSea(int32_t id) const { return std::find(seas.begin(), seas.end(), id) != seas.end(); }
+  };
+  SCoastGrid DrawCoastGrid(const SGridLinks& links, int32_t stride, int32_t period, uint32_t seed)
+  {
+    SCoastGrid grid;
+    grid.seas = GridSeas(links.side, stride, period);
+    m_Seed = seed;
+    grid.crossed = DrawGrid(links, grid.seas);
+    MakePorts(links.side * links.side, [&grid](int32_t id) { return grid.IsSea(id); }, grid.ports, grid.lands);
+    for (const int32_t id : grid.lands)
+      Province(id).SetOwner(m_Own);
+    COwnerArea::BuildAllAreas();
+    m_Map->RebuildSearchGraph();
+    return grid;
+  }
   // A repeatable stream below range, so a random map is the same on every run.
   int32_t Next(int32_t range)
   {
@@ -1310,19 +1334,13 @@ TEST_F(PathMapTest, FleetsRouteAlongCoastsWithPortsAsTheSearchWrittenDown)
 TEST_F(PathMapTest, PlainFleetsFollowChangesOfControllersStraitsAndFleets)
 {
   constexpr int32_t SIDE = 10;
-  const std::vector<int32_t> seas = GridSeas(SIDE, 3, 7);
-  m_Seed = 41;
-  const std::vector<int32_t> crossed =
-      DrawGrid({.side = SIDE, .costs = {5, 10, 15, 20}, .impassable = 14, .diagonal = 5, .crossing = 4}, seas);
-  const auto isSea = [&seas](int32_t id) { return std::find(seas.begin(), seas.end(), id) != seas.end(); };
-  std::vector<int32_t> ports;
-  std::vector<int32_t> lands;
-  MakePorts(SIDE * SIDE, isSea, ports, lands);
-  // A fleet lies only in ports of an owner, in a valid area.
-  for (const int32_t id : lands)
-    Province(id).SetOwner(m_Own);
-  COwnerArea::BuildAllAreas();
-  m_Map->RebuildSearchGraph();
+  const SCoastGrid coast =
+      DrawCoastGrid({.side = SIDE, .costs = {5, 10, 15, 20}, .impassable = 14, .diagonal = 5, .crossing = 4}, 3, 7, 41);
+  const std::vector<int32_t>& seas = coast.seas;
+  const std::vector<int32_t>& crossed = coast.crossed;
+  const std::vector<int32_t>& ports = coast.ports;
+  const std::vector<int32_t>& lands = coast.lands;
+  const auto isSea = [&coast](int32_t id) { return coast.IsSea(id); };
   ASSERT_GT(ports.size(), 5u);
   ASSERT_FALSE(crossed.empty());
   // At war with the neutral in a limited defensive war: its zones are closed to the fleets, which its own
@@ -1390,17 +1408,11 @@ TEST_F(PathMapTest, PlainFleetsFollowChangesOfControllersStraitsAndFleets)
 TEST_F(PathMapTest, AirGroupsRouteByTheRightsOfEachHoldingAsTheSearchWrittenDown)
 {
   constexpr int32_t SIDE = 10;
-  const std::vector<int32_t> seas = GridSeas(SIDE, 3, 7);
-  m_Seed = 57;
-  DrawGrid({.side = SIDE, .costs = {5, 10, 15, 20}, .impassable = 14, .diagonal = 5}, seas);
-  const auto isSea = [&seas](int32_t id) { return std::find(seas.begin(), seas.end(), id) != seas.end(); };
-  std::vector<int32_t> ports;
-  std::vector<int32_t> lands;
-  MakePorts(SIDE * SIDE, isSea, ports, lands);
-  for (const int32_t id : lands)
-    Province(id).SetOwner(m_Own);
-  COwnerArea::BuildAllAreas();
-  m_Map->RebuildSearchGraph();
+  const SCoastGrid coast =
+      DrawCoastGrid({.side = SIDE, .costs = {5, 10, 15, 20}, .impassable = 14, .diagonal = 5}, 3, 7, 57);
+  const std::vector<int32_t>& seas = coast.seas;
+  const std::vector<int32_t>& ports = coast.ports;
+  const std::vector<int32_t>& lands = coast.lands;
   ASSERT_GT(ports.size(), 5u);
   // Waters held in a limited defensive war are closed to the own country's units.
   StartWar(m_Neutral, m_Own)->SetDefensiveLimited(true);
@@ -1424,8 +1436,10 @@ TEST_F(PathMapTest, AirGroupsRouteByTheRightsOfEachHoldingAsTheSearchWrittenDown
     own.GetRelation(m_Rebels).SetMilitaryAccess(round % 3 == 1);
     ASSERT_EQ(own.IsFriend(m_Rebels, true), round % 3 == 1);
     for (int32_t n = 0; n < 3; ++n)
-      Province(seas[static_cast<size_t>(Next(static_cast<int32_t>(seas.size())))])
-          .SetStraitLandProvince(Next(3) == 0 ? 0 : lands[static_cast<size_t>(Next(static_cast<int32_t>(lands.size())))]);
+    {
+      CProvince& sea = Province(seas[static_cast<size_t>(Next(static_cast<int32_t>(seas.size())))]);
+      sea.SetStraitLandProvince(Next(3) == 0 ? 0 : lands[static_cast<size_t>(Next(static_cast<int32_t>(lands.size())))]);
+    }
     // The port group's country may not stand at its port, nor in waters held like the port's zone.
     CProvince& port = Province(ports.front());
     port.SetOwner(m_Own);
