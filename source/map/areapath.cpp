@@ -288,6 +288,15 @@ struct SSearchRoom
     if (areas.size() < graph.GetCount())
       areas.resize(graph.GetCount(), SSearchArea{0.0f, NO_AREA, 0, 0, NO_TARGET});
   }
+  // Numbers the start and visits it; answers the positions of its neighbours.
+  std::pair<uint32_t, uint32_t> VisitStart(COwnerArea* start, CAreaGraph& graph)
+  {
+    const uint32_t index = graph.NumberOf(start);
+    const std::pair<uint32_t, uint32_t> neighbours = graph.GetNeighbourRange(index);
+    Fit(graph);
+    Visit(index);
+    return neighbours;
+  }
   bool IsPushed(uint32_t index) const { return areas[index].pushed == mark; }
   bool IsWaitedFor(uint32_t index) const { return areas[index].waiting == mark; }
   // Counts the area as visited from here on; it goes into the open list unless it is the start.
@@ -457,13 +466,10 @@ bool Search(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& call
 {
   room.Begin();
   CAreaHeap& open = room.open;
-  const uint32_t startIndex = graph.NumberOf(start);
 
   // Next to the start the target is priced like any other area.
   {
-    const auto [first, end] = graph.GetNeighbourRange(startIndex);
-    room.Fit(graph);
-    room.Visit(startIndex);
+    const auto [first, end] = room.VisitStart(start, graph);
     for (uint32_t at = first; at < end; ++at)
     {
       const uint32_t index = graph.GetNeighbour(at);
@@ -608,11 +614,8 @@ void SearchRoutes(COwnerArea* start, const std::vector<COwnerArea*>& targets, SA
     room.areas[index].waiting = 0;
   };
   CAreaHeap& heap = room.open;
-  const uint32_t startIndex = graph.NumberOf(start);
   {
-    const auto [first, end] = graph.GetNeighbourRange(startIndex);
-    room.Fit(graph);
-    room.Visit(startIndex);
+    const auto [first, end] = room.VisitStart(start, graph);
     for (uint32_t at = first; at < end; ++at)
     {
       const uint32_t index = graph.GetNeighbour(at);
