@@ -989,7 +989,8 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
   }
   // One step: the entry tests only read, so a province already seen is passed by before them, and before it is
   // looked up.
-  auto consider = [&](CProvincePathNode* node, CFixedPoint stepFactor, int32_t id, int32_t rawCost)
+  auto consider = [&](CProvincePathNode* node, CFixedPoint stepFactor, int32_t id,
+                      int32_t rawCost) __attribute__((always_inline))
   {
     if (id < 0 || id >= provinceCount || visited[static_cast<size_t>(id)])
       return;
