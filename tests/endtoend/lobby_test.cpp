@@ -91,7 +91,6 @@ protected:
     m_Server = fs::absolute("kestrel_lobby");
     if (!m_Game.FindProgram() || !fs::exists(m_Server))
       GTEST_SKIP() << "the programs are not built";
-    m_Port = FreeUdpPort();
     ASSERT_NO_FATAL_FAILURE(m_Game.Open());
     m_ServerFolder = fs::absolute(fs::path(testing::TempDir()) / ("lobby_server_" + std::to_string(getpid())));
     fs::remove_all(m_ServerFolder);
@@ -320,7 +319,9 @@ protected:
   fs::path m_Server;
   fs::path m_ServerFolder;
   pid_t m_ServerProcess = 0;
-  uint16_t m_Port = 0;
+  // The lobby server's, for the test's life: the server binds it after the game's first start.
+  const CReservedPort m_ServerPort;
+  const uint16_t m_Port = m_ServerPort.Get();
 };
 } // namespace
 
@@ -422,19 +423,14 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
 {
   ASSERT_TRUE(m_Second.FindProgram());
   ASSERT_NO_FATAL_FAILURE(m_Second.Open());
-  // The host's game and the lobby server cannot share a port on one machine.
-  uint16_t gamePort = FreeUdpPort();
-  while (gamePort == m_Port)
-    gamePort = FreeUdpPort();
-  // Nor the in-game lobby's session.
-  uint16_t ingamePort = FreeUdpPort();
-  while (ingamePort == m_Port || ingamePort == gamePort)
-    ingamePort = FreeUdpPort();
-  // A host sends its save over a stream port of its own: another run of this test on the machine (another
-  // checkout's suite) hosts at the same time, and on one port its client would reach the other host.
-  const std::vector<std::string> ports{"-port", std::to_string(gamePort), "-lobbyport", std::to_string(m_Port),
-                                       "-ingameport", std::to_string(ingamePort), "-streamport",
-                                       std::to_string(FreeTcpPort())};
+  // The host's game, the in-game lobby's session and the lobby server each have a port of their own (two reservations
+  // never share one). A host sends its save over a stream port of its own: another run of this test on the machine
+  // (another checkout's suite) hosts at the same time, and on one port its client would reach the other host.
+  const CReservedPort gamePort, ingamePort;
+  const CReservedPort streamPort(SOCK_STREAM);
+  const std::vector<std::string> ports{"-port", std::to_string(gamePort.Get()), "-lobbyport", std::to_string(m_Port),
+                                       "-ingameport", std::to_string(ingamePort.Get()), "-streamport",
+                                       std::to_string(streamPort.Get())};
   for (CProgramOnScreen* program : {&m_Game, &m_Second})
   {
     fs::create_directories(program->UserFolder());

@@ -1,5 +1,5 @@
 // Two programs on one machine, each under an X server of its own, meet in the network game's setup room over the
-// loopback: one hosts through the network menu, the other joins it by address, on a port of the test's own. Both list
+// loopback: one hosts through the network menu, the other joins it by address, on a port reserved for the test. Both list
 // both players, a chat line typed on either reaches both, the host kicks and bans, and each side hears of the other's
 // end.
 #include "programonscreen.h"
@@ -55,7 +55,6 @@ protected:
   {
     if (!m_Host.FindProgram() || !m_Client.FindProgram())
       GTEST_SKIP() << "the program is not built";
-    m_Port = std::to_string(FreeUdpPort());
     ASSERT_NO_FATAL_FAILURE(m_Host.Open());
     ASSERT_NO_FATAL_FAILURE(m_Client.Open());
   }
@@ -68,7 +67,7 @@ protected:
   // The program started and its main menu drawn; menu: its picture.
   void Start(CProgramOnScreen& program, SImage& menu)
   {
-    program.StartGame(KESTREL_DATA_DIR, {"-port", m_Port});
+    program.StartGame(KESTREL_DATA_DIR, {"-port", std::to_string(m_Port.Get())});
     ASSERT_NO_FATAL_FAILURE(program.WaitForTheMenu(START_BOUND, menu));
   }
 
@@ -161,7 +160,8 @@ protected:
 
   CProgramOnScreen m_Host{SScreen{"Host", 1280, 1024, false}, "room_host"};
   CProgramOnScreen m_Client{SScreen{"Client", 1280, 1024, false}, "room_client"};
-  std::string m_Port;
+  // For the test's life: the host binds it a minute or more after it was chosen.
+  const CReservedPort m_Port;
 };
 } // namespace
 
