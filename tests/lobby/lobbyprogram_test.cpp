@@ -335,7 +335,9 @@ protected:
 
 TEST_F(LobbyProgramTest, AClientIsTakenItsUnreadableRequestLoggedAndSigtermEndsWithStatusZero)
 {
-  const uint16_t port = FreeUdpPort();
+  // Each test's server binds its port only once started: reserved, the port is given to no other socket meanwhile.
+  const CReservedPort reserved;
+  const uint16_t port = reserved.Get();
   std::ofstream(m_Folder / "metaserver.txt") << "port = " << port << "\n";
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
@@ -348,7 +350,8 @@ TEST_F(LobbyProgramTest, OnTheDatabaseServerAClientIsTakenAndSigtermEndsWithStat
 {
   FreshLobbyDatabase database;
   ASSERT_NO_FATAL_FAILURE(database.Make("postgresql"));
-  const uint16_t port = FreeUdpPort();
+  const CReservedPort reserved;
+  const uint16_t port = reserved.Get();
   std::ofstream(m_Folder / "metaserver.txt") << database.Settings() << "port = " << port << "\n";
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
@@ -396,7 +399,8 @@ TEST_F(LobbyProgramTest, ADatabaseServerThatRefusesEndsWithOneLineNamingWhereWit
 
 TEST_F(LobbyProgramTest, WithTheDefaultDatabaseTheFileIsMadeOnceAndUsedAgain)
 {
-  const uint16_t port = FreeUdpPort();
+  const CReservedPort reserved;
+  const uint16_t port = reserved.Get();
   // Settings elsewhere that name only the port: the database's defaults hold.
   const fs::path settings = m_Folder.parent_path() / ("lobbyport_" + std::to_string(getpid()) + ".txt");
   std::ofstream(settings) << "port = " << port << "\n";
@@ -441,7 +445,8 @@ TEST_F(LobbyProgramTest, ADatabaseThatDoesNotOpenEndsWithOneLineNamingHostAndPor
 
 TEST_F(LobbyProgramTest, AnAccountRegisteredOverTheLoopbackLogsInAndSurvivesARestartUnchanged)
 {
-  const uint16_t port = FreeUdpPort();
+  const CReservedPort reserved;
+  const uint16_t port = reserved.Get();
   std::ofstream(m_Folder / "metaserver.txt") << "port = " << port << "\n";
   std::ofstream(m_Folder / "motd.txt") << "\"Hello all\"";
   ASSERT_NO_FATAL_FAILURE(Start());
@@ -483,7 +488,8 @@ TEST_F(LobbyProgramTest, AnAccountRegisteredOverTheLoopbackLogsInAndSurvivesARes
 
 TEST_F(LobbyProgramTest, TheOperatorSetsAPasswordFromStandardInputAndAnUnknownAccountEndsWithStatusOne)
 {
-  const uint16_t port = FreeUdpPort();
+  const CReservedPort reserved;
+  const uint16_t port = reserved.Get();
   std::ofstream(m_Folder / "metaserver.txt") << "port = " << port << "\n";
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
@@ -528,7 +534,8 @@ TEST_F(LobbyProgramTest, TwoClientsChatInAChannelOnTheFileAndOnTheDatabaseServer
       ASSERT_NO_FATAL_FAILURE(server.Make(engine));
       settings = server.Settings();
     }
-    const uint16_t port = FreeUdpPort();
+    const CReservedPort reserved;
+    const uint16_t port = reserved.Get();
     std::ofstream(m_Folder / "metaserver.txt")
         << settings << "port = " << port
         << "\nchannellist = { channel = { name = \"main\" } channel = { name = \"locked\" password = \"door\" } }\n";
@@ -547,7 +554,8 @@ TEST_F(LobbyProgramTest, AGameIsAnnouncedJoinedWithdrawnAndItsRowOutlivesARestar
     SCOPED_TRACE(engine);
     FreshLobbyDatabase database;
     ASSERT_NO_FATAL_FAILURE(database.Make(engine));
-    const uint16_t port = FreeUdpPort();
+    const CReservedPort reserved;
+    const uint16_t port = reserved.Get();
     std::ofstream(m_Folder / "metaserver.txt")
         << database.Settings() << "port = " << port << "\nchannellist = { channel = { name = \"main\" } }\n";
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -648,7 +656,8 @@ TEST_F(LobbyProgramTest, AGameIsAnnouncedJoinedWithdrawnAndItsRowOutlivesARestar
 
 TEST_F(LobbyProgramTest, TheClientsLoginHandlerIsAnsweredByTheServerAndTheOfflineAccountSendsNothing)
 {
-  const uint16_t port = FreeUdpPort();
+  const CReservedPort reserved;
+  const uint16_t port = reserved.Get();
   std::ofstream(m_Folder / "metaserver.txt") << "port = " << port << "\n";
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
