@@ -4,6 +4,7 @@
 #include "diplomacy/relationflags.h"
 #include "diplomacy/relationties.h"
 #include "map/areas.h"
+#include "map/dynamicheap.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 
@@ -36,71 +37,19 @@ bool IsClosed(float cost) { return !(cost >= 0.0f); }
 
 constexpr uint32_t NO_AREA = ~0u;
 
-// The open areas of a search by number, keyed by the cost of reaching them, in a binary heap in level order with
-// the path searches' heap rules (map/dynamicheap.h): a pushed area rises past strictly greater parents only, and
-// a sinking one is passed by the smaller child (the first of equal children) only when that child is strictly
-// smaller. Among equal costs the cells alone decide, so the areas leave in the same order on every machine.
-// Float keys order as the doubles they widen to.
-class CAreaHeap
+// The open areas of a search by number, keyed by the cost of reaching them, in the path searches' binary heap:
+// among equal costs its cells alone decide, so the areas leave in the same order on every machine. Float keys
+// order as the doubles they widen to.
+struct SAreaCell
 {
-public:
-  bool IsEmpty() const { return m_Cells.empty(); }
-  void Clear() { m_Cells.clear(); }
-  void Push(float key, uint32_t index)
-  {
-    size_t hole = m_Cells.size();
-    m_Cells.emplace_back();
-    SCell* const cells = m_Cells.data();
-    while (hole > 0)
-    {
-      const size_t parent = (hole - 1) / 2;
-      if (!(key < cells[parent].key))
-        break;
-      cells[hole] = cells[parent];
-      hole = parent;
-    }
-    cells[hole] = {key, index};
-  }
-  // The area with the smallest key, taken off a heap that is not empty.
-  uint32_t Pop()
-  {
-    const uint32_t top = m_Cells.front().index;
-    const SCell last = m_Cells.back();
-    m_Cells.pop_back();
-    if (!m_Cells.empty())
-      Sink(last);
-    return top;
-  }
-
-private:
-  struct SCell
-  {
-    float key;
-    uint32_t index;
-  };
-
-  void Sink(const SCell value)
-  {
-    SCell* const cells = m_Cells.data();
-    const size_t size = m_Cells.size();
-    size_t hole = 0;
-    for (;;)
-    {
-      size_t best = 2 * hole + 1;
-      if (best >= size)
-        break;
-      if (best + 1 < size && cells[best + 1].key < cells[best].key)
-        ++best;
-      if (!(cells[best].key < value.key))
-        break;
-      cells[hole] = cells[best];
-      hole = best;
-    }
-    cells[hole] = value;
-  }
-
-  std::vector<SCell> m_Cells;
+  float key;
+  uint32_t index;
 };
+struct SAreaCellKey
+{
+  float operator()(const SAreaCell& cell) const { return cell.key; }
+};
+using CAreaHeap = TDynamicHeap<SAreaCell, 2, SAreaCellKey>;
 
 std::atomic<uint64_t> s_GraphGeneration{0};
 std::atomic<uint64_t> s_CostChanges{0};
@@ -307,7 +256,7 @@ struct SSearchRoom
     area.cost = cost;
     area.parent = parent;
     area.pushed = mark;
-    open.Push(cost, index);
+    open.Push({cost, index});
   }
 
   std::vector<SSearchArea> areas;
@@ -481,7 +430,7 @@ bool Search(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& call
 
   while (!open.IsEmpty())
   {
-    const uint32_t node = open.Pop();
+    const uint32_t node = open.Pop().index;
     if (graph.GetArea(node) == target)
     {
       for (uint32_t step = node; step != NO_AREA; step = room.areas[step].parent)
@@ -629,7 +578,7 @@ void SearchRoutes(COwnerArea* start, const std::vector<COwnerArea*>& targets, SA
   }
   while (open > 0 && !heap.IsEmpty())
   {
-    const uint32_t node = heap.Pop();
+    const uint32_t node = heap.Pop().index;
     const double cost = room.areas[node].cost;
     const auto [first, end] = graph.GetNeighbourRange(node);
     room.Fit(graph);
