@@ -267,10 +267,16 @@ void CMultiplayerMenuView::OnConfirmHost()
   Observe(false);
   if (m_NamingWindow != nullptr)
     m_NamingWindow->Hide();
-  HostGame(GetFrontEnd(), PlayerName(), gameName);
+  if (HostGame(GetFrontEnd(), PlayerName(), gameName))
+    return;
+  if (m_MainWindow != nullptr)
+    m_MainWindow->Hide();
+  if (m_ConnectWindow != nullptr)
+    m_ConnectWindow->Show();
+  AddInfoLine("CONNECTION_FAILED");
 }
 
-void CMultiplayerMenuView::HostGame(CFrontEnd* frontEnd, const CString& player, const CString& gameName)
+bool CMultiplayerMenuView::HostGame(CFrontEnd* frontEnd, const CString& player, const CString& gameName)
 {
   const CSessionConfiguration host(SESSION_NAME, "localhost", GetSettings()->GetGamePort(), gameName, 0,
                                    HOSTED_GAME_TYPE, SESSION_KIND_HOST, 1, ApplicationVersion());
@@ -279,9 +285,16 @@ void CMultiplayerMenuView::HostGame(CFrontEnd* frontEnd, const CString& player, 
   session->SetVersion(ApplicationVersion());
   frontEnd->SetGameSession(session);
   session->Connect(0);
+  // A room on a session that cannot listen would say "Connected." and wait for players who cannot come.
+  if (session->GetState() == SESSION_OVER)
+  {
+    frontEnd->SetGameSession(MakeIdleSession().release());
+    return false;
+  }
   SetMultiplayerMode(1);
   frontEnd->PrepareView(CFrontEnd::VIEW_GAME_SETUP);
   frontEnd->SetView(CFrontEnd::VIEW_GAME_SETUP);
+  return true;
 }
 
 void CMultiplayerMenuView::OnConfirmJoin()

@@ -80,7 +80,9 @@ public:
   void OnNamingBack();
 
   // A new game session hosts the game on the game port, the player's pending game, and the setup room opens.
-  static void HostGame(CFrontEnd* frontEnd, const CString& player, const CString& gameName);
+  // False when the host could not listen there (another program holds the port): the idle session is back and
+  // no room opens.
+  static bool HostGame(CFrontEnd* frontEnd, const CString& player, const CString& gameName);
 
   // The games a scan found now, into the list: rows of games still found stay, the others go, new ones come
   // last.

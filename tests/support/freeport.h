@@ -105,3 +105,33 @@ private:
   int m_Lock = -1;
   uint16_t m_Port = 0;
 };
+
+// A UDP port on every address, held while this lives: a host told to listen there cannot.
+class CHeldUdpPort
+{
+public:
+  CHeldUdpPort() : m_Socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+  {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    socklen_t length = sizeof address;
+    if (m_Socket >= 0 && bind(m_Socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(m_Socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      m_Port = ntohs(address.sin_port);
+  }
+  ~CHeldUdpPort()
+  {
+    if (m_Socket >= 0)
+      close(m_Socket);
+  }
+  CHeldUdpPort(const CHeldUdpPort&) = delete;
+  CHeldUdpPort& operator=(const CHeldUdpPort&) = delete;
+
+  // 0 when no port could be taken.
+  uint16_t Get() const { return m_Port; }
+
+private:
+  int m_Socket;
+  uint16_t m_Port = 0;
+};

@@ -10,6 +10,7 @@
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/textbox.h"
+#include "ingame/tordialog.h"
 #include "lobby/keepalive.h"
 #include "log/logcategories.h"
 #include "net/sessionconfiguration.h"
@@ -528,7 +529,17 @@ void CMetaserverInterface::HostGame(const CMetaserverGame& game)
     return;
   HideAll();
   m_LobbyGame = std::make_unique<CMetaserverGame>(game);
-  CMultiplayerMenuView::HostGame(frontEnd, m_UserName, EditText(m_Windows[W_CREATE], "HostEditBox"));
+  if (!CMultiplayerMenuView::HostGame(frontEnd, m_UserName, EditText(m_Windows[W_CREATE], "HostEditBox")))
+  {
+    // Back to the game's window, so that another port or a later try can follow.
+    m_LobbyGame.reset();
+    if (m_Windows[W_CREATE] != nullptr)
+      m_Windows[W_CREATE]->Show();
+    auto alert = std::make_unique<CTorDialog>(frontEnd, "DefaultInfoDialog");
+    alert->SetTitle(Localised("SM_ALERT"));
+    alert->SetDescription(Localised("CONNECTION_FAILED"));
+    frontEnd->AddUpdateable(std::move(alert));
+  }
   // Run once unless this is the lobby session's own pass, where the server's answer arrived.
   if (m_Session != nullptr && !m_Session->IsExecuting())
     m_Session->ExecuteCommands();

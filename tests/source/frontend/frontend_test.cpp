@@ -584,6 +584,35 @@ TEST_F(NetworkMenuTest, HostingTakesTheTypedNameMakesTheHostSessionAndOpensTheSe
   EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_GAME_SETUP);
 }
 
+TEST_F(NetworkMenuTest, AHostThatCannotListenOnItsPortSaysSoAndOpensNoRoom)
+{
+  const CHeldUdpPort held;
+  ASSERT_NE(held.Get(), 0);
+  GetSettings()->SetGamePort(held.Get());
+  CMultiplayerMenuView& view = OpenMenu();
+  CFixedWindow* menu = Window("multiplayer_menu");
+  CFixedWindow* connect = Window("multiplayer_connect_menu");
+  CFixedWindow* naming = view.GetNamingWindow();
+  SClickAccess::Click(menu->GetButton("host"));
+  naming->GetEditBox("edit")->Clear("Evening game");
+  SClickAccess::Click(naming->GetButton("ok_host_button"));
+
+  EXPECT_EQ(InfoLines(), (std::vector<std::string>{"The connection failed."}));
+  EXPECT_TRUE(connect->IsVisible());
+  EXPECT_FALSE(naming->IsVisible());
+  EXPECT_NE(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_GAME_SETUP) << "no room waits for players who cannot come";
+  EXPECT_EQ(m_FrontEnd->GetGameSession()->GetName(), CString("InitialSession")) << "idle again";
+
+  // Back, and hosting on a free port opens the room.
+  SClickAccess::Click(connect->GetButton("back"));
+  EXPECT_TRUE(menu->IsVisible());
+  GetSettings()->SetGamePort(m_Port);
+  SClickAccess::Click(menu->GetButton("host"));
+  SClickAccess::Click(naming->GetButton("ok_host_button"));
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_GAME_SETUP);
+  EXPECT_TRUE(m_FrontEnd->GetGameSession()->IsServer());
+}
+
 TEST_F(NetworkMenuTest, AnAddressIsJoinedWithoutItsBlanksAndAFailedConnectionIsToldAndUndone)
 {
   GetSettings()->SetLastHost("old.host");

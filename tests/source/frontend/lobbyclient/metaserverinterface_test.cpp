@@ -13,6 +13,7 @@
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/textbox.h"
+#include "ingame/tordialog.h"
 #include "scene/font.h"
 #include "lobby/channelcommands.h"
 #include "lobby/gamecommands.h"
@@ -431,6 +432,32 @@ TEST_F(MetaserverInterfaceTest, ACreatedGameIsAnnouncedWithItsPasswordOnlyWhenCh
     m_FrontEnd->Update(true);
   ASSERT_EQ(room->GetPlayerList()->GetItemCount(), 1);
   EXPECT_EQ(CCurrentGameState::GetInstance()->GetPlayers().GetHeadData().GetName(), CString("ann"));
+}
+
+// The server's answer comes, but another program holds the game port: the lobby says so and keeps the game's window.
+TEST_F(MetaserverInterfaceTest, AGameItsHostCannotListenForIsToldAndTheLobbyStays)
+{
+  CMetaserverInterface& view = OpenLobby();
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  ASSERT_NO_FATAL_FAILURE(Register("ann", "secret"));
+  ASSERT_NO_FATAL_FAILURE(LogIn("ann", "secret"));
+  const CHeldUdpPort held;
+  ASSERT_NE(held.Get(), 0);
+  GetSettings()->SetGamePort(held.Get());
+  ClickIn(CMetaserverInterface::MAIN_WINDOW, "CreateGame");
+  ClickIn(CMetaserverInterface::CREATE_WINDOW, "StartGameButton");
+  ASSERT_TRUE(PumpUntil([&] { return !m_FrontEnd->GetUpdateables().empty(); })) << Output();
+
+  const auto* alert = dynamic_cast<const CTorDialog*>(m_FrontEnd->GetUpdateables()[0].get());
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->GetTitle(), CString("Alert"));
+  EXPECT_EQ(alert->GetDescription(), CString("The connection failed."));
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_LOBBY_CLIENT) << "no room waits for players who cannot come";
+  EXPECT_EQ(Shown(), std::vector<std::string>{CMetaserverInterface::CREATE_WINDOW});
+  EXPECT_EQ(view.GetLobbyGame(), nullptr);
+  ASSERT_NE(m_FrontEnd->GetGameSession(), nullptr);
+  EXPECT_NE(m_FrontEnd->GetGameSession()->GetKind(), SESSION_KIND_HOST);
+  EXPECT_EQ(m_FrontEnd->GetSecondSession(), view.GetSession()) << "still in the lobby";
 }
 
 // The host of a lobby game presses Play: the room asks the server to record the launch and starts the game only
