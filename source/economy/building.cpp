@@ -3,6 +3,7 @@
 
 #include "config/defines.h"
 #include "core/log.h"
+#include "country/corebuildingtotals.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
@@ -201,8 +202,19 @@ void CBuildingDataBase::Clear()
   m_NavalBase = m_AirBase = m_AntiAir = m_Buildings.front().get();
 }
 
+namespace
+{
+// Every change of a built level passes here: the owners' totals of their core buildings follow it.
+void NoteMaxChange(const CProvince* province, const CBuilding* building, CFixedPoint before, CFixedPoint after)
+{
+  CCoreBuildingTotals::NoteLevel(province, building != nullptr ? building->GetIndex() : -1, before, after);
+}
+} // namespace
+
 void CProvinceBuilding::SetLevels(CFixedPoint max, CFixedPoint current)
 {
+  if (max != m_Max)
+    NoteMaxChange(m_Province, m_Building, m_Max, max);
   m_Max = max;
   m_Current = current;
 }
@@ -216,7 +228,10 @@ void CProvinceBuilding::AddLevel(CFixedPoint delta, bool)
 {
   const int64_t ceiling = m_Building != nullptr ? int64_t{m_Building->GetMaxLevel()} * 1000 : 0;
   const int64_t level = std::clamp<int64_t>(int64_t{m_Max.GetRaw()} + delta.GetRaw(), 0, std::max<int64_t>(ceiling, 0));
-  m_Max = CFixedPoint::FromSaturatedRaw(level);
+  const CFixedPoint max = CFixedPoint::FromSaturatedRaw(level);
+  if (max != m_Max)
+    NoteMaxChange(m_Province, m_Building, m_Max, max);
+  m_Max = max;
 }
 
 void CProvinceBuilding::UpdateInfrastructure()
@@ -338,7 +353,15 @@ void CProvinceBuilding::ReadMember(ScriptReader& reader, int32_t key)
     CPersistent::ReadMember(reader, key);
     return;
   }
-  reader.ReadFixedPoint(m_ElementsRead == 0 ? m_Current : m_Max);
+  if (m_ElementsRead == 0)
+    reader.ReadFixedPoint(m_Current);
+  else
+  {
+    const CFixedPoint before = m_Max;
+    reader.ReadFixedPoint(m_Max);
+    if (m_Max != before)
+      NoteMaxChange(m_Province, m_Building, before, m_Max);
+  }
   ++m_ElementsRead;
 }
 
