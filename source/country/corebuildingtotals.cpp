@@ -98,13 +98,17 @@ void CCoreBuildingTotals::Forget()
   totals.listed.clear();
 }
 
-void CCoreBuildingTotals::NoteLevel(const CProvince* province, int32_t type, CFixedPoint before, CFixedPoint after)
+void CCoreBuildingTotals::NoteLevel(const CProvince* province, const CBuilding* building, CFixedPoint before,
+                                    CFixedPoint after)
 {
   STotals& totals = Totals();
-  if (!totals.valid || province == nullptr || type < 0 || type >= totals.types)
+  if (!totals.valid || province == nullptr || building == nullptr)
     return;
   const int32_t country = ListedOwner(totals, province->GetId());
-  if (country > 0 && HoldsCoreOf(*province, country))
+  if (country <= 0)
+    return;
+  const int32_t type = building->GetIndex();
+  if (type >= 0 && type < totals.types && HoldsCoreOf(*province, country))
     Row(totals, country)[type] += static_cast<uint32_t>(after.GetRaw()) - static_cast<uint32_t>(before.GetRaw());
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+class CBuilding;
 class CCountry;
 class CCountryTag;
 class CProvince;
@@ -16,11 +17,11 @@ class CCoreBuildingTotals
 {
 public:
   // Every total goes; the next copy counts them all again from the countries' lists (a reset or a load of
-  // the provinces, a reset of a country).
+  // the provinces, a reset of a country, a new table of building types).
   static void Forget();
 
-  // The province's built level of the building type moved.
-  static void NoteLevel(const CProvince* province, int32_t type, CFixedPoint before, CFixedPoint after);
+  // The province's built level of the building moved (every change of a record's built level passes here).
+  static void NoteLevel(const CProvince* province, const CBuilding* building, CFixedPoint before, CFixedPoint after);
   // The province is now on the owned list of this country (nullptr: on none).
   static void NoteListed(const CProvince& province, const CCountry* country);
   // The province gained (+1) or lost (-1) the country's core.

@@ -197,24 +197,17 @@ void CBuildingDataBase::Load(ScriptReader& reader)
 
 void CBuildingDataBase::Clear()
 {
+  // The totals are kept by type.
+  CCoreBuildingTotals::Forget();
   m_Buildings.clear();
   m_Buildings.push_back(std::make_unique<CBuilding>("nobuilding", 0, false));
   m_NavalBase = m_AirBase = m_AntiAir = m_Buildings.front().get();
 }
 
-namespace
-{
-// Every change of a built level passes here: the owners' totals of their core buildings follow it.
-void NoteMaxChange(const CProvince* province, const CBuilding* building, CFixedPoint before, CFixedPoint after)
-{
-  CCoreBuildingTotals::NoteLevel(province, building != nullptr ? building->GetIndex() : -1, before, after);
-}
-} // namespace
-
 void CProvinceBuilding::SetLevels(CFixedPoint max, CFixedPoint current)
 {
   if (max != m_Max)
-    NoteMaxChange(m_Province, m_Building, m_Max, max);
+    CCoreBuildingTotals::NoteLevel(m_Province, m_Building, m_Max, max);
   m_Max = max;
   m_Current = current;
 }
@@ -230,7 +223,7 @@ void CProvinceBuilding::AddLevel(CFixedPoint delta, bool)
   const int64_t level = std::clamp<int64_t>(int64_t{m_Max.GetRaw()} + delta.GetRaw(), 0, std::max<int64_t>(ceiling, 0));
   const CFixedPoint max = CFixedPoint::FromSaturatedRaw(level);
   if (max != m_Max)
-    NoteMaxChange(m_Province, m_Building, m_Max, max);
+    CCoreBuildingTotals::NoteLevel(m_Province, m_Building, m_Max, max);
   m_Max = max;
 }
 
@@ -360,7 +353,7 @@ void CProvinceBuilding::ReadMember(ScriptReader& reader, int32_t key)
     const CFixedPoint before = m_Max;
     reader.ReadFixedPoint(m_Max);
     if (m_Max != before)
-      NoteMaxChange(m_Province, m_Building, before, m_Max);
+      CCoreBuildingTotals::NoteLevel(m_Province, m_Building, before, m_Max);
   }
   ++m_ElementsRead;
 }
