@@ -220,6 +220,12 @@ TEST_F(KnowledgeTest, WarAlliesStartWithTheCountryAndNeverHoldAnEnemy)
   country.RefreshKnowledge();
   EXPECT_EQ(Tags(country.GetAllies()), (std::vector<std::string>{"DDD", "BBB"}));
   EXPECT_EQ(country.GetNumOfAllies(), 2);
+  // A fellow member is a friend and no threat, however threatening; a country outside the faction stays one.
+  Relation(AAA, BBB).SetThreat(CFixedPoint(50));
+  Relation(AAA, CCC).SetThreat(CFixedPoint(5));
+  country.RefreshKnowledge();
+  EXPECT_EQ(Tags(country.GetFriendlyCountries()), (std::vector<std::string>{"BBB", "DDD"}));
+  EXPECT_STREQ(country.GetHighestThreat().GetTag(), "CCC");
   country.SetFaction(nullptr);
 }
 
