@@ -1,6 +1,7 @@
 #include "country/country.h"
 
 #include "country/constructionbudget.h"
+#include "country/corebuildingtotals.h"
 #include "country/economysettings.h"
 #include "country/infrastructurequeues.h"
 #include "country/provinceorder.h"
@@ -906,6 +907,8 @@ void CCountry::SetColor(int32_t index, const CColor& color)
 
 void CCountry::Reset()
 {
+  // The totals of core buildings name countries by index: counted again from the lists the reset leaves.
+  CCoreBuildingTotals::Forget();
   m_DroppedRelation = CDiplomacyStatus();
   m_SelectCountryPending = false;
   m_Upkeep = CFixedPoint();

@@ -9,6 +9,7 @@
 #include "core/listrefill.h"
 #include "core/log.h"
 #include "core/prefetch.h"
+#include "country/corebuildingtotals.h"
 #include "country/partnerprefetch.h"
 #include "country/provincewalk.h"
 #include "diplomacy/relation.h"
@@ -109,8 +110,6 @@ public:
     {
       if (const CProvinceTemplate* provinceTemplate = middle->GetTemplate())
         PrefetchForRead(provinceTemplate);
-      if (!middle->GetBuildings().empty())
-        PrefetchForRead(middle->GetBuildings().data());
       if (middle->GetCores().GetHead() != nullptr)
         PrefetchForRead(middle->GetCores().GetHead());
     }
@@ -123,8 +122,6 @@ public:
         PrefetchForRead(adjacencies);
         PrefetchForRead(adjacencies + 64);
       }
-      for (const std::unique_ptr<CProvinceBuilding>& building : nearer->GetBuildings())
-        PrefetchForRead(building.get());
     }
     if (const CProvince* next = Province(at + DISTANCES[3]))
       if (const CProvinceTemplate* provinceTemplate = m_Neighbours ? next->GetTemplate() : nullptr)
@@ -276,6 +273,11 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
       return SettledHolder(state.GetProvince(id), countryCount);
     return id >= 0 && static_cast<size_t>(id) < holders.size() ? holders[static_cast<size_t>(id)] : 0;
   };
+  // The built levels of our cores are kept as they change; a debug build sums them again in the walk.
+  CCoreBuildingTotals::Copy(*this, m_CoreBuildingLevels);
+#ifndef NDEBUG
+  std::vector<CFixedPoint> walkedLevels(m_CoreBuildingLevels.size());
+#endif
   const std::span<const int32_t> owned = m_OwnedProvinces.GetIds();
   OwnedWalkAhead ahead(state, owned, holders.empty());
   for (size_t at = 0; at < owned.size(); ++at)
@@ -299,14 +301,16 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
       if (province->GetController() != m_Tag && province->GetController().IsValid())
         occupied += 1000;
     }
+#ifndef NDEBUG
     if (core)
       for (const std::unique_ptr<CProvinceBuilding>& building : province->GetBuildings())
         if (building != nullptr && building->GetBuilding() != nullptr)
         {
           const size_t type = static_cast<size_t>(building->GetBuilding()->GetIndex());
-          if (type < m_CoreBuildingLevels.size())
-            m_CoreBuildingLevels[type] += building->GetMax();
+          if (type < walkedLevels.size())
+            walkedLevels[type] += building->GetMax();
         }
+#endif
     m_WarValueTotal += CalcWarValue(*province);
 
     if (province->GetController().IsValid() && province->HasPort() && province->GetNavalBaseLevel() > CFixedPoint())
@@ -339,6 +343,10 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
         borderTotal += 1000;
       }
   }
+
+#ifndef NDEBUG
+  KESTREL_ASSERT(walkedLevels == m_CoreBuildingLevels);
+#endif
 
   // 6. Shares of the border, truncated.
   if (borderTotal > 0)

@@ -3,6 +3,7 @@
 
 #include "config/defines.h"
 #include "core/log.h"
+#include "country/corebuildingtotals.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
@@ -196,6 +197,8 @@ void CBuildingDataBase::Load(ScriptReader& reader)
 
 void CBuildingDataBase::Clear()
 {
+  // The totals are kept by type.
+  CCoreBuildingTotals::Forget();
   m_Buildings.clear();
   m_Buildings.push_back(std::make_unique<CBuilding>("nobuilding", 0, false));
   m_NavalBase = m_AirBase = m_AntiAir = m_Buildings.front().get();
@@ -203,6 +206,8 @@ void CBuildingDataBase::Clear()
 
 void CProvinceBuilding::SetLevels(CFixedPoint max, CFixedPoint current)
 {
+  if (max != m_Max)
+    CCoreBuildingTotals::NoteLevel(m_Province, m_Building, m_Max, max);
   m_Max = max;
   m_Current = current;
 }
@@ -216,7 +221,10 @@ void CProvinceBuilding::AddLevel(CFixedPoint delta, bool)
 {
   const int64_t ceiling = m_Building != nullptr ? int64_t{m_Building->GetMaxLevel()} * 1000 : 0;
   const int64_t level = std::clamp<int64_t>(int64_t{m_Max.GetRaw()} + delta.GetRaw(), 0, std::max<int64_t>(ceiling, 0));
-  m_Max = CFixedPoint::FromSaturatedRaw(level);
+  const CFixedPoint max = CFixedPoint::FromSaturatedRaw(level);
+  if (max != m_Max)
+    CCoreBuildingTotals::NoteLevel(m_Province, m_Building, m_Max, max);
+  m_Max = max;
 }
 
 void CProvinceBuilding::UpdateInfrastructure()
@@ -338,7 +346,15 @@ void CProvinceBuilding::ReadMember(ScriptReader& reader, int32_t key)
     CPersistent::ReadMember(reader, key);
     return;
   }
-  reader.ReadFixedPoint(m_ElementsRead == 0 ? m_Current : m_Max);
+  if (m_ElementsRead == 0)
+    reader.ReadFixedPoint(m_Current);
+  else
+  {
+    const CFixedPoint before = m_Max;
+    reader.ReadFixedPoint(m_Max);
+    if (m_Max != before)
+      CCoreBuildingTotals::NoteLevel(m_Province, m_Building, before, m_Max);
+  }
   ++m_ElementsRead;
 }
 

@@ -5,6 +5,7 @@
 #include "ai/aiagent.h"
 #include "config/defines.h"
 #include "core/log.h"
+#include "country/corebuildingtotals.h"
 #include "country/country.h"
 #include "economy/economybuildings.h"
 #include "economy/convoyroutestamps.h"
@@ -256,9 +257,12 @@ void CProvince::ChangeOwner(const CCountryTag& newTag, const CTorDate& date, boo
   if (CMap* map = GetMap())
     map->OnOwnerChanged(*this);
   if (!skipCountryLists)
-    if (CCountry* newCountry = CountryOf(newTag))
-      if (!newCountry->GetOwnedProvinces().Contains(m_Id))
-        newCountry->GetOwnedProvinceList().Append(m_Id);
+  {
+    CCountry* newCountry = CountryOf(newTag);
+    if (newCountry != nullptr && !newCountry->GetOwnedProvinces().Contains(m_Id))
+      newCountry->GetOwnedProvinceList().Append(m_Id);
+    CCoreBuildingTotals::NoteListed(*this, newCountry);
+  }
   if (m_Controller.IsNull() && newTag.IsValid())
     ChangeController(newTag, date, false, false, true);
   if (m_Idler != nullptr)

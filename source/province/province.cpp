@@ -5,6 +5,7 @@
 #include "combat/combat.h"
 #include "core/log.h"
 #include "core/prefetch.h"
+#include "country/corebuildingtotals.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/construction.h"
@@ -176,6 +177,8 @@ void CProvince::SCountryCaches::Clear()
 
 void CProvince::Reset()
 {
+  // The totals of core buildings name provinces by id: counted again once the reset provinces are filled.
+  CCoreBuildingTotals::Forget();
   m_Economy->Reset();
   if (m_Template != nullptr && m_Template->GetUnitStacks() != nullptr)
     m_Template->GetUnitStacks()->ClearUnits();
@@ -683,7 +686,11 @@ void CProvince::MoveOwner(const CCountryTag& owner, bool skipCountryLists)
   if (owner == m_Owner)
     return;
   if (!skipCountryLists)
-    MoveBetweenLists(m_Id, OwnedList(m_Owner), OwnedList(owner));
+  {
+    CProvinceIdList* to = OwnedList(owner);
+    MoveBetweenLists(m_Id, OwnedList(m_Owner), to);
+    CCoreBuildingTotals::NoteListed(*this, to != nullptr ? owner.GetCountry() : nullptr);
+  }
   m_Owner = owner;
   CConvoyRouteStamps::NoteHolders(m_Id);
   NoteAreaCostsChanged();
@@ -715,6 +722,7 @@ void CProvince::AddCore(const CCountryTag& tag, bool recordHistory)
   if (recordHistory && tag.IsValid())
     RecordTagChange(m_History, std::make_unique<CAddCoreChange>(this), tag);
   m_Cores.Append(tag);
+  CCoreBuildingTotals::NoteCore(*this, tag, 1);
   MoveBetweenLists<CList<int32_t>>(m_Id, nullptr, CoreList(tag));
 }
 
@@ -729,6 +737,7 @@ void CProvince::RemoveCore(const CCountryTag& tag, bool recordHistory)
   if (recordHistory && tag.IsValid())
     RecordTagChange(m_History, std::make_unique<CRemoveCoreChange>(this), tag);
   m_Cores.Remove(tag);
+  CCoreBuildingTotals::NoteCore(*this, tag, -1);
   MoveBetweenLists(m_Id, CoreList(tag), nullptr);
 }
 

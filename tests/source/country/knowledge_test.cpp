@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -219,6 +220,12 @@ TEST_F(KnowledgeTest, WarAlliesStartWithTheCountryAndNeverHoldAnEnemy)
   country.RefreshKnowledge();
   EXPECT_EQ(Tags(country.GetAllies()), (std::vector<std::string>{"DDD", "BBB"}));
   EXPECT_EQ(country.GetNumOfAllies(), 2);
+  // A fellow member is a friend and no threat, however threatening; a country outside the faction stays one.
+  Relation(AAA, BBB).SetThreat(CFixedPoint(50));
+  Relation(AAA, CCC).SetThreat(CFixedPoint(5));
+  country.RefreshKnowledge();
+  EXPECT_EQ(Tags(country.GetFriendlyCountries()), (std::vector<std::string>{"BBB", "DDD"}));
+  EXPECT_STREQ(country.GetHighestThreat().GetTag(), "CCC");
   country.SetFaction(nullptr);
 }
 
@@ -362,4 +369,72 @@ TEST_F(KnowledgeTest, BattlesAreCountedOncePerProvinceOnOwnOrHostileGround)
   EXPECT_EQ(country.GetAirUnitsOnMissions(), 1);
   for (const std::unique_ptr<CUnit>& entry : units)
     Country(AAA).RemoveUnit(entry.get());
+}
+
+// The built levels of a country's cores follow every change of a level, of an owner and of a core, made before
+// the first refresh or between two; a province whose owner moves without the lists (a sea zone's national water)
+// counts for the list it stays on.
+TEST_F(KnowledgeTest, TheBuiltLevelsOfTheCoresFollowEveryChangeOfALevelAnOwnerAndACore)
+{
+  const CBuilding* airBase = CBuildingDataBase::GetInstance()->GetAirBaseBuilding();
+  const int32_t type = airBase->GetIndex();
+  const auto record = [this, airBase](int32_t id) { return Province(id).GetBuilding(airBase); };
+  const auto levels = [&](int32_t id, int32_t max) { record(id)->SetLevels(CFixedPoint(max), CFixedPoint(max)); };
+  // Before any refresh: the first one counts them.
+  for (const int32_t id : {1, 5, 9})
+    Province(id).AddCore(Tag(AAA), false);
+  for (const int32_t id : {2, 5})
+    Province(id).AddCore(Tag(BBB), false);
+  levels(1, 2);
+  levels(5, 3);
+  levels(2, 4);
+  levels(6, 9);
+
+  struct SStep
+  {
+    const char* what;
+    std::function<void()> change;
+    int32_t aaa;
+    int32_t bbb;
+  };
+  const SStep steps[] = {
+      {"as set", [] {}, 5, 4},
+      {"a level built", [&] { record(5)->AddLevel(CFixedPoint(1), false); }, 6, 4},
+      {"a level lowered, the current one alone", [&] { record(5)->SetLevels(CFixedPoint(4), CFixedPoint()); }, 6, 4},
+      {"built in a province of another's core", [&] { levels(7, 8); }, 6, 4},
+      {"the province changes hands", [&] { Province(5).SetOwner(Tag(BBB)); }, 2, 8},
+      {"the new owner loses its core there", [&] { Province(5).RemoveCore(Tag(BBB), false); }, 2, 4},
+      {"and gains it back", [&] { Province(5).AddCore(Tag(BBB), true); }, 2, 8},
+      {"a level read from a save", [&] { Province(2).ReadFile(*MakeReader("air_base = { 1.000 7.000 }")); }, 2, 11},
+      {"an owner without the lists", [&] { Province(1).ChangeOwner(Tag(BBB), CTorDate(), false, true); }, 2, 11},
+      {"a core gained, then its province",
+       [&]
+       {
+         Province(6).AddCore(Tag(AAA), false);
+         Province(6).SetOwner(Tag(AAA));
+       },
+       11, 11},
+      {"torn down", [&] { record(6)->Clear(); }, 2, 11},
+      {"a reset province", [&] { Province(2).Reset(); }, 2, 4},
+      // The old record of 5 never left the lists: its id names the new one there.
+      {"a province made anew in place of one on a list",
+       [&]
+       {
+         m_Provinces[5] = std::make_unique<CProvince>(5, m_Templates[5].get());
+         HandProvincesToGameState(m_Provinces);
+         Province(5).SetOwner(Tag(BBB));
+         Province(5).AddCore(Tag(BBB), false);
+         levels(5, 1);
+       },
+       2, 1},
+  };
+  for (const SStep& step : steps)
+  {
+    step.change();
+    SCOPED_TRACE(step.what);
+    Country(AAA).RefreshKnowledge();
+    Country(BBB).RefreshKnowledge();
+    EXPECT_EQ(Country(AAA).GetTotalCoreBuildingLevels(type), CFixedPoint(step.aaa));
+    EXPECT_EQ(Country(BBB).GetTotalCoreBuildingLevels(type), CFixedPoint(step.bbb));
+  }
 }
