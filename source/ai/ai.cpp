@@ -1,5 +1,6 @@
 #include "ai/ai.h"
 
+#include "ai/ai_local.h"
 #include "ai/aiforeignminister.h"
 #include "ai/aiinvasion.h"
 #include "ai/aiministers.h"
@@ -119,7 +120,11 @@ void DeleteEntries(CList<T*>& list)
 }
 } // namespace
 
-CTorAI::CTorAI(const CCountryTag& tag) : CReloadableInterface(AI_SCRIPT_FILE), m_Tag(tag) { CreateMinisters(); }
+CTorAI::CTorAI(const CCountryTag& tag)
+    : CReloadableInterface(AI_SCRIPT_FILE), m_Tag(tag), m_PassMemos(std::make_unique<SPassMemos>())
+{
+  CreateMinisters();
+}
 
 CTorAI::~CTorAI()
 {

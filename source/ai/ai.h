@@ -448,6 +448,9 @@ private:
   // version stays (0: none taken).
   std::vector<size_t> m_RepairPicks;
   uint64_t m_RepairPicksVersion = 0;
+  // What the daily passes keep of the country's units while its roster's versions stand (ai/ai_local.h).
+  struct SPassMemos;
+  std::unique_ptr<SPassMemos> m_PassMemos;
   CList<CAIInvasion*> m_Invasions;
   CAIForeignMinister* m_ForeignMinister = nullptr;
   CAIProductionMinister* m_ProductionMinister = nullptr;

@@ -3,6 +3,7 @@
 // transport planes to the headquarters that lack them. Each move is a detach and an attach posted as commands.
 #include "ai/ai.h"
 
+#include "ai/ai_local.h"
 #include "ai/aiunit.h"
 #include "ai/aiunitqueries.h"
 #include "commands/structurecommands.h"
@@ -25,19 +26,9 @@
 
 namespace
 {
-struct SShips
+SFleetShips CountShips(const CUnit& fleet)
 {
-  int32_t carriers = 0;
-  int32_t capitals = 0;
-  int32_t subs = 0;
-  int32_t transports = 0;
-  int32_t escorts = 0;
-  int32_t Surface() const { return carriers + capitals + escorts; }
-};
-
-SShips CountShips(const CUnit& fleet)
-{
-  SShips ships;
+  SFleetShips ships;
   for (const std::unique_ptr<CSubUnit>& ship : fleet.GetSubUnits())
   {
     const CSubUnitDefinition& type = ship->GetDefinition();
@@ -73,6 +64,43 @@ std::vector<int32_t> Shortfall(const CUnit& unit, size_t types)
     shortfall[type] = wanted[type] - held[type];
   return shortfall;
 }
+
+// The units of the country's list without an agent of their own that carry a tracked type, each with its sub-units
+// counted by type, in list order. Most units carry none of those types: they are passed by before their counts are
+// made, their sub-unit lists asked for from memory some units ahead.
+void CollectAirCarriers(const CCountry& country, const std::vector<size_t>& tracked, size_t types,
+                        std::vector<std::pair<const CUnit*, std::vector<int32_t>>>& carriers)
+{
+  carriers.clear();
+  const auto isTracked = [&tracked](const std::unique_ptr<CSubUnit>& subUnit)
+  {
+    const auto type = static_cast<size_t>(subUnit->GetDefinition().GetIndex());
+    return std::find(tracked.begin(), tracked.end(), type) != tracked.end();
+  };
+  const std::vector<CUnit*> units = ai::UnitsInListOrder(country);
+  for (size_t index = 0; index < units.size(); ++index)
+  {
+    if (index + 8 < units.size())
+      PrefetchForRead(&units[index + 8]->GetSubUnits());
+    if (index + 6 < units.size())
+      PrefetchForRead(units[index + 6]->GetSubUnits().data());
+    if (index + 4 < units.size())
+      for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 4]->GetSubUnits())
+        subUnit->PrefetchManpower();
+    if (index + 2 < units.size())
+      for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 2]->GetSubUnits())
+        PrefetchForRead(&subUnit->GetDefinition());
+    const CUnit* unit = units[index];
+    if (std::none_of(unit->GetSubUnits().begin(), unit->GetSubUnits().end(), isTracked) ||
+        unit->GetAIUnit() != nullptr)
+      continue;
+    std::vector<int32_t> carried;
+    unit->CountSubUnitsByType(carried);
+    carried.resize(types, 0);
+    if (std::any_of(tracked.begin(), tracked.end(), [&carried](size_t type) { return carried[type] >= 1; }))
+      carriers.emplace_back(unit, std::move(carried));
+  }
+}
 } // namespace
 
 void CTorAI::MoveUnitToHeadquarters(const CUnit& unit, const CUnit* headquarters)
@@ -90,15 +118,21 @@ void CTorAI::BalanceFleets()
   if (country == nullptr)
     return;
   std::vector<const CUnit*> submarineFleets;
-  std::vector<std::pair<const CUnit*, SShips>> surfaceFleets;
+  std::vector<std::pair<const CUnit*, SFleetShips>> surfaceFleets;
   std::map<const CAIUnit*, int32_t> subs;
   int32_t shipsTotal = 0;
   // The fleets no agent of their own commands, in list order, with their ships counted once: the moves below change
   // none before their commands run.
-  std::vector<std::pair<const CUnit*, SShips>> freeFleets;
-  for (const CUnit* fleet : GetNavies(*country))
-    if (fleet->GetAIUnit() == nullptr)
-      freeFleets.emplace_back(fleet, CountShips(*fleet));
+  const CUnitRoster& roster = country->GetUnitRoster();
+  std::vector<std::pair<const CUnit*, SFleetShips>>& freeFleets = m_PassMemos->freeFleets;
+  if (!m_PassMemos->freeFleetsStamp.Matches(roster))
+  {
+    freeFleets.clear();
+    for (const CUnit* fleet : GetNavies(*country))
+      if (fleet->GetAIUnit() == nullptr)
+        freeFleets.emplace_back(fleet, CountShips(*fleet));
+    m_PassMemos->freeFleetsStamp.Take(roster);
+  }
   for (const auto& [fleet, ships] : freeFleets)
   {
     shipsTotal += ships.Surface();
@@ -159,13 +193,13 @@ void CTorAI::BalanceFleets()
   if (totalWanted <= 0)
     return;
   // The ships of the free fleets each of those agents commands, as the submarines' moves left them.
-  std::map<const CAIUnit*, SShips> held;
+  std::map<const CAIUnit*, SFleetShips> held;
   for (const auto& [fleet, own] : freeFleets)
   {
     const CAIUnit* owner = ControllerOf(*fleet);
     if (owner == nullptr || wanted.count(owner) == 0)
       continue;
-    SShips& ships = held[owner];
+    SFleetShips& ships = held[owner];
     ships.carriers += own.carriers;
     ships.capitals += own.capitals;
     ships.escorts += own.escorts;
@@ -183,7 +217,7 @@ void CTorAI::BalanceFleets()
     {
       if (unitAI->GetUnit() == nullptr)
         continue;
-      const SShips& present = held[unitAI];
+      const SFleetShips& present = held[unitAI];
       const int32_t after = present.Surface() + (unitAI == owner ? -moved : moved);
       const float score = static_cast<float>(wanted[unitAI]) / static_cast<float>(totalWanted) -
                           static_cast<float>(after) / surfaceTotal;
@@ -196,14 +230,14 @@ void CTorAI::BalanceFleets()
     if (best == nullptr || best == owner)
       continue;
     MoveUnitToHeadquarters(*fleet, best->GetUnit());
-    SShips& gained = held[best];
+    SFleetShips& gained = held[best];
     gained.capitals += ships.capitals;
     gained.carriers += ships.carriers;
     gained.escorts += others;
     best->SetReplan(true);
     if (owner != nullptr)
     {
-      SShips& lost = held[owner];
+      SFleetShips& lost = held[owner];
       lost.capitals -= ships.capitals;
       lost.carriers -= ships.carriers;
       lost.escorts -= others;
@@ -231,37 +265,14 @@ void CTorAI::BalanceAirUnits()
     }
   if (tracked.empty())
     return;
-  // Only units carrying a tracked type can gain anything; their counts, in list order.
-  std::vector<std::pair<const CUnit*, std::vector<int32_t>>> carriers;
-  const auto isTracked = [&tracked](const std::unique_ptr<CSubUnit>& subUnit)
+  // Only units carrying a tracked type can gain anything; their counts, in list order. The moves below change no
+  // unit before their commands run.
+  const CUnitRoster& roster = country->GetUnitRoster();
+  std::vector<std::pair<const CUnit*, std::vector<int32_t>>>& carriers = m_PassMemos->airCarriers;
+  if (!m_PassMemos->airCarriersStamp.Matches(roster))
   {
-    const auto type = static_cast<size_t>(subUnit->GetDefinition().GetIndex());
-    return std::find(tracked.begin(), tracked.end(), type) != tracked.end();
-  };
-  // Most units carry none of those types: they are passed by before their counts are made, their sub-unit lists
-  // asked for from memory some units ahead.
-  const std::vector<CUnit*> units = ai::UnitsInListOrder(*country);
-  for (size_t index = 0; index < units.size(); ++index)
-  {
-    if (index + 8 < units.size())
-      PrefetchForRead(&units[index + 8]->GetSubUnits());
-    if (index + 6 < units.size())
-      PrefetchForRead(units[index + 6]->GetSubUnits().data());
-    if (index + 4 < units.size())
-      for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 4]->GetSubUnits())
-        subUnit->PrefetchManpower();
-    if (index + 2 < units.size())
-      for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 2]->GetSubUnits())
-        PrefetchForRead(&subUnit->GetDefinition());
-    const CUnit* unit = units[index];
-    if (std::none_of(unit->GetSubUnits().begin(), unit->GetSubUnits().end(), isTracked) ||
-        unit->GetAIUnit() != nullptr)
-      continue;
-    std::vector<int32_t> carried;
-    unit->CountSubUnitsByType(carried);
-    carried.resize(types, 0);
-    if (std::any_of(tracked.begin(), tracked.end(), [&carried](size_t type) { return carried[type] >= 1; }))
-      carriers.emplace_back(unit, std::move(carried));
+    CollectAirCarriers(*country, tracked, types, carriers);
+    m_PassMemos->airCarriersStamp.Take(roster);
   }
   if (carriers.empty())
     return;

@@ -214,9 +214,16 @@ void CalcThreats(CAIStrategy& strategy, const CCountry& k)
     threat = threat * std::min(r, Fixed(4));
     if (!borders)
     {
-      const Fixed range = Range(k);
-      const Fixed distance = k.GetDiplomaticDistance(x.GetCountryTag());
-      const bool near = distance <= range && Provinces(x) > Provinces(k) && strength > ownStrength;
+      // Only a larger and stronger country threatens from afar: the distance is asked for it alone.
+      bool near = Provinces(x) > Provinces(k) && strength > ownStrength;
+      Fixed range;
+      Fixed distance;
+      if (near)
+      {
+        range = Range(k);
+        distance = k.GetDiplomaticDistance(x.GetCountryTag());
+        near = distance <= range;
+      }
       threat = threat * (near ? (range - distance) / range : Fixed());
     }
     if (threat > Fixed::One())
@@ -231,16 +238,20 @@ void CalcAntagonismAndRivals(CAIStrategy& strategy, const CCountry& k)
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   const Fixed ownStrength = Fixed(Regiments(k) + 1);
   const CIdeologyGroup* ownGroup = k.GetRulingIdeology().GetGroup();
+  // The provinces to conquer summed by their owners once, not once for each country of the table.
+  std::vector<int32_t> wantedOf(CountryTable().size(), 0);
+  for (const std::unique_ptr<CProvinceValue>& entry : strategy.GetConquerProvinces())
+    if (const CProvince* province = state != nullptr ? state->GetProvince(entry->GetProvinceId()) : nullptr;
+        province != nullptr)
+      if (const auto owner = static_cast<size_t>(province->GetOwner().GetIndex()); owner < wantedOf.size())
+        wantedOf[owner] += entry->GetValue();
   for (const CCountry* other : CountryTable())
   {
     if (other == nullptr || IsExcludedRival(*other, k))
       continue;
     const CCountry& x = *other;
-    int32_t wanted = 0;
-    for (const std::unique_ptr<CProvinceValue>& entry : strategy.GetConquerProvinces())
-      if (const CProvince* province = state != nullptr ? state->GetProvince(entry->GetProvinceId()) : nullptr;
-          province != nullptr && province->GetOwner() == x.GetCountryTag())
-        wanted += entry->GetValue();
+    const auto index = static_cast<size_t>(x.GetCountryTag().GetIndex());
+    const int32_t wanted = index < wantedOf.size() ? wantedOf[index] : 0;
     // The top overlord answers for what its subjects hold; a chain that loops ends where it began.
     const CCountry* top = &x;
     for (int32_t steps = 0; top->IsPuppet() && steps < static_cast<int32_t>(CountryTable().size()); ++steps)
@@ -311,11 +322,9 @@ void CalcAntagonismAndRivals(CAIStrategy& strategy, const CCountry& k)
     Fixed rivalry;
     if (comparable)
     {
-      const Fixed range = Range(k);
-      const Fixed distance = k.GetDiplomaticDistance(x.GetCountryTag());
       if (borders)
         rivalry += Fixed(100);
-      else if (distance < range)
+      else if (const Fixed range = Range(k), distance = k.GetDiplomaticDistance(x.GetCountryTag()); distance < range)
         rivalry += (range - distance) / Fixed(2);
     }
     if (rivalry > Fixed())

@@ -1,0 +1,49 @@
+// What the country AI's daily passes keep of the country's units between runs: each memo is made again once the
+// unit roster's make-up or command version moves (a unit joins or leaves, or its sub-units, kind, parent, agent or
+// owner change), since those passes would otherwise read every unit or fleet of the country each day when most
+// days none of them changed. Kept on this machine only; an AI made for a loaded game starts without them.
+#pragma once
+
+#include "ai/ai.h"
+#include "unit/unitroster.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// A fleet's ships by the kinds the fleet balance weighs.
+struct SFleetShips
+{
+  int32_t carriers = 0;
+  int32_t capitals = 0;
+  int32_t subs = 0;
+  int32_t transports = 0;
+  int32_t escorts = 0;
+  int32_t Surface() const { return carriers + capitals + escorts; }
+};
+
+struct CTorAI::SPassMemos
+{
+  // The roster's versions a memo was made at; versions are never 0, so a memo never made matches none.
+  struct SStamp
+  {
+    uint64_t makeUp = 0;
+    uint64_t command = 0;
+    bool Matches(const CUnitRoster& roster) const
+    {
+      return makeUp == roster.GetMakeUpVersion() && command == roster.GetCommandVersion();
+    }
+    void Take(const CUnitRoster& roster)
+    {
+      makeUp = roster.GetMakeUpVersion();
+      command = roster.GetCommandVersion();
+    }
+  };
+  // BalanceAirUnits: the units without an agent of their own that carry a bomber or transport plane type, in
+  // list order, each with its sub-units counted by type.
+  SStamp airCarriersStamp;
+  std::vector<std::pair<const CUnit*, std::vector<int32_t>>> airCarriers;
+  // BalanceFleets: the navies without an agent of their own, in list order, each with its ships counted.
+  SStamp freeFleetsStamp;
+  std::vector<std::pair<const CUnit*, SFleetShips>> freeFleets;
+};
