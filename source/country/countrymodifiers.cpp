@@ -156,8 +156,11 @@ void CCountry::UpdateModifiers()
   mark(__LINE__, "BREAKING 10");
   const CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
   const std::vector<int32_t>& levels = m_Technology->GetLevels();
+  // Most technologies are not researched yet: their level is read before the technology.
   for (size_t index = 0; index < levels.size(); ++index)
   {
+    if (levels[index] < 1)
+      continue;
     const CTechnology* technology = technologies.GetTechnologyByIndex(static_cast<int32_t>(index));
     if (technology == nullptr)
       continue;

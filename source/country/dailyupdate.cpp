@@ -261,17 +261,26 @@ void CCountry::DailyUpdate()
   RevokeInvalidTechnologyGrants();
   // Only a status that holds a relation the expiry pass may end is read: its row of relation flags says which.
   constexpr uint8_t EXPIRY = CRelationFlags::FLAG_EXPIRING | CRelationFlags::FLAG_GUARANTEE | CRelationFlags::FLAG_ALLIANCE;
+  // The countries lie in the order of their tags' indices: the row is read first, and only a country it names is.
   for (int32_t index = 0, count = state->GetCountryCount(); index < count; ++index)
   {
+    if ((m_RelationFlags.Get(index) & EXPIRY) == 0)
+    {
+#ifndef NDEBUG
+      if (const CCountry* other = state->GetCountry(index))
+        KESTREL_ASSERT((std::as_const(*this).GetRelation(other->m_Tag).GetRelationFlags() & EXPIRY) == 0);
+#endif
+      continue;
+    }
     PrefetchPartnersAhead(*this, *state, index, 2, EXPIRY);
     if (const CCountry* other = state->GetCountry(index); other != nullptr && !other->m_OwnedProvinces.IsEmpty())
     {
 #ifndef NDEBUG
+      KESTREL_ASSERT(other->m_Tag.GetIndex() == index);
       KESTREL_ASSERT(m_RelationFlags.Get(other->m_Tag.GetIndex()) ==
                      std::as_const(*this).GetRelation(other->m_Tag).GetRelationFlags());
 #endif
-      if ((m_RelationFlags.Get(other->m_Tag.GetIndex()) & EXPIRY) != 0)
-        GetRelation(other->m_Tag).CheckExpiry();
+      GetRelation(other->m_Tag).CheckExpiry();
     }
   }
   const bool diplomacyByAI =

@@ -27,7 +27,6 @@
 #include "unit/unitbase.h"
 
 #include <algorithm>
-#include <deque>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -394,17 +393,17 @@ namespace
 // The units a slider walks: the prioritised ones first (the last found first), then the others in the order
 // found. Own units are those no other country lent; lent units are those this country lent to others.
 template <typename TAccept>
-std::deque<CUnit*> WalkedUnits(const CCountry& country, bool lentFirst, TAccept accept)
+std::vector<CUnit*> WalkedUnits(const CCountry& country, bool lentFirst, TAccept accept)
 {
-  std::deque<CUnit*> walked;
-  const auto take = [&walked, &accept](CUnit* unit, bool own)
+  // The prioritised ones are gathered apart and put before the others in the reverse order of finding.
+  std::vector<CUnit*> walked;
+  walked.reserve(static_cast<size_t>(country.GetUnitRoster().GetSize() + country.GetSentExpeditionaryUnits().GetSize()));
+  std::vector<CUnit*> prioritised;
+  const auto take = [&walked, &prioritised, &accept](CUnit* unit, bool own)
   {
     if (!accept(*unit, own))
       return;
-    if (unit->GetStandingFlags().IsPrioritized())
-      walked.push_front(unit);
-    else
-      walked.push_back(unit);
+    (unit->GetStandingFlags().IsPrioritized() ? prioritised : walked).push_back(unit);
   };
   const auto own = [&]()
   {
@@ -435,6 +434,7 @@ std::deque<CUnit*> WalkedUnits(const CCountry& country, bool lentFirst, TAccept 
     own();
     lent();
   }
+  walked.insert(walked.begin(), prioritised.rbegin(), prioritised.rend());
   return walked;
 }
 
@@ -512,7 +512,7 @@ CFixedPoint64 CDistributeReinforcement::Spend(CFixedPoint64, bool)
   const CModifier& modifiers = country.GetGlobalModifier();
   const int64_t startExperience = modifiers.GetValueFlexible(MODIFIER_UNIT_START_EXPERIENCE).GetRaw();
   const int64_t repairInvestment = modifiers.GetValue(CString("repair_investment_money")).GetRaw();
-  const std::deque<CUnit*> walked =
+  const std::vector<CUnit*> walked =
       WalkedUnits(country, false, [](const CUnit& unit, bool own)
                   { return unit.CanReinforce() && (!own || !(unit.IsPooled() || unit.IsWaiting())); });
   std::vector<SBaseServed> baseCounts;
@@ -594,7 +594,7 @@ CFixedPoint64 CDistributeUpgrade::Spend(CFixedPoint64, bool)
   int64_t moneyLeft = (GetPercentage() * CFixedPoint64::FromFixedPoint(m_Need)).ToFixedPoint().GetRaw();
   int64_t need = 0;
   int32_t workedOn = 0;
-  const std::deque<CUnit*> walked = WalkedUnits(country, true, [](const CUnit& unit, bool)
+  const std::vector<CUnit*> walked = WalkedUnits(country, true, [](const CUnit& unit, bool)
                                                 { return unit.GetStandingFlags().CanUpgrade(); });
   for (size_t at = 0; at < walked.size(); ++at)
   {

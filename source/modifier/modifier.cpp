@@ -253,7 +253,9 @@ void CModifier::Add(const CModifier& other)
     m_Used.Set(slot);
   });
   AppendContributor(other);
-  m_Flexible.Add(other.m_Flexible);
+  // Few sets carry flexible values: an empty one adds nothing.
+  if (!other.m_Flexible.IsEmpty())
+    m_Flexible.Add(other.m_Flexible);
 }
 
 void CModifier::Subtract(const CModifier& other)

@@ -150,7 +150,9 @@ CFixedPoint CUnit::GetLeaderTraitValue(int32_t kind) const
     if (above != CFixedPoint())
       value = above * std::max(GetHQRangeFactor(*m_Parent), CFixedPoint()) / CFixedPoint(2);
   }
-  if (const CLeader* leader = GetLeader())
+  // Most levels have no leader: the null leader stands in, and a leader without traits adds nothing.
+  const CLeader* leader = m_LeaderNumber != 0 ? GetLeader() : GetNullLeader();
+  if (!leader->GetTraits().IsEmpty())
     value = value + leader->GetTraitValue(kind);
   return value;
 }

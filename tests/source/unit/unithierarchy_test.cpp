@@ -426,6 +426,37 @@ TEST_F(UnitHierarchyTest, ADivisionBeyondItsArmysReachIgnoresTheArmysTraits)
   army.SetLeader(nullptr);
 }
 
+TEST_F(UnitHierarchyTest, TraitsPassDownThroughLeaderlessLevelsAndTheNullLeadersOwnCountAtEach)
+{
+  CTraitDataBase traits;
+  traits.Load(MakeReader("logistics = { supply_consumption = -0.4 } wasteful = { supply_consumption = 0.1 }"));
+  CUnit& theatre = Unit(CUnit::KIND_THEATRE, 1);
+  CUnit& army = Unit(CUnit::KIND_ARMY, 1);
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  army.SetParent(&theatre);
+  division.SetParent(&army);
+  CLeader marshal(91, 4, CFixedPoint());
+  marshal.AddTrait(traits.GetTrait("logistics"));
+  theatre.SetLeader(&marshal);
+  EXPECT_EQ(army.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION), CFixedPoint::FromRaw(-200)) << "half below the theatre";
+  EXPECT_EQ(division.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION), CFixedPoint::FromRaw(-100))
+      << "half again below a leaderless army";
+  CLeader plain(92, 2, CFixedPoint());
+  army.SetLeader(&plain);
+  EXPECT_EQ(division.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION), CFixedPoint::FromRaw(-100))
+      << "a leader without traits adds nothing";
+  army.SetLeader(nullptr);
+  // No data gives the null leader traits, but whatever it holds counts where it stands in.
+  CLeader* none = GetNullLeader();
+  none->AddTrait(traits.GetTrait("wasteful"));
+  EXPECT_EQ(army.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION), CFixedPoint::FromRaw(-100));
+  EXPECT_EQ(division.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION), CFixedPoint::FromRaw(50));
+  EXPECT_EQ(theatre.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION), CFixedPoint::FromRaw(-400));
+  none->RemoveTrait(traits.GetTrait("wasteful"));
+  theatre.SetLeader(nullptr);
+  EXPECT_EQ(division.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION), CFixedPoint());
+}
+
 TEST_F(UnitHierarchyTest, TerrainTraitsCountForTheirTerrainWithHalfOfTheParentsWhereItReaches)
 {
   CTraitDataBase traits;
