@@ -456,9 +456,12 @@ bool CAIUnit::IsCommittedToTransport(const CUnit* unit) const
     return false;
   const CAIAgent* top = ai::TopAgent(*unit);
   const CAIUnit* agent = top != nullptr && top->HasTheatre() ? static_cast<const CAIUnit*>(top) : nullptr;
-  const CUnit* commanded = agent != nullptr ? agent->GetUnit() : nullptr;
   const int32_t target = agent != nullptr ? agent->GetTransportTarget(*army) : army->GetTargetProvince();
-  if (target <= 0 || commanded == nullptr)
+  // Most armies have no target: the agent's unit is looked up only for those that have one.
+  if (target <= 0)
+    return false;
+  const CUnit* commanded = agent != nullptr ? agent->GetUnit() : nullptr;
+  if (commanded == nullptr)
     return false;
   const CUnitPlan& plan = commanded->GetPlan();
   if (plan.GetDebark() != target)
