@@ -328,12 +328,21 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
   // Each group's scores, in blocks the groups share.
   std::vector<std::pair<CArmy*, float>> worth;
   std::vector<std::pair<CArmy*, float>> candidates;
+  // Each garrison's place, found once for all groups: a group lets go and takes only divisions of its own, so the
+  // garrisons of each group, in list order, are those of the list as it stands here.
+  std::vector<const SPlace*> garrisonPlaces;
+  if (!groups.empty())
+  {
+    garrisonPlaces.reserve(static_cast<size_t>(garrisons.GetSize()));
+    for (CArmy* division : garrisons)
+      garrisonPlaces.push_back(&placeOf(division));
+  }
   for (const auto& [group, wanted] : groups)
   {
     CList<CArmy*> collected;
-    for (CArmy* division : garrisons)
-      if (placeOf(division).group == group)
-        collected.Append(division);
+    for (const SPlace* place : garrisonPlaces)
+      if (place->group == group)
+        collected.Append(place->division);
     // Each garrison's worth is scored once: letting one go changes none of the others', and each release takes
     // the first of the lowest among those left, as a walk of the list for each would.
     worth.clear();
