@@ -502,17 +502,29 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     record->wanted = wanted;
   }
   CountUnitsAtRecords(m_LineDivisions, records, false, true);
-  while (carry > 0.1)
+  // One at a time to the record with room that wants least, the first of equals: the records with room wait in a
+  // heap by what they want and their place, where each division of the carry walked the whole front.
+  if (carry > 0.1)
   {
-    CFrontRecord* least = nullptr;
-    for (const std::unique_ptr<CFrontRecord>& record : front)
-      if (accepts(*record) && record->wanted + 1 <= record->capacity &&
-          (least == nullptr || record->wanted < least->wanted))
-        least = record.get();
-    if (least == nullptr)
-      break;
-    ++least->wanted;
-    carry -= 1.0;
+    std::vector<std::pair<int32_t, size_t>> open;
+    for (size_t index = 0; index < front.size(); ++index)
+      if (const CFrontRecord& record = *front[index]; accepts(record) && record.wanted + 1 <= record.capacity)
+        open.emplace_back(record.wanted, index);
+    std::make_heap(open.begin(), open.end(), std::greater<>());
+    while (carry > 0.1 && !open.empty())
+    {
+      std::pop_heap(open.begin(), open.end(), std::greater<>());
+      const size_t index = open.back().second;
+      open.pop_back();
+      CFrontRecord& least = *front[index];
+      ++least.wanted;
+      carry -= 1.0;
+      if (least.wanted + 1 <= least.capacity)
+      {
+        open.emplace_back(least.wanted, index);
+        std::push_heap(open.begin(), open.end(), std::greater<>());
+      }
+    }
   }
 
   bool moved = false;
