@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -318,6 +319,18 @@ TEST(FirstPassingByScoreTest, TheLowestPassingScoreWinsTheFirstOfEqualOnesAndNot
       {"only the highest passes", {1.0f, 2.0f, 3.0f}, {false, false, true}, 2, 3},
       {"none passes", {1.0f, 2.0f}, {false, false}, -1, 2},
       {"no candidates", {}, {}, -1, 0},
+      {"many fail: the lowest left each time, of equal ones the first weighed",
+       {5.0f, 4.0f, 1.0f, 2.0f, 4.0f, 4.0f, 3.0f},
+       {true, false, false, false, false, true, false},
+       5,
+       6},
+      {"many fail and none passes", {3.0f, 1.0f, 2.0f, 5.0f, 4.0f}, {false, false, false, false, false}, -1, 5},
+      // A score that compares with nothing keeps the place a walk gives it: first while nothing is below it.
+      {"an unordered score",
+       {std::numeric_limits<float>::quiet_NaN(), 1.0f, 2.0f, 0.5f, 3.0f},
+       {false, false, true, false, true},
+       2,
+       4},
   };
   for (const SCase& c : cases)
   {
