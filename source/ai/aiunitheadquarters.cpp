@@ -7,6 +7,7 @@
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
 #include "ai/aiunitland_local.h"
+#include "ai/aiunitqueries.h"
 #include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "commands/structurecommands.h"
@@ -702,7 +703,7 @@ bool CAIUnit::UpdateCommandLevel(bool force)
     Post(std::make_unique<CSetCommandLevel>(unit, level));
     posted = true;
   }
-  if (m_HQTarget == nullptr || force || (unit->GetLocation() != nullptr && unit->GetLocation()->IsFrontProvince(false)))
+  if (m_HQTarget == nullptr || force || (unit->GetLocation() != nullptr && ai::IsFrontPlace(*unit->GetLocation())))
     m_HQTarget = ChooseHQLocation(unit->GetUnitKind());
   return posted;
 }
