@@ -492,6 +492,8 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
   };
   const auto bordersReconnect = [&](const CProvince* province)
   { return reconnects.Get(province, [&] { return BordersAny(province, m_ReconnectTargets); }); };
+  // Most ways the moves ask lead into areas the division's cannot reach: those are not searched.
+  ai::CLandReach landReach;
 
   // The wanted counts by weight; what truncation leaves over is carried to the records wanting least.
   double carry = 0.0;
@@ -652,8 +654,11 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     // first reachable is the record the walk above would choose, and a record where the division stands ends the
     // walk before any way is asked.
     if (!logging && chosen == nullptr)
-      chosen = ai::FirstPassingByScore(scored, [division](const CFrontRecord& record)
-                                       { return division->CanMoveTo(record.province, true, true); });
+      chosen = ai::FirstPassingByScore(scored, [&](const CFrontRecord& record)
+                                       {
+                                         return landReach.MayMoveTo(*division, *record.province) &&
+                                                division->CanMoveTo(record.province, true, true);
+                                       });
     if (chosen == nullptr || chosen->province == place)
       continue;
     if (post != nullptr)
@@ -726,7 +731,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         else
           score *= 0.25f;
         // A record on ground the enemy took is still a target: the way in is asked without the enemy check.
-        if (score < lowest && division->CanMoveTo(target, false, false) &&
+        if (score < lowest && landReach.MayMoveTo(*division, *target) && division->CanMoveTo(target, false, false) &&
             CanLeaveProvince(division, nullptr, needCover, false))
         {
           lowest = score;

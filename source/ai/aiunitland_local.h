@@ -147,6 +147,42 @@ template <typename T, typename Passes> T* FirstPassingByScore(std::vector<std::p
   return nullptr;
 }
 
+// Whether a land unit's way to the province can exist at all, without the way searched: CUnit::CanMoveTo leads a
+// land unit into another owner area only where its country reaches that area from the unit's
+// (CCountry::CanReachProvince, which reads the two areas alone). False only where CanMoveTo is false; each pair of
+// areas is asked once, for a pass that does not change the game.
+class CLandReach
+{
+public:
+  bool MayMoveTo(const CUnit& unit, const CProvince& to)
+  {
+    const CProvince* at = unit.GetLocation();
+    if (!unit.IsArmy() || at == nullptr || &to == at)
+      return true;
+    const CCountry* country = unit.GetOwner().GetCountry();
+    const COwnerArea* from = at->GetOwnerArea();
+    const COwnerArea* into = to.GetOwnerArea();
+    if (country == nullptr || from == nullptr || into == nullptr || from == into)
+      return true;
+    for (const SPair& pair : m_Pairs)
+      if (pair.from == from && pair.into == into && pair.country == country)
+        return pair.reachable;
+    const bool reachable = country->CanReachProvince(*at, to, false);
+    m_Pairs.push_back({country, from, into, reachable});
+    return reachable;
+  }
+
+private:
+  struct SPair
+  {
+    const CCountry* country;
+    const COwnerArea* from;
+    const COwnerArea* into;
+    bool reachable;
+  };
+  std::vector<SPair> m_Pairs;
+};
+
 // Stamped slots by province id for one pass, in a block leased from the thread: a new lease forgets every slot
 // without clearing it.
 template <typename T> class TProvinceSlots

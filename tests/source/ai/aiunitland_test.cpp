@@ -298,6 +298,39 @@ TEST(FrontRecordIndexTest, EachProvinceFindsTheLastRecordGivenForItAsAMapWould)
   }
 }
 
+// The land reach turns a way down only where the unit's own test finds none: for divisions on either side of the
+// front, at peace and at war, against every province of the map, and it does turn some down.
+TEST_F(AIUnitLandTest, TheLandReachRefusesOnlyWaysTheUnitCannotTake)
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  int32_t refused = 0;
+  for (const bool atWar : {true, false})
+  {
+    SCOPED_TRACE(atWar ? "at war" : "at peace");
+    if (!atWar)
+      EndWar(CCountryTag::Find("EGT"), CCountryTag::Find("DUN"));
+    for (const int32_t at : {6, 7, 9})
+    {
+      const CUnit* division = Division(at);
+      ai::CLandReach reach;
+      for (int32_t id = 1; id < state->GetProvinceCount(); ++id)
+      {
+        const CProvince* province = Province(id);
+        if (province == nullptr)
+          continue;
+        const bool may = reach.MayMoveTo(*division, *province);
+        refused += may ? 0 : 1;
+        if (!may)
+        {
+          EXPECT_FALSE(division->CanMoveTo(province, true, true)) << at << " to " << id;
+          EXPECT_FALSE(division->CanMoveTo(province, false, false)) << at << " to " << id;
+        }
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
 // The candidate that a walk in weighing order keeping the lowest score of those that pass would keep: the lowest
 // passing score, of equal ones the first weighed; the costly test is asked lowest score first, and of none past the
 // first that passes.
