@@ -136,6 +136,16 @@ struct CAIUnit::SNeedsMemo
   // By garrison post: its value as the estimate weighs it (not the detailed one), the same for an area weighed
   // with pacts and without and for every walk of a pass.
   TNeedsAnswers<const CProvince*, float> garrisonValues;
+  // What every garrison post's value reads of the agent alone, read at the first post the scope weighs.
+  struct SPostContext
+  {
+    bool read = false;
+    const CUnit* unit = nullptr;
+    bool pureAI = false;
+    // The country weighs its naval bases higher (two tags do).
+    bool weighsPorts = false;
+  };
+  SPostContext postContext;
 
   // Everything forgotten, the blocks kept.
   void Clear();

@@ -505,6 +505,38 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
         *at += WingsOf(*based);
     return *at;
   };
+  // Each list's candidates, read at the first unit that weighs the list: their provinces, whether enemies are about
+  // to enter them and their capacity hold for the pass, as do the wings based there (-1 until asked for).
+  struct SCandidate
+  {
+    CProvince* province;
+    float value;
+    float capacity;
+    int32_t based;
+  };
+  std::array<std::pair<const CProvinceFloatList*, std::vector<SCandidate>>, 4> candidateLists{};
+  const auto candidatesOf = [&](const CProvinceFloatList& list) -> std::vector<SCandidate>&
+  {
+    for (auto& [read, candidates] : candidateLists)
+    {
+      if (read == &list)
+        return candidates;
+      if (read != nullptr)
+        continue;
+      read = &list;
+      for (const std::unique_ptr<CProvinceFloat>& record : list.GetEntries())
+        if (CProvince* candidate = ProvinceById(record->GetProvince()); candidate != nullptr && !enemiesEntering(candidate))
+          candidates.push_back({candidate, record->GetValue(), ai::Value(candidate->GetAirBaseLevel()), -1});
+      return candidates;
+    }
+    assert(false);
+    return candidateLists.back().second;
+  };
+  const auto isClaimedBy = [this](const CProvince* base, const CAir& unit)
+  {
+    const auto claim = base != nullptr ? m_AirBaseClaims.find(base->GetId()) : m_AirBaseClaims.end();
+    return claim != m_AirBaseClaims.end() && claim->second == unit.GetId();
+  };
   if (rebase)
     for (CAir* unit : available)
     {
@@ -527,32 +559,33 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
       float bestScore = 1000000.0f;
       const bool underHeadquarters =
           unit->GetParent() != nullptr && unit->GetParent()->GetUnitKind() != CUnit::KIND_THEATRE;
-      for (const std::unique_ptr<CProvinceFloat>& record : list->GetEntries())
+      // The claims stand through the walk: whether the best so far is claimed by the unit changes with the best.
+      bool claimedByIt = isClaimedBy(best, *unit);
+      for (SCandidate& entry : candidatesOf(*list))
       {
-        CProvince* candidate = ProvinceById(record->GetProvince());
-        if (candidate == nullptr || enemiesEntering(candidate))
-          continue;
-        float score = record->GetValue();
+        CProvince* candidate = entry.province;
+        float score = entry.value;
         if (underHeadquarters && own->GetLocation() != nullptr)
           score = (static_cast<float>(candidate->GetDistanceTo(own->GetLocation())) + score) * 0.5f;
         if (roles[ROLE_TRANSPORT] == 0)
         {
           int32_t load = *planned.TryAdd(candidate->GetId()).first;
-          load += basedAt(*candidate);
+          if (entry.based < 0)
+            entry.based = basedAt(*candidate);
+          load += entry.based;
           if (candidate != current)
             load += WingsOf(*unit);
-          const float capacity = ai::Value(candidate->GetAirBaseLevel());
+          const float capacity = entry.capacity;
           if (capacity <= 0.0f)
             score = load > 0 ? std::numeric_limits<float>::infinity() : score;
           else if (static_cast<float>(load) / capacity > 1.0f)
             score = score * static_cast<float>(load) / capacity;
         }
-        const auto claim = best != nullptr ? m_AirBaseClaims.find(best->GetId()) : m_AirBaseClaims.end();
-        const bool claimedByIt = claim != m_AirBaseClaims.end() && claim->second == unit->GetId();
         if (score < bestScore && !claimedByIt)
         {
           best = candidate;
           bestScore = score;
+          claimedByIt = isClaimedBy(best, *unit);
         }
       }
       if (best == nullptr || best == current)

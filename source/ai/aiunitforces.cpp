@@ -185,14 +185,28 @@ void CAIUnit::RecalcForceNeeds()
   // Made once, not twice for every province counted.
   const CString mountainKey("mountain");
   const CString plainsKey("plains");
+  // A front meets few terrains, and a key is a copy each time it is read: each terrain's is read once.
+  struct STerrainKind
+  {
+    const CTerrain* terrain;
+    bool mountain;
+    bool plains;
+  };
+  std::vector<STerrainKind> kinds;
   const auto count = [&](const CProvince* province)
   {
     const CTerrain* terrain =
         province != nullptr && province->GetTemplate() != nullptr ? province->GetTemplate()->GetTerrain() : nullptr;
     if (terrain == nullptr)
       return;
-    mountains += terrain->GetKey() == mountainKey ? 1 : 0;
-    plains += terrain->GetKey() == plainsKey ? 1 : 0;
+    auto kind = std::find_if(kinds.begin(), kinds.end(), [terrain](const STerrainKind& known) { return known.terrain == terrain; });
+    if (kind == kinds.end())
+    {
+      const CString key = terrain->GetKey();
+      kind = kinds.insert(kinds.end(), {terrain, key == mountainKey, key == plainsKey});
+    }
+    mountains += kind->mountain ? 1 : 0;
+    plains += kind->plains ? 1 : 0;
   };
   // Each province's template lies apart: all are asked for before the first is read. The terrain is among a
   // template's first members.

@@ -7,6 +7,7 @@
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
 #include "ai/aiunitland_local.h"
+#include "ai/aiunitqueries.h"
 #include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "commands/structurecommands.h"
@@ -110,19 +111,24 @@ CProvince* CAIUnit::ChooseSubHQLocation(const CUnit& headquarters) const
   // Where the children are, and the land around them in their areas. A province coming again scores as it did the
   // first time, and only a lower score wins, so each is weighed once.
   // Asked for every headquarters every hour: the lists keep their blocks on the thread.
+  // Children stand together: each place is weighed once with the number of children there, garrisons and
+  // others apart, and only the first child at a place adds its candidates (the next ones would add none).
+  struct SPlace
+  {
+    const CProvince* province;
+    int32_t garrisons;
+    int32_t others;
+  };
   struct SLists
   {
     std::vector<CProvince*> candidates;
-    std::vector<const CProvince*> positions;
-    std::vector<bool> garrisoned;
+    std::vector<SPlace> places;
   };
   thread_local SLists lists;
   std::vector<CProvince*>& candidates = lists.candidates;
-  std::vector<const CProvince*>& positions = lists.positions;
-  std::vector<bool>& garrisoned = lists.garrisoned;
+  std::vector<SPlace>& places = lists.places;
   candidates.clear();
-  positions.clear();
-  garrisoned.clear();
+  places.clear();
   bool free = false;
   const auto addCandidate = [&candidates](CProvince* province)
   {
@@ -136,12 +142,13 @@ CProvince* CAIUnit::ChooseSubHQLocation(const CUnit& headquarters) const
     const bool garrison = isGarrison(*child);
     free = free || !garrison;
     CProvince* there = position(*child);
-    if (there != nullptr)
-    {
-      positions.push_back(there);
-      garrisoned.push_back(garrison);
-    }
-    if (there == nullptr || !HasValidArea(there) || !IsLand(there))
+    if (there == nullptr)
+      continue;
+    const auto place = std::find_if(places.begin(), places.end(), [there](const SPlace& known) { return known.province == there; });
+    const bool first = place == places.end();
+    SPlace& counts = first ? places.emplace_back(SPlace{there, 0, 0}) : *place;
+    ++(garrison ? counts.garrisons : counts.others);
+    if (!first || !HasValidArea(there) || !IsLand(there))
       continue;
     if (country->CanReachProvince(*here, *there, true))
       addCandidate(there);
@@ -158,12 +165,13 @@ CProvince* CAIUnit::ChooseSubHQLocation(const CUnit& headquarters) const
   {
     int64_t sum = 0;
     int32_t counted = 0;
-    for (size_t i = 0; i < positions.size(); ++i)
+    for (const SPlace& place : places)
     {
-      if (free && garrisoned[i])
+      const int32_t children = free ? place.others : place.garrisons + place.others;
+      if (children == 0)
         continue;
-      sum += candidate->GetDistanceTo(positions[i]);
-      ++counted;
+      sum += int64_t{candidate->GetDistanceTo(place.province)} * children;
+      counted += children;
     }
     if (counted == 0 || sum == 0)
       continue;
@@ -695,7 +703,7 @@ bool CAIUnit::UpdateCommandLevel(bool force)
     Post(std::make_unique<CSetCommandLevel>(unit, level));
     posted = true;
   }
-  if (m_HQTarget == nullptr || force || (unit->GetLocation() != nullptr && unit->GetLocation()->IsFrontProvince(false)))
+  if (m_HQTarget == nullptr || force || (unit->GetLocation() != nullptr && ai::IsFrontPlace(*unit->GetLocation())))
     m_HQTarget = ChooseHQLocation(unit->GetUnitKind());
   return posted;
 }

@@ -31,6 +31,7 @@
 #include "unit/unitqueries.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -231,9 +232,22 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     const int32_t wantedTargets = std::min(static_cast<int32_t>(targets.size()), total);
     int32_t enemyUnits = 0;
     int32_t enemyAreaSize = 0;
+    // The border's few holders, each asked once (the first few remembered).
+    std::array<std::pair<int32_t, bool>, 8> friends{};
+    size_t known = 0;
+    const auto isFriend = [&](const CCountryTag& holder)
+    {
+      for (size_t at = 0; at < known; ++at)
+        if (friends[at].first == holder.GetIndex())
+          return friends[at].second;
+      const bool answer = country->IsFriend(holder, true);
+      if (known < friends.size())
+        friends[known++] = {holder.GetIndex(), answer};
+      return answer;
+    };
     for (const CProvince* border : m_EnemyBorderProvinces)
     {
-      if (country->IsFriend(border->GetController(), true))
+      if (isFriend(border->GetController()))
         continue;
       enemyUnits += ai::CountHostileArmiesIn(*country, *border);
       if (border->GetOwnerArea() != nullptr)
@@ -328,12 +342,21 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
   // Each group's scores, in blocks the groups share.
   std::vector<std::pair<CArmy*, float>> worth;
   std::vector<std::pair<CArmy*, float>> candidates;
+  // Each garrison's place, found once for all groups: a group lets go and takes only divisions of its own, so the
+  // garrisons of each group, in list order, are those of the list as it stands here.
+  std::vector<const SPlace*> garrisonPlaces;
+  if (!groups.empty())
+  {
+    garrisonPlaces.reserve(static_cast<size_t>(garrisons.GetSize()));
+    for (CArmy* division : garrisons)
+      garrisonPlaces.push_back(&placeOf(division));
+  }
   for (const auto& [group, wanted] : groups)
   {
     CList<CArmy*> collected;
-    for (CArmy* division : garrisons)
-      if (placeOf(division).group == group)
-        collected.Append(division);
+    for (const SPlace* place : garrisonPlaces)
+      if (place->group == group)
+        collected.Append(place->division);
     // Each garrison's worth is scored once: letting one go changes none of the others', and each release takes
     // the first of the lowest among those left, as a walk of the list for each would.
     worth.clear();
@@ -469,6 +492,8 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
   };
   const auto bordersReconnect = [&](const CProvince* province)
   { return reconnects.Get(province, [&] { return BordersAny(province, m_ReconnectTargets); }); };
+  // Most ways the moves ask lead into areas the division's cannot reach: those are not searched.
+  ai::CLandReach landReach;
 
   // The wanted counts by weight; what truncation leaves over is carried to the records wanting least.
   double carry = 0.0;
@@ -493,17 +518,29 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     record->wanted = wanted;
   }
   CountUnitsAtRecords(m_LineDivisions, records, false, true);
-  while (carry > 0.1)
+  // One at a time to the record with room that wants least, the first of equals: the records with room wait in a
+  // heap by what they want and their place, where each division of the carry walked the whole front.
+  if (carry > 0.1)
   {
-    CFrontRecord* least = nullptr;
-    for (const std::unique_ptr<CFrontRecord>& record : front)
-      if (accepts(*record) && record->wanted + 1 <= record->capacity &&
-          (least == nullptr || record->wanted < least->wanted))
-        least = record.get();
-    if (least == nullptr)
-      break;
-    ++least->wanted;
-    carry -= 1.0;
+    std::vector<std::pair<int32_t, size_t>> open;
+    for (size_t index = 0; index < front.size(); ++index)
+      if (const CFrontRecord& record = *front[index]; accepts(record) && record.wanted + 1 <= record.capacity)
+        open.emplace_back(record.wanted, index);
+    std::make_heap(open.begin(), open.end(), std::greater<>());
+    while (carry > 0.1 && !open.empty())
+    {
+      std::pop_heap(open.begin(), open.end(), std::greater<>());
+      const size_t index = open.back().second;
+      open.pop_back();
+      CFrontRecord& least = *front[index];
+      ++least.wanted;
+      carry -= 1.0;
+      if (least.wanted + 1 <= least.capacity)
+      {
+        open.emplace_back(least.wanted, index);
+        std::push_heap(open.begin(), open.end(), std::greater<>());
+      }
+    }
   }
 
   bool moved = false;
@@ -617,8 +654,11 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     // first reachable is the record the walk above would choose, and a record where the division stands ends the
     // walk before any way is asked.
     if (!logging && chosen == nullptr)
-      chosen = ai::FirstPassingByScore(scored, [division](const CFrontRecord& record)
-                                       { return division->CanMoveTo(record.province, true, true); });
+      chosen = ai::FirstPassingByScore(scored, [&](const CFrontRecord& record)
+                                       {
+                                         return landReach.MayMoveTo(*division, *record.province) &&
+                                                division->CanMoveTo(record.province, true, true);
+                                       });
     if (chosen == nullptr || chosen->province == place)
       continue;
     if (post != nullptr)
@@ -691,7 +731,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         else
           score *= 0.25f;
         // A record on ground the enemy took is still a target: the way in is asked without the enemy check.
-        if (score < lowest && division->CanMoveTo(target, false, false) &&
+        if (score < lowest && landReach.MayMoveTo(*division, *target) && division->CanMoveTo(target, false, false) &&
             CanLeaveProvince(division, nullptr, needCover, false))
         {
           lowest = score;

@@ -21,6 +21,7 @@
 #include "unit/unitqueries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -113,23 +114,74 @@ float TerrainValue(const CProvince* province, const CUnit& division, bool attack
 
 // Of the candidates, each with its score and in the order they were weighed, the one a walk in that order keeping
 // the lowest score of those that pass would keep: the lowest passing score, of equal ones the first. The test is
-// asked last and lowest score first, only until one passes (it is the costly part, a way searched): each ask picks
-// the lowest left, with no sort and no allocation, and a candidate that fails is blanked. Null when none passes.
+// asked last and lowest score first, only until one passes (it is the costly part, a way searched). The first asks
+// each pick the lowest left, with no sort, and blank a candidate that fails; after them the rest are sorted once,
+// as a division that can reach none of its front fails every ask. The candidates are left in no useful order.
+// Null when none passes.
 template <typename T, typename Passes> T* FirstPassingByScore(std::vector<std::pair<float, T*>>& candidates, Passes passes)
 {
-  for (;;)
+  constexpr int WALKED_ASKS = 2;
+  bool unordered = false;
+  for (int ask = 0; ask < WALKED_ASKS || unordered; ++ask)
   {
     std::pair<float, T*>* lowest = nullptr;
     for (std::pair<float, T*>& candidate : candidates)
+    {
+      unordered = unordered || std::isnan(candidate.first);
       if (candidate.second != nullptr && (lowest == nullptr || candidate.first < lowest->first))
         lowest = &candidate;
+    }
     if (lowest == nullptr)
       return nullptr;
     if (passes(*lowest->second))
       return lowest->second;
     lowest->second = nullptr;
   }
+  // Without an unordered score the walks above ask in the order of a stable sort by score.
+  std::erase_if(candidates, [](const std::pair<float, T*>& candidate) { return candidate.second == nullptr; });
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const std::pair<float, T*>& first, const std::pair<float, T*>& second) { return first.first < second.first; });
+  for (const std::pair<float, T*>& candidate : candidates)
+    if (passes(*candidate.second))
+      return candidate.second;
+  return nullptr;
 }
+
+// Whether a land unit's way to the province can exist at all, without the way searched: CUnit::CanMoveTo leads a
+// land unit into another owner area only where its country reaches that area from the unit's
+// (CCountry::CanReachProvince, which reads the two areas alone). False only where CanMoveTo is false; each pair of
+// areas is asked once, for a pass that does not change the game.
+class CLandReach
+{
+public:
+  bool MayMoveTo(const CUnit& unit, const CProvince& to)
+  {
+    const CProvince* at = unit.GetLocation();
+    if (!unit.IsArmy() || at == nullptr || &to == at)
+      return true;
+    const CCountry* country = unit.GetOwner().GetCountry();
+    const COwnerArea* from = at->GetOwnerArea();
+    const COwnerArea* into = to.GetOwnerArea();
+    if (country == nullptr || from == nullptr || into == nullptr || from == into)
+      return true;
+    for (const SPair& pair : m_Pairs)
+      if (pair.from == from && pair.into == into && pair.country == country)
+        return pair.reachable;
+    const bool reachable = country->CanReachProvince(*at, to, false);
+    m_Pairs.push_back({country, from, into, reachable});
+    return reachable;
+  }
+
+private:
+  struct SPair
+  {
+    const CCountry* country;
+    const COwnerArea* from;
+    const COwnerArea* into;
+    bool reachable;
+  };
+  std::vector<SPair> m_Pairs;
+};
 
 // Stamped slots by province id for one pass, in a block leased from the thread: a new lease forgets every slot
 // without clearing it.

@@ -32,6 +32,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -475,6 +476,27 @@ bool CAIUnit::ProcessNavalUnits(bool full)
   std::vector<CNavy*> candidates;
   // A fleet's ports of its home area, with their scores.
   std::vector<std::pair<float, CProvince*>> homePorts;
+  // The ports by their area, each area's in the ports' order, made for the first fleet that looks for a home port:
+  // every such fleet walked all ports for those of its area.
+  std::vector<std::pair<const COwnerArea*, size_t>> portsByArea;
+  const auto portsOf = [&](const COwnerArea* area)
+  {
+    if (portsByArea.empty())
+    {
+      portsByArea.reserve(ports.size());
+      for (size_t index = 0; index < ports.size(); ++index)
+        portsByArea.emplace_back(ai::AreaOf(ports[index]), index);
+      std::sort(portsByArea.begin(), portsByArea.end(), [](const auto& first, const auto& second)
+                {
+                  if (first.first != second.first)
+                    return std::less<const COwnerArea*>()(first.first, second.first);
+                  return first.second < second.second;
+                });
+    }
+    return std::equal_range(portsByArea.begin(), portsByArea.end(), std::pair<const COwnerArea*, size_t>(area, 0),
+                            [](const auto& first, const auto& second)
+                            { return std::less<const COwnerArea*>()(first.first, second.first); });
+  };
   CSimpleRandom& random = CCurrentGameState::GetInstance()->GetAIRandomGenerator();
   const bool preparingWar = country->GetAIStrategy().IsPreparingWar();
   for (CNavy* fleet : available)
@@ -605,10 +627,10 @@ bool CAIUnit::ProcessNavalUnits(bool full)
       {
         // The ports scored first, the ways asked lowest score first until one leads there.
         homePorts.clear();
-        for (CProvince* port : ports)
+        const auto [first, last] = portsOf(homeArea);
+        for (auto at = first; at != last; ++at)
         {
-          if (ai::AreaOf(port) != homeArea)
-            continue;
+          CProvince* port = ports[at->second];
           float score = static_cast<float>(port->GetDistanceTo(home)) + 10.0f;
           const int32_t excess = excessAt(*port, *fleet);
           if (excess > 0)

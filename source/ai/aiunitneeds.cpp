@@ -128,6 +128,7 @@ void CAIUnit::SNeedsMemo::Clear()
   armyStore.clear();
   groupsOfMore.Clear();
   garrisonValues.Clear();
+  postContext = {};
 }
 
 namespace
@@ -545,7 +546,18 @@ float CAIUnit::GetProvinceGarrisonValue(const CProvince* province, bool detailed
   if (province == nullptr || country == nullptr)
     return 0.0f;
   const CAIStrategy& strategy = country->GetAIStrategy();
-  const bool pureAI = IsPureAI();
+  // The agent's part is read once for every post of a scope's walks.
+  SNeedsMemo::SPostContext unkeptContext;
+  SNeedsMemo::SPostContext& context = m_NeedsMemo != nullptr ? m_NeedsMemo->postContext : unkeptContext;
+  if (!context.read)
+  {
+    context.read = true;
+    context.unit = GetUnit();
+    context.pureAI = IsPureAI();
+    const CCountryTag& own = country->GetCountryTag();
+    context.weighsPorts = IsTag(own, "GER") || IsTag(own, "ITA");
+  }
+  const bool pureAI = context.pureAI;
   float value = 0.0f;
   // Each holder met is weighed once (the first few remembered): most neighbours share a few. A walk's estimates
   // weigh every post of the theatre alike: they remember each holder for the whole walk.
@@ -594,8 +606,7 @@ float CAIUnit::GetProvinceGarrisonValue(const CProvince* province, bool detailed
   auto bases = static_cast<float>(province->GetAirBaseLevel().GetTruncated());
   if (navalBase > 0)
   {
-    const CCountryTag& own = country->GetCountryTag();
-    if (IsTag(own, "GER") || IsTag(own, "ITA"))
+    if (context.weighsPorts)
     {
       int32_t weighted = 10 * navalBase + 30;
       if (weighted > 100)
@@ -637,7 +648,7 @@ float CAIUnit::GetProvinceGarrisonValue(const CProvince* province, bool detailed
   }
   else
     value += industry;
-  const CUnit* unit = GetUnit();
+  const CUnit* unit = context.unit;
   const int32_t priority = unit != nullptr ? unit->GetPlan().GetObjectivePriority(province->GetId()) : 0;
   return 0.25f * static_cast<float>(priority) + value;
 }

@@ -3,11 +3,18 @@
 #include "combat/combat.h"
 #include "core/prefetch.h"
 #include "country/country.h"
+#include "diplomacy/relationflags.h"
+#include "diplomacy/relationties.h"
+#include "map/areapath.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "unit/unit.h"
 #include "unit/unitlist.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -123,5 +130,36 @@ int32_t CountHostileArmiesIn(const CCountry& country, const CProvince& province)
           ++count;
   }
   return count;
+}
+bool IsFrontPlace(const CProvince& province)
+{
+  // By province id, the province asked about (null: not asked yet) and its answer.
+  struct SKept
+  {
+    uint64_t serial = 0;
+    uint64_t flags = 0;
+    uint64_t ties = 0;
+    std::vector<std::pair<const CProvince*, bool>> answers;
+  };
+  thread_local SKept kept;
+  const uint64_t serial = GetAreaSearchSerial();
+  const uint64_t flags = CRelationFlags::GetChangeCount();
+  const uint64_t ties = CRelationTies::GetChangeCount();
+  if (kept.serial != serial || kept.flags != flags || kept.ties != ties)
+  {
+    kept.serial = serial;
+    kept.flags = flags;
+    kept.ties = ties;
+    kept.answers.clear();
+  }
+  const int32_t id = province.GetId();
+  if (id < 0)
+    return province.IsFrontProvince(false);
+  if (static_cast<size_t>(id) >= kept.answers.size())
+    kept.answers.resize(static_cast<size_t>(id) + 1, {nullptr, false});
+  std::pair<const CProvince*, bool>& answer = kept.answers[static_cast<size_t>(id)];
+  if (answer.first != &province)
+    answer = {&province, province.IsFrontProvince(false)};
+  return answer.second;
 }
 } // namespace ai

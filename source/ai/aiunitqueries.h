@@ -40,4 +40,8 @@ int32_t TotalTransportCapacity(const CCountry& country);
 int32_t TotalRegiments(const CCountry& country);
 // The valid areas of the list hold more than one province between them; the walk stops at the second.
 bool HoldMoreThanOneProvince(const CList<COwnerArea*>& areas);
+// CProvince::IsFrontProvince(false): the province faces land of an enemy of its controller. Every agent asks it of
+// its headquarters' place every hour: the answers are kept on the thread while the area search serial (every
+// owner, controller and graph change) and the relations' flags and ties stand, which is all the question reads.
+bool IsFrontPlace(const CProvince& province);
 } // namespace ai

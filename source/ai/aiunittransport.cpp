@@ -456,9 +456,12 @@ bool CAIUnit::IsCommittedToTransport(const CUnit* unit) const
     return false;
   const CAIAgent* top = ai::TopAgent(*unit);
   const CAIUnit* agent = top != nullptr && top->HasTheatre() ? static_cast<const CAIUnit*>(top) : nullptr;
-  const CUnit* commanded = agent != nullptr ? agent->GetUnit() : nullptr;
   const int32_t target = agent != nullptr ? agent->GetTransportTarget(*army) : army->GetTargetProvince();
-  if (target <= 0 || commanded == nullptr)
+  // Most armies have no target: the agent's unit is looked up only for those that have one.
+  if (target <= 0)
+    return false;
+  const CUnit* commanded = agent != nullptr ? agent->GetUnit() : nullptr;
+  if (commanded == nullptr)
     return false;
   const CUnitPlan& plan = commanded->GetPlan();
   if (plan.GetDebark() != target)
@@ -647,14 +650,19 @@ bool CAIUnit::ProcessTransportation(bool forced)
   CProvince* debark = plan.GetDebark() > 0 ? ProvinceById(plan.GetDebark()) : nullptr;
   CProvince* embark = plan.GetEmbark() > 0 ? ProvinceById(plan.GetEmbark()) : nullptr;
 
-  // Targets in areas no longer considered.
+  // Targets in areas no longer considered. The armies that keep one, in list order, are all the areas below can send
+  // back: they only clear targets, and each walked every army of the list for every area.
+  std::vector<CArmy*> targeted;
   for (CArmy* army : m_Armies)
   {
     if (GetTransportTarget(*army) <= 0)
       continue;
     const COwnerArea* area = AreaOf(ProvinceById(GetTransportTarget(*army)));
     if (area == nullptr || listed.Contains(area))
+    {
+      targeted.push_back(army);
       continue;
+    }
     SetTransportTarget(*army, 0, army->GetStagingProvince());
     if (const COwnerArea* heading = AreaOf(GetUnitHeading(army, false));
         heading != nullptr && army->GetUnitKind() == CUnit::KIND_DIVISION)
@@ -674,7 +682,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
       CArmy* best = nullptr;
       const COwnerArea* bestArea = nullptr;
       float bestScore = -10.0f;
-      for (CArmy* army : m_Armies)
+      for (CArmy* army : targeted)
       {
         if (GetTransportTarget(*army) <= 0 || army->GetUnitKind() <= CUnit::KIND_ARMY || army->IsTransported())
           continue;

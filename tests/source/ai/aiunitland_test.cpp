@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -297,6 +298,39 @@ TEST(FrontRecordIndexTest, EachProvinceFindsTheLastRecordGivenForItAsAMapWould)
   }
 }
 
+// The land reach turns a way down only where the unit's own test finds none: for divisions on either side of the
+// front, at peace and at war, against every province of the map, and it does turn some down.
+TEST_F(AIUnitLandTest, TheLandReachRefusesOnlyWaysTheUnitCannotTake)
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  int32_t refused = 0;
+  for (const bool atWar : {true, false})
+  {
+    SCOPED_TRACE(atWar ? "at war" : "at peace");
+    if (!atWar)
+      EndWar(CCountryTag::Find("EGT"), CCountryTag::Find("DUN"));
+    for (const int32_t at : {6, 7, 9})
+    {
+      const CUnit* division = Division(at);
+      ai::CLandReach reach;
+      for (int32_t id = 1; id < state->GetProvinceCount(); ++id)
+      {
+        const CProvince* province = Province(id);
+        if (province == nullptr)
+          continue;
+        const bool may = reach.MayMoveTo(*division, *province);
+        refused += may ? 0 : 1;
+        if (!may)
+        {
+          EXPECT_FALSE(division->CanMoveTo(province, true, true)) << at << " to " << id;
+          EXPECT_FALSE(division->CanMoveTo(province, false, false)) << at << " to " << id;
+        }
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
 // The candidate that a walk in weighing order keeping the lowest score of those that pass would keep: the lowest
 // passing score, of equal ones the first weighed; the costly test is asked lowest score first, and of none past the
 // first that passes.
@@ -318,6 +352,18 @@ TEST(FirstPassingByScoreTest, TheLowestPassingScoreWinsTheFirstOfEqualOnesAndNot
       {"only the highest passes", {1.0f, 2.0f, 3.0f}, {false, false, true}, 2, 3},
       {"none passes", {1.0f, 2.0f}, {false, false}, -1, 2},
       {"no candidates", {}, {}, -1, 0},
+      {"many fail: the lowest left each time, of equal ones the first weighed",
+       {5.0f, 4.0f, 1.0f, 2.0f, 4.0f, 4.0f, 3.0f},
+       {true, false, false, false, false, true, false},
+       5,
+       6},
+      {"many fail and none passes", {3.0f, 1.0f, 2.0f, 5.0f, 4.0f}, {false, false, false, false, false}, -1, 5},
+      // A score that compares with nothing keeps the place a walk gives it: first while nothing is below it.
+      {"an unordered score",
+       {std::numeric_limits<float>::quiet_NaN(), 1.0f, 2.0f, 0.5f, 3.0f},
+       {false, false, true, false, true},
+       2,
+       4},
   };
   for (const SCase& c : cases)
   {

@@ -1,0 +1,66 @@
+// The theatre agents' own questions about provinces.
+#include "ai/aiunitqueries.h"
+
+#include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
+#include "source/ai/egtaifixture.h"
+#include "support/wars.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+using AIUnitQueriesTest = EgtAITest;
+
+// An EGT province beside DUN's land, and that neighbour; null when the sample has none.
+std::pair<CProvince*, CProvince*> EgtBesideDun()
+{
+  const CCountryTag egt = CCountryTag::Find("EGT");
+  const CCountryTag dun = CCountryTag::Find("DUN");
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  for (int32_t id = 1; id < state->GetProvinceCount(); ++id)
+  {
+    CProvince* province = state->GetProvince(id);
+    if (province == nullptr || province->GetTemplate() == nullptr || province->GetController() != egt)
+      continue;
+    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+      if (CProvince* neighbour = state->GetProvince(adjacency.neighbour);
+          neighbour != nullptr && adjacency.kind != ADJACENCY_IMPASSABLE && neighbour->GetController() == dun &&
+          neighbour->GetTemplate() != nullptr && neighbour->GetTemplate()->IsLand())
+        return {province, neighbour};
+  }
+  return {nullptr, nullptr};
+}
+} // namespace
+
+// The kept answer is the province's own at every step: asked twice after each change of what it reads, the war
+// between the neighbours, and who holds the land beside it.
+TEST_F(AIUnitQueriesTest, AFrontPlaceIsAnsweredAsTheProvinceAnswersItAfterEveryChangeOfWarAndHolder)
+{
+  const auto [province, neighbour] = EgtBesideDun();
+  ASSERT_NE(province, nullptr);
+  const CCountryTag egt = Tag("EGT");
+  const CCountryTag dun = Tag("DUN");
+  const struct
+  {
+    const char* name;
+    std::function<void()> change;
+    bool front;
+  } steps[] = {
+      {"at war with the neighbour", [&] { StartWar(egt, dun); }, true},
+      {"the war ends", [&] { EndWar(egt, dun); }, false},
+      {"a war again", [&] { StartWar(dun, egt); }, true},
+      {"the land beside it taken", [&] { neighbour->SetController(egt); }, false},
+      {"and lost again", [&] { neighbour->SetController(dun); }, true},
+  };
+  for (const auto& step : steps)
+  {
+    SCOPED_TRACE(step.name);
+    step.change();
+    EXPECT_EQ(province->IsFrontProvince(false), step.front);
+    EXPECT_EQ(ai::IsFrontPlace(*province), step.front);
+    EXPECT_EQ(ai::IsFrontPlace(*province), step.front);
+  }
+}
