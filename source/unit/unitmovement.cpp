@@ -496,7 +496,7 @@ CUnit::SSpeedFactors CUnit::GetSpeedFactors(const SStepAhead& ahead) const
   if (ahead.terrain != nullptr)
   {
     parts.terrain = ahead.terrainFactor;
-    parts.trait = CFixedPoint::One() + GetLeaderTerrainTraitValue(*this, TRAIT_TERRAIN_SPEED, ahead.terrain->GetKey());
+    parts.trait = CFixedPoint::One() + GetLeaderTerrainTraitValue(*this, TRAIT_TERRAIN_SPEED, *ahead.terrain);
   }
   if (ahead.adjacent && (ahead.kind == ADJACENCY_SEA || ahead.kind == ADJACENCY_RIVER))
     parts.adjacency = ahead.riverFactor;

@@ -5,6 +5,7 @@
 #include "country/country.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "map/terrain.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
@@ -68,19 +69,75 @@ void GetAverageStrengthAndOrganisation(const CUnit& unit, float& strength, float
   organisation /= count;
 }
 
-CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CString& terrain)
+namespace
+{
+// The chain's sum from its top down, each level's share of the one above before its own leader's, as the sum
+// of a unit is made from its parent's; the key is asked for at the first leader. Every moving unit asks each
+// hour, and most chains hold no leader at all.
+// The same sum by recursion, for a chain longer than the walk below keeps.
+template <typename Key>
+CFixedPoint SumLeaderTerrainTraitsUp(const CUnit& unit, int32_t kind, Key& key)
 {
   CFixedPoint value;
   if (const CUnit* parent = unit.GetParent())
   {
-    const CFixedPoint above = GetLeaderTerrainTraitValue(*parent, kind, terrain);
+    const CFixedPoint above = SumLeaderTerrainTraitsUp(*parent, kind, key);
     if (above != CFixedPoint())
       value = above * std::max(unit.GetHQRangeFactor(*parent), CFixedPoint()) / CFixedPoint(2);
   }
   const CLeader* leader = unit.GetLeader();
   if (leader != nullptr && leader->IsValid())
-    value = value + leader->GetTraitValue(kind, terrain);
+    value = value + leader->GetTraitValue(kind, key());
   return value;
+}
+
+template <typename Key>
+CFixedPoint SumLeaderTerrainTraits(const CUnit& unit, int32_t kind, Key&& key)
+{
+  constexpr size_t MOST_LEVELS = 16;
+  std::array<const CUnit*, MOST_LEVELS> chain{};
+  size_t levels = 0;
+  for (const CUnit* level = &unit; level != nullptr; level = level->GetParent())
+  {
+    if (levels == MOST_LEVELS)
+      return SumLeaderTerrainTraitsUp(unit, kind, key);
+    chain[levels++] = level;
+  }
+  CFixedPoint value;
+  for (size_t index = levels; index-- > 0;)
+  {
+    const CUnit& level = *chain[index];
+    CFixedPoint own;
+    if (index + 1 < levels && value != CFixedPoint())
+      own = value * std::max(level.GetHQRangeFactor(*chain[index + 1]), CFixedPoint()) / CFixedPoint(2);
+    const CLeader* leader = level.GetLeader();
+    if (leader != nullptr && leader->IsValid())
+      own = own + leader->GetTraitValue(kind, key());
+    value = own;
+  }
+  return value;
+}
+} // namespace
+
+CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CString& terrain)
+{
+  return SumLeaderTerrainTraits(unit, kind, [&]() -> const CString& { return terrain; });
+}
+
+CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CTerrain& terrain)
+{
+  CString key;
+  bool known = false;
+  return SumLeaderTerrainTraits(unit, kind,
+                                [&]() -> const CString&
+                                {
+                                  if (!known)
+                                  {
+                                    key = terrain.GetKey();
+                                    known = true;
+                                  }
+                                  return key;
+                                });
 }
 
 bool HasEngagedEnemy(const CUnit& unit, bool includeBombings)
