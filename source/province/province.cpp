@@ -1181,38 +1181,42 @@ void CProvince::UpdateSeason()
   const int32_t day = static_cast<int32_t>(int64_t{Now().GetHours()} - CTorDate::EPOCH_HOURS) / 24;
   if (day == m_SeasonDay)
     return;
-  m_SeasonDay = day;
-  m_Season = 2;
-  if (m_LatitudeFactor <= NO_SEASON_LATITUDE)
-    return;
-  const bool north = IsNorthern();
-  const int32_t first = north ? 1 : 3;
-  const int32_t second = north ? 2 : 4;
-  const int32_t third = north ? 3 : 1;
-  const int32_t fourth = north ? 4 : 2;
-  const CFixedPoint ratio = (m_LatitudeFactor - NO_SEASON_LATITUDE) / SEASON_LATITUDE_SPAN;
-  const int32_t shift = CFixedPoint::MultiplyRaw(ratio.GetRaw(), SEASON_LENGTH) / 1000;
-  const int32_t quarter = SEASON_LENGTH / 1000 / 2;
-  int32_t x = BreakDown(Now().GetHours()).dayOfYear - shift / 2;
-  if (x <= 0)
+  // Seven of a province's eight weather steps a day end above: apart, the day's work saves no registers for them.
+  [this, day]() __attribute__((noinline))
   {
-    m_Season = fourth;
-    return;
-  }
-  x -= quarter;
-  if (x <= 0)
-  {
-    m_Season = first;
-    return;
-  }
-  x -= 365 - 2 * quarter - shift;
-  if (x <= 0)
-  {
-    m_Season = second;
-    return;
-  }
-  x -= quarter;
-  m_Season = x <= 0 ? third : fourth;
+    m_SeasonDay = day;
+    m_Season = 2;
+    if (m_LatitudeFactor <= NO_SEASON_LATITUDE)
+      return;
+    const bool north = IsNorthern();
+    const int32_t first = north ? 1 : 3;
+    const int32_t second = north ? 2 : 4;
+    const int32_t third = north ? 3 : 1;
+    const int32_t fourth = north ? 4 : 2;
+    const CFixedPoint ratio = (m_LatitudeFactor - NO_SEASON_LATITUDE) / SEASON_LATITUDE_SPAN;
+    const int32_t shift = CFixedPoint::MultiplyRaw(ratio.GetRaw(), SEASON_LENGTH) / 1000;
+    const int32_t quarter = SEASON_LENGTH / 1000 / 2;
+    int32_t x = BreakDown(Now().GetHours()).dayOfYear - shift / 2;
+    if (x <= 0)
+    {
+      m_Season = fourth;
+      return;
+    }
+    x -= quarter;
+    if (x <= 0)
+    {
+      m_Season = first;
+      return;
+    }
+    x -= 365 - 2 * quarter - shift;
+    if (x <= 0)
+    {
+      m_Season = second;
+      return;
+    }
+    x -= quarter;
+    m_Season = x <= 0 ? third : fourth;
+  }();
 }
 
 void CProvince::SetRevealed(const CTorDate& since, int32_t hours)
