@@ -215,11 +215,11 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
   m_NuclearForces->HourlyUpdate();
   CEventScope scope;
   scope.country = m_Tag;
-  // Made once: every country asks for them every hour.
-  static const CString onHourly("on_hourly");
-  static const CString onHourlyFirst("on_hourly_first");
-  COnActionTable::Get()->FireAll(onHourly, scope);
-  COnActionTable::Get()->Fire(onHourlyFirst, scope);
+  // Every country raises them every hour.
+  static COnActionHook onHourly("on_hourly");
+  static COnActionHook onHourlyFirst("on_hourly_first");
+  onHourly.FireAll(scope);
+  onHourlyFirst.Fire(scope);
   m_Organization.ClearStatistics();
   m_Popularity.ClearStatistics();
 }
@@ -229,8 +229,8 @@ void CCountry::FireDefconUpdate()
   CEventScope scope;
   scope.country = m_Tag;
   scope.fromCountry = GetNukeLauncher();
-  static const CString updateDefcon("update_defcon");
-  COnActionTable::Get()->FireAll(updateDefcon, scope);
+  static COnActionHook updateDefcon("update_defcon");
+  updateDefcon.FireAll(scope);
 }
 
 // --- Monthly ---
