@@ -3,9 +3,9 @@
 #include "combat/combat.h"
 #include "combat/combatant.h"
 #include "country/country.h"
+#include "map/terrain.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
-#include "map/terrain.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 CFixedPoint GetCombatStrength(const CUnit& unit)
 {
@@ -71,17 +72,15 @@ void GetAverageStrengthAndOrganisation(const CUnit& unit, float& strength, float
 
 namespace
 {
-// The chain's sum from its top down, each level's share of the one above before its own leader's, as the sum
-// of a unit is made from its parent's; the key is asked for at the first leader. Every moving unit asks each
-// hour, and most chains hold no leader at all.
-// The same sum by recursion, for a chain longer than the walk below keeps.
+// The unit's own leader's effects plus half of its parent's sum where the parent's headquarters reach it; the
+// key is asked for at each leader.
 template <typename Key>
-CFixedPoint SumLeaderTerrainTraitsUp(const CUnit& unit, int32_t kind, Key& key)
+CFixedPoint SumLeaderTerrainTraits(const CUnit& unit, int32_t kind, const Key& key)
 {
   CFixedPoint value;
   if (const CUnit* parent = unit.GetParent())
   {
-    const CFixedPoint above = SumLeaderTerrainTraitsUp(*parent, kind, key);
+    const CFixedPoint above = SumLeaderTerrainTraits(*parent, kind, key);
     if (above != CFixedPoint())
       value = above * std::max(unit.GetHQRangeFactor(*parent), CFixedPoint()) / CFixedPoint(2);
   }
@@ -91,31 +90,14 @@ CFixedPoint SumLeaderTerrainTraitsUp(const CUnit& unit, int32_t kind, Key& key)
   return value;
 }
 
-template <typename Key>
-CFixedPoint SumLeaderTerrainTraits(const CUnit& unit, int32_t kind, Key&& key)
+// Without a leader anywhere up the chain every level's sum is 0: every moving unit asks each hour, and most
+// chains hold none.
+bool HasLeaderUpTheChain(const CUnit& unit)
 {
-  constexpr size_t MOST_LEVELS = 16;
-  std::array<const CUnit*, MOST_LEVELS> chain{};
-  size_t levels = 0;
   for (const CUnit* level = &unit; level != nullptr; level = level->GetParent())
-  {
-    if (levels == MOST_LEVELS)
-      return SumLeaderTerrainTraitsUp(unit, kind, key);
-    chain[levels++] = level;
-  }
-  CFixedPoint value;
-  for (size_t index = levels; index-- > 0;)
-  {
-    const CUnit& level = *chain[index];
-    CFixedPoint own;
-    if (index + 1 < levels && value != CFixedPoint())
-      own = value * std::max(level.GetHQRangeFactor(*chain[index + 1]), CFixedPoint()) / CFixedPoint(2);
-    const CLeader* leader = level.GetLeader();
-    if (leader != nullptr && leader->IsValid())
-      own = own + leader->GetTraitValue(kind, key());
-    value = own;
-  }
-  return value;
+    if (const CLeader* leader = level->GetLeader(); leader != nullptr && leader->IsValid())
+      return true;
+  return false;
 }
 } // namespace
 
@@ -126,17 +108,15 @@ CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CS
 
 CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CTerrain& terrain)
 {
-  CString key;
-  bool known = false;
+  if (!HasLeaderUpTheChain(unit))
+    return CFixedPoint();
+  std::optional<CString> key;
   return SumLeaderTerrainTraits(unit, kind,
                                 [&]() -> const CString&
                                 {
-                                  if (!known)
-                                  {
-                                    key = terrain.GetKey();
-                                    known = true;
-                                  }
-                                  return key;
+                                  if (!key)
+                                    key.emplace(terrain.GetKey());
+                                  return *key;
                                 });
 }
 

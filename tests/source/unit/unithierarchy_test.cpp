@@ -484,9 +484,9 @@ TEST_F(UnitHierarchyTest, TerrainTraitsCountForTheirTerrainWithHalfOfTheParentsW
   EXPECT_EQ(GetLeaderTerrainTraitValue(division, TRAIT_TERRAIN_SPEED, CString("forest")), CFixedPoint::FromRaw(100));
   army.SetCommandRange(CFixedPoint(4));
   EXPECT_EQ(GetLeaderTerrainTraitValue(division, TRAIT_TERRAIN_SPEED, forest), CFixedPoint()) << "beyond the army's reach";
-  division.SetLeader(nullptr);
-  army.SetLeader(nullptr);
   theatre.SetLeader(nullptr);
+  army.SetCommandRange(CFixedPoint(6));
+  EXPECT_EQ(GetLeaderTerrainTraitValue(division, TRAIT_TERRAIN_SPEED, forest), CFixedPoint()) << "no leader at all";
   army.SetParent(nullptr);
 }
 
