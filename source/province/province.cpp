@@ -1059,12 +1059,17 @@ namespace
 {
 int32_t g_GlobalHour = 0;
 int32_t g_GlobalMonth = 0;
+// What every province's hour reads of the global hour: noon's offset added, and whether the weather steps.
+int32_t g_GlobalHourFromNoon = 12;
+bool g_WeatherStepHour = true;
 } // namespace
 
 void CProvince::SetGlobalTime(int32_t hour, int32_t month)
 {
   g_GlobalHour = hour;
   g_GlobalMonth = month;
+  g_GlobalHourFromNoon = hour + 12;
+  g_WeatherStepHour = hour % 3 == 0;
 }
 
 int32_t CProvince::GetGlobalHour() { return g_GlobalHour; }
@@ -1251,8 +1256,8 @@ void CProvince::HourlyUpdate()
     m_NightSpan = static_cast<int8_t>(GetNightSpan(g_GlobalMonth));
     m_NightSpanMonth = g_GlobalMonth;
   }
-  m_IsNight = IsOutsideDaylight((m_HourOffset + g_GlobalHour + 12) % 24, m_NightSpan);
-  if (g_GlobalHour % 3 == 0)
+  m_IsNight = IsOutsideDaylight((m_HourOffset + g_GlobalHourFromNoon) % 24, m_NightSpan);
+  if (g_WeatherStepHour)
     m_Weather.Update(*this);
   const SWeatherKeyLimits* limits = CWeatherKeyPass::GetLimits();
   const CString* key = limits != nullptr ? &PickWeatherStateKey(m_Weather, *limits) : &m_Weather.GetStateKey();
@@ -1273,7 +1278,7 @@ void CProvince::PrefetchHourly() const
   PrefetchForWrite(&m_IsNight);
   PrefetchForWrite(&m_Weather);
   PrefetchForWrite(&m_WeatherStateKey);
-  if (g_GlobalHour % 3 == 0)
+  if (g_WeatherStepHour)
   {
     // The weather's step reads the season and the template's base temperature, which sits among the 16 bytes of
     // the template's members just after its adjacency list: they can straddle two lines.
