@@ -213,23 +213,28 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
 
   FireDefconUpdate();
   m_NuclearForces->HourlyUpdate();
-  CEventScope scope;
-  scope.country = m_Tag;
   // Every country raises them every hour.
   static COnActionHook onHourly("on_hourly");
   static COnActionHook onHourlyFirst("on_hourly_first");
-  onHourly.FireAll(scope);
-  onHourlyFirst.Fire(scope);
+  if (onHourly.IsListed() || onHourlyFirst.IsListed())
+  {
+    CEventScope scope;
+    scope.country = m_Tag;
+    onHourly.FireAll(scope);
+    onHourlyFirst.Fire(scope);
+  }
   m_Organization.ClearStatistics();
   m_Popularity.ClearStatistics();
 }
 
 void CCountry::FireDefconUpdate()
 {
+  static COnActionHook updateDefcon("update_defcon");
+  if (!updateDefcon.IsListed())
+    return;
   CEventScope scope;
   scope.country = m_Tag;
   scope.fromCountry = GetNukeLauncher();
-  static COnActionHook updateDefcon("update_defcon");
   updateDefcon.FireAll(scope);
 }
 

@@ -76,6 +76,8 @@ public:
 
   void Fire(const CEventScope& scope) { Table().Fire(Entry(), scope); }
   void FireAll(const CEventScope& scope) { Table().FireAll(Entry(), scope); }
+  // Whether the table holds the hook: a scope made for one it does not is never read.
+  bool IsListed() { return Entry() != nullptr; }
 
 private:
   const COnActionTable& Table() const { return *COnActionTable::Get(); }

@@ -111,7 +111,9 @@ TEST_F(OnActionTest, AHookFollowsTheTableThroughEveryChange)
   COnActionHook hook("on_test");
   hook.FireAll(ScopeOf("AAA"));
   EXPECT_TRUE(Ran().empty()) << "no such hook yet";
+  EXPECT_FALSE(hook.IsListed());
   Table().Load(MakeReader("on_test = { 1 = 10 1 = 11 }\n"));
+  EXPECT_TRUE(hook.IsListed());
   hook.FireAll(ScopeOf("AAA"));
   EXPECT_EQ(Ran(), (std::vector<std::string>{"ran 10 AAA", "ran 11 AAA"}));
   hook.Fire(ScopeOf("BBB"));
@@ -122,6 +124,7 @@ TEST_F(OnActionTest, AHookFollowsTheTableThroughEveryChange)
   Table().Clear();
   hook.FireAll(ScopeOf("AAA"));
   EXPECT_TRUE(Ran().empty()) << "emptied";
+  EXPECT_FALSE(hook.IsListed());
   Table().Load(MakeReader("on_test = { 1 = 10 }\n"));
   hook.Fire(ScopeOf("AAA"));
   EXPECT_EQ(Ran(), (std::vector<std::string>{"ran 10 AAA"}));
