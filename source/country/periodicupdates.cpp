@@ -213,24 +213,29 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
 
   FireDefconUpdate();
   m_NuclearForces->HourlyUpdate();
-  CEventScope scope;
-  scope.country = m_Tag;
-  // Made once: every country asks for them every hour.
-  static const CString onHourly("on_hourly");
-  static const CString onHourlyFirst("on_hourly_first");
-  COnActionTable::Get()->FireAll(onHourly, scope);
-  COnActionTable::Get()->Fire(onHourlyFirst, scope);
+  // Every country raises them every hour.
+  static COnActionHook onHourly("on_hourly");
+  static COnActionHook onHourlyFirst("on_hourly_first");
+  if (onHourly.IsListed() || onHourlyFirst.IsListed())
+  {
+    CEventScope scope;
+    scope.country = m_Tag;
+    onHourly.FireAll(scope);
+    onHourlyFirst.Fire(scope);
+  }
   m_Organization.ClearStatistics();
   m_Popularity.ClearStatistics();
 }
 
 void CCountry::FireDefconUpdate()
 {
+  static COnActionHook updateDefcon("update_defcon");
+  if (!updateDefcon.IsListed())
+    return;
   CEventScope scope;
   scope.country = m_Tag;
   scope.fromCountry = GetNukeLauncher();
-  static const CString updateDefcon("update_defcon");
-  COnActionTable::Get()->FireAll(updateDefcon, scope);
+  updateDefcon.FireAll(scope);
 }
 
 // --- Monthly ---

@@ -27,12 +27,14 @@ void COnActionTable::Release()
 {
   delete g_Table;
   g_Table = nullptr;
+  ++s_Generation;
 }
 
 void COnActionTable::Clear()
 {
   m_Index.Clear();
   m_Entries.clear();
+  ++s_Generation;
 }
 
 void COnActionTable::Load(std::unique_ptr<ScriptReader> reader)
@@ -63,11 +65,13 @@ void COnActionTable::Load(std::unique_ptr<ScriptReader> reader)
   for (size_t index = 0; index < m_Entries.size(); ++index)
     KLOG(LOG_SETUP) << "ActionList #" << index << " tag = " << m_Entries[index]->name
                     << " entries = " << m_Entries[index]->answers.size() << std::endl;
+  ++s_Generation;
 }
 
-void COnActionTable::Fire(const CString& name, const CEventScope& scope) const
+void COnActionTable::Fire(const CString& name, const CEventScope& scope) const { Fire(Find(name), scope); }
+
+void COnActionTable::Fire(const SOnActionEntry* entry, const CEventScope& scope) const
 {
-  const SOnActionEntry* entry = Find(name);
   if (entry == nullptr)
     return;
   for (const SOnActionEntry::SAnswer& answer : entry->answers)
@@ -80,9 +84,10 @@ void COnActionTable::Fire(const CString& name, const CEventScope& scope) const
   }
 }
 
-void COnActionTable::FireAll(const CString& name, const CEventScope& scope) const
+void COnActionTable::FireAll(const CString& name, const CEventScope& scope) const { FireAll(Find(name), scope); }
+
+void COnActionTable::FireAll(const SOnActionEntry* entry, const CEventScope& scope) const
 {
-  const SOnActionEntry* entry = Find(name);
   if (entry == nullptr)
     return;
   // By index: an answering event's effects never change the table, but the entry is read afresh each turn.
@@ -99,4 +104,14 @@ void COnActionTable::FireAll(const CString& name, const CEventScope& scope) cons
     }
     CEventManager::GetInstance()->FireEvent(*event, scope);
   }
+}
+
+const SOnActionEntry* COnActionHook::Entry()
+{
+  if (m_Generation != COnActionTable::GetGeneration())
+  {
+    m_Entry = Table().Find(m_Name);
+    m_Generation = COnActionTable::GetGeneration();
+  }
+  return m_Entry;
 }

@@ -52,9 +52,39 @@ public:
   // Fires every listed event that exists and whose condition holds when its turn comes.
   void FireAll(const CString& name, const CEventScope& scope) const;
 
+  // Grows whenever a table is made, read, emptied or deleted, so that a look-up kept since tells it may be stale.
+  static uint64_t GetGeneration() { return s_Generation; }
+
+  // Fire and FireAll of a hook already looked up; nothing for null.
+  void Fire(const SOnActionEntry* entry, const CEventScope& scope) const;
+  void FireAll(const SOnActionEntry* entry, const CEventScope& scope) const;
+
 private:
-  COnActionTable() : m_Index(BUCKETS) {}
+  COnActionTable() : m_Index(BUCKETS) { ++s_Generation; }
 
   StringHashTable<SOnActionEntry> m_Index;
   std::vector<std::unique_ptr<SOnActionEntry>> m_Entries;
+  static inline uint64_t s_Generation = 0;
+};
+
+// A hook that the code raises by a fixed name, often: its entry is looked up again only once the table has
+// changed since, where each raise hashed the name.
+class COnActionHook
+{
+public:
+  explicit COnActionHook(const char* name) : m_Name(name) {}
+
+  void Fire(const CEventScope& scope) { Table().Fire(Entry(), scope); }
+  void FireAll(const CEventScope& scope) { Table().FireAll(Entry(), scope); }
+  // Whether the table holds the hook: a scope made for one it does not is never read.
+  bool IsListed() { return Entry() != nullptr; }
+
+private:
+  const COnActionTable& Table() const { return *COnActionTable::Get(); }
+  const SOnActionEntry* Entry();
+
+  CString m_Name;
+  const SOnActionEntry* m_Entry = nullptr;
+  // No table has this generation.
+  uint64_t m_Generation = UINT64_MAX;
 };

@@ -127,7 +127,7 @@ CFixedPoint GetArmyStepSpeed(const CUnit& army, const CProvince& from, const CPr
   if (const CTerrain* terrain = to.GetTemplate() != nullptr ? to.GetTemplate()->GetTerrain() : nullptr)
   {
     speed = speed * (CFixedPoint::One() + type.GetTerrainModifiers(*terrain).GetMovement());
-    speed = speed * (CFixedPoint::One() + GetLeaderTerrainTraitValue(army, TRAIT_TERRAIN_SPEED, terrain->GetKey()));
+    speed = speed * (CFixedPoint::One() + GetLeaderTerrainTraitValue(army, TRAIT_TERRAIN_SPEED, *terrain));
   }
   const CProvinceTemplate* record = from.GetTemplate();
   const int32_t index = record != nullptr ? record->FindAdjacency(to.GetId()) : -1;

@@ -593,8 +593,8 @@ void CProvince::UpdateNeighbourBlockades()
 void CProvince::HourlyFollowUp()
 {
   // Most provinces hold no units, and a land province's check needs no template: both are read beside the
-  // units.
-  if (!m_Units.IsEmpty())
+  // units. A land province whose mark is current leaves the check at once: most provinces with units.
+  if (!m_Units.IsEmpty() && m_PortNeighboursAt != (s_PortChanges | LAND_OR_NONE))
     UpdateNeighbourBlockades();
   // A port whose blockaders all left its sea zone is free again: the zone, empty now, no longer updates it.
   if (m_Blockaded)

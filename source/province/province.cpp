@@ -1068,12 +1068,17 @@ namespace
 {
 int32_t g_GlobalHour = 0;
 int32_t g_GlobalMonth = 0;
+// What every province's hour reads of the global hour: noon's offset added, and whether the weather steps.
+int32_t g_GlobalHourFromNoon = 12;
+bool g_WeatherStepHour = true;
 } // namespace
 
 void CProvince::SetGlobalTime(int32_t hour, int32_t month)
 {
   g_GlobalHour = hour;
   g_GlobalMonth = month;
+  g_GlobalHourFromNoon = hour + 12;
+  g_WeatherStepHour = hour % 3 == 0;
 }
 
 int32_t CProvince::GetGlobalHour() { return g_GlobalHour; }
@@ -1190,38 +1195,42 @@ void CProvince::UpdateSeason()
   const int32_t day = static_cast<int32_t>(int64_t{Now().GetHours()} - CTorDate::EPOCH_HOURS) / 24;
   if (day == m_SeasonDay)
     return;
-  m_SeasonDay = day;
-  m_Season = 2;
-  if (m_LatitudeFactor <= NO_SEASON_LATITUDE)
-    return;
-  const bool north = IsNorthern();
-  const int32_t first = north ? 1 : 3;
-  const int32_t second = north ? 2 : 4;
-  const int32_t third = north ? 3 : 1;
-  const int32_t fourth = north ? 4 : 2;
-  const CFixedPoint ratio = (m_LatitudeFactor - NO_SEASON_LATITUDE) / SEASON_LATITUDE_SPAN;
-  const int32_t shift = CFixedPoint::MultiplyRaw(ratio.GetRaw(), SEASON_LENGTH) / 1000;
-  const int32_t quarter = SEASON_LENGTH / 1000 / 2;
-  int32_t x = BreakDown(Now().GetHours()).dayOfYear - shift / 2;
-  if (x <= 0)
+  // Seven of a province's eight weather steps a day end above: apart, the day's work saves no registers for them.
+  [this, day]() __attribute__((noinline))
   {
-    m_Season = fourth;
-    return;
-  }
-  x -= quarter;
-  if (x <= 0)
-  {
-    m_Season = first;
-    return;
-  }
-  x -= 365 - 2 * quarter - shift;
-  if (x <= 0)
-  {
-    m_Season = second;
-    return;
-  }
-  x -= quarter;
-  m_Season = x <= 0 ? third : fourth;
+    m_SeasonDay = day;
+    m_Season = 2;
+    if (m_LatitudeFactor <= NO_SEASON_LATITUDE)
+      return;
+    const bool north = IsNorthern();
+    const int32_t first = north ? 1 : 3;
+    const int32_t second = north ? 2 : 4;
+    const int32_t third = north ? 3 : 1;
+    const int32_t fourth = north ? 4 : 2;
+    const CFixedPoint ratio = (m_LatitudeFactor - NO_SEASON_LATITUDE) / SEASON_LATITUDE_SPAN;
+    const int32_t shift = CFixedPoint::MultiplyRaw(ratio.GetRaw(), SEASON_LENGTH) / 1000;
+    const int32_t quarter = SEASON_LENGTH / 1000 / 2;
+    int32_t x = BreakDown(Now().GetHours()).dayOfYear - shift / 2;
+    if (x <= 0)
+    {
+      m_Season = fourth;
+      return;
+    }
+    x -= quarter;
+    if (x <= 0)
+    {
+      m_Season = first;
+      return;
+    }
+    x -= 365 - 2 * quarter - shift;
+    if (x <= 0)
+    {
+      m_Season = second;
+      return;
+    }
+    x -= quarter;
+    m_Season = x <= 0 ? third : fourth;
+  }();
 }
 
 void CProvince::SetRevealed(const CTorDate& since, int32_t hours)
@@ -1256,8 +1265,8 @@ void CProvince::HourlyUpdate()
     m_NightSpan = static_cast<int8_t>(GetNightSpan(g_GlobalMonth));
     m_NightSpanMonth = g_GlobalMonth;
   }
-  m_IsNight = IsOutsideDaylight((m_HourOffset + g_GlobalHour + 12) % 24, m_NightSpan);
-  if (g_GlobalHour % 3 == 0)
+  m_IsNight = IsOutsideDaylight((m_HourOffset + g_GlobalHourFromNoon) % 24, m_NightSpan);
+  if (g_WeatherStepHour)
     m_Weather.Update(*this);
   const SWeatherKeyLimits* limits = CWeatherKeyPass::GetLimits();
   const CString* key = limits != nullptr ? &PickWeatherStateKey(m_Weather, *limits) : &m_Weather.GetStateKey();
@@ -1278,7 +1287,7 @@ void CProvince::PrefetchHourly() const
   PrefetchForWrite(&m_IsNight);
   PrefetchForWrite(&m_Weather);
   PrefetchForWrite(&m_WeatherStateKey);
-  if (g_GlobalHour % 3 == 0)
+  if (g_WeatherStepHour)
   {
     // The weather's step reads the season and the template's base temperature, which sits among the 16 bytes of
     // the template's members just after its adjacency list: they can straddle two lines.

@@ -202,7 +202,9 @@ void CUnit::HourlyChecks()
   if (IsBrokenRebel(*this))
     if (CCurrentGameState* state = CCurrentGameState::GetExisting())
       state->QueueUnitDeletion(GetId());
-  DropCarriedOverload(*this);
+  // Only a fleet carries.
+  if (AsNavy() != nullptr)
+    DropCarriedOverload(*this);
   if (IsEmptyFleet(*this))
     DisbandEmptyFleet(*this);
   CheckSupportFitness(*this);

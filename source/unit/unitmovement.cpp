@@ -496,7 +496,7 @@ CUnit::SSpeedFactors CUnit::GetSpeedFactors(const SStepAhead& ahead) const
   if (ahead.terrain != nullptr)
   {
     parts.terrain = ahead.terrainFactor;
-    parts.trait = CFixedPoint::One() + GetLeaderTerrainTraitValue(*this, TRAIT_TERRAIN_SPEED, ahead.terrain->GetKey());
+    parts.trait = CFixedPoint::One() + GetLeaderTerrainTraitValue(*this, TRAIT_TERRAIN_SPEED, *ahead.terrain);
   }
   if (ahead.adjacent && (ahead.kind == ADJACENCY_SEA || ahead.kind == ADJACENCY_RIVER))
     parts.adjacency = ahead.riverFactor;
@@ -509,12 +509,14 @@ CUnit::SSpeedFactors CUnit::GetSpeedFactors(const SStepAhead& ahead) const
 
 CFixedPoint CUnit::GetSpeedFactor(const SStepAhead& ahead) const
 {
-  // Multiplied one by one in this order: each product rounds, and every machine must round alike.
+  // Multiplied one by one in this order: each product rounds, and every machine must round alike. A product
+  // with one is the factor itself, and most parts are one.
   const SSpeedFactors parts = GetSpeedFactors(ahead);
   CFixedPoint factor = CFixedPoint::One();
   for (const CFixedPoint& part :
        {parts.combat, parts.fuel, parts.terrain, parts.trait, parts.adjacency, parts.weather, parts.retreat})
-    factor = factor * part;
+    if (part != CFixedPoint::One())
+      factor = factor * part;
   return factor;
 }
 

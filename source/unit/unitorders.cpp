@@ -34,14 +34,23 @@ void CUnit::HourlyUpdate()
   PrefetchForWrite(m_CombatState.get());
   PrefetchForWrite(reinterpret_cast<const char*>(m_CombatState.get()) + sizeof(CUnitCombatState) - 1);
   MarkCooldowns();
-  SendHomeToRearm(*this);
-  RearmAtBase(*this);
+  // Each step below that is asked only where its own first test can pass does nothing elsewhere: most units of
+  // the hour are armies on the move, out of battle.
+  if (IsNavy())
+  {
+    SendHomeToRearm(*this);
+    RearmAtBase(*this);
+  }
   UpdateUnitOrder(*this);
-  LowerMoraleAroundRetreat(*this);
-  CheckEncirclement(*this);
+  if (m_Retreating)
+    LowerMoraleAroundRetreat(*this);
+  if (IsArmy())
+    CheckEncirclement(*this);
   LoseDigIn(*this);
-  ApplyParadropPenalty(*this);
-  LeaveDistantCombats(*this);
+  if (m_Paradropped)
+    ApplyParadropPenalty(*this);
+  if (!m_Combats.IsEmpty())
+    LeaveDistantCombats(*this);
   UpdateMovement();
   RefreshStaleGraphics(*this);
   CheckArrival();

@@ -3,6 +3,7 @@
 #include "combat/combat.h"
 #include "combat/combatant.h"
 #include "country/country.h"
+#include "map/terrain.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "unit/leader.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 CFixedPoint GetCombatStrength(const CUnit& unit)
 {
@@ -68,19 +70,54 @@ void GetAverageStrengthAndOrganisation(const CUnit& unit, float& strength, float
   organisation /= count;
 }
 
-CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CString& terrain)
+namespace
+{
+// The unit's own leader's effects plus half of its parent's sum where the parent's headquarters reach it; the
+// key is asked for at each leader.
+template <typename Key>
+CFixedPoint SumLeaderTerrainTraits(const CUnit& unit, int32_t kind, const Key& key)
 {
   CFixedPoint value;
   if (const CUnit* parent = unit.GetParent())
   {
-    const CFixedPoint above = GetLeaderTerrainTraitValue(*parent, kind, terrain);
+    const CFixedPoint above = SumLeaderTerrainTraits(*parent, kind, key);
     if (above != CFixedPoint())
       value = above * std::max(unit.GetHQRangeFactor(*parent), CFixedPoint()) / CFixedPoint(2);
   }
   const CLeader* leader = unit.GetLeader();
   if (leader != nullptr && leader->IsValid())
-    value = value + leader->GetTraitValue(kind, terrain);
+    value = value + leader->GetTraitValue(kind, key());
   return value;
+}
+
+// Without a leader anywhere up the chain every level's sum is 0: every moving unit asks each hour, and most
+// chains hold none.
+bool HasLeaderUpTheChain(const CUnit& unit)
+{
+  for (const CUnit* level = &unit; level != nullptr; level = level->GetParent())
+    if (const CLeader* leader = level->GetLeader(); leader != nullptr && leader->IsValid())
+      return true;
+  return false;
+}
+} // namespace
+
+CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CString& terrain)
+{
+  return SumLeaderTerrainTraits(unit, kind, [&]() -> const CString& { return terrain; });
+}
+
+CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CTerrain& terrain)
+{
+  if (!HasLeaderUpTheChain(unit))
+    return CFixedPoint();
+  std::optional<CString> key;
+  return SumLeaderTerrainTraits(unit, kind,
+                                [&]() -> const CString&
+                                {
+                                  if (!key)
+                                    key.emplace(terrain.GetKey());
+                                  return *key;
+                                });
 }
 
 bool HasEngagedEnemy(const CUnit& unit, bool includeBombings)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class CTerrain;
 class CUnit;
 
 // The sub-units' strength and organisation ratios as fractions, averaged; 0 and 0 without sub-units.
@@ -17,6 +18,8 @@ CFixedPoint GetCombatStrength(const CUnit& unit);
 // The trait effects of the kind for the terrain: those of the unit's own leader, plus half of the parent's sum
 // where the parent's headquarters reach the unit (a reach below 0 counts as 0).
 CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CString& terrain);
+// The same for the terrain's key, which is taken only when the chain of command has a leader.
+CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CTerrain& terrain);
 // One of the unit's battles (bombings only with includeBombings) has countries on the other side, or does not
 // hold the unit on either side at all.
 bool HasEngagedEnemy(const CUnit& unit, bool includeBombings);

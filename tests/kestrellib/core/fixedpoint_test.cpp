@@ -141,6 +141,10 @@ TEST(CFixedPointTest, ArithmeticTable)
       {"min / -0.001", Raw(INT32_MIN) / Raw(-1), 0},
       {"min * -1 (int)", Raw(INT32_MIN) * -1, INT32_MIN},
       {"max + max (int) wraps", Raw(INT32_MAX) + INT32_MAX, 2147482647},
+      // A product with one is the value itself, to the ends of the range: a product of factors may leave them out.
+      {"max * 1", Raw(INT32_MAX) * CFixedPoint::One(), INT32_MAX},
+      {"min * 1", Raw(INT32_MIN) * CFixedPoint::One(), INT32_MIN},
+      {"1 * -0.001", CFixedPoint::One() * Raw(-1), -1},
   };
   for (const Case& c : cases)
   {

@@ -104,6 +104,35 @@ TEST_F(OnActionTest, FireTakesTheFirstPossibleEventAndFireAllEachInTurn)
   EXPECT_EQ(entry->answers[0].weight, 40);
 }
 
+// A hook keeps its look-up only while the table stands as it was: reading it anew, emptying it or making it
+// again sends the hook to the new entries.
+TEST_F(OnActionTest, AHookFollowsTheTableThroughEveryChange)
+{
+  COnActionHook hook("on_test");
+  hook.FireAll(ScopeOf("AAA"));
+  EXPECT_TRUE(Ran().empty()) << "no such hook yet";
+  EXPECT_FALSE(hook.IsListed());
+  Table().Load(MakeReader("on_test = { 1 = 10 1 = 11 }\n"));
+  EXPECT_TRUE(hook.IsListed());
+  hook.FireAll(ScopeOf("AAA"));
+  EXPECT_EQ(Ran(), (std::vector<std::string>{"ran 10 AAA", "ran 11 AAA"}));
+  hook.Fire(ScopeOf("BBB"));
+  EXPECT_EQ(Ran(), (std::vector<std::string>{"ran 10 BBB"}));
+  Table().Load(MakeReader("on_other = { 1 = 10 }\non_test = { 1 = 11 }\n"));
+  hook.FireAll(ScopeOf("AAA"));
+  EXPECT_EQ(Ran(), (std::vector<std::string>{"ran 11 AAA"})) << "read anew";
+  Table().Clear();
+  hook.FireAll(ScopeOf("AAA"));
+  EXPECT_TRUE(Ran().empty()) << "emptied";
+  EXPECT_FALSE(hook.IsListed());
+  Table().Load(MakeReader("on_test = { 1 = 10 }\n"));
+  hook.Fire(ScopeOf("AAA"));
+  EXPECT_EQ(Ran(), (std::vector<std::string>{"ran 10 AAA"}));
+  COnActionTable::Release();
+  hook.Fire(ScopeOf("AAA"));
+  EXPECT_TRUE(Ran().empty()) << "a table made again has none of the old entries";
+}
+
 TEST_F(OnActionTest, ReadingKeepsFileOrderFindsTheLaterOfTwoNamesAndSkipsABlockMember)
 {
   RecordingLog log({LOG_SETUP, LOG_KESTREL_ERROR});

@@ -13,6 +13,7 @@
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
+#include "map/terrain.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
 #include "orders/landorders.h"
@@ -486,18 +487,38 @@ TEST_F(UnitHierarchyTest, TerrainTraitsCountForTheirTerrainWithHalfOfTheParentsW
   };
   CLeader colonel(92, 2, CFixedPoint());
   colonel.AddTrait(traits.GetTrait("climber"));
+  // The key and the terrain it names answer alike.
   for (const SCase& c : cases)
   {
     army.SetCommandRange(CFixedPoint(c.range));
     division.SetLeader(c.ownLeader ? &colonel : nullptr);
+    const CTerrain terrain(CString(c.terrain), 0);
     EXPECT_EQ(GetLeaderTerrainTraitValue(division, TRAIT_TERRAIN_SPEED, CString(c.terrain)),
               CFixedPoint::FromRaw(c.expected))
         << c.name;
+    EXPECT_EQ(GetLeaderTerrainTraitValue(division, TRAIT_TERRAIN_SPEED, terrain), CFixedPoint::FromRaw(c.expected))
+        << c.name << ", by the terrain";
   }
   EXPECT_EQ(GetLeaderTerrainTraitValue(army, TRAIT_TERRAIN_SPEED, CString("forest")), CFixedPoint::FromRaw(400));
   EXPECT_EQ(GetLeaderTerrainTraitValue(army, TRAIT_TERRAIN_ATTACK, CString("forest")), CFixedPoint()) << "another kind";
-  division.SetLeader(nullptr);
+
+  // Three levels: the theatre's leader reaches the division halved twice, through an army without a leader.
+  CUnit& theatre = Unit(CUnit::KIND_THEATRE, 1);
+  army.SetParent(&theatre);
   army.SetLeader(nullptr);
+  division.SetLeader(nullptr);
+  theatre.SetLeader(&general);
+  theatre.SetCommandRange(CFixedPoint(6));
+  const CTerrain forest(CString("forest"), 0);
+  army.SetCommandRange(CFixedPoint(6));
+  EXPECT_EQ(GetLeaderTerrainTraitValue(division, TRAIT_TERRAIN_SPEED, forest), CFixedPoint::FromRaw(100));
+  EXPECT_EQ(GetLeaderTerrainTraitValue(division, TRAIT_TERRAIN_SPEED, CString("forest")), CFixedPoint::FromRaw(100));
+  army.SetCommandRange(CFixedPoint(4));
+  EXPECT_EQ(GetLeaderTerrainTraitValue(division, TRAIT_TERRAIN_SPEED, forest), CFixedPoint()) << "beyond the army's reach";
+  theatre.SetLeader(nullptr);
+  army.SetCommandRange(CFixedPoint(6));
+  EXPECT_EQ(GetLeaderTerrainTraitValue(division, TRAIT_TERRAIN_SPEED, forest), CFixedPoint()) << "no leader at all";
+  army.SetParent(nullptr);
 }
 
 TEST_F(UnitHierarchyTest, TheAverageStrengthAndOrganisationAreFractionsAndZeroWithoutSubUnits)
