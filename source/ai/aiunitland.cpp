@@ -620,6 +620,10 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         chosen = record.get();
         break;
       }
+      // A record in an area the division's country cannot reach from the division's is never chosen: without the
+      // log line it is not weighed.
+      if (!logging && !landReach.MayMoveTo(*division, *province))
+        continue;
       const float ratio = static_cast<float>(record->assigned) / static_cast<float>(record->wanted);
       float score = 100.0f * ratio;
       if (ratio > 1.0f)
@@ -654,11 +658,8 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     // first reachable is the record the walk above would choose, and a record where the division stands ends the
     // walk before any way is asked.
     if (!logging && chosen == nullptr)
-      chosen = ai::FirstPassingByScore(scored, [&](const CFrontRecord& record)
-                                       {
-                                         return landReach.MayMoveTo(*division, *record.province) &&
-                                                division->CanMoveTo(record.province, true, true);
-                                       });
+      chosen = ai::FirstPassingByScore(scored, [division](const CFrontRecord& record)
+                                       { return division->CanMoveTo(record.province, true, true); });
     if (chosen == nullptr || chosen->province == place)
       continue;
     if (post != nullptr)
@@ -722,6 +723,9 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
               !AnyLandNeighbour(at, [target](const CProvince* n) { return n == target || IsNeighbour(target, n); }))
             continue;
         }
+        // A division that cannot reach the record's area is not weighed.
+        if (!landReach.MayMoveTo(*division, *target))
+          continue;
         const CFixedPoint digIn = division->GetCombatState().GetDigIn();
         const int64_t base = 10 * digIn.GetRaw() / 1000 + target->GetDistanceTo(at) -
                              division->GetAttackDelay().GetRaw() / 1000;
@@ -731,7 +735,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         else
           score *= 0.25f;
         // A record on ground the enemy took is still a target: the way in is asked without the enemy check.
-        if (score < lowest && landReach.MayMoveTo(*division, *target) && division->CanMoveTo(target, false, false) &&
+        if (score < lowest && division->CanMoveTo(target, false, false) &&
             CanLeaveProvince(division, nullptr, needCover, false))
         {
           lowest = score;
