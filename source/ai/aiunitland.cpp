@@ -31,7 +31,6 @@
 #include "unit/unitqueries.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -232,24 +231,13 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     const int32_t wantedTargets = std::min(static_cast<int32_t>(targets.size()), total);
     int32_t enemyUnits = 0;
     int32_t enemyAreaSize = 0;
-    // The border's few holders, each asked once (the first few remembered).
-    std::array<std::pair<int32_t, bool>, 8> friends{};
-    size_t known = 0;
-    const auto isFriend = [&](const CCountryTag& holder)
-    {
-      for (size_t at = 0; at < known; ++at)
-        if (friends[at].first == holder.GetIndex())
-          return friends[at].second;
-      const bool answer = country->IsFriend(holder, true);
-      if (known < friends.size())
-        friends[known++] = {holder.GetIndex(), answer};
-      return answer;
-    };
+    // The border's holders and the armies' countries, each asked once.
+    ai::CFriendAnswers friends(*country);
     for (const CProvince* border : m_EnemyBorderProvinces)
     {
-      if (isFriend(border->GetController()))
+      if (friends.IsFriend(border->GetController()))
         continue;
-      enemyUnits += ai::CountHostileArmiesIn(*country, *border);
+      enemyUnits += ai::CountHostileArmiesIn(*border, friends);
       if (border->GetOwnerArea() != nullptr)
         enemyAreaSize += border->GetOwnerArea()->GetProvinceCount();
     }
