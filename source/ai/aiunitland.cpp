@@ -667,7 +667,29 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     moved = true;
   }
 
-  // Move 3: each record that still wants divisions draws the best of the line.
+  // Move 3: each record that still wants divisions draws the best of the line. Every division of the line is
+  // weighed for every division a record wants: whether it may go at all is read once, and where it is heading (the
+  // AI's destination, which only a move changes) again after each move of its own.
+  struct SLine
+  {
+    CArmy* division;
+    bool free;
+    CProvince* place;
+    bool engaged;
+  };
+  std::vector<SLine> lines;
+  const auto readPlace = [&](SLine& line)
+  {
+    line.place = position(*line.division);
+    line.engaged = m_AI->IsUnitEngaged(line.division);
+  };
+  for (CArmy* division : m_LineDivisions)
+  {
+    SLine& line = lines.emplace_back(SLine{
+        division, !division->IsRetreating() && !isGarrison(*division) && division->GetLocation() != nullptr, nullptr, false});
+    if (line.free)
+      readPlace(line);
+  }
   const int32_t stance = own != nullptr ? own->GetPlan().GetStance() : 0;
   for (const std::unique_ptr<CFrontRecord>& record : front)
   {
@@ -681,15 +703,17 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     {
       const float ratio = static_cast<float>(source ? filled : filled + 1) / static_cast<float>(wanted);
       CArmy* best = nullptr;
+      SLine* bestLine = nullptr;
       CFrontRecord* bestPost = nullptr;
       float lowest = 100000.0f;
-      for (CArmy* division : m_LineDivisions)
+      for (SLine& line : lines)
       {
-        CProvince* at = division->GetLocation();
-        if (division->IsRetreating() || isGarrison(*division) || at == nullptr)
+        if (!line.free)
           continue;
-        CProvince* place = position(*division);
-        if (IsSupplySource(place) && m_AI->IsUnitEngaged(division))
+        CArmy* division = line.division;
+        CProvince* at = division->GetLocation();
+        CProvince* place = line.place;
+        if (IsSupplySource(place) && line.engaged)
           continue;
         if (IsCapitalGuard(target, division, budget))
           continue;
@@ -728,6 +752,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         {
           lowest = score;
           best = division;
+          bestLine = &line;
           bestPost = post;
         }
       }
@@ -746,6 +771,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
       if (logging)
         KLOG(LOG_AI) << "ProcessFrontMovement move 3 " << NameOf(*best) << " " << target->GetId() << std::endl;
       move(best, target);
+      readPlace(*bestLine);
       ++record->assigned;
       if (best->GetLocation() == target)
         ++record->present;
