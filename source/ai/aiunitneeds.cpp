@@ -129,7 +129,6 @@ void CAIUnit::SNeedsMemo::Clear()
   holderArmies.Clear();
   armyStore.clear();
   groupsOfMore.Clear();
-  garrisonValues.Clear();
   postContext = {};
 }
 
@@ -418,23 +417,32 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     float values = 0.0f;
     if (memo != nullptr && posts != nullptr)
     {
-      const auto byArea = [](const auto& first, const auto& second)
-      { return std::less<const COwnerArea*>()(first.first, second.first); };
+      using SPost = SNeedsMemo::SGarrisonPost;
       if (!memo->postsRead)
       {
         memo->postsRead = true;
         for (const CProvince* province : *posts)
-          memo->garrisonPosts.emplace_back(province->GetOwnerArea(), province);
-        std::stable_sort(memo->garrisonPosts.begin(), memo->garrisonPosts.end(), byArea);
+          memo->garrisonPosts.push_back(
+              {province->GetOwnerArea(), static_cast<uint32_t>(memo->garrisonPosts.size()), province});
+        // By area, each area's in the list's order: the sums below add in that order.
+        std::sort(memo->garrisonPosts.begin(), memo->garrisonPosts.end(), [](const SPost& first, const SPost& second)
+                  {
+                    if (first.area != second.area)
+                      return std::less<const COwnerArea*>()(first.area, second.area);
+                    return first.order < second.order;
+                  });
       }
-      const auto [first, last] = std::equal_range(memo->garrisonPosts.begin(), memo->garrisonPosts.end(),
-                                                  std::pair<const COwnerArea*, const CProvince*>(area, nullptr), byArea);
+      const auto [first, last] =
+          std::equal_range(memo->garrisonPosts.begin(), memo->garrisonPosts.end(), SPost{area}, [](const SPost& one, const SPost& other)
+                           { return std::less<const COwnerArea*>()(one.area, other.area); });
       for (auto at = first; at != last; ++at)
       {
-        const auto [value, added] = memo->garrisonValues.TryAdd(at->second);
-        if (added)
-          *value = GetProvinceGarrisonValue(at->second, false);
-        values += *value;
+        if (!at->valued)
+        {
+          at->value = GetProvinceGarrisonValue(at->province, false);
+          at->valued = true;
+        }
+        values += at->value;
       }
     }
     else if (posts != nullptr)
