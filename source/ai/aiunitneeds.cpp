@@ -67,8 +67,7 @@ template <typename Visit> bool AnyPassableLand(const CProvince* province, Visit 
 
 // Calls visit with the controller of every passable land neighbour, in adjacency order, until it answers true.
 // Where the province is the map's, the map's tables of neighbours, seas and controllers stand for the neighbours,
-// which are then not read; visit may then be asked of a sea neighbour's holder too, before the sea is passed by
-// (most answers are no, and the holder's answer is the cheaper question): it must only weigh the holder.
+// which are then not read.
 template <typename Visit> bool AnyPassableLandHolder(const CProvince* province, Visit visit)
 {
   const CMap* map = GetMap();
@@ -81,14 +80,13 @@ template <typename Visit> bool AnyPassableLandHolder(const CProvince* province, 
   for (size_t at = 0; at < row.count; ++at)
   {
     const int32_t id = row.ids[at];
-    if (row.passable[at] == 0 || id <= 0 || static_cast<size_t>(id) >= controllers.size())
-      continue;
-    const int32_t index = controllers[static_cast<size_t>(id)];
-    const CCountry* holder = index != 0 ? countries->GetCountry(index) : nullptr;
-    if (!visit(holder != nullptr ? holder->GetCountryTag() : NULL_COUNTRY_TAG) || map->IsSeaProvince(id))
+    if (row.passable[at] == 0 || id <= 0 || static_cast<size_t>(id) >= controllers.size() || map->IsSeaProvince(id))
       continue;
     assert(IsLand(ProvinceById(id)) && ProvinceById(id) == map->GetProvince(id));
-    return true;
+    const int32_t index = controllers[static_cast<size_t>(id)];
+    const CCountry* holder = index != 0 ? countries->GetCountry(index) : nullptr;
+    if (visit(holder != nullptr ? holder->GetCountryTag() : NULL_COUNTRY_TAG))
+      return true;
   }
   return false;
 }
