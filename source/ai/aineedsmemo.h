@@ -149,8 +149,9 @@ struct CAIUnit::SNeedsMemo
     bool read = false;
     const CUnit* unit = nullptr;
     bool pureAI = false;
-    // The country weighs its naval bases higher (two tags do).
-    bool weighsPorts = false;
+    // The country weighs its naval bases higher (two tags do): 0 not asked yet (it is asked only of a post with a
+    // naval base), 1 no, 2 yes.
+    int8_t weighsPorts = 0;
   };
   SPostContext postContext;
 

@@ -562,8 +562,6 @@ float CAIUnit::GetProvinceGarrisonValue(const CProvince* province, bool detailed
     context.read = true;
     context.unit = GetUnit();
     context.pureAI = IsPureAI();
-    const CCountryTag& own = country->GetCountryTag();
-    context.weighsPorts = IsTag(own, "GER") || IsTag(own, "ITA");
   }
   const bool pureAI = context.pureAI;
   float value = 0.0f;
@@ -614,7 +612,12 @@ float CAIUnit::GetProvinceGarrisonValue(const CProvince* province, bool detailed
   auto bases = static_cast<float>(province->GetAirBaseLevel().GetTruncated());
   if (navalBase > 0)
   {
-    if (context.weighsPorts)
+    if (context.weighsPorts == 0)
+    {
+      const CCountryTag& own = country->GetCountryTag();
+      context.weighsPorts = IsTag(own, "GER") || IsTag(own, "ITA") ? 2 : 1;
+    }
+    if (context.weighsPorts == 2)
     {
       int32_t weighted = 10 * navalBase + 30;
       if (weighted > 100)
