@@ -110,8 +110,18 @@ struct CAIUnit::SNeedsMemo
   // By country index: 0 not asked yet, 1 no, 2 yes.
   std::vector<int8_t> potentialEnemies;
   // The theatre's provinces (the plan's area of operations without a theatre) with their owner areas, by area
-  // and within one area in their order.
-  std::vector<std::pair<const COwnerArea*, const CProvince*>> garrisonPosts;
+  // and within one area in their order (their place in the list), and each post's value as the estimate weighs
+  // it (not the detailed one) once found: the same for an area weighed with pacts and without and for every walk
+  // of a pass.
+  struct SGarrisonPost
+  {
+    const COwnerArea* area = nullptr;
+    uint32_t order = 0;
+    const CProvince* province = nullptr;
+    float value = 0.0f;
+    bool valued = false;
+  };
+  std::vector<SGarrisonPost> garrisonPosts;
   bool postsRead = false;
   // By place in borders, each read at the first estimate that needs it: the areas its passable adjacencies lead
   // into (in areaStore), and the count and combat strength of the armies standing there that are not the
@@ -133,17 +143,15 @@ struct CAIUnit::SNeedsMemo
   std::vector<std::pair<const COwnerArea*, int32_t>> armyStore;
   // By group of areas: whether its valid areas hold more than one province, asked once a walk.
   TNeedsAnswers<const CSupplierArea*, bool> groupsOfMore;
-  // By garrison post: its value as the estimate weighs it (not the detailed one), the same for an area weighed
-  // with pacts and without and for every walk of a pass.
-  TNeedsAnswers<const CProvince*, float> garrisonValues;
   // What every garrison post's value reads of the agent alone, read at the first post the scope weighs.
   struct SPostContext
   {
     bool read = false;
     const CUnit* unit = nullptr;
     bool pureAI = false;
-    // The country weighs its naval bases higher (two tags do).
-    bool weighsPorts = false;
+    // The country weighs its naval bases higher (two tags do): 0 not asked yet (it is asked only of a post with a
+    // naval base), 1 no, 2 yes.
+    int8_t weighsPorts = 0;
   };
   SPostContext postContext;
 

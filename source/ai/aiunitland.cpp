@@ -31,7 +31,6 @@
 #include "unit/unitqueries.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -232,24 +231,13 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     const int32_t wantedTargets = std::min(static_cast<int32_t>(targets.size()), total);
     int32_t enemyUnits = 0;
     int32_t enemyAreaSize = 0;
-    // The border's few holders, each asked once (the first few remembered).
-    std::array<std::pair<int32_t, bool>, 8> friends{};
-    size_t known = 0;
-    const auto isFriend = [&](const CCountryTag& holder)
-    {
-      for (size_t at = 0; at < known; ++at)
-        if (friends[at].first == holder.GetIndex())
-          return friends[at].second;
-      const bool answer = country->IsFriend(holder, true);
-      if (known < friends.size())
-        friends[known++] = {holder.GetIndex(), answer};
-      return answer;
-    };
+    // The border's holders and the armies' countries, each asked once.
+    ai::CFriendAnswers friends(*country);
     for (const CProvince* border : m_EnemyBorderProvinces)
     {
-      if (isFriend(border->GetController()))
+      if (friends.IsFriend(border->GetController()))
         continue;
-      enemyUnits += ai::CountHostileArmiesIn(*country, *border);
+      enemyUnits += ai::CountHostileArmiesIn(*border, friends);
       if (border->GetOwnerArea() != nullptr)
         enemyAreaSize += border->GetOwnerArea()->GetProvinceCount();
     }
@@ -620,6 +608,10 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         chosen = record.get();
         break;
       }
+      // A record in an area the division's country cannot reach from the division's is never chosen: without the
+      // log line it is not weighed.
+      if (!logging && !landReach.MayMoveTo(*division, *province))
+        continue;
       const float ratio = static_cast<float>(record->assigned) / static_cast<float>(record->wanted);
       float score = 100.0f * ratio;
       if (ratio > 1.0f)
@@ -654,11 +646,8 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     // first reachable is the record the walk above would choose, and a record where the division stands ends the
     // walk before any way is asked.
     if (!logging && chosen == nullptr)
-      chosen = ai::FirstPassingByScore(scored, [&](const CFrontRecord& record)
-                                       {
-                                         return landReach.MayMoveTo(*division, *record.province) &&
-                                                division->CanMoveTo(record.province, true, true);
-                                       });
+      chosen = ai::FirstPassingByScore(scored, [division](const CFrontRecord& record)
+                                       { return division->CanMoveTo(record.province, true, true); });
     if (chosen == nullptr || chosen->province == place)
       continue;
     if (post != nullptr)
@@ -678,7 +667,29 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     moved = true;
   }
 
-  // Move 3: each record that still wants divisions draws the best of the line.
+  // Move 3: each record that still wants divisions draws the best of the line. Every division of the line is
+  // weighed for every division a record wants: whether it may go at all is read once, and where it is heading (the
+  // AI's destination, which only a move changes) again after each move of its own.
+  struct SLine
+  {
+    CArmy* division;
+    bool free;
+    CProvince* place;
+    bool engaged;
+  };
+  std::vector<SLine> lines;
+  const auto readPlace = [&](SLine& line)
+  {
+    line.place = position(*line.division);
+    line.engaged = m_AI->IsUnitEngaged(line.division);
+  };
+  for (CArmy* division : m_LineDivisions)
+  {
+    SLine& line = lines.emplace_back(SLine{
+        division, !division->IsRetreating() && !isGarrison(*division) && division->GetLocation() != nullptr, nullptr, false});
+    if (line.free)
+      readPlace(line);
+  }
   const int32_t stance = own != nullptr ? own->GetPlan().GetStance() : 0;
   for (const std::unique_ptr<CFrontRecord>& record : front)
   {
@@ -692,15 +703,17 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     {
       const float ratio = static_cast<float>(source ? filled : filled + 1) / static_cast<float>(wanted);
       CArmy* best = nullptr;
+      SLine* bestLine = nullptr;
       CFrontRecord* bestPost = nullptr;
       float lowest = 100000.0f;
-      for (CArmy* division : m_LineDivisions)
+      for (SLine& line : lines)
       {
-        CProvince* at = division->GetLocation();
-        if (division->IsRetreating() || isGarrison(*division) || at == nullptr)
+        if (!line.free)
           continue;
-        CProvince* place = position(*division);
-        if (IsSupplySource(place) && m_AI->IsUnitEngaged(division))
+        CArmy* division = line.division;
+        CProvince* at = division->GetLocation();
+        CProvince* place = line.place;
+        if (IsSupplySource(place) && line.engaged)
           continue;
         if (IsCapitalGuard(target, division, budget))
           continue;
@@ -722,6 +735,9 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
               !AnyLandNeighbour(at, [target](const CProvince* n) { return n == target || IsNeighbour(target, n); }))
             continue;
         }
+        // A division that cannot reach the record's area is not weighed.
+        if (!landReach.MayMoveTo(*division, *target))
+          continue;
         const CFixedPoint digIn = division->GetCombatState().GetDigIn();
         const int64_t base = 10 * digIn.GetRaw() / 1000 + target->GetDistanceTo(at) -
                              division->GetAttackDelay().GetRaw() / 1000;
@@ -731,11 +747,12 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
         else
           score *= 0.25f;
         // A record on ground the enemy took is still a target: the way in is asked without the enemy check.
-        if (score < lowest && landReach.MayMoveTo(*division, *target) && division->CanMoveTo(target, false, false) &&
+        if (score < lowest && division->CanMoveTo(target, false, false) &&
             CanLeaveProvince(division, nullptr, needCover, false))
         {
           lowest = score;
           best = division;
+          bestLine = &line;
           bestPost = post;
         }
       }
@@ -754,6 +771,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
       if (logging)
         KLOG(LOG_AI) << "ProcessFrontMovement move 3 " << NameOf(*best) << " " << target->GetId() << std::endl;
       move(best, target);
+      readPlace(*bestLine);
       ++record->assigned;
       if (best->GetLocation() == target)
         ++record->present;

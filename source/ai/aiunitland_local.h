@@ -137,10 +137,17 @@ template <typename T, typename Passes> T* FirstPassingByScore(std::vector<std::p
       return lowest->second;
     lowest->second = nullptr;
   }
-  // Without an unordered score the walks above ask in the order of a stable sort by score.
+  // Without an unordered score the walks above ask in the order of a stable sort by score: an insertion sort in
+  // place, as the candidates are few and a sort's buffer cost more than its work.
   std::erase_if(candidates, [](const std::pair<float, T*>& candidate) { return candidate.second == nullptr; });
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const std::pair<float, T*>& first, const std::pair<float, T*>& second) { return first.first < second.first; });
+  for (size_t next = 1; next < candidates.size(); ++next)
+  {
+    const std::pair<float, T*> moving = candidates[next];
+    size_t at = next;
+    for (; at > 0 && moving.first < candidates[at - 1].first; --at)
+      candidates[at] = candidates[at - 1];
+    candidates[at] = moving;
+  }
   for (const std::pair<float, T*>& candidate : candidates)
     if (passes(*candidate.second))
       return candidate.second;

@@ -127,7 +127,6 @@ void CAIUnit::SNeedsMemo::Clear()
   holderArmies.Clear();
   armyStore.clear();
   groupsOfMore.Clear();
-  garrisonValues.Clear();
   postContext = {};
 }
 
@@ -416,23 +415,32 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     float values = 0.0f;
     if (memo != nullptr && posts != nullptr)
     {
-      const auto byArea = [](const auto& first, const auto& second)
-      { return std::less<const COwnerArea*>()(first.first, second.first); };
+      using SPost = SNeedsMemo::SGarrisonPost;
       if (!memo->postsRead)
       {
         memo->postsRead = true;
         for (const CProvince* province : *posts)
-          memo->garrisonPosts.emplace_back(province->GetOwnerArea(), province);
-        std::stable_sort(memo->garrisonPosts.begin(), memo->garrisonPosts.end(), byArea);
+          memo->garrisonPosts.push_back(
+              {province->GetOwnerArea(), static_cast<uint32_t>(memo->garrisonPosts.size()), province});
+        // By area, each area's in the list's order: the sums below add in that order.
+        std::sort(memo->garrisonPosts.begin(), memo->garrisonPosts.end(), [](const SPost& first, const SPost& second)
+                  {
+                    if (first.area != second.area)
+                      return std::less<const COwnerArea*>()(first.area, second.area);
+                    return first.order < second.order;
+                  });
       }
-      const auto [first, last] = std::equal_range(memo->garrisonPosts.begin(), memo->garrisonPosts.end(),
-                                                  std::pair<const COwnerArea*, const CProvince*>(area, nullptr), byArea);
+      const auto [first, last] =
+          std::equal_range(memo->garrisonPosts.begin(), memo->garrisonPosts.end(), SPost{area}, [](const SPost& one, const SPost& other)
+                           { return std::less<const COwnerArea*>()(one.area, other.area); });
       for (auto at = first; at != last; ++at)
       {
-        const auto [value, added] = memo->garrisonValues.TryAdd(at->second);
-        if (added)
-          *value = GetProvinceGarrisonValue(at->second, false);
-        values += *value;
+        if (!at->valued)
+        {
+          at->value = GetProvinceGarrisonValue(at->province, false);
+          at->valued = true;
+        }
+        values += at->value;
       }
     }
     else if (posts != nullptr)
@@ -554,8 +562,6 @@ float CAIUnit::GetProvinceGarrisonValue(const CProvince* province, bool detailed
     context.read = true;
     context.unit = GetUnit();
     context.pureAI = IsPureAI();
-    const CCountryTag& own = country->GetCountryTag();
-    context.weighsPorts = IsTag(own, "GER") || IsTag(own, "ITA");
   }
   const bool pureAI = context.pureAI;
   float value = 0.0f;
@@ -606,7 +612,12 @@ float CAIUnit::GetProvinceGarrisonValue(const CProvince* province, bool detailed
   auto bases = static_cast<float>(province->GetAirBaseLevel().GetTruncated());
   if (navalBase > 0)
   {
-    if (context.weighsPorts)
+    if (context.weighsPorts == 0)
+    {
+      const CCountryTag& own = country->GetCountryTag();
+      context.weighsPorts = IsTag(own, "GER") || IsTag(own, "ITA") ? 2 : 1;
+    }
+    if (context.weighsPorts == 2)
     {
       int32_t weighted = 10 * navalBase + 30;
       if (weighted > 100)

@@ -26,6 +26,30 @@ void AskForSubUnitList(const CUnit& unit)
   PrefetchForRead(&subUnits);
   PrefetchForRead(reinterpret_cast<const char*>(&subUnits) + sizeof(subUnits));
 }
+// CountHostileArmiesIn with the friend test given.
+template <typename IsFriend> int32_t CountHostileArmies(const CProvince& province, IsFriend isFriend)
+{
+  int32_t count = 0;
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (const CProvince::SUnitOwner& owner : province.GetUnitOwners())
+  {
+    if (owner.armies <= 0)
+      continue;
+    // A unit of an index outside the table, or of a country whose tag names another index (a tag change): its
+    // own tag decides, as a walk of the list would ask.
+    if (const CCountry* holder = countries.GetCountry(owner.country);
+        holder != nullptr && holder->GetCountryTag().GetIndex() == owner.country)
+    {
+      if (!isFriend(holder->GetCountryTag()))
+        count += owner.armies;
+    }
+    else
+      for (const CUnit* unit : province.GetUnits())
+        if (unit->IsArmy() && unit->GetOwner().GetIndex() == owner.country && !isFriend(unit->GetOwner()))
+          ++count;
+  }
+  return count;
+}
 } // namespace
 
 namespace ai
@@ -109,28 +133,27 @@ int32_t CountDivisionsIn(const CProvince* province)
 
 int32_t CountHostileArmiesIn(const CCountry& country, const CProvince& province)
 {
-  int32_t count = 0;
-  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
-  for (const CProvince::SUnitOwner& owner : province.GetUnitOwners())
-  {
-    if (owner.armies <= 0)
-      continue;
-    // A unit of an index outside the table, or of a country whose tag names another index (a tag change): its
-    // own tag decides, as a walk of the list would ask.
-    if (const CCountry* holder = countries.GetCountry(owner.country);
-        holder != nullptr && holder->GetCountryTag().GetIndex() == owner.country)
-    {
-      if (!country.IsFriend(holder->GetCountryTag(), true))
-        count += owner.armies;
-    }
-    else
-      for (const CUnit* unit : province.GetUnits())
-        if (unit->IsArmy() && unit->GetOwner().GetIndex() == owner.country &&
-            !country.IsFriend(unit->GetOwner(), true))
-          ++count;
-  }
-  return count;
+  return CountHostileArmies(province, [&country](const CCountryTag& tag) { return country.IsFriend(tag, true); });
 }
+
+int32_t CountHostileArmiesIn(const CProvince& province, CFriendAnswers& friends)
+{
+  return CountHostileArmies(province, [&friends](const CCountryTag& tag) { return friends.IsFriend(tag); });
+}
+
+bool CFriendAnswers::IsFriend(const CCountryTag& tag)
+{
+  const auto index = static_cast<size_t>(tag.GetIndex());
+  if (m_Answers.empty())
+    m_Answers.assign(static_cast<size_t>(CCountryDataBase::GetInstance()->GetCountryCount()) + 1, 0);
+  if (index >= m_Answers.size())
+    return m_Country.IsFriend(tag, true);
+  int8_t& answer = m_Answers[index];
+  if (answer == 0)
+    answer = m_Country.IsFriend(tag, true) ? 2 : 1;
+  return answer == 2;
+}
+
 bool IsFrontPlace(const CProvince& province)
 {
   // By province id, the province asked about (null: not asked yet) and its answer.

@@ -4,6 +4,7 @@
 
 #include "types/countrytag.h"
 
+#include <cstdint>
 #include <vector>
 
 class CCountry;
@@ -25,9 +26,23 @@ bool IsAtWarOrRebel(const CCountry& country, const CCountryTag& other);
 // Land units, and land units of more than one sub-unit, standing in the province.
 int32_t CountArmiesIn(const CProvince* province);
 int32_t CountDivisionsIn(const CProvince* province);
+// The country's answers to IsFriend (with access) by tag index, each asked once: for a pass's walks, which do not
+// change the relations.
+class CFriendAnswers
+{
+public:
+  explicit CFriendAnswers(const CCountry& country) : m_Country(country) {}
+  bool IsFriend(const CCountryTag& tag);
+
+private:
+  const CCountry& m_Country;
+  // 0 not asked yet, 1 no, 2 yes.
+  std::vector<int8_t> m_Answers;
+};
 // The land units standing in the province of countries that are no friend of the country (IsFriend with access),
-// read from the province's count of its units by country.
+// read from the province's count of its units by country; with the answers given, each friend asked once.
 int32_t CountHostileArmiesIn(const CCountry& country, const CProvince& province);
+int32_t CountHostileArmiesIn(const CProvince& province, CFriendAnswers& friends);
 // The country's units in its list's order, read from its roster, which holds them without the list's nodes: a
 // walk over them waits for no node, and can ask for the units' own lines a few units ahead.
 std::vector<CUnit*> UnitsInListOrder(const CCountry& country);

@@ -292,9 +292,10 @@ void CAIUnit::SortUnits()
   // marks in them. The walk makes a record only for the unit it stands at, so the one found early for a unit is
   // the one a look-up there would find.
   std::array<SUnitAIRecord*, RECORD_AHEAD> recordsAhead{};
+  // An air group's record is never read: none is looked up.
   const auto findAhead = [&](size_t at)
   {
-    SUnitAIRecord* record = at < units.size() ? m_AI->FindUnitRecord(*units[at]) : nullptr;
+    SUnitAIRecord* record = at < units.size() && !units[at]->IsAir() ? m_AI->FindUnitRecord(*units[at]) : nullptr;
     if (record != nullptr)
       PrefetchForWrite(record);
     recordsAhead[at % RECORD_AHEAD] = record;
@@ -349,9 +350,11 @@ void CAIUnit::SortUnits()
     m_Armies.Append(army);
     armyHQs += army->GetUnitKind() == CUnit::KIND_ARMY ? 1 : 0;
     divisionCount += army->GetUnitKind() == CUnit::KIND_DIVISION ? 1 : 0;
+    // The record found above, if any, is the one a new look-up would find.
     if (IsCommittedToTransport(army))
     {
-      MarkReserve(*army, false);
+      if (found != nullptr)
+        found->reserve = false;
       continue;
     }
     if (army->GetUnitKind() != CUnit::KIND_DIVISION)
@@ -362,7 +365,8 @@ void CAIUnit::SortUnits()
     // A division without sub-units is no division to the AI.
     if (army->GetSubUnits().empty())
     {
-      MarkReserve(*army, false);
+      if (found != nullptr)
+        found->reserve = false;
       continue;
     }
 

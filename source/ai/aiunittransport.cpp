@@ -225,6 +225,15 @@ std::vector<int32_t> CAIUnit::CountUnitsHeadingToAreas(const std::vector<const C
   if (country == nullptr)
     return counts;
   const CCountryTag& own = country->GetCountryTag();
+  // The areas' places in the list, by area: a unit heading for an area of no ally counts for that area alone.
+  std::vector<std::pair<const COwnerArea*, size_t>> places;
+  places.reserve(areas.size());
+  for (size_t at = 0; at < areas.size(); ++at)
+    if (areas[at] != nullptr)
+      places.emplace_back(areas[at], at);
+  const auto byArea = [](const std::pair<const COwnerArea*, size_t>& first, const std::pair<const COwnerArea*, size_t>& second)
+  { return std::less<const COwnerArea*>()(first.first, second.first); };
+  std::sort(places.begin(), places.end(), byArea);
   const auto consider = [&](const CUnit* unit)
   {
     if (!allKinds && unit->GetUnitKind() != CUnit::KIND_DIVISION)
@@ -233,24 +242,25 @@ std::vector<int32_t> CAIUnit::CountUnitsHeadingToAreas(const std::vector<const C
     if (heading == nullptr)
       return;
     // Heading for an ally's area, the unit counts for every area of the ally's group too.
-    int8_t allied = -1;
     const CAlliedArea* group = heading->GetAlliedArea();
+    bool allied = false;
+    if (group != nullptr)
+    {
+      const CCountryTag owner = heading->GetOwnerTag();
+      allied = !SameCountry(owner, own) && country->IsAlliedOrCobelligerent(owner);
+    }
+    if (!allied)
+    {
+      const auto [first, last] =
+          std::equal_range(places.begin(), places.end(), std::pair<const COwnerArea*, size_t>(heading, 0), byArea);
+      for (auto at = first; at != last; ++at)
+        ++counts[at->second];
+      return;
+    }
     for (size_t at = 0; at < areas.size(); ++at)
     {
       const COwnerArea* area = areas[at];
-      if (area == nullptr)
-        continue;
-      bool counted = heading == area;
-      if (!counted && group != nullptr)
-      {
-        if (allied < 0)
-        {
-          const CCountryTag owner = heading->GetOwnerTag();
-          allied = !SameCountry(owner, own) && country->IsAlliedOrCobelligerent(owner) ? 1 : 0;
-        }
-        counted = allied == 1 && COwnerArea::IsInList(group->GetAreas(), area);
-      }
-      if (counted)
+      if (area != nullptr && (heading == area || COwnerArea::IsInList(group->GetAreas(), area)))
         ++counts[at];
     }
   };

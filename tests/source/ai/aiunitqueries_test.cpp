@@ -4,6 +4,7 @@
 #include "map/adjacencyrecord.h"
 #include "map/provincetemplate.h"
 #include "source/ai/egtaifixture.h"
+#include "support/infantrydivisions.h"
 #include "support/wars.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +64,38 @@ TEST_F(AIUnitQueriesTest, AFrontPlaceIsAnsweredAsTheProvinceAnswersItAfterEveryC
     EXPECT_EQ(ai::IsFrontPlace(*province), step.front);
     EXPECT_EQ(ai::IsFrontPlace(*province), step.front);
   }
+}
+
+// The kept friend answers and the hostile armies counted through them are the country's own, for every country
+// and province of the sample, with armies of both sides standing in the province and a war between them.
+TEST_F(AIUnitQueriesTest, TheKeptFriendAnswersCountTheSameHostileArmiesAsTheCountryAsksThem)
+{
+  const auto [province, neighbour] = EgtBesideDun();
+  ASSERT_NE(province, nullptr);
+  StartWar(Tag("EGT"), Tag("DUN"));
+  CUnit* dun = MakeInfantryDivisions("DUN", {2}, "Dun ").front();
+  dun->SetLocation(province);
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  ai::CFriendAnswers friends(Egt());
+  int32_t hostile = 0;
+  for (const int32_t pass : {1, 2})
+  {
+    SCOPED_TRACE(pass);
+    for (int32_t index = 0; index <= CCountryDataBase::GetInstance()->GetCountryCount(); ++index)
+    {
+      if (const CCountry* other = CCountryDataBase::GetInstance()->GetCountry(index))
+      {
+        EXPECT_EQ(friends.IsFriend(other->GetCountryTag()), Egt().IsFriend(other->GetCountryTag(), true))
+            << other->GetCountryTag().GetTag();
+      }
+    }
+    for (int32_t id = 1; id < state->GetProvinceCount(); ++id)
+      if (const CProvince* at = state->GetProvince(id))
+      {
+        const int32_t count = ai::CountHostileArmiesIn(Egt(), *at);
+        EXPECT_EQ(ai::CountHostileArmiesIn(*at, friends), count) << id;
+        hostile += count;
+      }
+  }
+  EXPECT_GT(hostile, 0);
 }
