@@ -34,10 +34,10 @@ int64_t GarrisonTerm(const CUnit& unit, const CCountryTag& controller)
   return (ratio * suppression).GetRaw();
 }
 
-// Every map province's neighbourhood as ids (the same members as CProvince::GetNeighbourhood, made alike), and
-// whether each id is land, so that the daily walk over ten thousand neighbourhoods reads the map's flat
-// controller and unit-count arrays instead of the provinces. One per thread (games on several threads each
-// keep their own), made again whenever the map or its graph changes.
+// Every map province's land neighbourhood as ids (the land members of CProvince::GetNeighbourhood, in its order:
+// only land garrisons suppress), and whether each id is land, so that the daily walk over ten thousand
+// neighbourhoods reads the map's flat controller and unit-count arrays instead of the provinces. One per thread
+// (games on several threads each keep their own), made again whenever the map or its graph changes.
 struct SNeighbourhoods
 {
   const CMap* map = nullptr;
@@ -58,7 +58,13 @@ const SNeighbourhoods& NeighbourhoodsOf(const CMap& map)
   table.first.assign(count + 1, 0);
   table.ids.clear();
   table.land.assign(count, 0);
+  for (size_t id = 0; id < count; ++id)
+    if (const CProvince* province = map.GetProvince(static_cast<int32_t>(id)))
+      if (const CProvinceTemplate* provinceTemplate = province->GetTemplate())
+        table.land[id] = provinceTemplate->IsLand() ? 1 : 0;
   std::vector<size_t> marks(count, count);
+  // The whole neighbourhood, seas too (the second ring reaches through them), of which the land is kept.
+  std::vector<int32_t> ring;
   for (size_t id = 0; id < count; ++id)
   {
     table.first[id] = static_cast<int32_t>(table.ids.size());
@@ -66,22 +72,24 @@ const SNeighbourhoods& NeighbourhoodsOf(const CMap& map)
     const CProvinceTemplate* provinceTemplate = province != nullptr ? province->GetTemplate() : nullptr;
     if (provinceTemplate == nullptr)
       continue;
-    table.land[id] = provinceTemplate->IsLand() ? 1 : 0;
-    const size_t start = table.ids.size();
+    ring.clear();
     auto add = [&](int32_t neighbour)
     {
       if (map.GetProvince(neighbour) == nullptr || marks[static_cast<size_t>(neighbour)] == id)
         return;
       marks[static_cast<size_t>(neighbour)] = id;
-      table.ids.push_back(neighbour);
+      ring.push_back(neighbour);
     };
     for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
       add(adjacency.neighbour);
-    const size_t adjacent = table.ids.size();
-    for (size_t i = start; i < adjacent; ++i)
-      if (const CProvinceTemplate* next = map.GetProvince(table.ids[i])->GetTemplate())
+    const size_t adjacent = ring.size();
+    for (size_t i = 0; i < adjacent; ++i)
+      if (const CProvinceTemplate* next = map.GetProvince(ring[i])->GetTemplate())
         for (const CAdjacency& adjacency : next->GetAdjacencies())
           add(adjacency.neighbour);
+    for (const int32_t near : ring)
+      if (table.land[static_cast<size_t>(near)] != 0)
+        table.ids.push_back(near);
   }
   table.first[count] = static_cast<int32_t>(table.ids.size());
   return table;
@@ -270,7 +278,7 @@ CFixedPoint CalcAreaSuppression(const CProvince& province)
       for (int32_t i = table.first[id]; i < table.first[id + 1]; ++i)
       {
         const size_t near = static_cast<size_t>(table.ids[static_cast<size_t>(i)]);
-        if (unitCounts[near] != 0 && table.land[near] != 0 && controllers[near] == controller)
+        if (unitCounts[near] != 0 && controllers[near] == controller)
           sum += GarrisonOf(*map, static_cast<int32_t>(near));
       }
       return CFixedPoint::FromSaturatedRaw(sum);
