@@ -185,9 +185,8 @@ void FillGarrisons(const CMap& map, SGarrisons& garrisons)
   }
 }
 
-int64_t GarrisonOf(const CMap& map, int32_t id)
+[[gnu::noinline]] int64_t WorkOutGarrison(const CMap& map, int32_t id, SGarrisons& garrisons)
 {
-  SGarrisons& garrisons = Garrisons();
   const CProvince& province = *map.GetProvince(id);
   if (garrisons.depth == 0)
     return CalcGarrisonSuppression(province).GetRaw();
@@ -203,6 +202,15 @@ int64_t GarrisonOf(const CMap& map, int32_t id)
     garrisons.stamps[index] = garrisons.generation;
   }
   return garrisons.values[index];
+}
+
+// A garrison kept in the pass is read in place; any other is worked out (and kept, in a pass).
+int64_t GarrisonOf(const CMap& map, int32_t id, SGarrisons& garrisons)
+{
+  const size_t index = static_cast<size_t>(id);
+  if (garrisons.depth != 0 && index < garrisons.stamps.size() && garrisons.stamps[index] == garrisons.generation)
+    return garrisons.values[index];
+  return WorkOutGarrison(map, id, garrisons);
 }
 } // namespace
 
@@ -268,7 +276,8 @@ CFixedPoint CalcAreaSuppression(const CProvince& province)
   // The map's arrays stand for its own provinces: a neighbour of no unit adds nothing, whatever its controller.
   if (const CMap* map = GetMap(); map != nullptr && map->GetProvince(province.GetId()) == &province)
   {
-    int64_t sum = GarrisonOf(*map, province.GetId());
+    SGarrisons& garrisons = Garrisons();
+    int64_t sum = GarrisonOf(*map, province.GetId(), garrisons);
     const std::vector<int32_t>& controllers = map->GetControllerIndices();
     const std::vector<int32_t>& unitCounts = map->GetUnitCounts();
     const SNeighbourhoods& table = NeighbourhoodsOf(*map);
@@ -279,7 +288,7 @@ CFixedPoint CalcAreaSuppression(const CProvince& province)
       {
         const size_t near = static_cast<size_t>(table.ids[static_cast<size_t>(i)]);
         if (unitCounts[near] != 0 && controllers[near] == controller)
-          sum += GarrisonOf(*map, static_cast<int32_t>(near));
+          sum += GarrisonOf(*map, static_cast<int32_t>(near), garrisons);
       }
       return CFixedPoint::FromSaturatedRaw(sum);
     }
