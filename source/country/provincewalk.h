@@ -18,6 +18,9 @@
 [[gnu::always_inline]] inline void PrefetchLines(const void* object, size_t lines)
 {
   const char* at = static_cast<const char*>(object);
+  // Every caller names a constant count: straight prefetches, without a loop's counting around each (the
+  // compiler peels no more than sixteen of its own accord).
+#pragma GCC unroll 32
   for (size_t line = 0; line < lines; ++line)
     PrefetchForRead(at + 64 * line);
 }

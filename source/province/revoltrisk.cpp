@@ -34,10 +34,10 @@ int64_t GarrisonTerm(const CUnit& unit, const CCountryTag& controller)
   return (ratio * suppression).GetRaw();
 }
 
-// Every map province's neighbourhood as ids (the same members as CProvince::GetNeighbourhood, made alike), and
-// whether each id is land, so that the daily walk over ten thousand neighbourhoods reads the map's flat
-// controller and unit-count arrays instead of the provinces. One per thread (games on several threads each
-// keep their own), made again whenever the map or its graph changes.
+// Every map province's land neighbourhood as ids (the land members of CProvince::GetNeighbourhood, in its order:
+// only land garrisons suppress), and whether each id is land, so that the daily walk over ten thousand
+// neighbourhoods reads the map's flat controller and unit-count arrays instead of the provinces. One per thread
+// (games on several threads each keep their own), made again whenever the map or its graph changes.
 struct SNeighbourhoods
 {
   const CMap* map = nullptr;
@@ -58,7 +58,13 @@ const SNeighbourhoods& NeighbourhoodsOf(const CMap& map)
   table.first.assign(count + 1, 0);
   table.ids.clear();
   table.land.assign(count, 0);
+  for (size_t id = 0; id < count; ++id)
+    if (const CProvince* province = map.GetProvince(static_cast<int32_t>(id)))
+      if (const CProvinceTemplate* provinceTemplate = province->GetTemplate())
+        table.land[id] = provinceTemplate->IsLand() ? 1 : 0;
   std::vector<size_t> marks(count, count);
+  // The whole neighbourhood, seas too (the second ring reaches through them), of which the land is kept.
+  std::vector<int32_t> ring;
   for (size_t id = 0; id < count; ++id)
   {
     table.first[id] = static_cast<int32_t>(table.ids.size());
@@ -66,22 +72,24 @@ const SNeighbourhoods& NeighbourhoodsOf(const CMap& map)
     const CProvinceTemplate* provinceTemplate = province != nullptr ? province->GetTemplate() : nullptr;
     if (provinceTemplate == nullptr)
       continue;
-    table.land[id] = provinceTemplate->IsLand() ? 1 : 0;
-    const size_t start = table.ids.size();
+    ring.clear();
     auto add = [&](int32_t neighbour)
     {
       if (map.GetProvince(neighbour) == nullptr || marks[static_cast<size_t>(neighbour)] == id)
         return;
       marks[static_cast<size_t>(neighbour)] = id;
-      table.ids.push_back(neighbour);
+      ring.push_back(neighbour);
     };
     for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
       add(adjacency.neighbour);
-    const size_t adjacent = table.ids.size();
-    for (size_t i = start; i < adjacent; ++i)
-      if (const CProvinceTemplate* next = map.GetProvince(table.ids[i])->GetTemplate())
+    const size_t adjacent = ring.size();
+    for (size_t i = 0; i < adjacent; ++i)
+      if (const CProvinceTemplate* next = map.GetProvince(ring[i])->GetTemplate())
         for (const CAdjacency& adjacency : next->GetAdjacencies())
           add(adjacency.neighbour);
+    for (const int32_t near : ring)
+      if (table.land[static_cast<size_t>(near)] != 0)
+        table.ids.push_back(near);
   }
   table.first[count] = static_cast<int32_t>(table.ids.size());
   return table;
@@ -177,9 +185,8 @@ void FillGarrisons(const CMap& map, SGarrisons& garrisons)
   }
 }
 
-int64_t GarrisonOf(const CMap& map, int32_t id)
+[[gnu::noinline]] int64_t WorkOutGarrison(const CMap& map, int32_t id, SGarrisons& garrisons)
 {
-  SGarrisons& garrisons = Garrisons();
   const CProvince& province = *map.GetProvince(id);
   if (garrisons.depth == 0)
     return CalcGarrisonSuppression(province).GetRaw();
@@ -195,6 +202,15 @@ int64_t GarrisonOf(const CMap& map, int32_t id)
     garrisons.stamps[index] = garrisons.generation;
   }
   return garrisons.values[index];
+}
+
+// A garrison kept in the pass is read in place; any other is worked out (and kept, in a pass).
+int64_t GarrisonOf(const CMap& map, int32_t id, SGarrisons& garrisons)
+{
+  const size_t index = static_cast<size_t>(id);
+  if (garrisons.depth != 0 && index < garrisons.stamps.size() && garrisons.stamps[index] == garrisons.generation)
+    return garrisons.values[index];
+  return WorkOutGarrison(map, id, garrisons);
 }
 } // namespace
 
@@ -260,7 +276,8 @@ CFixedPoint CalcAreaSuppression(const CProvince& province)
   // The map's arrays stand for its own provinces: a neighbour of no unit adds nothing, whatever its controller.
   if (const CMap* map = GetMap(); map != nullptr && map->GetProvince(province.GetId()) == &province)
   {
-    int64_t sum = GarrisonOf(*map, province.GetId());
+    SGarrisons& garrisons = Garrisons();
+    int64_t sum = GarrisonOf(*map, province.GetId(), garrisons);
     const std::vector<int32_t>& controllers = map->GetControllerIndices();
     const std::vector<int32_t>& unitCounts = map->GetUnitCounts();
     const SNeighbourhoods& table = NeighbourhoodsOf(*map);
@@ -270,8 +287,8 @@ CFixedPoint CalcAreaSuppression(const CProvince& province)
       for (int32_t i = table.first[id]; i < table.first[id + 1]; ++i)
       {
         const size_t near = static_cast<size_t>(table.ids[static_cast<size_t>(i)]);
-        if (unitCounts[near] != 0 && table.land[near] != 0 && controllers[near] == controller)
-          sum += GarrisonOf(*map, static_cast<int32_t>(near));
+        if (unitCounts[near] != 0 && controllers[near] == controller)
+          sum += GarrisonOf(*map, static_cast<int32_t>(near), garrisons);
       }
       return CFixedPoint::FromSaturatedRaw(sum);
     }

@@ -109,9 +109,10 @@ public:
     const CFixedPoint organisation = subUnit.GetDefinition().GetDefaultOrganisation();
     if (!m_Active)
       return organisation;
+    // A sub-unit is of one kind at most: the questions stop at the first yes.
     const bool regiment = subUnit.IsRegiment();
-    const bool ship = subUnit.IsShip();
-    const bool wing = subUnit.IsWing();
+    const bool ship = !regiment && subUnit.IsShip();
+    const bool wing = !regiment && !ship && subUnit.IsWing();
     const size_t kind = (regiment ? 4 : 0) + (ship ? 2 : 0) + (wing ? 1 : 0);
     if (!m_Known[kind])
     {

@@ -216,13 +216,14 @@ void CUnit::ConsumeSupplies()
     return;
   }
   CGoodsPool* recordPool = recording != nullptr ? &recording->GetDrawnPool() : nullptr;
-  CGoodsPool& nationalPool = country->GetPool();
   CCountry* receiver = supplierController;
 
   if (need > CFixedPoint())
   {
     if (teleported && receiver != nullptr)
     {
+      // The national pool, a look-up through the acting capital, is wanted only here.
+      CGoodsPool& nationalPool = country->GetPool();
       const CFixedPoint take = std::min(need, nationalPool.Get(GOODS_SUPPLIES));
       AddTo(nationalPool, GOODS_SUPPLIES, -take);
       AddTo(receiver->GetPool(), GOODS_SUPPLIES, take);
@@ -282,6 +283,7 @@ void CUnit::ConsumeSupplies()
   {
     if (teleported && receiver != nullptr)
     {
+      CGoodsPool& nationalPool = country->GetPool();
       const CFixedPoint take = std::min(fuelNeed, nationalPool.Get(GOODS_FUEL));
       AddTo(nationalPool, GOODS_FUEL, -take);
       AddTo(receiver->GetPool(), GOODS_FUEL, take);

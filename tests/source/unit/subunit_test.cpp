@@ -388,6 +388,49 @@ TEST_F(SubUnitTest, MaximumOrganisationTakesTheArmysLeaderWithinReachOnceTheGame
   EXPECT_EQ(GetRegainLeaderBonus(division), CFixedPoint()) << "without a leader";
 }
 
+// Each kind of sub-unit takes the organisation modifier of its own kind: a ship or a wing standing where a land
+// modifier would put it has more to regain (here, to lose), and one at its own maximum has none.
+TEST_F(SubUnitTest, TheRegainWeighsEachKindOfSubUnitAgainstTheMaximumOfItsOwnKind)
+{
+  struct SModifierKeys
+  {
+    SModifierKeys() { CModifierDefinition::CreateAll(); }
+    ~SModifierKeys()
+    {
+      Country("AAA").GetGlobalModifier().Clear();
+      CModifierDefinition::DestroyAll();
+    }
+  } keys;
+  GiveTheStripToAAA();
+  Country("AAA").SetOfficerRatio(CFixedPoint(1));
+  CModifier& modifiers = Country("AAA").GetGlobalModifier();
+  modifiers.AddValue({CFixedPoint::FromRaw(500), CModifierDefinition::Get(MODIFIER_LAND_ORGANISATION)});
+  modifiers.AddValue({CFixedPoint::FromRaw(-200), CModifierDefinition::Get(MODIFIER_NAVAL_ORGANISATION)});
+  modifiers.AddValue({CFixedPoint::FromRaw(100), CModifierDefinition::Get(MODIFIER_AIR_ORGANISATION)});
+  CCurrentGameState::GetInstance()->SetActiveFlag(true);
+  struct SCase
+  {
+    CUnit::EKind kind;
+    const char* type;
+  };
+  const SCase cases[] = {{CUnit::KIND_DIVISION, "infantry_brigade"}, {CUnit::KIND_NAVY, "destroyer"},
+                         {CUnit::KIND_AIR, "bomber"}};
+  for (const SCase& c : cases)
+  {
+    CUnit& unit = Unit(c.kind, 1);
+    CSubUnit& subUnit = Held(unit, c.type);
+    const CFixedPoint own = subUnit.GetMaxOrganisation();
+    const CFixedPoint land = subUnit.GetDefinition().GetDefaultOrganisation() * CFixedPoint::FromRaw(1500);
+    subUnit.SetOrganisation(own);
+    EXPECT_TRUE(RegainChangesNothing(unit)) << c.type << " at its own maximum " << own.ToScriptText();
+    if (land == own)
+      continue;
+    subUnit.SetOrganisation(land);
+    ASSERT_EQ(subUnit.GetOrganisation(), land) << c.type;
+    EXPECT_FALSE(RegainChangesNothing(unit)) << c.type << " at the land maximum " << land.ToScriptText();
+  }
+}
+
 TEST_F(SubUnitTest, HitsAreAvoidedByWholeDefencePointsThenByChanceOfTheFraction)
 {
   CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
