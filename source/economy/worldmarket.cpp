@@ -1,5 +1,6 @@
 #include "economy/worldmarket.h"
 
+#include "core/assert.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "economy/economygoods.h"
@@ -97,6 +98,7 @@ void CWorldMarket::SetPair(std::vector<uint8_t>& table, const CCountryTag& first
   const int32_t b = second.GetIndex();
   if (!IsCountry(a) || !IsCountry(b))
     return;
+  ++m_Serial;
   table[static_cast<size_t>(a) * m_CountryCount + b] = value ? 1 : 0;
   table[static_cast<size_t>(b) * m_CountryCount + a] = value ? 1 : 0;
 }
@@ -190,6 +192,33 @@ CFixedPoint CWorldMarket::Purchase(const int32_t* sellers, size_t count, size_t 
   const size_t stride = static_cast<size_t>(m_GoodsCount);
   CFixedPoint* const available = m_Tables[AVAILABLE_COUNTRY].data() + goods;
   CFixedPoint* const demand = m_Tables[COUNTRY_DEMAND].data() + goods;
+  // Without stock anywhere a limited purchase obtains nothing and tells the sellers nothing: it only passes them
+  // up to the first one the buyer may not trade with (a walk of a few sellers is left to the loop). The sellers
+  // are countries of the market or -1.
+  constexpr size_t SHORT_WALK = 2;
+  if (limit && amount > CFixedPoint() && start + SHORT_WALK < count && GetStockedSellers(goods) == 0)
+  {
+    if (canTrade != nullptr && TradesWithEveryone(buyer))
+      position = count;
+    else
+      for (; position < count; ++position)
+        if (const int32_t seller = sellers[position];
+            seller >= 0 && (canTrade == nullptr || seller >= countries || canTrade[seller] == 0))
+          break;
+#ifndef NDEBUG
+    size_t walked = start;
+    for (; walked < count; ++walked)
+    {
+      const int32_t seller = sellers[walked];
+      if (seller < 0)
+        continue;
+      if (canTrade == nullptr || seller >= countries || canTrade[seller] == 0)
+        break;
+      KESTREL_ASSERT(!(available[static_cast<size_t>(seller) * stride] > CFixedPoint()));
+    }
+    KESTREL_ASSERT(walked == position);
+#endif
+  }
   for (; position < count && obtained < amount; ++position)
   {
     const int32_t seller = sellers[position];
@@ -206,6 +235,8 @@ CFixedPoint CWorldMarket::Purchase(const int32_t* sellers, size_t count, size_t 
       const CFixedPoint take = std::min(stock, rest);
       stock -= take;
       obtained += take;
+      if (stock == CFixedPoint() && m_StockedSerial == m_Serial)
+        --m_Stocked[static_cast<size_t>(goods)];
     }
   }
 
@@ -216,6 +247,32 @@ CFixedPoint CWorldMarket::Purchase(const int32_t* sellers, size_t count, size_t 
     At(COUNTRY_DEMAND, buyer, goods) += obtained;
   end = position;
   return obtained;
+}
+
+int32_t CWorldMarket::CountStockedSellers(int32_t goods)
+{
+  m_Stocked.assign(static_cast<size_t>(m_GoodsCount), 0);
+  const Table& available = m_Tables[AVAILABLE_COUNTRY];
+  for (size_t cell = 0; cell < available.size(); ++cell)
+    if (available[cell] > CFixedPoint())
+      ++m_Stocked[cell % static_cast<size_t>(m_GoodsCount)];
+  m_StockedSerial = m_Serial;
+  return m_Stocked[static_cast<size_t>(goods)];
+}
+
+bool CWorldMarket::CheckTradesWithEveryone(int32_t buyer)
+{
+  const size_t countries = static_cast<size_t>(m_CountryCount);
+  if (m_OpenSerials.size() != countries)
+  {
+    m_OpenSerials.assign(countries, 0);
+    m_OpenToEveryone.assign(countries, 0);
+  }
+  const size_t at = static_cast<size_t>(buyer);
+  const uint8_t* row = m_CanTrade.data() + at * countries;
+  m_OpenToEveryone[at] = std::all_of(row, row + countries, [](uint8_t open) { return open != 0; }) ? 1 : 0;
+  m_OpenSerials[at] = m_Serial;
+  return m_OpenToEveryone[at] != 0;
 }
 
 CFixedPoint CWorldMarket::Buy(const std::vector<CCountry*>& sellers, std::vector<int32_t>* positions, int32_t goods,
@@ -320,6 +377,7 @@ CFixedPoint CWorldMarket::GetAvailableOffers(int32_t country, int32_t goods) con
 
 void CWorldMarket::RollDay()
 {
+  ++m_Serial;
   for (int32_t goods = 0; goods < m_GoodsCount; ++goods)
   {
     m_Available[goods] += m_Supply[goods];
@@ -430,6 +488,7 @@ void CWorldMarket::MergeCountry(int32_t from, int32_t to, bool clear)
 {
   if (!IsCountry(from) || !IsCountry(to))
     return;
+  ++m_Serial;
   const size_t goodsCount = static_cast<size_t>(m_GoodsCount);
   const size_t countries = static_cast<size_t>(m_CountryCount);
   auto pairs = [countries](std::vector<uint8_t>& table, size_t row, size_t column) -> uint8_t&
@@ -459,6 +518,7 @@ void CWorldMarket::ResetCountry(int32_t country)
 {
   if (!IsCountry(country))
     return;
+  ++m_Serial;
   const size_t goodsCount = static_cast<size_t>(m_GoodsCount);
   for (Table& table : m_Tables)
     std::fill_n(table.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(country) * goodsCount), goodsCount,
@@ -469,6 +529,7 @@ void CWorldMarket::ResetCountry(int32_t from, int32_t to, bool clear)
 {
   if (!IsCountry(from) || !IsCountry(to))
     return;
+  ++m_Serial;
   if (clear)
     ResetCountry(to);
   const size_t goodsCount = static_cast<size_t>(m_GoodsCount);
@@ -604,6 +665,7 @@ void CWorldMarket::WriteMembers(ScriptWriter& writer) const
 
 void CWorldMarket::ReadMember(ScriptReader& reader, int32_t key)
 {
+  ++m_Serial;
   const size_t goods = static_cast<size_t>(m_GoodsCount);
   switch (key)
   {

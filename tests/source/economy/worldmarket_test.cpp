@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,57 @@ TEST_F(WorldMarketTest, ACursorBooksThePassedSellersDemandAsPurchaseByPurchaseBu
     const auto [byCursor, savedByCursor] = run(true, start);
     EXPECT_EQ(byCursor, byTable);
     EXPECT_EQ(savedByCursor, savedByTable);
+  }
+}
+
+// Limited buys of coal by AAA along BBB, no seller, CCC and two more places of no seller, each from the place given:
+// while the day's stock lasts and after the last of it is sold, when an embargo comes or goes, and when stock comes
+// back by a new day, a merge or a saved market read in.
+TEST_F(WorldMarketTest, ALimitedBuyAfterTheLastStockIsSoldPassesTheSellersUpToTheFirstEmbargo)
+{
+  Market().AddSupply(COAL, Raw(1000), BBB);
+  Market().RollDay();
+  const std::string stockedMarket = Saved(false);
+  const std::vector<CCountry*> sellers = {&Country(BBB), nullptr, &Country(CCC), nullptr, nullptr};
+  struct SStep
+  {
+    const char* what;
+    std::function<void()> change;
+    int32_t start;
+    int32_t raw;
+    int32_t obtained;
+    int32_t end;
+  };
+  const SStep steps[] = {
+      {"the first seller has enough", [] {}, 0, 600, 600, 1},
+      {"the others have nothing", [] {}, 1, 600, 0, 5},
+      {"the last stock goes", [] {}, 0, 600, 400, 5},
+      {"no stock anywhere", [] {}, 0, 100, 0, 5},
+      {"near the end", [] {}, 3, 100, 0, 5},
+      {"from the end", [] {}, 5, 100, 0, 5},
+      {"an embargo stops the walk", [this] { Market().SetEmbargo(Tag(CCC), Tag(AAA), true); }, 0, 100, 0, 2},
+      {"from the embargoed seller", [] {}, 2, 100, 0, 2},
+      {"and is lifted", [this] { Market().SetEmbargo(Tag(CCC), Tag(AAA), false); }, 0, 100, 0, 5},
+      {"a new day's stock", [] { Offer(CCC, COAL, 500); }, 0, 300, 300, 3},
+      {"a merge hands stock over", [] { Market().MergeCountry(CCC, BBB, false); }, 0, 200, 200, 1},
+      {"the rest", [] {}, 0, 500, 200, 5},
+      {"sold out", [] {}, 0, 100, 0, 5},
+      {"a saved market read in",
+       [&stockedMarket]
+       {
+         std::unique_ptr<ScriptReader> reader = MakeReader(stockedMarket, false);
+         Market().ReadFile(*reader);
+       },
+       0, 200, 200, 1},
+  };
+  for (const SStep& step : steps)
+  {
+    SCOPED_TRACE(step.what);
+    step.change();
+    std::vector<int32_t> positions(4, 0);
+    positions[COAL] = step.start;
+    EXPECT_EQ(Market().Buy(sellers, &positions, COAL, Raw(step.raw), Country(AAA), true), Raw(step.obtained));
+    EXPECT_EQ(positions[COAL], step.end);
   }
 }
 
