@@ -445,26 +445,39 @@ void CWorldMarket::UpdateReach()
   std::vector<int32_t> offered(static_cast<size_t>(m_CountryCount) * goodsCount);
   for (size_t cell = 0; cell < offered.size(); ++cell)
     offered[cell] = (m_Tables[SUPPLY_COUNTRY][cell] + m_Tables[AVAILABLE_COUNTRY][cell]).GetRaw();
+  // A partner reaches what every seller but the rebels offers, less what the sellers it may not trade with offer
+  // (and, for the military supplies, those under arms embargo with it): the whole sum is taken once, and only the
+  // few closed pairs are read goods by goods. Sums wrap in 32 bits as every fixed-point sum does, so taking away
+  // gives what adding the others would.
+  const auto add = [](int32_t& sum, int32_t value)
+  { sum = static_cast<int32_t>(static_cast<uint32_t>(sum) + static_cast<uint32_t>(value)); };
+  const auto subtract = [](int32_t& sum, int32_t value)
+  { sum = static_cast<int32_t>(static_cast<uint32_t>(sum) - static_cast<uint32_t>(value)); };
+  std::vector<int32_t> everyone(goodsCount, 0);
+  for (int32_t seller = 1; seller < m_CountryCount; ++seller)
+    if (m_Rebels[seller] == 0)
+      for (size_t goods = 1; goods < goodsCount; ++goods)
+        add(everyone[goods], offered[static_cast<size_t>(seller) * goodsCount + goods]);
   std::vector<int32_t> reach(offered.size());
+  for (int32_t partner = 1; partner < m_CountryCount; ++partner)
+    if (m_Rebels[partner] == 0)
+      std::copy(everyone.begin() + 1, everyone.end(), reach.begin() + static_cast<ptrdiff_t>(partner * goodsCount + 1));
   for (int32_t seller = 1; seller < m_CountryCount; ++seller)
   {
     if (m_Rebels[seller] != 0)
       continue;
     const int32_t* offer = &offered[static_cast<size_t>(seller) * goodsCount];
+    const uint8_t* canTrade = &m_CanTrade[static_cast<size_t>(seller) * m_CountryCount];
+    const uint8_t* canArmsTrade = &m_CanArmsTrade[static_cast<size_t>(seller) * m_CountryCount];
     for (int32_t partner = 1; partner < m_CountryCount; ++partner)
     {
-      const size_t pair = static_cast<size_t>(seller) * m_CountryCount + partner;
-      if (m_Rebels[partner] != 0 || m_CanTrade[pair] == 0)
+      if ((canTrade[partner] != 0 && canArmsTrade[partner] != 0) || m_Rebels[partner] != 0)
         continue;
       int32_t* row = &reach[static_cast<size_t>(partner) * goodsCount];
-      // Sums wrap in 32 bits as every fixed-point sum does.
-      if (m_CanArmsTrade[pair] != 0)
-        for (size_t goods = 1; goods < goodsCount; ++goods)
-          row[goods] = static_cast<int32_t>(static_cast<uint32_t>(row[goods]) + static_cast<uint32_t>(offer[goods]));
-      else
-        for (size_t goods = 1; goods < goodsCount; ++goods)
-          if (m_MilitarySupplies[goods] == 0)
-            row[goods] = static_cast<int32_t>(static_cast<uint32_t>(row[goods]) + static_cast<uint32_t>(offer[goods]));
+      const bool closed = canTrade[partner] == 0;
+      for (size_t goods = 1; goods < goodsCount; ++goods)
+        if (closed || m_MilitarySupplies[goods] != 0)
+          subtract(row[goods], offer[goods]);
     }
   }
   for (size_t cell = 0; cell < reach.size(); ++cell)

@@ -334,6 +334,20 @@ TEST_F(WorldMarketTest, ReachAndSharesLeaveOutTheRebelsAndMilitarySuppliesUnderA
   EXPECT_EQ(Market().GetMarketShare(AAA, STEEL), CFixedPoint()) << "no steel in the world";
 }
 
+// What a partner reaches wraps in 32 bits as each fixed-point sum does, whichever sellers it may not trade with.
+TEST_F(WorldMarketTest, ReachWrapsAsTheFixedPointSumsDo)
+{
+  for (const int32_t country : {AAA, BBB, CCC})
+    Market().AddSupply(COAL, Raw(2000000000), country);
+  Market().RollDay();
+  Market().SetEmbargo(Tag(CCC), Tag(BBB), true);
+  Market().DailyUpdate();
+  const CFixedPoint two = Raw(2000000000);
+  EXPECT_EQ(Market().GetCountrySupply(AAA, COAL), two + two + two);
+  EXPECT_EQ(Market().GetCountrySupply(BBB, COAL), two + two);
+  EXPECT_EQ(Market().GetCountrySupply(CCC, COAL), two + two);
+}
+
 TEST_F(WorldMarketTest, ADayRollsTodaysFiguresIntoYesterdaysAndTheFiguresTellWhatWasSold)
 {
   Market().AddSupply(COAL, Raw(4000), BBB);
