@@ -708,7 +708,15 @@ void CGameState::RunDailyTrade()
         const std::vector<uint32_t> organisations = CollectOrganisationsOf(*country);
         Trace("CGameState::OrderTradePartners", country->GetCountryTag().GetIndex());
         std::vector<int32_t>& last = previous[position];
-        if (byIndex && last.size() == m_Countries.size())
+        if (byIndex && last.size() != m_Countries.size())
+        {
+          last.resize(m_Countries.size());
+          for (size_t place = 0; place < last.size(); ++place)
+            last[place] = static_cast<int32_t>(place);
+        }
+        // Read by index, the order needs no country but for the list it gives.
+        const bool ordered = byIndex && ::OrderTradePartnerIndexes(*this, relations, last, *country, organisations);
+        if (byIndex)
         {
           partners.resize(last.size());
           for (size_t place = 0; place < last.size(); ++place)
@@ -716,11 +724,14 @@ void CGameState::RunDailyTrade()
         }
         else
           partners = m_Countries;
-        ::OrderTradePartners(*this, relations, partners, *country, organisations);
-        last.clear();
-        if (byIndex)
-          for (const CCountry* partner : partners)
-            last.push_back(partner->GetCountryTag().GetIndex());
+        if (!ordered)
+        {
+          ::OrderTradePartners(*this, relations, partners, *country, organisations);
+          last.clear();
+          if (byIndex)
+            for (const CCountry* partner : partners)
+              last.push_back(partner->GetCountryTag().GetIndex());
+        }
       }
       cursor.Reset(partners);
       forEachLand(position, [this, first, &cursor](CProvince& province)
