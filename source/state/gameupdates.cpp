@@ -10,6 +10,7 @@
 #include "country/provincewalk.h"
 #include "config/defines.h"
 #include "country/country.h"
+#include "country/knowledgeday.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/organisation.h"
 #include "economy/economyfactors.h"
@@ -543,15 +544,18 @@ void CGameState::DailyUpdate()
   // provinces' holders serves every country's border walk.
   std::vector<int32_t> holders;
   CCountry::ListSettledHolders(*this, holders);
-  for (CCountry* country : m_Countries)
   {
-    const int32_t index = country->GetCountryTag().GetIndex();
-    Trace("CCountry::ResetDailyTradePools", index);
-    country->ResetDailyTradePools();
-    Trace("CCountry::RefreshKnowledge", index);
-    country->RefreshKnowledge(holders);
-    Trace("CCountry::PrepareDay", index);
-    country->PrepareDay();
+    const CKnowledgeDayPartners partners(*this);
+    for (CCountry* country : m_Countries)
+    {
+      const int32_t index = country->GetCountryTag().GetIndex();
+      Trace("CCountry::ResetDailyTradePools", index);
+      country->ResetDailyTradePools();
+      Trace("CCountry::RefreshKnowledge", index);
+      country->RefreshKnowledge(holders);
+      Trace("CCountry::PrepareDay", index);
+      country->PrepareDay();
+    }
   }
   Trace("CGameState::UpdateConvoyAreas");
   UpdateConvoyAreas();
