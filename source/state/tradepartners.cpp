@@ -139,37 +139,6 @@ template <typename Key> void SortByKey(std::vector<std::pair<Key, CCountry*>>& k
     partners[position] = keyed[position].second;
 }
 
-// The key GetKey gives, from the relations read for the day: the same rules without a call for each partner.
-// False for a partner that is not the country read at its index or a key that does not pack.
-bool PackReadKey(const CTradeRelations& relations, const std::vector<const CDiplomaticOrganisation*>& organisations,
-                 const CCountry& partner, int32_t reference, uint64_t& packed)
-{
-  CountryPreference::SKey key;
-  key.index = partner.GetCountryTag().GetIndex();
-  if (!relations.IsRead(&partner, key.index))
-    return false;
-  if (relations.IsRebels(key.index))
-    key.rank = 3;
-  else if (key.index != reference)
-  {
-    const CTradeRelations::SRelation* relation = relations.Find(key.index, reference);
-    if (relation == nullptr)
-      return false;
-    if (relation->embargo)
-      key.rank = 2;
-    else
-    {
-      key.rank = 1;
-      int64_t value = relation->value;
-      for (const CDiplomaticOrganisation* organisation : organisations)
-        if (organisation->IsMember(key.index))
-          value += SHARED_ORGANISATION_BONUS;
-      key.value = -value;
-    }
-  }
-  return PackKey(key, packed);
-}
-
 // Sorted by key from the order the list came in. The day's trade hands each country its previous day's order,
 // which a day's few changes of relation leave nearly sorted; a list far from its order (more than two moves an
 // entry) is sorted whole instead. The keys differ by index, so the result is the one every sort gives.
@@ -193,7 +162,8 @@ template <typename Entry, typename KeyOf> void SortFromGivenOrder(std::vector<En
   }
 }
 
-// The key PackReadKey gives the country read at the index, without the country.
+// The key GetKey gives the country read at the index, from the relations read for the day: the same rules
+// without a call for each partner. False for a key that does not pack.
 bool PackIndexKey(const CTradeRelations& relations, const std::vector<const CDiplomaticOrganisation*>& organisations,
                   int32_t index, int32_t reference, uint64_t& packed)
 {
@@ -219,6 +189,14 @@ bool PackIndexKey(const CTradeRelations& relations, const std::vector<const CDip
     }
   }
   return PackKey(key, packed);
+}
+
+// The same for a partner that must be the country read at its index (false otherwise).
+bool PackReadKey(const CTradeRelations& relations, const std::vector<const CDiplomaticOrganisation*>& organisations,
+                 const CCountry& partner, int32_t reference, uint64_t& packed)
+{
+  const int32_t index = partner.GetCountryTag().GetIndex();
+  return relations.IsRead(&partner, index) && PackIndexKey(relations, organisations, index, reference, packed);
 }
 
 void CollectShared(const CGameState& state, const std::vector<uint32_t>& organisations,
