@@ -150,6 +150,24 @@ void CTradeCursor::Reset(const std::vector<CCountry*>& sellers)
     const int32_t index = sellers[position] != nullptr ? sellers[position]->GetCountryTag().GetIndex() : -1;
     m_Sellers[position] = index >= 0 && index < market.GetCountryCount() ? index : -1;
   }
+  RestartGoods();
+}
+
+void CTradeCursor::Reset(const std::vector<int32_t>& sellers)
+{
+  const CWorldMarket& market = *CWorldMarket::GetInstance();
+  m_Sellers.resize(sellers.size());
+  for (size_t position = 0; position < sellers.size(); ++position)
+  {
+    const int32_t index = sellers[position];
+    m_Sellers[position] = index >= 0 && index < market.GetCountryCount() ? index : -1;
+  }
+  RestartGoods();
+}
+
+void CTradeCursor::RestartGoods()
+{
+  const CWorldMarket& market = *CWorldMarket::GetInstance();
   // The entries keep their room from pass to pass.
   m_Goods.resize(static_cast<size_t>(market.GetGoodsCount()));
   for (SGoods& goods : m_Goods)

@@ -37,6 +37,8 @@ public:
   explicit CTradeCursor(const std::vector<CCountry*>& sellers) { Reset(sellers); }
   // A new pass along the sellers: every goods at the start of the list, nothing to book.
   void Reset(const std::vector<CCountry*>& sellers);
+  // The same along the sellers named by their countries' indexes.
+  void Reset(const std::vector<int32_t>& sellers);
   // The goods' place in the list; 0 outside the goods.
   int32_t GetPosition(int32_t goods) const;
   // Within 0 and the list's length; a goods outside is left alone. Only before the goods' first purchase of a pass.
@@ -60,6 +62,8 @@ private:
     std::vector<std::pair<int32_t, CFixedPoint>> base;
   };
   SGoods& Goods(int32_t goods);
+  // Every goods at the start of the list.
+  void RestartGoods();
 
   // The sellers' country indexes, -1 for a missing or unknown one.
   std::vector<int32_t> m_Sellers;

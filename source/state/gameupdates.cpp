@@ -5,6 +5,7 @@
 #include "state/dayworkers.h"
 
 #include "ai/aivaluations.h"
+#include "core/assert.h"
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "country/provincewalk.h"
@@ -737,7 +738,17 @@ void CGameState::RunDailyTrade()
               last.push_back(partner->GetCountryTag().GetIndex());
         }
       }
-      cursor.Reset(partners);
+      // By index where the order was read so: the same sellers without reading each country.
+      if (byIndex && previous[position].size() == partners.size())
+      {
+#ifndef NDEBUG
+        for (size_t place = 0; place < partners.size(); ++place)
+          KESTREL_ASSERT(partners[place]->GetCountryTag().GetIndex() == previous[position][place]);
+#endif
+        cursor.Reset(previous[position]);
+      }
+      else
+        cursor.Reset(partners);
       forEachLand(position, [this, first, &cursor](CProvince& province)
       {
         CProvinceEconomy& economy = province.GetProvinceEconomy();

@@ -218,7 +218,8 @@ TEST_F(WorldMarketTest, ACursorBooksThePassedSellersDemandAsPurchaseByPurchaseBu
   };
   const SBuy buys[] = {{COAL, 2500, false}, {COAL, 1500, true},       {STEEL, 4000, false}, {COAL, 6000, false},
                        {COAL, 700, true},   {STEEL, 2000000000, false}, {COAL, 2000000000, false}, {COAL, 900, false}};
-  auto run = [&](bool cursor, int32_t start)
+  // The cursor made from the sellers, or reset to their countries' indexes.
+  auto run = [&](bool cursor, int32_t start, bool byIndex = false)
   {
     CWorldMarket::DestroyInstance();
     for (const int32_t country : {AAA, BBB, CCC})
@@ -231,6 +232,11 @@ TEST_F(WorldMarketTest, ACursorBooksThePassedSellersDemandAsPurchaseByPurchaseBu
     std::vector<int32_t> positions(4, 0);
     positions[COAL] = start;
     CTradeCursor pass(sellers);
+    if (byIndex)
+    {
+      pass.Reset(std::vector<CCountry*>{});
+      pass.Reset(std::vector<int32_t>{BBB, AAA, CCC});
+    }
     pass.SetPosition(COAL, start);
     std::vector<CFixedPoint> obtained;
     for (const SBuy& buy : buys)
@@ -253,6 +259,9 @@ TEST_F(WorldMarketTest, ACursorBooksThePassedSellersDemandAsPurchaseByPurchaseBu
     const auto [byCursor, savedByCursor] = run(true, start);
     EXPECT_EQ(byCursor, byTable);
     EXPECT_EQ(savedByCursor, savedByTable);
+    const auto [byIndexes, savedByIndexes] = run(true, start, true);
+    EXPECT_EQ(byIndexes, byTable);
+    EXPECT_EQ(savedByIndexes, savedByTable);
   }
 }
 
