@@ -333,6 +333,9 @@ CFixedPoint CWorldMarket::BuyFromOwnOffer(int32_t goods, CFixedPoint amount, con
   const int32_t buyerIndex = buyer.GetCountryTag().GetIndex();
   if (!CanBuy(goods, amount, buyerIndex))
     return CFixedPoint();
+  // Limited to an own stock of nothing, the purchase obtains nothing and books the nothing it obtained.
+  if (limit && !(Get(AVAILABLE_COUNTRY, buyerIndex, goods) > CFixedPoint()))
+    return CFixedPoint();
   size_t end = 0;
   return Purchase(&buyerIndex, 1, 0, end, goods, amount, buyerIndex, limit);
 }

@@ -344,6 +344,33 @@ TEST_F(WorldMarketTest, ReachAndSharesLeaveOutTheRebelsAndMilitarySuppliesUnderA
 }
 
 // What a partner reaches wraps in 32 bits as each fixed-point sum does, whichever sellers it may not trade with.
+// A country buying from its own offer: limited, it takes what it holds and books only that; unlimited, the whole
+// wish is demand, stock or none.
+TEST_F(WorldMarketTest, AnOwnOfferGivesWhatTheCountryHoldsAndALimitedBuyOfNothingBooksNothing)
+{
+  Offer(AAA, COAL, 1500);
+  struct SBuy
+  {
+    int32_t raw;
+    bool limit;
+    int32_t obtained;
+    int32_t demand;
+    int32_t left;
+  };
+  const SBuy buys[] = {
+      {1000, true, 1000, 1000, 500}, {1000, true, 500, 1500, 0}, {1000, true, 0, 1500, 0}, {700, false, 0, 2200, 0},
+  };
+  for (const SBuy& buy : buys)
+  {
+    const std::string before = Saved(false);
+    EXPECT_EQ(Market().BuyFromOwnOffer(COAL, Raw(buy.raw), Country(AAA), buy.limit), Raw(buy.obtained)) << buy.raw;
+    EXPECT_EQ(Market().GetDemand(COAL), Raw(buy.demand)) << buy.raw;
+    EXPECT_EQ(Market().GetAvailableCountry(AAA, COAL), Raw(buy.left)) << buy.raw;
+    if (buy.limit && buy.obtained == 0)
+      EXPECT_EQ(Saved(false), before) << "nothing to take, nothing booked";
+  }
+}
+
 TEST_F(WorldMarketTest, ReachWrapsAsTheFixedPointSumsDo)
 {
   for (const int32_t country : {AAA, BBB, CCC})
