@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "country/corebuildingtotals.h"
+#include "country/knowledgeday.h"
 #include "country/partnerprefetch.h"
 #include "country/provincewalk.h"
 #include "diplomacy/relation.h"
@@ -159,6 +160,21 @@ void CCountry::ListSettledHolders(const CGameState& state, std::vector<int32_t>&
   holders.reserve(state.GetProvinces().size());
   for (const CProvince* province : state.GetProvinces())
     holders.push_back(SettledHolder(province, countryCount));
+}
+
+CKnowledgeDayPartners::CKnowledgeDayPartners(const CGameState& state) : m_Outer(s_Current)
+{
+  const std::vector<CCountry*>& countries = state.GetCountries();
+  m_Partners.assign(countries.size(), 0);
+  for (size_t index = 0; index < countries.size(); ++index)
+  {
+    const CCountry* country = countries[index];
+    m_Partners[index] = country != nullptr && country->GetCountryTag().GetIndex() != 0 && country->Exists() &&
+                                !country->IsRebels()
+                            ? 1
+                            : 0;
+  }
+  s_Current = &m_Partners;
 }
 
 void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
@@ -407,9 +423,43 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
                            CRelationFlags::FLAG_THREAT;
   const std::vector<CCountry*>& countries = state.GetCountries();
   const bool inFaction = faction->IsValid();
+  // In the day's loop the partners are known by index, and a partner of no flag this walk reads (most of them)
+  // is a threat of 0 and no friend outside a faction: neither it nor its relation needs reading.
+  const std::vector<uint8_t>* dayPartners = CKnowledgeDayPartners::GetCurrent();
+  if (dayPartners != nullptr && (dayPartners->size() != static_cast<size_t>(countryCount) || inFaction))
+    dayPartners = nullptr;
+  constexpr int32_t RELATION_AHEAD = 8;
   for (int32_t index = 0; index < countryCount; ++index)
   {
-    PrefetchPartnersAhead(*this, state, index, 1, READ);
+    if (dayPartners != nullptr)
+    {
+      const bool partner = (*dayPartners)[static_cast<size_t>(index)] != 0 && index != m_Tag.GetIndex();
+#ifndef NDEBUG
+      KESTREL_ASSERT(partner == IsPartner(*this, countries[static_cast<size_t>(index)]));
+      KESTREL_ASSERT(!partner || countries[static_cast<size_t>(index)]->GetCountryTag().GetIndex() == index);
+#endif
+      if (!partner)
+        continue;
+      if (const int32_t ahead = index + RELATION_AHEAD; ahead < countryCount &&
+                                                         static_cast<size_t>(ahead) < m_Diplomacy.size() &&
+                                                         (m_RelationFlags.Get(ahead) & READ) != 0)
+        PrefetchForRead(m_Diplomacy[static_cast<size_t>(ahead)].get());
+      if ((m_RelationFlags.Get(index) & READ) == 0)
+      {
+#ifndef NDEBUG
+        KESTREL_ASSERT(m_RelationFlags.Get(index) ==
+                       std::as_const(*this).GetRelation(countries[static_cast<size_t>(index)]->GetCountryTag()).GetRelationFlags());
+#endif
+        if (CFixedPoint() > highestThreat)
+        {
+          highestThreat = CFixedPoint();
+          m_HighestThreat = countries[static_cast<size_t>(index)]->GetCountryTag();
+        }
+        continue;
+      }
+    }
+    else
+      PrefetchPartnersAhead(*this, state, index, 1, READ);
     CCountry* other = countries[static_cast<size_t>(index)];
     if (!IsPartner(*this, other))
       continue;

@@ -1,5 +1,6 @@
 #include "economy/worldmarket.h"
 
+#include "core/assert.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "economy/economygoods.h"
@@ -97,6 +98,7 @@ void CWorldMarket::SetPair(std::vector<uint8_t>& table, const CCountryTag& first
   const int32_t b = second.GetIndex();
   if (!IsCountry(a) || !IsCountry(b))
     return;
+  ++m_Serial;
   table[static_cast<size_t>(a) * m_CountryCount + b] = value ? 1 : 0;
   table[static_cast<size_t>(b) * m_CountryCount + a] = value ? 1 : 0;
 }
@@ -148,6 +150,24 @@ void CTradeCursor::Reset(const std::vector<CCountry*>& sellers)
     const int32_t index = sellers[position] != nullptr ? sellers[position]->GetCountryTag().GetIndex() : -1;
     m_Sellers[position] = index >= 0 && index < market.GetCountryCount() ? index : -1;
   }
+  RestartGoods();
+}
+
+void CTradeCursor::Reset(const std::vector<int32_t>& sellers)
+{
+  const CWorldMarket& market = *CWorldMarket::GetInstance();
+  m_Sellers.resize(sellers.size());
+  for (size_t position = 0; position < sellers.size(); ++position)
+  {
+    const int32_t index = sellers[position];
+    m_Sellers[position] = index >= 0 && index < market.GetCountryCount() ? index : -1;
+  }
+  RestartGoods();
+}
+
+void CTradeCursor::RestartGoods()
+{
+  const CWorldMarket& market = *CWorldMarket::GetInstance();
   // The entries keep their room from pass to pass.
   m_Goods.resize(static_cast<size_t>(market.GetGoodsCount()));
   for (SGoods& goods : m_Goods)
@@ -190,6 +210,33 @@ CFixedPoint CWorldMarket::Purchase(const int32_t* sellers, size_t count, size_t 
   const size_t stride = static_cast<size_t>(m_GoodsCount);
   CFixedPoint* const available = m_Tables[AVAILABLE_COUNTRY].data() + goods;
   CFixedPoint* const demand = m_Tables[COUNTRY_DEMAND].data() + goods;
+  // Without stock anywhere a limited purchase obtains nothing and tells the sellers nothing: it only passes them
+  // up to the first one the buyer may not trade with (a walk of a few sellers is left to the loop). The sellers
+  // are countries of the market or -1.
+  constexpr size_t SHORT_WALK = 2;
+  if (limit && amount > CFixedPoint() && start + SHORT_WALK < count && GetStockedSellers(goods) == 0)
+  {
+    if (canTrade != nullptr && TradesWithEveryone(buyer))
+      position = count;
+    else
+      for (; position < count; ++position)
+        if (const int32_t seller = sellers[position];
+            seller >= 0 && (canTrade == nullptr || seller >= countries || canTrade[seller] == 0))
+          break;
+#ifndef NDEBUG
+    size_t walked = start;
+    for (; walked < count; ++walked)
+    {
+      const int32_t seller = sellers[walked];
+      if (seller < 0)
+        continue;
+      if (canTrade == nullptr || seller >= countries || canTrade[seller] == 0)
+        break;
+      KESTREL_ASSERT(!(available[static_cast<size_t>(seller) * stride] > CFixedPoint()));
+    }
+    KESTREL_ASSERT(walked == position);
+#endif
+  }
   for (; position < count && obtained < amount; ++position)
   {
     const int32_t seller = sellers[position];
@@ -206,6 +253,8 @@ CFixedPoint CWorldMarket::Purchase(const int32_t* sellers, size_t count, size_t 
       const CFixedPoint take = std::min(stock, rest);
       stock -= take;
       obtained += take;
+      if (stock == CFixedPoint() && m_StockedSerial == m_Serial)
+        --m_Stocked[static_cast<size_t>(goods)];
     }
   }
 
@@ -216,6 +265,32 @@ CFixedPoint CWorldMarket::Purchase(const int32_t* sellers, size_t count, size_t 
     At(COUNTRY_DEMAND, buyer, goods) += obtained;
   end = position;
   return obtained;
+}
+
+int32_t CWorldMarket::CountStockedSellers(int32_t goods)
+{
+  m_Stocked.assign(static_cast<size_t>(m_GoodsCount), 0);
+  const Table& available = m_Tables[AVAILABLE_COUNTRY];
+  for (size_t cell = 0; cell < available.size(); ++cell)
+    if (available[cell] > CFixedPoint())
+      ++m_Stocked[cell % static_cast<size_t>(m_GoodsCount)];
+  m_StockedSerial = m_Serial;
+  return m_Stocked[static_cast<size_t>(goods)];
+}
+
+bool CWorldMarket::CheckTradesWithEveryone(int32_t buyer)
+{
+  const size_t countries = static_cast<size_t>(m_CountryCount);
+  if (m_OpenSerials.size() != countries)
+  {
+    m_OpenSerials.assign(countries, 0);
+    m_OpenToEveryone.assign(countries, 0);
+  }
+  const size_t at = static_cast<size_t>(buyer);
+  const uint8_t* row = m_CanTrade.data() + at * countries;
+  m_OpenToEveryone[at] = std::all_of(row, row + countries, [](uint8_t open) { return open != 0; }) ? 1 : 0;
+  m_OpenSerials[at] = m_Serial;
+  return m_OpenToEveryone[at] != 0;
 }
 
 CFixedPoint CWorldMarket::Buy(const std::vector<CCountry*>& sellers, std::vector<int32_t>* positions, int32_t goods,
@@ -257,6 +332,9 @@ CFixedPoint CWorldMarket::BuyFromOwnOffer(int32_t goods, CFixedPoint amount, con
 {
   const int32_t buyerIndex = buyer.GetCountryTag().GetIndex();
   if (!CanBuy(goods, amount, buyerIndex))
+    return CFixedPoint();
+  // Limited to an own stock of nothing, the purchase obtains nothing and books the nothing it obtained.
+  if (limit && !(Get(AVAILABLE_COUNTRY, buyerIndex, goods) > CFixedPoint()))
     return CFixedPoint();
   size_t end = 0;
   return Purchase(&buyerIndex, 1, 0, end, goods, amount, buyerIndex, limit);
@@ -320,6 +398,7 @@ CFixedPoint CWorldMarket::GetAvailableOffers(int32_t country, int32_t goods) con
 
 void CWorldMarket::RollDay()
 {
+  ++m_Serial;
   for (int32_t goods = 0; goods < m_GoodsCount; ++goods)
   {
     m_Available[goods] += m_Supply[goods];
@@ -387,26 +466,39 @@ void CWorldMarket::UpdateReach()
   std::vector<int32_t> offered(static_cast<size_t>(m_CountryCount) * goodsCount);
   for (size_t cell = 0; cell < offered.size(); ++cell)
     offered[cell] = (m_Tables[SUPPLY_COUNTRY][cell] + m_Tables[AVAILABLE_COUNTRY][cell]).GetRaw();
+  // A partner reaches what every seller but the rebels offers, less what the sellers it may not trade with offer
+  // (and, for the military supplies, those under arms embargo with it): the whole sum is taken once, and only the
+  // few closed pairs are read goods by goods. Sums wrap in 32 bits as every fixed-point sum does, so taking away
+  // gives what adding the others would.
+  const auto add = [](int32_t& sum, int32_t value)
+  { sum = static_cast<int32_t>(static_cast<uint32_t>(sum) + static_cast<uint32_t>(value)); };
+  const auto subtract = [](int32_t& sum, int32_t value)
+  { sum = static_cast<int32_t>(static_cast<uint32_t>(sum) - static_cast<uint32_t>(value)); };
+  std::vector<int32_t> everyone(goodsCount, 0);
+  for (int32_t seller = 1; seller < m_CountryCount; ++seller)
+    if (m_Rebels[seller] == 0)
+      for (size_t goods = 1; goods < goodsCount; ++goods)
+        add(everyone[goods], offered[static_cast<size_t>(seller) * goodsCount + goods]);
   std::vector<int32_t> reach(offered.size());
+  for (int32_t partner = 1; partner < m_CountryCount; ++partner)
+    if (m_Rebels[partner] == 0)
+      std::copy(everyone.begin() + 1, everyone.end(), reach.begin() + static_cast<ptrdiff_t>(partner * goodsCount + 1));
   for (int32_t seller = 1; seller < m_CountryCount; ++seller)
   {
     if (m_Rebels[seller] != 0)
       continue;
     const int32_t* offer = &offered[static_cast<size_t>(seller) * goodsCount];
+    const uint8_t* canTrade = &m_CanTrade[static_cast<size_t>(seller) * m_CountryCount];
+    const uint8_t* canArmsTrade = &m_CanArmsTrade[static_cast<size_t>(seller) * m_CountryCount];
     for (int32_t partner = 1; partner < m_CountryCount; ++partner)
     {
-      const size_t pair = static_cast<size_t>(seller) * m_CountryCount + partner;
-      if (m_Rebels[partner] != 0 || m_CanTrade[pair] == 0)
+      if ((canTrade[partner] != 0 && canArmsTrade[partner] != 0) || m_Rebels[partner] != 0)
         continue;
       int32_t* row = &reach[static_cast<size_t>(partner) * goodsCount];
-      // Sums wrap in 32 bits as every fixed-point sum does.
-      if (m_CanArmsTrade[pair] != 0)
-        for (size_t goods = 1; goods < goodsCount; ++goods)
-          row[goods] = static_cast<int32_t>(static_cast<uint32_t>(row[goods]) + static_cast<uint32_t>(offer[goods]));
-      else
-        for (size_t goods = 1; goods < goodsCount; ++goods)
-          if (m_MilitarySupplies[goods] == 0)
-            row[goods] = static_cast<int32_t>(static_cast<uint32_t>(row[goods]) + static_cast<uint32_t>(offer[goods]));
+      const bool closed = canTrade[partner] == 0;
+      for (size_t goods = 1; goods < goodsCount; ++goods)
+        if (closed || m_MilitarySupplies[goods] != 0)
+          subtract(row[goods], offer[goods]);
     }
   }
   for (size_t cell = 0; cell < reach.size(); ++cell)
@@ -430,6 +522,7 @@ void CWorldMarket::MergeCountry(int32_t from, int32_t to, bool clear)
 {
   if (!IsCountry(from) || !IsCountry(to))
     return;
+  ++m_Serial;
   const size_t goodsCount = static_cast<size_t>(m_GoodsCount);
   const size_t countries = static_cast<size_t>(m_CountryCount);
   auto pairs = [countries](std::vector<uint8_t>& table, size_t row, size_t column) -> uint8_t&
@@ -459,6 +552,7 @@ void CWorldMarket::ResetCountry(int32_t country)
 {
   if (!IsCountry(country))
     return;
+  ++m_Serial;
   const size_t goodsCount = static_cast<size_t>(m_GoodsCount);
   for (Table& table : m_Tables)
     std::fill_n(table.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(country) * goodsCount), goodsCount,
@@ -469,6 +563,7 @@ void CWorldMarket::ResetCountry(int32_t from, int32_t to, bool clear)
 {
   if (!IsCountry(from) || !IsCountry(to))
     return;
+  ++m_Serial;
   if (clear)
     ResetCountry(to);
   const size_t goodsCount = static_cast<size_t>(m_GoodsCount);
@@ -604,6 +699,7 @@ void CWorldMarket::WriteMembers(ScriptWriter& writer) const
 
 void CWorldMarket::ReadMember(ScriptReader& reader, int32_t key)
 {
+  ++m_Serial;
   const size_t goods = static_cast<size_t>(m_GoodsCount);
   switch (key)
   {

@@ -37,6 +37,8 @@ public:
   explicit CTradeCursor(const std::vector<CCountry*>& sellers) { Reset(sellers); }
   // A new pass along the sellers: every goods at the start of the list, nothing to book.
   void Reset(const std::vector<CCountry*>& sellers);
+  // The same along the sellers named by their countries' indexes.
+  void Reset(const std::vector<int32_t>& sellers);
   // The goods' place in the list; 0 outside the goods.
   int32_t GetPosition(int32_t goods) const;
   // Within 0 and the list's length; a goods outside is left alone. Only before the goods' first purchase of a pass.
@@ -60,6 +62,8 @@ private:
     std::vector<std::pair<int32_t, CFixedPoint>> base;
   };
   SGoods& Goods(int32_t goods);
+  // Every goods at the start of the list.
+  void RestartGoods();
 
   // The sellers' country indexes, -1 for a missing or unknown one.
   std::vector<int32_t> m_Sellers;
@@ -202,6 +206,20 @@ private:
   // end. The passed sellers before start are the caller's.
   CFixedPoint Purchase(const int32_t* sellers, size_t count, size_t start, size_t& end, int32_t goods,
                        CFixedPoint amount, int32_t buyer, bool limit);
+  // How many countries hold stock of the goods.
+  int32_t GetStockedSellers(int32_t goods)
+  {
+    return m_StockedSerial == m_Serial ? m_Stocked[static_cast<size_t>(goods)] : CountStockedSellers(goods);
+  }
+  int32_t CountStockedSellers(int32_t goods);
+  // Whether the buyer (a country) may trade with every country.
+  bool TradesWithEveryone(int32_t buyer)
+  {
+    const size_t at = static_cast<size_t>(buyer);
+    return at < m_OpenSerials.size() && m_OpenSerials[at] == m_Serial ? m_OpenToEveryone[at] != 0
+                                                                       : CheckTradesWithEveryone(buyer);
+  }
+  bool CheckTradesWithEveryone(int32_t buyer);
   void UpdatePrices();
   void UpdateReach();
   void ReadCountryRows(ScriptReader& reader, Table& table);
@@ -224,6 +242,15 @@ private:
   Table m_Price;
   std::vector<std::vector<CFixedPoint>> m_History;
   std::array<Table, TABLE_COUNT> m_Tables;
+  // Most purchases of a day come after the goods' last stock is sold, and then pass every seller to the first
+  // that may not trade with the buyer: what they read is kept. Each goods' count of countries with stock follows
+  // the purchases and is counted again after any other change of the tables, which moves the serial; whether a
+  // buyer trades with everyone is worked out again after the serial moved.
+  uint64_t m_Serial = 1;
+  uint64_t m_StockedSerial = 0;
+  std::vector<int32_t> m_Stocked;
+  std::vector<uint64_t> m_OpenSerials;
+  std::vector<uint8_t> m_OpenToEveryone;
 
   std::map<int32_t, CFixedPoint> m_PurchaseTotals;
   std::map<std::pair<int32_t, int32_t>, CFixedPoint> m_Purchases;

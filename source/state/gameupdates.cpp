@@ -5,11 +5,13 @@
 #include "state/dayworkers.h"
 
 #include "ai/aivaluations.h"
+#include "core/assert.h"
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "country/provincewalk.h"
 #include "config/defines.h"
 #include "country/country.h"
+#include "country/knowledgeday.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/organisation.h"
 #include "economy/economyfactors.h"
@@ -543,15 +545,18 @@ void CGameState::DailyUpdate()
   // provinces' holders serves every country's border walk.
   std::vector<int32_t> holders;
   CCountry::ListSettledHolders(*this, holders);
-  for (CCountry* country : m_Countries)
   {
-    const int32_t index = country->GetCountryTag().GetIndex();
-    Trace("CCountry::ResetDailyTradePools", index);
-    country->ResetDailyTradePools();
-    Trace("CCountry::RefreshKnowledge", index);
-    country->RefreshKnowledge(holders);
-    Trace("CCountry::PrepareDay", index);
-    country->PrepareDay();
+    const CKnowledgeDayPartners partners(*this);
+    for (CCountry* country : m_Countries)
+    {
+      const int32_t index = country->GetCountryTag().GetIndex();
+      Trace("CCountry::ResetDailyTradePools", index);
+      country->ResetDailyTradePools();
+      Trace("CCountry::RefreshKnowledge", index);
+      country->RefreshKnowledge(holders);
+      Trace("CCountry::PrepareDay", index);
+      country->PrepareDay();
+    }
   }
   Trace("CGameState::UpdateConvoyAreas");
   UpdateConvoyAreas();
@@ -708,7 +713,15 @@ void CGameState::RunDailyTrade()
         const std::vector<uint32_t> organisations = CollectOrganisationsOf(*country);
         Trace("CGameState::OrderTradePartners", country->GetCountryTag().GetIndex());
         std::vector<int32_t>& last = previous[position];
-        if (byIndex && last.size() == m_Countries.size())
+        if (byIndex && last.size() != m_Countries.size())
+        {
+          last.resize(m_Countries.size());
+          for (size_t place = 0; place < last.size(); ++place)
+            last[place] = static_cast<int32_t>(place);
+        }
+        // Read by index, the order needs no country but for the list it gives.
+        const bool ordered = byIndex && ::OrderTradePartnerIndexes(*this, relations, last, *country, organisations);
+        if (byIndex)
         {
           partners.resize(last.size());
           for (size_t place = 0; place < last.size(); ++place)
@@ -716,13 +729,26 @@ void CGameState::RunDailyTrade()
         }
         else
           partners = m_Countries;
-        ::OrderTradePartners(*this, relations, partners, *country, organisations);
-        last.clear();
-        if (byIndex)
-          for (const CCountry* partner : partners)
-            last.push_back(partner->GetCountryTag().GetIndex());
+        if (!ordered)
+        {
+          ::OrderTradePartners(*this, relations, partners, *country, organisations);
+          last.clear();
+          if (byIndex)
+            for (const CCountry* partner : partners)
+              last.push_back(partner->GetCountryTag().GetIndex());
+        }
       }
-      cursor.Reset(partners);
+      // By index where the order was read so: the same sellers without reading each country.
+      if (byIndex && previous[position].size() == partners.size())
+      {
+#ifndef NDEBUG
+        for (size_t place = 0; place < partners.size(); ++place)
+          KESTREL_ASSERT(partners[place]->GetCountryTag().GetIndex() == previous[position][place]);
+#endif
+        cursor.Reset(previous[position]);
+      }
+      else
+        cursor.Reset(partners);
       forEachLand(position, [this, first, &cursor](CProvince& province)
       {
         CProvinceEconomy& economy = province.GetProvinceEconomy();

@@ -139,20 +139,41 @@ template <typename Key> void SortByKey(std::vector<std::pair<Key, CCountry*>>& k
     partners[position] = keyed[position].second;
 }
 
-// The key GetKey gives, from the relations read for the day: the same rules without a call for each partner.
-// False for a partner that is not the country read at its index or a key that does not pack.
-bool PackReadKey(const CTradeRelations& relations, const std::vector<const CDiplomaticOrganisation*>& organisations,
-                 const CCountry& partner, int32_t reference, uint64_t& packed)
+// Sorted by key from the order the list came in. The day's trade hands each country its previous day's order,
+// which a day's few changes of relation leave nearly sorted; a list far from its order (more than two moves an
+// entry) is sorted whole instead. The keys differ by index, so the result is the one every sort gives.
+template <typename Entry, typename KeyOf> void SortFromGivenOrder(std::vector<Entry>& keyed, KeyOf keyOf)
+{
+  const size_t budget = 2 * keyed.size();
+  size_t moves = 0;
+  for (size_t at = 1; at < keyed.size(); ++at)
+  {
+    const Entry entry = keyed[at];
+    size_t to = at;
+    for (; to > 0 && keyOf(entry) < keyOf(keyed[to - 1]); --to)
+      keyed[to] = keyed[to - 1];
+    keyed[to] = entry;
+    moves += at - to;
+    if (moves > budget)
+    {
+      std::sort(keyed.begin(), keyed.end(), [&keyOf](const Entry& a, const Entry& b) { return keyOf(a) < keyOf(b); });
+      return;
+    }
+  }
+}
+
+// The key GetKey gives the country read at the index, from the relations read for the day: the same rules
+// without a call for each partner. False for a key that does not pack.
+bool PackIndexKey(const CTradeRelations& relations, const std::vector<const CDiplomaticOrganisation*>& organisations,
+                  int32_t index, int32_t reference, uint64_t& packed)
 {
   CountryPreference::SKey key;
-  key.index = partner.GetCountryTag().GetIndex();
-  if (!relations.IsRead(&partner, key.index))
-    return false;
-  if (relations.IsRebels(key.index))
+  key.index = index;
+  if (relations.IsRebels(index))
     key.rank = 3;
-  else if (key.index != reference)
+  else if (index != reference)
   {
-    const CTradeRelations::SRelation* relation = relations.Find(key.index, reference);
+    const CTradeRelations::SRelation* relation = relations.Find(index, reference);
     if (relation == nullptr)
       return false;
     if (relation->embargo)
@@ -162,7 +183,7 @@ bool PackReadKey(const CTradeRelations& relations, const std::vector<const CDipl
       key.rank = 1;
       int64_t value = relation->value;
       for (const CDiplomaticOrganisation* organisation : organisations)
-        if (organisation->IsMember(key.index))
+        if (organisation->IsMember(index))
           value += SHARED_ORGANISATION_BONUS;
       key.value = -value;
     }
@@ -170,27 +191,21 @@ bool PackReadKey(const CTradeRelations& relations, const std::vector<const CDipl
   return PackKey(key, packed);
 }
 
-// Sorted by key from the order the list came in. The day's trade hands each country its previous day's order,
-// which a day's few changes of relation leave nearly sorted; a list far from its order (more than two moves an
-// entry) is sorted whole instead. The keys differ by index, so the result is the one every sort gives.
-void SortFromGivenOrder(std::vector<std::pair<uint64_t, CCountry*>>& keyed)
+// The same for a partner that must be the country read at its index (false otherwise).
+bool PackReadKey(const CTradeRelations& relations, const std::vector<const CDiplomaticOrganisation*>& organisations,
+                 const CCountry& partner, int32_t reference, uint64_t& packed)
 {
-  const size_t budget = 2 * keyed.size();
-  size_t moves = 0;
-  for (size_t at = 1; at < keyed.size(); ++at)
-  {
-    const std::pair<uint64_t, CCountry*> entry = keyed[at];
-    size_t to = at;
-    for (; to > 0 && entry.first < keyed[to - 1].first; --to)
-      keyed[to] = keyed[to - 1];
-    keyed[to] = entry;
-    moves += at - to;
-    if (moves > budget)
-    {
-      std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-      return;
-    }
-  }
+  const int32_t index = partner.GetCountryTag().GetIndex();
+  return relations.IsRead(&partner, index) && PackIndexKey(relations, organisations, index, reference, packed);
+}
+
+void CollectShared(const CGameState& state, const std::vector<uint32_t>& organisations,
+                   std::vector<const CDiplomaticOrganisation*>& shared)
+{
+  shared.clear();
+  for (const uint32_t id : organisations)
+    if (const CDiplomaticOrganisation* organisation = state.GetDiplomaticOrganisation(id))
+      shared.push_back(organisation);
 }
 
 void SortTradePartners(const CGameState& state, const CTradeRelations* relations, std::vector<CCountry*>& partners,
@@ -202,10 +217,7 @@ void SortTradePartners(const CGameState& state, const CTradeRelations* relations
     // Every country orders its partners every day: the buffers stay with the thread.
     thread_local std::vector<const CDiplomaticOrganisation*> shared;
     thread_local std::vector<std::pair<uint64_t, CCountry*>> keyed;
-    shared.clear();
-    for (const uint32_t id : organisations)
-      if (const CDiplomaticOrganisation* organisation = state.GetDiplomaticOrganisation(id))
-        shared.push_back(organisation);
+    CollectShared(state, organisations, shared);
     keyed.resize(partners.size());
     const int32_t reference = country.GetCountryTag().GetIndex();
     bool fits = true;
@@ -216,7 +228,7 @@ void SortTradePartners(const CGameState& state, const CTradeRelations* relations
     }
     if (fits)
     {
-      SortFromGivenOrder(keyed);
+      SortFromGivenOrder(keyed, [](const std::pair<uint64_t, CCountry*>& entry) { return entry.first; });
       for (size_t position = 0; position < keyed.size(); ++position)
         partners[position] = keyed[position].second;
       return;
@@ -289,4 +301,29 @@ void OrderTradePartners(const CGameState& state, const CTradeRelations& relation
                         const CCountry& country, const std::vector<uint32_t>& organisations)
 {
   SortTradePartners(state, &relations, partners, country, organisations);
+}
+
+bool OrderTradePartnerIndexes(const CGameState& state, const CTradeRelations& relations, std::vector<int32_t>& order,
+                              const CCountry& country, const std::vector<uint32_t>& organisations)
+{
+  const int32_t reference = country.GetCountryTag().GetIndex();
+  const size_t count = relations.GetCount();
+  if (count == 0 || order.size() != count || reference < 0 || static_cast<size_t>(reference) >= count)
+    return false;
+  // Every country orders its partners every day: the buffers stay with the thread.
+  thread_local std::vector<const CDiplomaticOrganisation*> shared;
+  thread_local std::vector<uint64_t> keys;
+  CollectShared(state, organisations, shared);
+  keys.resize(count);
+  for (size_t place = 0; place < count; ++place)
+  {
+    const int32_t index = order[place];
+    if (index < 0 || static_cast<size_t>(index) >= count || !PackIndexKey(relations, shared, index, reference, keys[place]))
+      return false;
+  }
+  // The index is the key's last bits: the keys alone sort.
+  SortFromGivenOrder(keys, [](uint64_t key) { return key; });
+  for (size_t place = 0; place < count; ++place)
+    order[place] = static_cast<int32_t>(keys[place] & ((uint64_t{1} << INDEX_BITS) - 1));
+  return true;
 }

@@ -102,3 +102,8 @@ private:
 // one near the result (the country's order of the day before) is the quickest.
 void OrderTradePartners(const CGameState& state, const CTradeRelations& relations, std::vector<CCountry*>& partners,
                         const CCountry& country, const std::vector<uint32_t>& organisations);
+// The same order of the countries read, as their indexes: `order` holds every index read once (the country's order
+// of the day before is the quickest). False, with `order` as it came, where the relations were not read or a key
+// does not fit; OrderTradePartners then decides.
+bool OrderTradePartnerIndexes(const CGameState& state, const CTradeRelations& relations, std::vector<int32_t>& order,
+                              const CCountry& country, const std::vector<uint32_t>& organisations);

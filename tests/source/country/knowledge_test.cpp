@@ -1,6 +1,7 @@
 #include "country/country.h"
 
 #include "combat/combat.h"
+#include "country/knowledgeday.h"
 #include "economy/building.h"
 #include "map/areas.h"
 #include "map/continent.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -253,6 +255,43 @@ TEST_F(KnowledgeTest, TheHighestThreatMustExceedMinusAThousand)
   Relation(AAA, DDD).SetThreat(CFixedPoint(9000));
   country.RefreshKnowledge();
   EXPECT_STREQ(country.GetHighestThreat().GetTag(), "CCC") << "an ally is no threat";
+}
+
+// The day's loop of refreshes reads the partners off one table and passes those of no flag without their relation:
+// the same highest threat as a refresh on its own, where a partner without threat is one of 0 and a country
+// without land is none.
+TEST_F(KnowledgeTest, TheDaysTableOfPartnersGivesTheHighestThreatARefreshOnItsOwnGives)
+{
+  struct SCase
+  {
+    int32_t bbb;
+    int32_t ccc;
+    int32_t ddd;
+    bool bbbHasLand;
+    const char* expected;
+  };
+  const SCase cases[] = {
+      {0, -5, 0, true, "BBB"}, {-5, 0, 7, true, "DDD"}, {-5, 0, 0, true, "CCC"},
+      {0, -5, -7, true, "BBB"}, {0, -5, 0, false, "DDD"}, {0, 0, 0, false, "CCC"},
+  };
+  CCountry& country = Country(AAA);
+  for (const SCase& c : cases)
+  {
+    Relation(AAA, BBB).SetThreat(CFixedPoint(c.bbb));
+    Relation(AAA, CCC).SetThreat(CFixedPoint(c.ccc));
+    Relation(AAA, DDD).SetThreat(CFixedPoint(c.ddd));
+    for (const int32_t id : {2, 3})
+      Province(id).SetOwner(Tag(c.bbbHasLand ? BBB : CCC));
+    for (const bool day : {false, true})
+    {
+      std::optional<CKnowledgeDayPartners> partners;
+      if (day)
+        partners.emplace(State());
+      country.RefreshKnowledge();
+      EXPECT_STREQ(country.GetHighestThreat().GetTag(), c.expected)
+          << c.bbb << " " << c.ccc << " " << c.ddd << (c.bbbHasLand ? "" : " BBB without land") << (day ? " (day)" : "");
+    }
+  }
 }
 
 TEST_F(KnowledgeTest, PactsAreReEvaluatedWeeklyWhenNegativeOrWhileInactiveAndTheStrategyAfterNineDays)

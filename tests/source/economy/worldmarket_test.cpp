@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -216,7 +218,8 @@ TEST_F(WorldMarketTest, ACursorBooksThePassedSellersDemandAsPurchaseByPurchaseBu
   };
   const SBuy buys[] = {{COAL, 2500, false}, {COAL, 1500, true},       {STEEL, 4000, false}, {COAL, 6000, false},
                        {COAL, 700, true},   {STEEL, 2000000000, false}, {COAL, 2000000000, false}, {COAL, 900, false}};
-  auto run = [&](bool cursor, int32_t start)
+  // The cursor made from the sellers, or reset to their countries' indexes.
+  auto run = [&](bool cursor, int32_t start, bool byIndex = false)
   {
     CWorldMarket::DestroyInstance();
     for (const int32_t country : {AAA, BBB, CCC})
@@ -229,6 +232,11 @@ TEST_F(WorldMarketTest, ACursorBooksThePassedSellersDemandAsPurchaseByPurchaseBu
     std::vector<int32_t> positions(4, 0);
     positions[COAL] = start;
     CTradeCursor pass(sellers);
+    if (byIndex)
+    {
+      pass.Reset(std::vector<CCountry*>{});
+      pass.Reset(std::vector<int32_t>{BBB, AAA, CCC});
+    }
     pass.SetPosition(COAL, start);
     std::vector<CFixedPoint> obtained;
     for (const SBuy& buy : buys)
@@ -251,6 +259,60 @@ TEST_F(WorldMarketTest, ACursorBooksThePassedSellersDemandAsPurchaseByPurchaseBu
     const auto [byCursor, savedByCursor] = run(true, start);
     EXPECT_EQ(byCursor, byTable);
     EXPECT_EQ(savedByCursor, savedByTable);
+    const auto [byIndexes, savedByIndexes] = run(true, start, true);
+    EXPECT_EQ(byIndexes, byTable);
+    EXPECT_EQ(savedByIndexes, savedByTable);
+  }
+}
+
+// Limited buys of coal by AAA along BBB, no seller, CCC and two more places of no seller, each from the place given:
+// while the day's stock lasts and after the last of it is sold, when an embargo comes or goes, and when stock comes
+// back by a new day, a merge or a saved market read in.
+TEST_F(WorldMarketTest, ALimitedBuyAfterTheLastStockIsSoldPassesTheSellersUpToTheFirstEmbargo)
+{
+  Market().AddSupply(COAL, Raw(1000), BBB);
+  Market().RollDay();
+  const std::string stockedMarket = Saved(false);
+  const std::vector<CCountry*> sellers = {&Country(BBB), nullptr, &Country(CCC), nullptr, nullptr};
+  struct SStep
+  {
+    const char* what;
+    std::function<void()> change;
+    int32_t start;
+    int32_t raw;
+    int32_t obtained;
+    int32_t end;
+  };
+  const SStep steps[] = {
+      {"the first seller has enough", [] {}, 0, 600, 600, 1},
+      {"the others have nothing", [] {}, 1, 600, 0, 5},
+      {"the last stock goes", [] {}, 0, 600, 400, 5},
+      {"no stock anywhere", [] {}, 0, 100, 0, 5},
+      {"near the end", [] {}, 3, 100, 0, 5},
+      {"from the end", [] {}, 5, 100, 0, 5},
+      {"an embargo stops the walk", [this] { Market().SetEmbargo(Tag(CCC), Tag(AAA), true); }, 0, 100, 0, 2},
+      {"from the embargoed seller", [] {}, 2, 100, 0, 2},
+      {"and is lifted", [this] { Market().SetEmbargo(Tag(CCC), Tag(AAA), false); }, 0, 100, 0, 5},
+      {"a new day's stock", [] { Offer(CCC, COAL, 500); }, 0, 300, 300, 3},
+      {"a merge hands stock over", [] { Market().MergeCountry(CCC, BBB, false); }, 0, 200, 200, 1},
+      {"the rest", [] {}, 0, 500, 200, 5},
+      {"sold out", [] {}, 0, 100, 0, 5},
+      {"a saved market read in",
+       [&stockedMarket]
+       {
+         std::unique_ptr<ScriptReader> reader = MakeReader(stockedMarket, false);
+         Market().ReadFile(*reader);
+       },
+       0, 200, 200, 1},
+  };
+  for (const SStep& step : steps)
+  {
+    SCOPED_TRACE(step.what);
+    step.change();
+    std::vector<int32_t> positions(4, 0);
+    positions[COAL] = step.start;
+    EXPECT_EQ(Market().Buy(sellers, &positions, COAL, Raw(step.raw), Country(AAA), true), Raw(step.obtained));
+    EXPECT_EQ(positions[COAL], step.end);
   }
 }
 
@@ -279,6 +341,47 @@ TEST_F(WorldMarketTest, ReachAndSharesLeaveOutTheRebelsAndMilitarySuppliesUnderA
   EXPECT_EQ(Market().GetMarketShare(BBB, COAL), Raw(714));
   EXPECT_EQ(Market().GetMarketShare(AAA, COAL), Raw(285));
   EXPECT_EQ(Market().GetMarketShare(AAA, STEEL), CFixedPoint()) << "no steel in the world";
+}
+
+// What a partner reaches wraps in 32 bits as each fixed-point sum does, whichever sellers it may not trade with.
+// A country buying from its own offer: limited, it takes what it holds and books only that; unlimited, the whole
+// wish is demand, stock or none.
+TEST_F(WorldMarketTest, AnOwnOfferGivesWhatTheCountryHoldsAndALimitedBuyOfNothingBooksNothing)
+{
+  Offer(AAA, COAL, 1500);
+  struct SBuy
+  {
+    int32_t raw;
+    bool limit;
+    int32_t obtained;
+    int32_t demand;
+    int32_t left;
+  };
+  const SBuy buys[] = {
+      {1000, true, 1000, 1000, 500}, {1000, true, 500, 1500, 0}, {1000, true, 0, 1500, 0}, {700, false, 0, 2200, 0},
+  };
+  for (const SBuy& buy : buys)
+  {
+    const std::string before = Saved(false);
+    EXPECT_EQ(Market().BuyFromOwnOffer(COAL, Raw(buy.raw), Country(AAA), buy.limit), Raw(buy.obtained)) << buy.raw;
+    EXPECT_EQ(Market().GetDemand(COAL), Raw(buy.demand)) << buy.raw;
+    EXPECT_EQ(Market().GetAvailableCountry(AAA, COAL), Raw(buy.left)) << buy.raw;
+    if (buy.limit && buy.obtained == 0)
+      EXPECT_EQ(Saved(false), before) << "nothing to take, nothing booked";
+  }
+}
+
+TEST_F(WorldMarketTest, ReachWrapsAsTheFixedPointSumsDo)
+{
+  for (const int32_t country : {AAA, BBB, CCC})
+    Market().AddSupply(COAL, Raw(2000000000), country);
+  Market().RollDay();
+  Market().SetEmbargo(Tag(CCC), Tag(BBB), true);
+  Market().DailyUpdate();
+  const CFixedPoint two = Raw(2000000000);
+  EXPECT_EQ(Market().GetCountrySupply(AAA, COAL), two + two + two);
+  EXPECT_EQ(Market().GetCountrySupply(BBB, COAL), two + two);
+  EXPECT_EQ(Market().GetCountrySupply(CCC, COAL), two + two);
 }
 
 TEST_F(WorldMarketTest, ADayRollsTodaysFiguresIntoYesterdaysAndTheFiguresTellWhatWasSold)

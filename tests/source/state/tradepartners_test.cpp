@@ -92,6 +92,27 @@ protected:
       text += (text.empty() ? "" : " ") + std::string(partner->GetCountryTag().GetTag());
     return text;
   }
+  // The order by indexes from the given indexes, as the day's trade asks it once the relations are read off the
+  // table; the null country (index 0) left out of the text.
+  std::string OrderIndexes(const char* reference, std::vector<int32_t> order) const
+  {
+    const CCountry& country = Country(reference);
+    CTradeRelations relations;
+    relations.Read(ByIndex());
+    const std::vector<int32_t> given = order;
+    if (!OrderTradePartnerIndexes(State(), relations, order, country, State().CollectOrganisationsOf(country)))
+      return "refused";
+    std::vector<int32_t> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int32_t> all = given;
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(sorted, all) << "every index once";
+    std::string text;
+    for (const int32_t index : order)
+      if (index != 0)
+        text += (text.empty() ? "" : " ") + std::string(CCountryDataBase::GetInstance()->GetCountry(index)->GetCountryTag().GetTag());
+    return text;
+  }
   // Every country of the table by index, the null country first, as the game state lists them.
   static std::vector<CCountry*> ByIndex()
   {
@@ -196,7 +217,24 @@ TEST_F(TradePartnersTest, TheReferenceComesFirstThenRelationAndSharedOrganisatio
     }
     const std::vector<CCountry*> everyone = Everyone();
     EXPECT_EQ(Order(c.reference, reversed, &everyone), c.expected) << c.name << " (a list off its indexes)";
+    // By indexes, from the table's order, its reverse, the expected order and that order with a pair swapped.
+    std::vector<int32_t> indexes;
+    for (const CCountry* country : byIndex)
+      indexes.push_back(country->GetCountryTag().GetIndex());
+    std::vector<int32_t> expected = {0};
+    for (const CCountry* country : sorted)
+      expected.push_back(country->GetCountryTag().GetIndex());
+    std::vector<int32_t> swapped = expected;
+    std::swap(swapped[2], swapped[3]);
+    for (std::vector<int32_t> given : {indexes, std::vector<int32_t>(indexes.rbegin(), indexes.rend()), expected, swapped})
+      EXPECT_EQ(OrderIndexes(c.reference, given), c.expected) << c.name << " (by indexes)";
   }
+  // Not as many indexes as countries read: refused, the order left as it came.
+  CTradeRelations relations;
+  relations.Read(ByIndex());
+  std::vector<int32_t> few = {2, 1};
+  EXPECT_FALSE(OrderTradePartnerIndexes(State(), relations, few, Country("AAA"), {}));
+  EXPECT_EQ(few, (std::vector<int32_t>{2, 1}));
 }
 
 TEST_F(TradePartnersTest, TheReferencesOrganisationsAreTheTablesInIdOrder)
