@@ -129,15 +129,6 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
       return passQuiet && static_cast<size_t>(id) < quietCount && quiet[id].province == location &&
              quiet[id].country == index;
     };
-    // The places asked for last, oldest first at the slot: a jump of the walk leaves a few of them stale, which
-    // only asks for lines that are not read.
-    struct SPlaceAhead
-    {
-      const CProvince* location = nullptr;
-      int32_t id = 0;
-    };
-    std::array<SPlaceAhead, 4> placesAhead{};
-    size_t placeSlot = 0;
     m_UnitRoster.WalkAllWithPlaces<UNITS_AHEAD>(
         [&](CUnit* unit, bool awake, const CProvince* location, int32_t id)
         {
@@ -164,18 +155,12 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
           // An awake unit's hour starts on its own members, the ones the hourly checks read first too.
           if (awake)
             AskAheadForHourlyChecks(*unit, 0);
-          // The quiet table's entry is the step's first read; a place it does not list as quiet is read too.
-          // Reading the entry here would wait for it: the place is weighed a few units later, when the entry
-          // asked for now has come.
-          if (static_cast<size_t>(id) < quietCount)
-            AskAhead(&quiet[id]);
-          const SPlaceAhead earlier = placesAhead[placeSlot];
-          placesAhead[placeSlot] = {location, id};
-          placeSlot = (placeSlot + 1) % placesAhead.size();
-          if (earlier.location != nullptr && !isQuietHere(earlier.location, earlier.id))
+          // The quiet table is read for every entry and stays near: weighed now, a place it does not list as
+          // quiet has the lines its step reads asked for, where a ring of places weighed each again later.
+          if (location != nullptr && !isQuietHere(location, id))
           {
-            AskAhead(&earlier.location->GetCombats());
-            AskAhead(earlier.location->GetControllerTag());
+            AskAhead(&location->GetCombats());
+            AskAhead(location->GetControllerTag());
           }
         },
         // Without a place, or pooled in province 0, its arrival check does nothing either.

@@ -107,7 +107,9 @@ void CWeather::InitClimate(const CProvince& province)
   if (province.GetId() == 0)
     return;
   province.UpdateSeason();
-  const CFixedPoint three(STEP_HOURS);
+  // Each product with the step's hours is taken by the whole number: the fixed-point form of three gives the same
+  // value, through a division by a thousand.
+  const int32_t three = STEP_HOURS;
   const CFixedPoint one = CFixedPoint::One();
 
   // 1. The front.
@@ -201,7 +203,8 @@ void CWeather::InitClimate(const CProvince& province)
     m *= 10;
   if (speed < CFixedPoint() && province.GetSeason() == SEASON_WINTER)
     m *= 2;
-  const CFixedPoint step = CFixedPoint(m) * speed * three;
+  // m is at most 200: its fixed-point form multiplies as the number does.
+  const CFixedPoint step = speed * m * three;
   if (m_Temperature > target)
     m_Temperature = m_Temperature - step;
   else

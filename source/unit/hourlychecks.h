@@ -14,8 +14,22 @@ bool HasHourlyCheckWork(const CUnit& unit);
 // The pass's look-ahead over the hour's units: stage 0, furthest ahead, asks for the unit's own members that the
 // pass reads; stage 1 for the lists they point to (its way, its sub-units) and the holders of its place; stage 2
 // for the province of its next step; stage 3 for its country's statuses toward the holders of its place that it
-// is at war with. A stage reads only lines an earlier stage asked for.
-void AskAheadForHourlyChecks(const CUnit& unit, int32_t stage);
+// is at war with. A stage reads only lines an earlier stage asked for. Each stage is a function of its own: the
+// callers name the stage as a constant, and four asks a unit were four passes through a switch.
+void AskAheadForUnitMembers(const CUnit& unit);
+void AskAheadForUnitLists(const CUnit& unit);
+void AskAheadForNextStep(const CUnit& unit);
+void AskAheadForWarStatuses(const CUnit& unit);
+inline void AskAheadForHourlyChecks(const CUnit& unit, int32_t stage)
+{
+  switch (stage)
+  {
+  case 0: AskAheadForUnitMembers(unit); break;
+  case 1: AskAheadForUnitLists(unit); break;
+  case 2: AskAheadForNextStep(unit); break;
+  default: AskAheadForWarStatuses(unit); break;
+  }
+}
 // Once out of battle, a paradropped unit's sub-units keep PARATROOP_DROP_ORG_MULT of their organisation and the
 // flag is cleared; nothing for any other unit.
 void ApplyParadropPenalty(CUnit& unit);

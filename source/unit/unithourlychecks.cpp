@@ -129,49 +129,50 @@ bool HasHourlyCheckWork(const CUnit& unit)
   return !unit.IsInCombat() && !unit.IsNextStepIntoEnemy() && !RegainChangesNothing(unit);
 }
 
-void AskAheadForHourlyChecks(const CUnit& unit, int32_t stage)
+void AskAheadForUnitMembers(const CUnit& unit)
 {
-  switch (stage)
+  PrefetchForRead(&unit);
+  PrefetchForRead(&unit.GetPath());
+  // The members from the owner to the battles lie together, and the pass reads most of them.
+  PrefetchLinesForRead(&unit.GetOwner(), &unit.GetCombats());
+  PrefetchForRead(&unit.GetTimedModifiers());
+  PrefetchForRead(&unit.GetModifierSum());
+  PrefetchForRead(&unit.GetSubUnits());
+}
+
+void AskAheadForUnitLists(const CUnit& unit)
+{
+  if (!unit.GetPath().empty())
+    PrefetchForRead(unit.GetPath().data());
+  if (!unit.GetSubUnits().empty())
+    PrefetchForRead(unit.GetSubUnits().data());
+  if (const CProvince* location = unit.GetLocation())
+    PrefetchForRead(&location->GetController());
+}
+
+void AskAheadForNextStep(const CUnit& unit)
+{
+  if (const CProvince* next = NextStepOf(unit))
+    PrefetchForRead(&next->GetController());
+}
+
+void AskAheadForWarStatuses(const CUnit& unit)
+{
+  // The access flag weighs the relations toward the holders of where the unit stands, the regain the one toward
+  // the controller of its next step. Their flags answer, and a status is read only for a war, to see its kind.
+  if (const CCountry* country = unit.GetOwner().IsValid() ? unit.GetOwner().GetCountry() : nullptr)
   {
-  case 0:
-    PrefetchForRead(&unit);
-    PrefetchForRead(&unit.GetPath());
-    // The members from the owner to the battles lie together, and the pass reads most of them.
-    PrefetchLinesForRead(&unit.GetOwner(), &unit.GetCombats());
-    PrefetchForRead(&unit.GetTimedModifiers());
-    PrefetchForRead(&unit.GetModifierSum());
-    PrefetchForRead(&unit.GetSubUnits());
-    break;
-  case 1:
-    if (!unit.GetPath().empty())
-      PrefetchForRead(unit.GetPath().data());
-    if (!unit.GetSubUnits().empty())
-      PrefetchForRead(unit.GetSubUnits().data());
-    if (const CProvince* location = unit.GetLocation())
-      PrefetchForRead(&location->GetController());
-    break;
-  case 2:
-    if (const CProvince* next = NextStepOf(unit))
-      PrefetchForRead(&next->GetController());
-    break;
-  default:
-    // The access flag weighs the relations toward the holders of where the unit stands, the regain the one toward
-    // the controller of its next step. Their flags answer, and a status is read only for a war, to see its kind.
-    if (const CCountry* country = unit.GetOwner().IsValid() ? unit.GetOwner().GetCountry() : nullptr)
+    const CRelationFlags& flags = country->GetRelationFlags();
+    const auto askAtWar = [&](const CCountryTag& holder)
     {
-      const CRelationFlags& flags = country->GetRelationFlags();
-      const auto askAtWar = [&](const CCountryTag& holder)
-      {
-        if (flags.HasWar(holder.GetIndex()))
-          country->PrefetchRelation(holder.GetIndex());
-      };
-      if (const CProvince* location = unit.GetLocation())
-      {
-        askAtWar(location->GetOwner());
-        askAtWar(location->GetController());
-      }
+      if (flags.HasWar(holder.GetIndex()))
+        country->PrefetchRelation(holder.GetIndex());
+    };
+    if (const CProvince* location = unit.GetLocation())
+    {
+      askAtWar(location->GetOwner());
+      askAtWar(location->GetController());
     }
-    break;
   }
 }
 

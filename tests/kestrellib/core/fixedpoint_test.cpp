@@ -152,6 +152,11 @@ TEST(CFixedPointTest, ArithmeticTable)
     EXPECT_EQ(c.result.GetRaw(), c.raw);
   }
 
+  // A product with a whole number's fixed-point form is the product with the number itself, wrapping alike.
+  for (const int32_t raw : {INT32_MIN, INT32_MIN + 1, -1000001, -1, 0, 1, 999, 715827883, INT32_MAX})
+    for (const int n : {-7, 3, 5, 10})
+      EXPECT_EQ((Raw(raw) * CFixedPoint(n)).GetRaw(), (Raw(raw) * n).GetRaw()) << raw << " by " << n;
+
   CFixedPoint v = Raw(1500);
   v += Raw(500);
   v -= Raw(250);
