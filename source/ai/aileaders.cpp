@@ -71,8 +71,10 @@ void CTorAI::AssignLeaders()
                       if (!leader->IsValid())
                         leaderless.push_back(&unit);
                     });
-  std::sort(m_LeaderRatings.begin(), m_LeaderRatings.end(),
-            [](const auto& first, const auto& second) { return first.first < second.first; });
+  // The list's order is mostly that of the ids already (units join it as they are made): sorted only when not.
+  const auto byId = [](const auto& first, const auto& second) { return first.first < second.first; };
+  if (!std::is_sorted(m_LeaderRatings.begin(), m_LeaderRatings.end(), byId))
+    std::sort(m_LeaderRatings.begin(), m_LeaderRatings.end(), byId);
   // The free leaders stay free through the run (its commands run after it): found once, not once a unit.
   std::vector<const CLeader*> candidates;
   for (const CLeader* leader : country->GetActiveLeaders())
