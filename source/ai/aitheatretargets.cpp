@@ -142,19 +142,17 @@ void CollectNavies(const CCountry& country, std::vector<const CUnit*>& navies)
   }
 }
 
-// The country's navies with a place, in list order.
-std::vector<const CUnit*> NaviesOf(const CCountryTag& tag)
+// The country's navies in list order: those its AI keeps, or else those collected into the scratch list given.
+const std::vector<const CUnit*>& NaviesOf(const CCountryTag& tag, std::vector<const CUnit*>& scratch)
 {
-  std::vector<const CUnit*> navies;
+  scratch.clear();
   CCountry* country = tag.GetCountry();
   if (country == nullptr)
-    return navies;
+    return scratch;
   if (CTorAI* ai = country->GetAI())
-    navies = ai->GetNavies(*country);
-  else
-    CollectNavies(*country, navies);
-  std::erase_if(navies, [](const CUnit* fleet) { return fleet->GetLocation() == nullptr; });
-  return navies;
+    return ai->GetNavies(*country);
+  CollectNavies(*country, scratch);
+  return scratch;
 }
 } // namespace
 
@@ -325,13 +323,15 @@ void CTorAI::AssignTheatreTargets()
     if (list == &SUnitAITargets::enemyFleets)
       best->enemyShips += static_cast<int32_t>(fleet.GetSubUnits().size());
   };
-  // Without a naval agent no fleet is handed out: their lists are not walked.
+  // Without a naval agent no fleet is handed out: their lists are not walked. A fleet without a place is none.
+  std::vector<const CUnit*> scratch;
   const auto assignFleetsOf = [&](const CCountryTag& tag, std::vector<CID> SUnitAITargets::*list, bool weighCount)
   {
     if (navalAgents.empty())
       return;
-    for (const CUnit* fleet : NaviesOf(tag))
-      assignFleet(*fleet, list, weighCount);
+    for (const CUnit* fleet : NaviesOf(tag, scratch))
+      if (fleet->GetLocation() != nullptr)
+        assignFleet(*fleet, list, weighCount);
   };
 
   for (const CCountryTag& enemy : enemies)
