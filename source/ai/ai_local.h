@@ -22,6 +22,20 @@ struct SFleetShips
   int32_t Surface() const { return carriers + capitals + escorts; }
 };
 
+// Each unit of the roster in list order, the unit `ahead` places on handed to `prefetch` first: a pass that only
+// reads the units (its commands run after it) walks the roster itself, not a copy of it.
+template <typename Prefetch, typename Step>
+void ForEachRosterUnit(const CUnitRoster& roster, Prefetch&& prefetch, Step&& step, int32_t ahead = 8)
+{
+  const int32_t size = roster.GetSize();
+  for (int32_t index = 0; index < size; ++index)
+  {
+    if (index + ahead < size)
+      prefetch(*roster.GetUnitAt(index + ahead));
+    step(*roster.GetUnitAt(index));
+  }
+}
+
 struct CTorAI::SPassMemos
 {
   // The roster's versions a memo was made at; versions are never 0, so a memo never made matches none.

@@ -2,7 +2,7 @@
 // rank where leaderless headquarters need one. Both post commands; what a run has chosen stays free in the game
 // until its command runs, so each run remembers whom it gave a command already.
 #include "ai/ai.h"
-#include "ai/aiunitqueries.h"
+#include "ai/ai_local.h"
 
 #include "commands/leadercommands.h"
 #include "country/country.h"
@@ -59,10 +59,10 @@ void CTorAI::AssignLeaders()
   const CCountry* country = GetCountry();
   if (country == nullptr)
     return;
-  std::vector<CUnit*> leaderless;
+  std::vector<const CUnit*> leaderless;
   m_LeaderRatings.clear();
-  ForEachPrefetched(ai::UnitsInListOrder(*country), PrefetchIdAndLeader,
-                    [this, &leaderless](CUnit& unit)
+  ForEachRosterUnit(country->GetUnitRoster(), PrefetchIdAndLeader,
+                    [this, &leaderless](const CUnit& unit)
                     {
                       const CLeader* leader = unit.GetLeader();
                       m_LeaderRatings.emplace_back(
@@ -71,8 +71,10 @@ void CTorAI::AssignLeaders()
                       if (!leader->IsValid())
                         leaderless.push_back(&unit);
                     });
-  std::sort(m_LeaderRatings.begin(), m_LeaderRatings.end(),
-            [](const auto& first, const auto& second) { return first.first < second.first; });
+  // The list's order is mostly that of the ids already (units join it as they are made): sorted only when not.
+  const auto byId = [](const auto& first, const auto& second) { return first.first < second.first; };
+  if (!std::is_sorted(m_LeaderRatings.begin(), m_LeaderRatings.end(), byId))
+    std::sort(m_LeaderRatings.begin(), m_LeaderRatings.end(), byId);
   // The free leaders stay free through the run (its commands run after it): found once, not once a unit.
   std::vector<const CLeader*> candidates;
   for (const CLeader* leader : country->GetActiveLeaders())
@@ -114,7 +116,7 @@ void CTorAI::PromoteLeaders()
   if (country == nullptr)
     return;
   std::array<int32_t, CUnit::KIND_COUNT> leaderless{};
-  ForEachPrefetched(ai::UnitsInListOrder(*country), PrefetchIdAndLeader,
+  ForEachRosterUnit(country->GetUnitRoster(), PrefetchIdAndLeader,
                     [&leaderless](const CUnit& unit)
                     {
                       const int32_t kind = unit.GetUnitKind();

@@ -181,6 +181,11 @@ void CalcMilitaryAccess(CAIStrategy& strategy, const CCountry& country)
   const SKeptAccessRoutes& kept = AccessRoutes(country, capital);
   const std::vector<COwnerArea*>& targets = kept.targets;
   const SAreaRoutes& routes = kept.routes;
+  // A full list refuses a country it does not hold unless the offer beats its last value, and a refusal leaves it as
+  // it was: once one offer was refused, the list's length at that moment is its cap, and an offer that cannot beat
+  // the last value is passed by without being made. The routes cross the same few countries' areas many times.
+  const CCountryValueList::Entries& access = strategy.GetMilitaryAccessList().GetEntries();
+  size_t full = 0;
   for (size_t at = 0; at < targets.size(); ++at)
   {
     if (!routes.found[at])
@@ -196,7 +201,12 @@ void CalcMilitaryAccess(CAIStrategy& strategy, const CCountry& country)
       if (!owner.IsValid() || owner.GetIndex() == 0 || IsRebelTag(owner) || owner == own ||
           !(first->GetController() == owner) || strategy.GetAccessScore(owner) != 0)
         continue;
-      strategy.AddMilitaryAccess(owner, step->GetProvinceCount() + 100 + (country.IsNeighbour(owner) ? 50 : 0) + bonus);
+      const int32_t offer = step->GetProvinceCount() + 100 + (country.IsNeighbour(owner) ? 50 : 0) + bonus;
+      if (full != 0 && access.size() == full && offer <= access.back()->GetValue())
+        continue;
+      strategy.AddMilitaryAccess(owner, offer);
+      if (strategy.GetAccessScore(owner) == 0)
+        full = access.size();
     }
   }
 }

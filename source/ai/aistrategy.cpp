@@ -586,9 +586,10 @@ void CAIStrategy::Recalculate()
     return;
   constexpr int32_t SCALE_MAXIMUM = 400;
   CValuationCensus census;
-  CalcThreats(*this, *country);
+  const std::vector<bool> excluded = FindExcludedRivals(*country);
+  CalcThreats(*this, *country, excluded);
   ScaleToMaximum(m_Threat, SCALE_MAXIMUM);
-  CalcAntagonismAndRivals(*this, *country);
+  CalcAntagonismAndRivals(*this, *country, excluded);
   ScaleToMaximum(m_Antagonize, SCALE_MAXIMUM);
   ScaleToMaximum(m_Rival, SCALE_MAXIMUM);
   CalcFriendsAndVassals(*this, *country);

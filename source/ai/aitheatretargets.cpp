@@ -28,6 +28,8 @@
 #include "core/prefetch.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -140,19 +142,17 @@ void CollectNavies(const CCountry& country, std::vector<const CUnit*>& navies)
   }
 }
 
-// The country's navies with a place, in list order.
-std::vector<const CUnit*> NaviesOf(const CCountryTag& tag)
+// The country's navies in list order: those its AI keeps, or else those collected into the scratch list given.
+const std::vector<const CUnit*>& NaviesOf(const CCountryTag& tag, std::vector<const CUnit*>& scratch)
 {
-  std::vector<const CUnit*> navies;
+  scratch.clear();
   CCountry* country = tag.GetCountry();
   if (country == nullptr)
-    return navies;
+    return scratch;
   if (CTorAI* ai = country->GetAI())
-    navies = ai->GetNavies(*country);
-  else
-    CollectNavies(*country, navies);
-  std::erase_if(navies, [](const CUnit* fleet) { return fleet->GetLocation() == nullptr; });
-  return navies;
+    return ai->GetNavies(*country);
+  CollectNavies(*country, scratch);
+  return scratch;
 }
 } // namespace
 
@@ -171,9 +171,45 @@ const std::vector<const CUnit*>& CTorAI::GetNavies(const CCountry& country)
 struct CTorAI::SReachMemo
 {
   std::vector<SNavalBase> bases;
-  // The seas asked about so far, -1 for places without one, in the order of their indexes: each fleet asks every
-  // agent, and a search of a few packed entries is no wait for a hash table's node.
+  // The seas asked about so far, -1 for places without one, in the order they were first asked: each fleet asks
+  // every agent, and a memo comes to hold hundreds of seas.
   std::vector<std::pair<int32_t, SReach>> reaches;
+  // An open table of the places in reaches (each + 1, 0 for an empty slot), a power of two in size and at most half
+  // full: a look-up is a probe or two, where a search of the sorted seas took eight or nine steps and each new sea
+  // shifted the seas after it.
+  std::vector<int32_t> slots;
+
+  static size_t Home(int32_t sea, size_t mask)
+  {
+    return static_cast<size_t>((uint64_t{static_cast<uint32_t>(sea)} * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+  }
+  // The slot of the sea, or the empty slot where it would go.
+  size_t Find(int32_t sea) const
+  {
+    const size_t mask = slots.size() - 1;
+    size_t at = Home(sea, mask);
+    while (slots[at] != 0 && reaches[static_cast<size_t>(slots[at] - 1)].first != sea)
+      at = (at + 1) & mask;
+    return at;
+  }
+  const SReach& Get(int32_t sea, const CSeaDistances& distances)
+  {
+    if (slots.empty())
+      slots.assign(64, 0);
+    size_t at = Find(sea);
+    if (slots[at] != 0)
+      return reaches[static_cast<size_t>(slots[at] - 1)].second;
+    reaches.emplace_back(sea, FleetReach(bases, sea, distances));
+    if (2 * reaches.size() > slots.size())
+    {
+      slots.assign(2 * slots.size(), 0);
+      for (size_t place = 0; place < reaches.size(); ++place)
+        slots[Find(reaches[place].first)] = static_cast<int32_t>(place + 1);
+    }
+    else
+      slots[at] = static_cast<int32_t>(reaches.size());
+    return reaches.back().second;
+  }
 };
 
 std::vector<CCountryTag> CTorAI::ListEnemies(const CCountry& country, bool distinct)
@@ -244,21 +280,13 @@ void CTorAI::AssignTheatreTargets()
                old != m_ReachMemos.end())
         memo = *old;
       else
-        memo = std::make_shared<SReachMemo>(SReachMemo{std::move(bases), {}});
+        memo = std::make_shared<SReachMemo>(SReachMemo{std::move(bases), {}, {}});
       if (std::find(memos.begin(), memos.end(), memo) == memos.end())
         memos.push_back(memo);
       navalAgents.push_back({unitAI, std::move(memo), HoldsCapitalArea(*theatre, ownCapitalArea), 0});
     }
   m_ReachMemos = std::move(memos);
-  const auto reachOf = [&distances](SReachMemo& memo, int32_t sea)
-  {
-    auto found = std::lower_bound(memo.reaches.begin(), memo.reaches.end(), sea,
-                                  [](const std::pair<int32_t, SReach>& entry, int32_t wanted)
-                                  { return entry.first < wanted; });
-    if (found == memo.reaches.end() || found->first != sea)
-      found = memo.reaches.emplace(found, sea, FleetReach(memo.bases, sea, distances));
-    return found->second;
-  };
+  const auto reachOf = [&distances](SReachMemo& memo, int32_t sea) { return memo.Get(sea, distances); };
 
   // The fleet goes to the best-placed agent's list of the kind: bases' levels against its own sub-units and
   // those of the agent's enemy fleets, the distance per base, a fifth for the theatre of the capital.
@@ -295,13 +323,15 @@ void CTorAI::AssignTheatreTargets()
     if (list == &SUnitAITargets::enemyFleets)
       best->enemyShips += static_cast<int32_t>(fleet.GetSubUnits().size());
   };
-  // Without a naval agent no fleet is handed out: their lists are not walked.
+  // Without a naval agent no fleet is handed out: their lists are not walked. A fleet without a place is none.
+  std::vector<const CUnit*> scratch;
   const auto assignFleetsOf = [&](const CCountryTag& tag, std::vector<CID> SUnitAITargets::*list, bool weighCount)
   {
     if (navalAgents.empty())
       return;
-    for (const CUnit* fleet : NaviesOf(tag))
-      assignFleet(*fleet, list, weighCount);
+    for (const CUnit* fleet : NaviesOf(tag, scratch))
+      if (fleet->GetLocation() != nullptr)
+        assignFleet(*fleet, list, weighCount);
   };
 
   for (const CCountryTag& enemy : enemies)

@@ -155,21 +155,32 @@ void CTorAI::PostCommand(std::unique_ptr<CCommand> command) const { Post(std::mo
 
 // --- Queries ---
 
+namespace
+{
+// The province of the unit's AI destination, or without one the target of its order when that is active. Both
+// queries below ask it of units by the million a year: it is made once, where each of them finds it.
+inline CProvince* TargetProvinceOf(const CUnitIdTable<int32_t, false>& destinations, const CUnit& unit,
+                                   const COrder* order)
+{
+  const CID& id = unit.GetId();
+  if (const int32_t* found = destinations.Find(destinations.Key(id.GetType(), id.GetNumber()));
+      found != nullptr && *found != 0)
+    return FindProvince(*found);
+  return order != nullptr && order->IsActive() ? order->GetProvince() : nullptr;
+}
+} // namespace
+
 CProvince* CTorAI::GetUnitTargetProvince(const CUnit* unit) const
 {
-  if (unit == nullptr)
-    return nullptr;
-  if (const int32_t destination = GetAIDestination(*unit); destination != 0)
-    return FindProvince(destination);
-  const COrder* order = unit->GetOrder();
-  return order != nullptr && order->IsActive() ? order->GetProvince() : nullptr;
+  return unit != nullptr ? TargetProvinceOf(m_Destinations, *unit, unit->GetOrder()) : nullptr;
 }
 
 CProvince* CTorAI::GetUnitDestination(const CUnit* unit) const
 {
-  if (unit == nullptr || unit->GetOrder()->GetType() == KEYWORD_SUPPORT_ATTACK)
+  if (unit == nullptr)
     return nullptr;
-  return GetUnitTargetProvince(unit);
+  const COrder* order = unit->GetOrder();
+  return order->GetType() == KEYWORD_SUPPORT_ATTACK ? nullptr : TargetProvinceOf(m_Destinations, *unit, order);
 }
 
 bool CTorAI::IsUnitEngaged(const CUnit* unit) const

@@ -168,7 +168,23 @@ bool IsAdjacentToCountry(const CProvince& province, const CCountryTag& tag)
   return false;
 }
 
-void CalcThreats(CAIStrategy& strategy, const CCountry& k)
+std::vector<bool> FindExcludedRivals(const CCountry& k)
+{
+  const std::vector<CCountry*>& table = CountryTable();
+  std::vector<bool> excluded(table.size(), true);
+  for (size_t index = 0; index < table.size(); ++index)
+    excluded[index] = table[index] == nullptr || IsExcludedRival(*table[index], k);
+  return excluded;
+}
+
+void CalcThreats(CAIStrategy& strategy, const CCountry& k) { CalcThreats(strategy, k, FindExcludedRivals(k)); }
+
+void CalcAntagonismAndRivals(CAIStrategy& strategy, const CCountry& k)
+{
+  CalcAntagonismAndRivals(strategy, k, FindExcludedRivals(k));
+}
+
+void CalcThreats(CAIStrategy& strategy, const CCountry& k, const std::vector<bool>& excluded)
 {
   if (Provinces(k) == 0)
     return;
@@ -176,11 +192,12 @@ void CalcThreats(CAIStrategy& strategy, const CCountry& k)
   const CIdeologyGroup* comintern = NamedGroup("comintern");
   const CIdeologyGroup* allies = NamedGroup("allies");
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  for (const CCountry* other : CountryTable())
+  const std::vector<CCountry*>& table = CountryTable();
+  for (size_t place = 0; place < table.size(); ++place)
   {
-    if (other == nullptr || IsExcludedRival(*other, k))
+    if (place >= excluded.size() || excluded[place])
       continue;
-    const CCountry& x = *other;
+    const CCountry& x = *table[place];
     const Fixed strength = Fixed(Regiments(x) + 1) / 2;
     const Fixed r = strength / ownStrength;
     const Fixed q = Fixed(Provinces(k)) / Fixed(Provinces(x));
@@ -231,7 +248,7 @@ void CalcThreats(CAIStrategy& strategy, const CCountry& k)
   }
 }
 
-void CalcAntagonismAndRivals(CAIStrategy& strategy, const CCountry& k)
+void CalcAntagonismAndRivals(CAIStrategy& strategy, const CCountry& k, const std::vector<bool>& excluded)
 {
   if (Provinces(k) == 0)
     return;
@@ -245,11 +262,12 @@ void CalcAntagonismAndRivals(CAIStrategy& strategy, const CCountry& k)
         province != nullptr)
       if (const auto owner = static_cast<size_t>(province->GetOwner().GetIndex()); owner < wantedOf.size())
         wantedOf[owner] += entry->GetValue();
-  for (const CCountry* other : CountryTable())
+  const std::vector<CCountry*>& table = CountryTable();
+  for (size_t place = 0; place < table.size(); ++place)
   {
-    if (other == nullptr || IsExcludedRival(*other, k))
+    if (place >= excluded.size() || excluded[place])
       continue;
-    const CCountry& x = *other;
+    const CCountry& x = *table[place];
     const auto index = static_cast<size_t>(x.GetCountryTag().GetIndex());
     const int32_t wanted = index < wantedOf.size() ? wantedOf[index] : 0;
     // The top overlord answers for what its subjects hold; a chain that loops ends where it began.

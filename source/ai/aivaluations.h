@@ -38,6 +38,12 @@ private:
 // The four passes in the order the strategy's recalculation runs them; the country is the strategy's own.
 void CalcThreats(CAIStrategy& strategy, const CCountry& country);
 void CalcAntagonismAndRivals(CAIStrategy& strategy, const CCountry& country);
+// By index, the countries of the table the threat and antagonism passes leave out for the country: the rebels, the
+// null country, the country itself and those without land, fellow members of its faction and those it depends on.
+// Nothing either pass adds changes them, so the recalculation finds them once for both.
+std::vector<bool> FindExcludedRivals(const CCountry& country);
+void CalcThreats(CAIStrategy& strategy, const CCountry& country, const std::vector<bool>& excluded);
+void CalcAntagonismAndRivals(CAIStrategy& strategy, const CCountry& country, const std::vector<bool>& excluded);
 void CalcFriendsAndVassals(CAIStrategy& strategy, const CCountry& country);
 void CalcProtection(CAIStrategy& strategy, const CCountry& country);
 

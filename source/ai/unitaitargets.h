@@ -21,7 +21,17 @@ struct SUnitAITargets
   std::vector<int32_t> strategicTargets;
   std::vector<int32_t> raidedZones;
 
-  void Clear() { *this = SUnitAITargets(); }
+  // Emptied for the next day's hand-out, each list keeping its block: the lists come to much the same length daily.
+  void Clear()
+  {
+    convoys.clear();
+    convoyLoad = 0;
+    enemyFleets.clear();
+    threatFleets.clear();
+    friendlyFleets.clear();
+    strategicTargets.clear();
+    raidedZones.clear();
+  }
   bool IsEmpty() const
   {
     return convoys.empty() && convoyLoad == 0 && enemyFleets.empty() && threatFleets.empty() &&

@@ -162,6 +162,35 @@ TEST_F(AIRecalculationTest, AnAreaCutOffFromTheCapitalAsksAccessOfTheOwnerOnTheW
   Kay().SetNeighbour(Exx().GetCountryTag(), false);
   Kay().SetActingCapitalId(0);
 }
+TEST_F(AIRecalculationTest, AFullAccessListRefusesWhatCannotBeatItsLastValueAndTakesWhatCan)
+{
+  // 1 (capital) - 2 (EXX) - 3 4 (WYE) - 5 (EXX) - 6: the way to KAY's second area crosses an area of EXX on either
+  // side of WYE's, so that one of EXX's offers (1 + 100 + 200) comes before WYE's (2 + 100 + 200) whichever way
+  // the route is read.
+  for (const auto& [a, b] : {std::pair{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}})
+    Link(a, b);
+  Hold(1, Kay());
+  Hold(2, Exx());
+  Hold(3, Wye());
+  Hold(4, Wye());
+  Hold(5, Exx());
+  Hold(6, Kay());
+  COwnerArea::BuildAllAreas();
+  Kay().SetActingCapitalId(1);
+  ASSERT_EQ(Kay().GetOwnerAreas().GetSize(), 2);
+  CAIStrategy& live = Kay().GetAIStrategy();
+  live.Clear(true);
+  // Ten countries outside the table fill the list at EXX's offer.
+  for (int32_t index = 10; index < 20; ++index)
+    live.AddMilitaryAccess(CCountryTag("ZZZ", index), 301);
+  ASSERT_EQ(live.GetMilitaryAccessList().GetSize(), 10);
+  CalcMilitaryAccess(live, Kay());
+  EXPECT_EQ(live.GetAccessScore(Exx().GetCountryTag()), 0) << "no more than the last value";
+  EXPECT_EQ(live.GetAccessScore(Wye().GetCountryTag()), 302) << "more than the last value, after a refusal";
+  EXPECT_EQ(live.GetMilitaryAccessList().GetSize(), 10);
+  Kay().SetActingCapitalId(0);
+}
+
 TEST_F(AIRecalculationTest, TheNextDaysAccessFollowsTheRelationsAndOwnersOnTheWay)
 {
   // 1 (capital) - 2 (EXX) - 4 and 1 - 3 (WYE) - 4: two ways of one price to KAY's second area; the search takes
