@@ -387,6 +387,8 @@ void CGameState::HourlyUpdate()
 void CGameState::DailyUpdate()
 {
   Trace("CGameState::DailyUpdate");
+  // The day's walks ask of the log switches for every province and unit: they are read once.
+  const CLogSwitchesScope logSwitches;
   // The day's marks are a developer's trace: they go to the debug log while it is on, never to the error log.
   const bool traced = IsLogCategoryEnabled(LOG_VAK_DEBUG);
   if (traced)

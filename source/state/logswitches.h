@@ -6,3 +6,14 @@
 #include <cstdint>
 
 bool IsLogCategoryEnabled(uint32_t category);
+
+// While one is open on the thread, the switches are those read when the first one opened: a game day asks
+// tens of thousands of times, and the settings change only between the game's steps.
+class CLogSwitchesScope
+{
+public:
+  CLogSwitchesScope();
+  ~CLogSwitchesScope();
+  CLogSwitchesScope(const CLogSwitchesScope&) = delete;
+  CLogSwitchesScope& operator=(const CLogSwitchesScope&) = delete;
+};

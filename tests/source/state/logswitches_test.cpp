@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,30 @@ TEST(LogSwitchesTest, EachSettingSwitchesItsOwnCategoriesAlone)
     EXPECT_FALSE(IsLogCategoryEnabled(LOG_VAK_DEBUG)) << "not consulted";
   }
   EXPECT_FALSE(IsLogCategoryEnabled(LOG_AI)) << "off again";
+}
+
+// A scope answers as the settings did when its first opening read them, each switch for its own categories, until
+// the last one closes.
+TEST(LogSwitchesTest, AScopeKeepsTheSwitchesItOpenedWithUntilItCloses)
+{
+  for (const SSwitch& on : SWITCHES)
+  {
+    std::optional<ScopedLogSettings> settings(std::in_place, std::string(on.key) + " = yes");
+    std::optional<CLogSwitchesScope> outer(std::in_place);
+    {
+      const CLogSwitchesScope inner;
+      settings.reset();
+      for (const SSwitch& other : SWITCHES)
+        for (const uint32_t category : other.categories)
+          EXPECT_EQ(IsLogCategoryEnabled(category), &other == &on) << on.key << " kept: " << category;
+      for (const uint32_t category : ALWAYS)
+        EXPECT_TRUE(IsLogCategoryEnabled(category)) << category;
+    }
+    for (const uint32_t category : on.categories)
+      EXPECT_TRUE(IsLogCategoryEnabled(category)) << on.key << " kept by the outer scope: " << category;
+    outer.reset();
+    for (const uint32_t category : on.categories)
+      EXPECT_FALSE(IsLogCategoryEnabled(category)) << on.key << " read again once closed: " << category;
+  }
 }
 } // namespace
