@@ -270,15 +270,20 @@ void CGameState::HourlyUpdate()
   // No province's hour changes the defines.
   {
     const CWeatherKeyPass weatherKeys;
+    // Nor the list of provinces, nor the trace: each is read once, where every province's call had the loop read
+    // it again.
+    CProvince* const* provinces = m_Provinces.data();
+    const bool traced = static_cast<bool>(m_UpdateTrace);
     for (size_t index = 0, count = m_Provinces.size(); index < count; ++index)
     {
       if (index + 32 < count)
-        PrefetchForRead(m_Provinces[index + 32]);
-      if (index + 16 < count && m_Provinces[index + 16] != nullptr)
-        m_Provinces[index + 16]->PrefetchHourly();
-      if (CProvince* province = m_Provinces[index])
+        PrefetchForRead(provinces[index + 32]);
+      if (index + 16 < count && provinces[index + 16] != nullptr)
+        provinces[index + 16]->PrefetchHourly();
+      if (CProvince* province = provinces[index])
       {
-        Trace("CProvince::HourlyUpdate", province->GetId());
+        if (traced)
+          Trace("CProvince::HourlyUpdate", province->GetId());
         province->HourlyUpdate();
       }
     }
@@ -292,7 +297,9 @@ void CGameState::HourlyUpdate()
     // or frees ports further on. A trace names every province, as it always has.
     if (const std::vector<uint64_t>* work = map != nullptr && !m_UpdateTrace ? map->GetFollowUpIds(m_Provinces) : nullptr)
     {
+      // No follow-up changes the list of provinces.
       const size_t count = m_Provinces.size();
+      CProvince* const* provinces = m_Provinces.data();
       const size_t words = work->size();
       // The provinces visited lie far apart: those of the next word, as it stands when the walk enters this one,
       // are asked for first (a bit set meanwhile is only not asked for).
@@ -301,8 +308,8 @@ void CGameState::HourlyUpdate()
         for (uint64_t bits = (*work)[word]; bits != 0; bits &= bits - 1)
         {
           const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
-          if (at < count && m_Provinces[at] != nullptr)
-            m_Provinces[at]->PrefetchFollowUp();
+          if (at < count && provinces[at] != nullptr)
+            provinces[at]->PrefetchFollowUp();
         }
       };
       if (words > 0)
@@ -316,7 +323,7 @@ void CGameState::HourlyUpdate()
           const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
           if (at >= count)
             break;
-          if (CProvince* province = m_Provinces[at])
+          if (CProvince* province = provinces[at])
             province->HourlyFollowUp();
           const size_t next = at % 64 + 1;
           bits = next < 64 ? (*work)[word] & (~uint64_t{0} << next) : 0;
