@@ -668,8 +668,9 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
   }
 
   // Move 3: each record that still wants divisions draws the best of the line. Every division of the line is
-  // weighed for every division a record wants: whether it may go at all is read once, and where it is heading (the
-  // AI's destination, which only a move changes) again after each move of its own.
+  // weighed for every division a record wants: whether it may go at all is read once, at the first record that
+  // wants one, and where it is heading (the AI's destination, which only a move changes) again after each move of
+  // its own.
   struct SLine
   {
     CArmy* division;
@@ -678,18 +679,12 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
     bool engaged;
   };
   std::vector<SLine> lines;
+  bool linesRead = false;
   const auto readPlace = [&](SLine& line)
   {
     line.place = position(*line.division);
     line.engaged = m_AI->IsUnitEngaged(line.division);
   };
-  for (CArmy* division : m_LineDivisions)
-  {
-    SLine& line = lines.emplace_back(SLine{
-        division, !division->IsRetreating() && !isGarrison(*division) && division->GetLocation() != nullptr, nullptr, false});
-    if (line.free)
-      readPlace(line);
-  }
   const int32_t stance = own != nullptr ? own->GetPlan().GetStance() : 0;
   for (const std::unique_ptr<CFrontRecord>& record : front)
   {
@@ -699,6 +694,18 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
       continue;
     int32_t filled = record->assigned;
     const bool source = IsSupplySource(target);
+    if (filled < wanted && !linesRead)
+    {
+      linesRead = true;
+      for (CArmy* division : m_LineDivisions)
+      {
+        SLine& line = lines.emplace_back(SLine{
+            division, !division->IsRetreating() && !isGarrison(*division) && division->GetLocation() != nullptr, nullptr,
+            false});
+        if (line.free)
+          readPlace(line);
+      }
+    }
     while (filled < wanted)
     {
       const float ratio = static_cast<float>(source ? filled : filled + 1) / static_cast<float>(wanted);
