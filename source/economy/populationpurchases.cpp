@@ -71,6 +71,11 @@ void CProvinceEconomy::BuyDemands(int32_t country)
     const CFixedPoint demand = DemandOf(demands, goodsDemand, per, dvi, index);
     if (demand == CFixedPoint())
       continue;
+    // A country without stock of its own gives nothing, and the purchase books nothing: where the table holds the
+    // goods there is nothing to add.
+    const size_t held = static_cast<size_t>(index);
+    if (held < m_GoodsBought.size() && !(market.GetAvailableCountry(country, index) > CFixedPoint()))
+      continue;
     const CFixedPoint obtained =
         market.BuyFromOwnOffer(index, PriceFactor(goods, market.GetPrice(index)) * demand, *buyer, true);
     // The table is read directly where it holds the goods; SetGoodsBought makes the room otherwise.

@@ -532,6 +532,20 @@ TEST_F(WorkforceTest, ThePopulationBuysWhatThePriceAllowsFirstAtHomeThenFromItsS
   EXPECT_EQ(economy.GetGoodsBought(textiles), Raw(4320)) << "a cost of 1.000 at a price of 1.250 buys 0.800 of 5.400";
   EXPECT_EQ(market.GetAvailableCountry(owner, textiles), Raw(5680));
   EXPECT_EQ(economy.GetGoodsBought(shells), CFixedPoint()) << "pool goods wait for the second purchase";
+  // Again, with 5.680 left at home: 4.320 more leaves 1.360; a third time takes those; a fourth finds nothing and
+  // books nothing.
+  for (const auto& [bought, left] : {std::pair{8640, 1360}, std::pair{10000, 0}, std::pair{10000, 0}})
+  {
+    const CFixedPoint demand = market.GetDemand(textiles);
+    const CFixedPoint before = market.GetAvailableCountry(owner, textiles);
+    economy.BuyDemands(owner);
+    EXPECT_EQ(economy.GetGoodsBought(textiles), Raw(bought));
+    EXPECT_EQ(market.GetAvailableCountry(owner, textiles), Raw(left));
+    EXPECT_EQ(market.GetDemand(textiles), demand + (before - Raw(left))) << "only what was obtained is demand";
+  }
+  economy.SetGoodsBought(textiles, Raw(4320));
+  market.AddSupply(textiles, Raw(5680), owner);
+  market.RollDay();
 
   economy.SetGoodsBought(textiles, CFixedPoint(3));
   CTradeCursor sellers({Owner().GetCountry()});
