@@ -26,7 +26,9 @@
 #include "core/prefetch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -49,22 +51,30 @@ public:
   {
     if (const CSubUnitDataBase* types = GetSubUnitDataBase())
       m_Counts.assign(static_cast<size_t>(types->GetCount()), 0);
-    m_Types.reserve(32);
   }
   static const CSubUnitDefinition* Type(const char* key) { return ai::FindSubUnitType(key); }
   bool IsAvailable(const CSubUnitDefinition* type) const
   {
     return type != nullptr && m_Country.GetTechnologyStatus().IsUnitAvailable(*type);
   }
-  // Type, each key found once for the wishes: they ask the same names several times.
+  // Type, each key found once for the wishes: they ask the same names several times. The keys wait in a small open
+  // table by their address, where a walk of those asked before cost a hundred instructions a question.
   const CSubUnitDefinition* TypeOf(const char* key) const
   {
-    for (const auto& [asked, type] : m_Types)
-      if (asked == key)
-        return type;
-    const CSubUnitDefinition* type = Type(key);
-    m_Types.emplace_back(key, type);
-    return type;
+    const size_t mask = m_Types.size() - 1;
+    size_t at = static_cast<size_t>(reinterpret_cast<uintptr_t>(key) >> 3) & mask;
+    for (size_t probes = 0; probes < m_Types.size(); ++probes, at = (at + 1) & mask)
+    {
+      std::pair<const char*, const CSubUnitDefinition*>& slot = m_Types[at];
+      if (slot.first == key)
+        return slot.second;
+      if (slot.first == nullptr)
+      {
+        slot = {key, Type(key)};
+        return slot.second;
+      }
+    }
+    return Type(key);
   }
   bool IsAvailable(const char* key) const { return IsAvailable(TypeOf(key)); }
   // The first available of the keys, else the last one untested; null where the table lacks it.
@@ -117,8 +127,9 @@ public:
 private:
   const CCountry& m_Country;
   std::vector<int32_t> m_Counts;
-  // By the key's own characters: a name written out twice is looked up twice.
-  mutable std::vector<std::pair<const char*, const CSubUnitDefinition*>> m_Types;
+  // By the key's own characters: a name written out twice is looked up twice. A power of two of slots, well above
+  // the few dozen keys the wishes name.
+  mutable std::array<std::pair<const char*, const CSubUnitDefinition*>, 128> m_Types{};
 };
 
 // Some province of the area has a land neighbour in the other.
