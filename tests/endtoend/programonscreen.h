@@ -182,7 +182,8 @@ public:
     std::string number;
     pollfd wait{ready[0], POLLIN, 0};
     char c = 0;
-    while (poll(&wait, 1, 20000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
+    const int bound = static_cast<int>(UnderLoad(std::chrono::seconds(20)).count());
+    while (poll(&wait, 1, bound) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
       number += c;
     close(ready[0]);
     ASSERT_FALSE(number.empty()) << "the X server did not start";

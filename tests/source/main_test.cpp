@@ -1,5 +1,7 @@
 // The program as a whole: started on the sample world under a display (Xvfb in the test runs), ended by a
 // termination request as the window system would end it.
+#include "support/loadbound.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,7 +121,7 @@ protected:
 
   bool WaitForLine(const std::string& log, const std::string& text) const
   {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto end = std::chrono::steady_clock::now() + UnderLoad(std::chrono::seconds(60));
     while (std::chrono::steady_clock::now() < end)
     {
       if (ReadFile(Logs() / log).find(text) != std::string::npos)
@@ -138,13 +140,14 @@ protected:
   // The program's status; one that has not ended within the bound is killed, and fails the test.
   static int Wait(pid_t child)
   {
-    const auto end = std::chrono::steady_clock::now() + END_BOUND;
+    const std::chrono::milliseconds bound = UnderLoad(END_BOUND);
+    const auto end = std::chrono::steady_clock::now() + bound;
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0)
     {
       if (std::chrono::steady_clock::now() >= end)
       {
-        ADD_FAILURE() << "the program did not end within " << END_BOUND.count() << " s and was killed";
+        ADD_FAILURE() << "the program did not end within " << bound.count() / 1000 << " s and was killed";
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
         break;

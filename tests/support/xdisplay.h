@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/goldenimage.h"
+#include "support/loadbound.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -216,10 +217,10 @@ private:
   bool m_HasTest = false;
 };
 
-// Asks until the condition holds or the time is up; true when it held.
+// Asks until the condition holds or the time, stretched by the machine's load, is up; true when it held.
 inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = std::chrono::seconds(20))
 {
-  const auto end = std::chrono::steady_clock::now() + bound;
+  const auto end = std::chrono::steady_clock::now() + UnderLoad(bound);
   while (!condition())
   {
     if (std::chrono::steady_clock::now() >= end)

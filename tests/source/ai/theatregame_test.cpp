@@ -262,7 +262,7 @@ TEST_F(TheatreTwoMachineTest, AClientBehindRunsTheHostsNextTickInTheSameFrameSoO
   const auto sign = [](const char* name) { std::ofstream{SavesFolder() / name}; };
   const auto await = [](const char* name)
   {
-    const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT;
+    const auto deadline = std::chrono::steady_clock::now() + UnderLoad(RUN_LIMIT);
     while (!std::filesystem::exists(SavesFolder() / name) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
   };

@@ -11,6 +11,7 @@
 #include "events/eventmanager.h"
 #include "net/session.h"
 #include "script/keywords.h"
+#include "support/loadbound.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "source/state/statefixtures.h"
@@ -362,8 +363,8 @@ enum class EClientPart
 // system finds free and tells it the test through an inherited pipe; the test then starts the client. For a
 // PLAYER client, both machines record the same two players before the first hour, "Host" of machine 1
 // playing WMA and "Client" of the machine the host gave the client playing LKL; otherwise "Host" alone. The
-// rest are computer countries. Then each runs its script. A process still running when the limit passes is
-// killed by its process id.
+// rest are computer countries. Then each runs its script. A process still running when the limit (stretched by the
+// machine's load) passes is killed by its process id.
 class TwoMachineTest : public HeadlessTest
 {
 protected:
@@ -391,7 +392,8 @@ protected:
       RunOwnProgram(true, 0, host, part, std::stoi(portFd), ReadyFd());
 
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + RUN_LIMIT;
+    const std::chrono::milliseconds bound = UnderLoad(RUN_LIMIT);
+    const Clock::time_point deadline = Clock::now() + bound;
     const std::filesystem::path hostPath = m_Root / "host.report";
     const std::filesystem::path clientPath = m_Root / "client.report";
     const std::filesystem::path hostLog = m_Root / "host.log";
@@ -429,10 +431,10 @@ protected:
     // From here the host sees the end of the pipe once the client has written to it or ended.
     close(readyPipe[1]);
     SRun run;
-    const std::string hostEnd = Await(hostPid, deadline);
+    const std::string hostEnd = Await(hostPid, deadline, bound);
     const std::string clientEnd = !portRead        ? "never started: no port from the host"
                                   : clientPid <= 0 ? "could not be started"
-                                                   : Await(clientPid, deadline);
+                                                   : Await(clientPid, deadline, bound);
     run.host = ReadReport(hostPath);
     run.client = ReadReport(clientPath);
     if (!hostEnd.empty())
@@ -468,7 +470,8 @@ protected:
                                              std::string(SHARED_FOLDER_VARIABLE) + "=" + m_Root.string(),
                                              std::string(REPORT_VARIABLE) + "=" + reportPath.string()},
                                             logPath, {});
-      const std::string end = Await(pid, std::chrono::steady_clock::now() + RUN_LIMIT);
+      const std::chrono::milliseconds bound = UnderLoad(RUN_LIMIT);
+      const std::string end = Await(pid, std::chrono::steady_clock::now() + bound, bound);
       SMachineReport& report = reports.emplace_back(ReadReport(reportPath));
       if (!end.empty())
         report.failure = "turn " + std::to_string(index) + " " + end +
@@ -669,7 +672,7 @@ private:
 
   // Empty when the process ended by itself with status 0; else how it ended. One still running at the
   // deadline is killed.
-  static std::string Await(pid_t pid, std::chrono::steady_clock::time_point deadline)
+  static std::string Await(pid_t pid, std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds bound)
   {
     if (pid <= 0)
       return "could not be started";
@@ -680,7 +683,7 @@ private:
       {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
-        return "overran its bound of " + std::to_string(RUN_LIMIT.count()) + " s and was killed";
+        return "overran its bound of " + std::to_string(bound.count() / 1000) + " s and was killed";
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
