@@ -210,6 +210,8 @@ void CProvinceBuilding::SetLevels(CFixedPoint max, CFixedPoint current)
     CCoreBuildingTotals::NoteLevel(m_Province, m_Building, m_Max, max);
   m_Max = max;
   m_Current = current;
+  if (m_Province != nullptr)
+    m_Province->NoteBuildingLevels(this);
 }
 
 CModifierDefinition* CProvinceBuilding::GetModifierDefinition() const
@@ -347,7 +349,11 @@ void CProvinceBuilding::ReadMember(ScriptReader& reader, int32_t key)
     return;
   }
   if (m_ElementsRead == 0)
+  {
     reader.ReadFixedPoint(m_Current);
+    if (m_Province != nullptr)
+      m_Province->NoteBuildingLevels(this);
+  }
   else
   {
     const CFixedPoint before = m_Max;

@@ -211,6 +211,7 @@ COwnerArea::~COwnerArea()
   m_OutgoingConvoys.clear();
   m_IncomingConvoys.clear();
   m_Provinces.RemoveAll();
+  NoteOwnerTagsChanged();
   ClearNeighbours();
   m_Ports.RemoveAll();
   m_AirBases.RemoveAll();
@@ -223,6 +224,7 @@ void COwnerArea::AddProvince(CProvince* province)
   const SAreasChanged changed;
   if (!m_Provinces.Contains(province))
     m_Provinces.Append(province);
+  NoteOwnerTagsChanged();
   RebuildPortLists();
   UpdatePortFlags();
 }
@@ -231,6 +233,7 @@ bool COwnerArea::RemoveProvince(CProvince* province)
 {
   const SAreasChanged changed;
   const bool removed = m_Provinces.Remove(province);
+  NoteOwnerTagsChanged();
   RebuildPortLists();
   UpdatePortFlags();
   return removed;
@@ -242,6 +245,7 @@ void COwnerArea::DetachProvinces()
   for (CProvince* province : m_Provinces)
     province->SetOwnerArea(CNullOwnerArea::GetInstance());
   m_Provinces.RemoveAll();
+  NoteOwnerTagsChanged();
   ClearNeighbours();
 }
 
@@ -802,6 +806,7 @@ void COwnerArea::FillFrom(int32_t seed, SMapTables& tables)
       {
         CProvince* province = ProvinceOf(id);
         m_Provinces.Append(province);
+        NoteOwnerTagsChanged();
         province->SetOwnerArea(this);
         tables.area[static_cast<size_t>(id)] = this;
         tables.border[static_cast<size_t>(id)] = 0;
@@ -868,6 +873,7 @@ void COwnerArea::BuildFrom(CProvince* seed)
       [this](CProvince* province)
       {
         m_Provinces.Append(province);
+        NoteOwnerTagsChanged();
         province->SetOwnerArea(this);
       });
   // Once every province points here, so that a capital anywhere in the area counts.
@@ -1102,6 +1108,7 @@ void COwnerArea::Leave(CProvince* province)
                      other->AdjustNeighbour(area, -1);
                    });
   area->m_Provinces.Remove(province);
+  NoteOwnerTagsChanged();
   province->SetOwnerArea(CNullOwnerArea::GetInstance());
   if (area->m_Provinces.IsEmpty())
   {
@@ -1181,6 +1188,7 @@ COwnerArea* COwnerArea::Join(CProvince* province, CCountry& controller)
     joined = new COwnerArea;
   if (!joined->m_Provinces.Contains(province))
     joined->m_Provinces.Append(province);
+  NoteOwnerTagsChanged();
   province->SetOwnerArea(joined);
   ForEachNeighbour(province,
                    [joined](const CProvince* neighbour)
@@ -1206,9 +1214,11 @@ void COwnerArea::Absorb(COwnerArea* other)
   for (CProvince* province : other->m_Provinces)
   {
     m_Provinces.Append(province);
+    NoteOwnerTagsChanged();
     province->SetOwnerArea(this);
   }
   other->m_Provinces.RemoveAll();
+  NoteOwnerTagsChanged();
   for (const SNeighbour* neighbour : other->m_Neighbours)
   {
     COwnerArea* area = neighbour->area;
@@ -1265,6 +1275,7 @@ void COwnerArea::Split(const CCountryTag& controller)
       province->SetOwnerArea(part);
       m_Provinces.Remove(province);
       part->m_Provinces.Append(province);
+      NoteOwnerTagsChanged();
       stack.push_back(province);
     };
     take(seed);
@@ -1473,9 +1484,11 @@ CAreaBorder* COwnerArea::FindCoastBorder(const CProvince* province) const
   return FindBorder(m_CoastBorders, province);
 }
 
-CCountryTag COwnerArea::GetOwnerTag() const
+CCountryTag COwnerArea::FindOwnerTag() const
 {
-  return m_Provinces.IsEmpty() ? CCountryTag() : m_Provinces.GetHeadData()->GetController();
+  m_OwnerTag = m_Provinces.IsEmpty() ? CCountryTag() : m_Provinces.GetHeadData()->GetController();
+  m_OwnerTagStamp = s_OwnerTagStamp;
+  return m_OwnerTag;
 }
 
 const std::vector<CConvoy*>& COwnerArea::NoConvoys()

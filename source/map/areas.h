@@ -91,8 +91,11 @@ public:
   // for bordering an enemy; the higher index on a tie; the asker when no area scores.
   static CCountryTag GetLeaderTag(const CList<COwnerArea*>& areas, const CCountryTag& asker);
 
-  // The controller of the first province; "---" for an empty area.
-  CCountryTag GetOwnerTag() const;
+  // The controller of the first province; "---" for an empty area. Kept in the area until a controller or an
+  // area's first province changes: the walks over neighbouring areas ask it millions of times a year.
+  CCountryTag GetOwnerTag() const { return m_OwnerTagStamp == s_OwnerTagStamp ? m_OwnerTag : FindOwnerTag(); }
+  // A province's controller changed, or the first province of an area: every area's tag is found afresh.
+  static void NoteOwnerTagsChanged() { ++s_OwnerTagStamp; }
   CProvince* GetFirstProvince() const { return m_Provinces.IsEmpty() ? nullptr : m_Provinces.GetHeadData(); }
   int32_t GetProvinceCount() const { return m_Provinces.GetSize(); }
   // No province of the area has an owner, a port and a naval base.
@@ -258,6 +261,7 @@ private:
   // Enters the province in the port and air-base lists where it qualifies; answers whether it is a port.
   bool FileBases(CProvince* province);
   int32_t FindNearestPort(const CCountryTag& tag, int32_t targetId, bool freeOnly) const;
+  CCountryTag FindOwnerTag() const;
 
   std::map<int32_t, CFixedPoint> m_UsedConvoyEfficiency;
   SSupplyNode m_SupplyNode;
@@ -276,6 +280,10 @@ private:
   uint64_t m_ConvoyGeneration = 0;
   std::vector<CConvoy*> m_OutgoingConvoys;
   std::vector<CConvoy*> m_IncomingConvoys;
+  // Beside the province list the tag is found from.
+  static inline uint64_t s_OwnerTagStamp = 1;
+  mutable uint64_t m_OwnerTagStamp = 0;
+  mutable CCountryTag m_OwnerTag;
   CList<CProvince*> m_Provinces;
   CList<SNeighbour*> m_Neighbours;
   CList<CProvince*> m_Ports;

@@ -157,6 +157,7 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
   }
 
   m_Controller = newTag;
+  COwnerArea::NoteOwnerTagsChanged();
   ForgetGarrisons();
   CConvoyRouteStamps::NoteControllerChanged(m_Id);
   NoteAreaCostsChanged();

@@ -125,7 +125,7 @@ int64_t s_StraitCount = 0;
 // --- Construction, reset and destruction ---
 
 CProvince::CProvince(int32_t id, CProvinceTemplate* provinceTemplate)
-    : m_Id(id), m_Template(provinceTemplate), m_LastConvoyAttack(Now()), m_RevealedSince(Now()), m_History(this),
+    : m_Id(id), m_Template(provinceTemplate), m_OwnerArea(CNullOwnerArea::GetInstance()), m_LastConvoyAttack(Now()), m_RevealedSince(Now()), m_History(this),
       m_ProvinceModifier(this), m_GuerrillasExpiry(Now())
 {
   m_IsNorthern = m_Template != nullptr && m_Template->IsSouthern() ? 0 : 1;
@@ -164,6 +164,7 @@ CProvince::~CProvince()
   m_Economy.reset();
   m_OwnedModifierObjects.clear();
   m_NavalBaseBuilding = m_BuildingRecord2 = m_BuildingRecord3 = nullptr;
+  m_NavalBaseLevel = m_AirBaseLevel = CFixedPoint();
   m_Buildings.clear();
 }
 
@@ -211,6 +212,8 @@ void CProvince::Reset()
     m_NavalBaseBuilding = GetBuilding(types->GetNavalBaseBuilding());
     m_BuildingRecord2 = GetBuilding(types->GetAirBaseBuilding());
     m_BuildingRecord3 = GetBuilding(types->GetAntiAirBuilding());
+    NoteBuildingLevels(m_NavalBaseBuilding);
+    NoteBuildingLevels(m_BuildingRecord2);
   }
   for (const std::unique_ptr<CProvinceBuilding>& record : m_Buildings)
     record->Clear();
@@ -224,7 +227,7 @@ void CProvince::Reset()
   m_RevoltType = nullptr;
   m_RevoltSize = 0;
   m_Points = 0;
-  m_OwnerArea = nullptr;
+  m_OwnerArea = CNullOwnerArea::GetInstance();
   m_Pool.Clear();
   m_WorkPool2.Clear();
   m_CurrentProducing.Clear();
@@ -246,6 +249,7 @@ void CProvince::Reset()
   for (const CCountryTag& core : m_Cores)
     MoveBetweenLists(m_Id, CoreList(core), nullptr);
   m_Cores.RemoveAll();
+  m_CoreMask = 0;
   m_Units.RemoveAll();
   ForgetGarrisons();
   CConvoyRouteStamps::NoteHolders(m_Id);
@@ -707,6 +711,7 @@ void CProvince::MoveController(const CCountryTag& controller)
   if (CCountry* country = m_Controller.IsValid() ? m_Controller.GetCountry() : nullptr)
     country->RemoveRadarProvince(m_Id);
   m_Controller = controller;
+  COwnerArea::NoteOwnerTagsChanged();
   ForgetGarrisons();
   CConvoyRouteStamps::NoteControllerChanged(m_Id);
   NoteAreaCostsChanged();
@@ -722,6 +727,7 @@ void CProvince::AddCore(const CCountryTag& tag, bool recordHistory)
   if (recordHistory && tag.IsValid())
     RecordTagChange(m_History, std::make_unique<CAddCoreChange>(this), tag);
   m_Cores.Append(tag);
+  m_CoreMask |= CoreBit(tag);
   CCoreBuildingTotals::NoteCore(*this, tag, 1);
   MoveBetweenLists<CList<int32_t>>(m_Id, nullptr, CoreList(tag));
 }
@@ -737,6 +743,7 @@ void CProvince::RemoveCore(const CCountryTag& tag, bool recordHistory)
   if (recordHistory && tag.IsValid())
     RecordTagChange(m_History, std::make_unique<CRemoveCoreChange>(this), tag);
   m_Cores.Remove(tag);
+  RemakeCoreMask();
   CCoreBuildingTotals::NoteCore(*this, tag, -1);
   MoveBetweenLists(m_Id, CoreList(tag), nullptr);
 }
@@ -755,7 +762,12 @@ void CProvince::SetRevoltRisk(CFixedPoint risk, bool recordHistory)
   m_RevoltRisk = risk;
 }
 
-bool CProvince::HasCore(const CCountryTag& tag) const { return m_Cores.Contains(tag); }
+void CProvince::RemakeCoreMask()
+{
+  m_CoreMask = 0;
+  for (const CCountryTag& core : m_Cores)
+    m_CoreMask |= CoreBit(core);
+}
 
 // --- Buildings and ports ---
 
@@ -775,14 +787,17 @@ bool IsBaseRecord(const CProvinceBuilding* record)
 }
 } // namespace
 
-CFixedPoint CProvince::GetNavalBaseLevel() const
+void CProvince::NoteBuildingLevels(const CProvinceBuilding* record)
 {
-  return IsBaseRecord(m_NavalBaseBuilding) ? m_NavalBaseBuilding->GetCurrent() : CFixedPoint();
-}
-
-CFixedPoint CProvince::GetAirBaseLevel() const
-{
-  return IsBaseRecord(m_BuildingRecord2) ? m_BuildingRecord2->GetCurrent() : CFixedPoint();
+  if (record == nullptr || (record != m_NavalBaseBuilding && record != m_BuildingRecord2))
+    return;
+  // The first record is the null building's, which counts as none: the records are made by type index, so
+  // this is IsBaseRecord without reading the type, which a test's new table of types may have freed.
+  const CFixedPoint level = record != m_Buildings.front().get() ? record->GetCurrent() : CFixedPoint();
+  if (record == m_NavalBaseBuilding)
+    m_NavalBaseLevel = level;
+  if (record == m_BuildingRecord2)
+    m_AirBaseLevel = level;
 }
 
 CFixedPoint CProvince::GetAntiAirLevel() const
@@ -820,11 +835,6 @@ CSpecialBuilding* CProvince::GetSpecialBuilding() const
       building->GetTemplate()->GetType() != KEYWORD_SPECIAL_BUILDING || !(building->GetCountry() == m_Controller))
     return nullptr;
   return building;
-}
-
-COwnerArea* CProvince::GetOwnerArea() const
-{
-  return m_OwnerArea != nullptr ? m_OwnerArea : CNullOwnerArea::GetInstance();
 }
 
 void CProvince::SetOwnerArea(COwnerArea* area)

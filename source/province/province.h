@@ -49,7 +49,8 @@ class CStaticModifier;
 class CUnit;
 class CWeatherFront;
 
-class CProvince : public CPersistent, public CSelectable
+// On a line boundary of its own, so that the members the hot getters read share the record's first lines.
+class alignas(64) CProvince : public CPersistent, public CSelectable
 {
 public:
   // On the template given (not owned; it may be null), which then points back at this province.
@@ -137,7 +138,7 @@ public:
   // With recordHistory a change dated today goes into the province's history (the null tag is never a core).
   void AddCore(const CCountryTag& tag, bool recordHistory);
   void RemoveCore(const CCountryTag& tag, bool recordHistory);
-  bool HasCore(const CCountryTag& tag) const;
+  bool HasCore(const CCountryTag& tag) const { return (m_CoreMask & CoreBit(tag)) != 0 && m_Cores.Contains(tag); }
   // Tags compared by their country index.
   bool IsCoreOf(const CCountryTag& tag) const;
   // What demanding the province in a peace weighs for the tag: nothing for a core holder; otherwise -6.000
@@ -186,7 +187,7 @@ public:
   const CProvinceModifier& GetProvinceModifier() const { return m_ProvinceModifier; }
 
   // The owner area the province belongs to: the null area when none. A null pointer is ignored.
-  COwnerArea* GetOwnerArea() const;
+  COwnerArea* GetOwnerArea() const { return m_OwnerArea; }
   void SetOwnerArea(COwnerArea* area);
 
   // One record per building type, in the database's order; null for a type the province has no record of.
@@ -198,13 +199,15 @@ public:
   const CString& GetHistoryFile() const { return m_HistoryFile; }
   void SetHistoryFile(const CString& path) { m_HistoryFile = path; }
   // The usable (current) levels of the naval base, air base and anti-air buildings; 0 where there is none.
-  CFixedPoint GetNavalBaseLevel() const;
-  CFixedPoint GetAirBaseLevel() const;
+  CFixedPoint GetNavalBaseLevel() const { return m_NavalBaseLevel; }
+  CFixedPoint GetAirBaseLevel() const { return m_AirBaseLevel; }
   CFixedPoint GetAntiAirLevel() const;
   // Built and current level at once; nothing where the database names no such type.
   void SetNavalBaseLevel(CFixedPoint level);
   void SetAirBaseLevel(CFixedPoint level);
   void SetAntiAirLevel(CFixedPoint level);
+  // A building record of the province has new levels: the base levels the getters answer follow.
+  void NoteBuildingLevels(const CProvinceBuilding* record);
   // The built level of the infrastructure building times what a level gives, as last read (the Lua
   // "GetMaxInfrastructure").
   CFixedPoint GetInfrastructure() const { return m_Infrastructure; }
@@ -610,6 +613,9 @@ private:
   // Every province within two adjacency steps.
   void RebuildNeighbourhood() const;
   void SetBaseLevel(CProvinceBuilding* record, CFixedPoint level);
+  // A bit by country index for each core held; a clear bit answers "no core" without the list's nodes.
+  static uint64_t CoreBit(const CCountryTag& tag) { return uint64_t{1} << (static_cast<uint32_t>(tag.GetIndex()) & 63u); }
+  void RemakeCoreMask();
   // The day length's deviation from 12 hours in the month, in hours.
   CFixedPoint GetDayLengthDeviation(int32_t month) const;
   void WriteGoodsPool(ScriptWriter& writer, int32_t key, const CGoodsPool& pool) const;
@@ -623,25 +629,33 @@ private:
   // land province whose controller closes a strait sea zone fills the room beside the id.
   int32_t m_Id;
   int32_t m_StraitLandProvince = 0;
+  // The naval base record's current level (0 without a record of a named type), kept by the record's setters:
+  // the naval and garrison walks ask it of every province they pass, beside its controller.
+  CFixedPoint m_NavalBaseLevel;
   CProvinceTemplate* m_Template;
   CCountryTag m_Controller;
   CCountryTag m_Owner;
-  CList<CCombat*> m_Combats;
-  CCombat* m_Bombing = nullptr;
-  // In the room before the units, which the hour reads with it: the port count (s_PortChanges) at which
-  // m_PortNeighbours was found, plus PORT_NEIGHBOURS when it names any and LAND_OR_NONE for a province
-  // without a sea template; 0 before the first search.
-  uint32_t m_PortNeighboursAt = 0;
-  CList<CUnit*> m_Units;
+  // The second line: what the owner-area, core and air base questions and the hour's unit checks read.
+  // Never null: the null area stands in for none.
+  COwnerArea* m_OwnerArea;
+  uint64_t m_CoreMask = 0;
+  // As the naval base's, for the air base record.
+  CFixedPoint m_AirBaseLevel;
   // The country of every unit here, NO_UNIT_OWNER without units, MIXED_UNIT_OWNERS for several: kept beside
   // the list, which the hour's arrival checks read without the owners' counts.
   static constexpr int32_t NO_UNIT_OWNER = -2;
   static constexpr int32_t MIXED_UNIT_OWNERS = -1;
   int32_t m_SoleUnitOwner = NO_UNIT_OWNER;
+  // In the room before the units, which the hour reads with it: the port count (s_PortChanges) at which
+  // m_PortNeighbours was found, plus PORT_NEIGHBOURS when it names any and LAND_OR_NONE for a province
+  // without a sea template; 0 before the first search.
+  uint32_t m_PortNeighboursAt = 0;
+  CList<CUnit*> m_Units;
+  CCombat* m_Bombing = nullptr;
+  CList<CCombat*> m_Combats;
   // The countries of the units standing here, by index, with how many units and armies each has here.
   std::vector<SUnitOwner> m_UnitOwners;
   void CountUnitOwner(int32_t countryIndex, int32_t change, bool army);
-  COwnerArea* m_OwnerArea = nullptr;
   CProvinceBuilding* m_NavalBaseBuilding = nullptr;
   CProvinceBuilding* m_BuildingRecord2 = nullptr;
   CProvinceBuilding* m_BuildingRecord3 = nullptr;

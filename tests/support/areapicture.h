@@ -94,6 +94,9 @@ inline std::string DescribeAreas()
         faults.push_back("fault: an empty or null area in the list of " + tag);
         continue;
       }
+      if (const CCountryTag owner = area->GetOwnerTag();
+          owner.GetIndex() != index || std::string(owner.GetTag()) != tag)
+        faults.push_back("fault: an area of " + tag + " names " + owner.GetTag() + " its owner");
       int32_t smallest = INT32_MAX;
       for (const CProvince* province : area->GetProvinces())
       {

@@ -238,6 +238,35 @@ TEST_F(OwnerAreaTest, AddingAndRemovingProvincesKeepsTheFlags)
   EXPECT_TRUE(frosthold.IsLandlocked());
 }
 
+// The owner an area names is its first province's controller after each change that can move either, the areas
+// asked before every change: the first province's controller set alone (no update of the areas yet), the first
+// province removed, the last one removed, a province added to the emptied area, every area cleared.
+TEST_F(OwnerAreaTest, AnAreasOwnerIsItsFirstProvincesControllerAfterEveryChange)
+{
+  COwnerArea::BuildAllAreas();
+  COwnerArea& west = AreaOf(1);
+  COwnerArea& frosthold = AreaOf(7);
+  const auto owner = [](const COwnerArea& area) { return std::string(area.GetOwnerTag().GetTag()); };
+  const auto step = [&](const char* what, const std::function<void()>& change, const char* westOwner,
+                        const char* frostholdOwner)
+  {
+    change();
+    EXPECT_EQ(owner(west), westOwner) << what;
+    EXPECT_EQ(owner(frosthold), frostholdOwner) << what;
+  };
+  step("built", [] {}, "WES", "WES");
+  step("the first province taken", [&] { ProvinceTestAccess::SetController(Province(1), m_East); }, "EAS", "WES");
+  step("and given back", [&] { ProvinceTestAccess::SetController(Province(1), m_West); }, "WES", "WES");
+  step("another province taken", [&] { ProvinceTestAccess::SetController(Province(2), m_East); }, "WES", "WES");
+  step("the first province out of the list", [&] { EXPECT_TRUE(west.RemoveProvince(&Province(1))); }, "EAS",
+       "WES");
+  step("the new first given back", [&] { ProvinceTestAccess::SetController(Province(2), m_West); }, "WES", "WES");
+  step("the last province out", [&] { EXPECT_TRUE(frosthold.RemoveProvince(&Province(7))); }, "WES", "---");
+  step("a province of the east into the empty area", [&] { frosthold.AddProvince(&Province(9)); }, "WES", "EAS");
+  COwnerArea::ClearAllAreas();
+  EXPECT_EQ(owner(AreaOf(3)), "---");
+}
+
 // A chain of provinces far longer than a recursive walk could take on a small stack.
 TEST(OwnerAreaChainTest, AChainOfFiveThousandProvincesIsOneArea)
 {

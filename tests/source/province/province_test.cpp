@@ -697,6 +697,84 @@ TEST_F(ProvinceTest, EveryCountrysCoreListFollowsTheCoresOfTheProvinces)
   EXPECT_EQ(cores("AAA"), (std::vector<int32_t>{}));
 }
 
+// The naval and air base levels the province answers are its records' current levels after every way a record's
+// levels change: the province's setters, the record's own, a built level alone, a building built, a save read,
+// a cleared record and a reset.
+TEST_F(ProvinceTest, TheBaseLevelsFollowEveryChangeOfTheirRecords)
+{
+  CProvince& province = Province(1);
+  CProvinceBuilding& naval = *province.GetBuilding(Type("naval_base"));
+  CProvinceBuilding& air = *province.GetBuilding(Type("air_base"));
+  struct SStep
+  {
+    const char* what;
+    std::function<void()> change;
+    int32_t navalRaw;
+    int32_t airRaw;
+  };
+  const std::vector<SStep> steps = {
+      {"the naval base set", [&] { province.SetNavalBaseLevel(CFixedPoint(2)); }, 2000, 0},
+      {"the air base set", [&] { province.SetAirBaseLevel(CFixedPoint(3)); }, 2000, 3000},
+      {"the anti-air set", [&] { province.SetAntiAirLevel(CFixedPoint(4)); }, 2000, 3000},
+      {"the record's own levels", [&] { naval.SetLevels(CFixedPoint(4), CFixedPoint(1)); }, 1000, 3000},
+      {"a built level alone", [&] { naval.AddLevel(CFixedPoint(2), false); }, 1000, 3000},
+      {"built", [&] { province.BuildBuilding(CBuildingDataBase::GetInstance()->GetAirBaseBuilding(), CFixedPoint(5), false); }, 1000, 5000},
+      {"read from a save", [&] { Read(province, "naval_base = { 0.500 3.000 }\n"); }, 500, 5000},
+      {"the air record cleared", [&] { air.Clear(); }, 500, 0},
+      {"reset", [&] { province.Reset(); }, 0, 0},
+      {"set after the reset", [&] { province.SetNavalBaseLevel(CFixedPoint(1)); }, 1000, 0},
+  };
+  for (const SStep& step : steps)
+  {
+    step.change();
+    EXPECT_EQ(province.GetNavalBaseLevel().GetRaw(), step.navalRaw) << step.what;
+    EXPECT_EQ(province.GetAirBaseLevel().GetRaw(), step.airRaw) << step.what;
+    EXPECT_EQ(province.GetNavalBaseLevel(), naval.GetCurrent()) << step.what;
+  }
+
+  // Where the table names no base types, the null building's record stands in for them and counts as none.
+  CBuildingDataBase::GetInstance()->Clear();
+  CBuildingDataBase::GetInstance()->AddBuilding("industry", true);
+  CProvince lone(9, nullptr);
+  lone.GetBuildings().front()->SetLevels(CFixedPoint(3), CFixedPoint(3));
+  lone.SetNavalBaseLevel(CFixedPoint(2));
+  EXPECT_EQ(lone.GetNavalBaseLevel(), CFixedPoint());
+  EXPECT_EQ(lone.GetAirBaseLevel(), CFixedPoint());
+}
+
+// A core is found whatever other core shares its country index's bit: cores 64 indexes apart, added, removed,
+// read and reset.
+TEST_F(ProvinceTest, ACoreIsFoundBesideCoresOfIndexesThatShareItsBit)
+{
+  CProvince& province = Province(1);
+  const CCountryTag own = Tag("AAA");
+  const CCountryTag alias("AAX", own.GetIndex() + 64);
+  const CCountryTag other("AAY", own.GetIndex() + 128);
+  struct SStep
+  {
+    const char* what;
+    std::function<void()> change;
+    std::vector<bool> held; // own, alias, other, BBB
+  };
+  const std::vector<SStep> steps = {
+      {"none", [] {}, {false, false, false, false}},
+      {"the country's own", [&] { province.AddCore(own, false); }, {true, false, false, false}},
+      {"one on the same bit", [&] { province.AddCore(alias, false); }, {true, true, false, false}},
+      {"the own one removed", [&] { province.RemoveCore(own, false); }, {false, true, false, false}},
+      {"read from a save", [&] { Read(province, "core = \"BBB\"\n"); }, {false, true, false, true}},
+      {"the last on the bit removed", [&] { province.RemoveCore(alias, false); }, {false, false, false, true}},
+      {"added again", [&] { province.AddCore(other, false); }, {false, false, true, true}},
+      {"reset", [&] { province.Reset(); }, {false, false, false, false}},
+  };
+  for (const SStep& step : steps)
+  {
+    step.change();
+    const std::vector<bool> held = {province.HasCore(own), province.HasCore(alias), province.HasCore(other),
+                                    province.HasCore(Tag("BBB"))};
+    EXPECT_EQ(held, step.held) << step.what;
+  }
+}
+
 TEST_F(ProvinceTest, ShipsInPortNeedAnOwnerAPortABuiltBaseAndShips)
 {
   CProvince& province = Province(2);
