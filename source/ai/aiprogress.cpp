@@ -1195,10 +1195,10 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
   m_TotalFrontWeight = saved.totalWeight;
   m_FrontWeightSpare = saved.weightSpare;
   const auto restore = [](const std::vector<SSavedAgent::SRecord>& records,
-                          std::vector<std::unique_ptr<CFrontRecord>>& out, std::map<int32_t, CFrontRecord*>& map)
+                          std::vector<std::unique_ptr<CFrontRecord>>& out, CFrontRecordMap& map)
   {
     out.clear();
-    map.clear();
+    map.Clear();
     for (const SSavedAgent::SRecord& record : records)
     {
       CProvince* province = ai::ProvinceById(record.province);
@@ -1207,7 +1207,7 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
       out.push_back(std::make_unique<CFrontRecord>(CFrontRecord{province, record.spare, record.weight, record.wanted,
                                                                 record.assigned, record.present, record.capacity}));
       if (record.mapped)
-        map[record.province] = out.back().get();
+        map.Set(record.province, out.back().get());
     }
   };
   m_FrontNeighbours.Forget();

@@ -8,6 +8,7 @@
 #include "ai/agentunitlist.h"
 #include "ai/aiagent.h"
 #include "ai/frontneighbours.h"
+#include "ai/frontrecordmap.h"
 #include "ai/provincefloat.h"
 #include "ai/unitairecord.h"
 #include "ai/unitaiplanstate.h"
@@ -392,7 +393,7 @@ public:
   // them, in their order; the reserve sent where a record stays short. The budget counts the divisions that may
   // still leave the capital's area for allied ground.
   bool ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecord>>& front,
-                            const std::map<int32_t, CFrontRecord*>& map, int32_t frontCount, int32_t& budget);
+                            const CFrontRecordMap& map, int32_t frontCount, int32_t& budget);
   // The garrison movement (ai/aiunitgarrison.cpp): the garrison divisions shared out over the garrison targets in
   // their order, each target filled from the nearest division of its owner area that its own post can spare; true
   // when one was sent.
@@ -420,7 +421,7 @@ public:
   void UpdateAllyBudget(const CProvince* province, const CUnit* division, int32_t& budget) const;
   // The assigned and present counts of the records from where the units stand and head; with allies, those of the
   // allies owning the protected areas too. Only records of provinces on the country's side are counted into.
-  void CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const std::map<int32_t, CFrontRecord*>& records,
+  void CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const CFrontRecordMap& records,
                            bool anyKind, bool withAllies) const;
   // The same through an index of the records that the caller looks them up in too.
   void CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const ai::CFrontRecordIndex& records, bool anyKind,
@@ -654,9 +655,9 @@ private:
   // The maps are keyed by province id, so that a walk goes in id order on every run.
   std::map<int32_t, float> m_ObjectiveCloseness;
   std::vector<std::unique_ptr<CFrontRecord>> m_FrontWeights;
-  std::map<int32_t, CFrontRecord*> m_FrontRecords;
+  CFrontRecordMap m_FrontRecords;
   std::vector<std::unique_ptr<CFrontRecord>> m_DefenceRecords;
-  std::map<int32_t, CFrontRecord*> m_DefenceMap;
+  CFrontRecordMap m_DefenceMap;
   // Machine-local: the coverage's view of whichever of the two lists it read last.
   CFrontNeighbours m_FrontNeighbours;
   CList<COwnerArea*> m_ProtectAreas;

@@ -11,6 +11,7 @@
 #include "commands/plancommands.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "diplomacy/relationflags.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
 #include "map/alliedarea.h"
@@ -122,16 +123,87 @@ bool CanReachByLand(const CCountryTag& tag, CProvince* from, CProvince* to)
   return CPathFind().FindLandAccessPath(tag, from, to, path);
 }
 
-bool HasEnemyNeighbour(const COwnerArea* area)
+namespace
 {
-  if (area == nullptr || !area->IsValid())
-    return false;
+bool FindEnemyNeighbour(const COwnerArea* area)
+{
   const CCountryTag owner = area->GetOwnerTag();
   for (const COwnerArea::SNeighbour* neighbour : area->GetNeighbours())
     if (neighbour != nullptr && neighbour->weight > 0 && neighbour->area != nullptr && neighbour->area->IsValid() &&
         IsEnemyOf(owner, neighbour->area->GetOwnerTag()))
       return true;
   return false;
+}
+
+// The answers for the owner areas by address, while the areas, their first provinces' controllers and the war
+// flags stay as they were when they were found: that is all an answer reads. The transport and the front ask it
+// for every area of a theatre each pass, and each answer reads every neighbour area and its first province, each
+// a wait of its own. Open addressing in one block, at most half used, looked up only: no order of it reaches
+// anything. A load moves the area serial, so nothing of one game answers in the next.
+class CEnemyNeighbourMemo
+{
+public:
+  bool Get(const COwnerArea* area)
+  {
+    const uint64_t serial = GetAreaSearchSerial();
+    const uint64_t flags = CRelationFlags::GetChangeCount();
+    if (serial != m_Serial || flags != m_Flags || m_Slots.empty())
+    {
+      m_Serial = serial;
+      m_Flags = flags;
+      m_Slots.assign(std::max<size_t>(m_Slots.size(), 1024), SSlot());
+      m_Used = 0;
+    }
+    const size_t mask = m_Slots.size() - 1;
+    size_t at = Hash(area) & mask;
+    for (; m_Slots[at].area != nullptr; at = (at + 1) & mask)
+      if (m_Slots[at].area == area)
+        return m_Slots[at].answer;
+    const bool answer = FindEnemyNeighbour(area);
+    m_Slots[at] = {area, answer};
+    if (++m_Used * 2 > m_Slots.size())
+      Grow();
+    return answer;
+  }
+
+private:
+  struct SSlot
+  {
+    const COwnerArea* area = nullptr;
+    bool answer = false;
+  };
+  static size_t Hash(const COwnerArea* area)
+  {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(area) >> 4) * 0x9E3779B97F4A7C15ull >> 20);
+  }
+  void Grow()
+  {
+    std::vector<SSlot> old(m_Slots.size() * 2);
+    old.swap(m_Slots);
+    const size_t mask = m_Slots.size() - 1;
+    for (const SSlot& slot : old)
+      if (slot.area != nullptr)
+      {
+        size_t at = Hash(slot.area) & mask;
+        while (m_Slots[at].area != nullptr)
+          at = (at + 1) & mask;
+        m_Slots[at] = slot;
+      }
+  }
+
+  uint64_t m_Serial = 0;
+  uint64_t m_Flags = 0;
+  std::vector<SSlot> m_Slots;
+  size_t m_Used = 0;
+};
+} // namespace
+
+bool HasEnemyNeighbour(const COwnerArea* area)
+{
+  if (area == nullptr || !area->IsValid())
+    return false;
+  thread_local CEnemyNeighbourMemo memo;
+  return memo.Get(area);
 }
 
 bool CAIUnit::IsPureAI() const
@@ -156,14 +228,12 @@ void CAIUnit::RefillObjectives(const CUnit& unit)
 
 CFrontRecord* CAIUnit::FindFrontRecord(int32_t province) const
 {
-  const auto found = m_FrontRecords.find(province);
-  return found != m_FrontRecords.end() ? found->second : nullptr;
+  return m_FrontRecords.Find(province);
 }
 
 CFrontRecord* CAIUnit::FindDefenceRecord(int32_t province) const
 {
-  const auto found = m_DefenceMap.find(province);
-  return found != m_DefenceMap.end() ? found->second : nullptr;
+  return m_DefenceMap.Find(province);
 }
 
 // --- The area of operations ---
@@ -881,7 +951,7 @@ void CAIUnit::AnalyseFront(const CList<CProvince*>& front)
 
 void CAIUnit::CalcDefenceLine(const CList<CProvince*>& front)
 {
-  m_DefenceMap.clear();
+  m_DefenceMap.Clear();
   m_DefenceRecords.clear();
   m_FrontNeighbours.Forget();
   const CCountry* country = GetCountry();
@@ -892,12 +962,12 @@ void CAIUnit::CalcDefenceLine(const CList<CProvince*>& front)
     auto record = std::make_unique<CFrontRecord>();
     record->province = province;
     record->weight = weight;
-    m_DefenceMap[province->GetId()] = record.get();
+    m_DefenceMap.Set(province->GetId(), record.get());
     m_DefenceRecords.push_back(std::move(record));
   };
   for (CProvince* province : front)
   {
-    if (IsSupplySource(province) && m_DefenceMap.count(province->GetId()) == 0)
+    if (IsSupplySource(province) && !m_DefenceMap.Contains(province->GetId()))
     {
       add(province, 100.0f);
       continue;
@@ -933,7 +1003,7 @@ void CAIUnit::CalcDefenceLine(const CList<CProvince*>& front)
         (outside == 1 && 10 * (province->GetFortLevel() + enemyCrossings) >=
                              10 * candidate->GetFortLevel() + (crossing ? 10 : 0)))
       defender = province;
-    if (m_DefenceMap.count(defender->GetId()) == 0)
+    if (!m_DefenceMap.Contains(defender->GetId()))
       add(defender, 50.0f);
   }
 }
@@ -953,7 +1023,7 @@ void CAIUnit::CalcFrontWeights()
   float share = 0.0f;
   m_TotalFrontWeight = 0.0f;
   m_FrontWeightSpare = 0.0f;
-  m_FrontRecords.clear();
+  m_FrontRecords.Clear();
   m_FrontWeights.clear();
   m_FrontNeighbours.Forget();
   const int32_t stance = unit->GetPlan().GetStance();
@@ -1068,7 +1138,7 @@ void CAIUnit::CalcFrontWeights()
                                      [](float weight, const std::unique_ptr<CFrontRecord>& other)
                                      { return weight > other->weight; });
     m_FrontWeights.insert(at, std::move(record));
-    m_FrontRecords[province->GetId()] = kept;
+    m_FrontRecords.Set(province->GetId(), kept);
   }
 }
 

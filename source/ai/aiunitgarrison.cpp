@@ -185,7 +185,7 @@ bool CAIUnit::ProcessReserveMovement()
   if (country == nullptr || strategy == nullptr || m_AI == nullptr)
     return false;
   std::vector<CFrontRecord> rear(static_cast<size_t>(m_RearProvinces.GetSize()));
-  std::map<int32_t, CFrontRecord*> map;
+  CFrontRecordMap map;
   size_t next = 0;
   for (CProvince* province : m_RearProvinces)
   {
@@ -194,7 +194,7 @@ bool CAIUnit::ProcessReserveMovement()
     if (province == nullptr)
       continue;
     record.capacity = RearCapacity(*province);
-    map[province->GetId()] = &record;
+    map.Set(province->GetId(), &record);
   }
   CountUnitsAtRecords(m_ReserveDivisions, map, true, false);
 

@@ -41,6 +41,7 @@
 namespace
 {
 using ai::AnyLandNeighbour;
+using ai::AnyLandNeighbourHolder;
 using ai::BordersAny;
 using ai::ForEachLandNeighbour;
 using ai::HasValidArea;
@@ -92,13 +93,13 @@ void CAIUnit::SetFrontWeights(std::vector<std::unique_ptr<CFrontRecord>> records
 {
   m_FrontWeights = std::move(records);
   m_FrontNeighbours.Forget();
-  m_FrontRecords.clear();
+  m_FrontRecords.Clear();
   m_TotalFrontWeight = 0.0f;
   for (const std::unique_ptr<CFrontRecord>& record : m_FrontWeights)
   {
     m_TotalFrontWeight += record->weight;
     if (record->province != nullptr)
-      m_FrontRecords[record->province->GetId()] = record.get();
+      m_FrontRecords.Set(record->province->GetId(), record.get());
   }
 }
 
@@ -120,7 +121,7 @@ bool CAIUnit::ProcessLandMovement()
   }
   const bool defence = own != nullptr && own->GetPlan().GetStance() == 0;
   const std::vector<std::unique_ptr<CFrontRecord>>& front = defence ? m_DefenceRecords : m_FrontWeights;
-  const std::map<int32_t, CFrontRecord*>& map = defence ? m_DefenceMap : m_FrontRecords;
+  const CFrontRecordMap& map = defence ? m_DefenceMap : m_FrontRecords;
 
   const int32_t divisions = m_Divisions.GetSize();
   int32_t share = divisions / 3;
@@ -437,7 +438,7 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
 }
 
 bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecord>>& front,
-                                   const std::map<int32_t, CFrontRecord*>& map, int32_t frontCount, int32_t& budget)
+                                   const CFrontRecordMap& map, int32_t frontCount, int32_t& budget)
 {
   const CCountry* country = GetCountry();
   const CUnit* own = GetUnit();
@@ -848,15 +849,18 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, std::optional<std:
   bool any = false;
   bool small = true;
   bool port = false;
-  ForEachLandNeighbour(province, [&](const CProvince* neighbour)
+  // Every front province is asked each pass, and most of its neighbours are no enemy's: only an enemy's is read.
+  AnyLandNeighbourHolder(province, [&](int32_t id, const CCountryTag& holder)
   {
-    if (!country->IsEnemy(neighbour->GetController()))
-      return;
+    if (!country->IsEnemy(holder))
+      return false;
     any = true;
+    const CProvince* neighbour = ProvinceById(id);
     const COwnerArea* area = neighbour->GetOwnerArea();
     const bool smallArea = area != nullptr && area->GetProvinceCount() < 6;
     small = small && smallArea;
     port = port || (smallArea && !area->IsLandlocked());
+    return false;
   });
   if (!any)
   {
@@ -875,12 +879,13 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, std::optional<std:
   {
     // The enemy's armies next door count only against small areas: counted here, not for every front province.
     int32_t units = 0;
-    ForEachLandNeighbour(province, [&](const CProvince* neighbour)
+    AnyLandNeighbourHolder(province, [&](int32_t id, const CCountryTag& holder)
     {
-      if (country->IsEnemy(neighbour->GetController()))
-        for (const CUnit* unit : neighbour->GetUnits())
+      if (country->IsEnemy(holder))
+        for (const CUnit* unit : ProvinceById(id)->GetUnits())
           if (unit->IsArmy())
             ++units;
+      return false;
     });
     units = std::max(units, 1);
     if (port)
@@ -1004,7 +1009,7 @@ void CAIUnit::UpdateAllyBudget(const CProvince* province, const CUnit* division,
   }
 }
 
-void CAIUnit::CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const std::map<int32_t, CFrontRecord*>& records,
+void CAIUnit::CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const CFrontRecordMap& records,
                                   bool anyKind, bool withAllies) const
 {
   const CFrontRecordIndex index(records);

@@ -10,6 +10,8 @@
 #include "core/stampedanswers.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
+#include "map/map.h"
+#include "map/neighbourtable.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
 #include "country/country.h"
@@ -21,9 +23,11 @@
 #include "unit/unitqueries.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -67,6 +71,38 @@ template <typename Visit> void ForEachLandAdjacency(const CProvince* province, V
 template <typename Visit> void ForEachLandNeighbour(const CProvince* province, Visit visit)
 {
   ForEachLandAdjacency(province, [&visit](CProvince* neighbour, const CAdjacency&) { visit(neighbour); });
+}
+
+// Calls visit (neighbour id, its controller) for every land neighbour across a passable adjacency, in adjacency
+// order, until it answers true; answers whether one did. Where the province is the map's, the map's tables of
+// neighbours, seas and controllers stand for the neighbours, which are then not read: a walk that reads a
+// neighbour only for a controller it cares about waits for that one alone.
+template <typename Visit> bool AnyLandNeighbourHolder(const CProvince* province, Visit visit)
+{
+  const CMap* map = GetMap();
+  if (province == nullptr || province->GetTemplate() == nullptr || map == nullptr ||
+      map->GetProvince(province->GetId()) != province)
+  {
+    bool found = false;
+    ForEachLandNeighbour(province, [&](const CProvince* neighbour)
+                         { found = found || visit(neighbour->GetId(), neighbour->GetController()); });
+    return found;
+  }
+  const std::vector<int32_t>& controllers = map->GetControllerIndices();
+  const CCountryDataBase* countries = CCountryDataBase::GetInstance();
+  const CNeighbourTable::SRow row = CNeighbourTable::Of(*map).Get(province->GetId());
+  for (size_t at = 0; at < row.count; ++at)
+  {
+    const int32_t id = row.ids[at];
+    if (row.passable[at] == 0 || id <= 0 || static_cast<size_t>(id) >= controllers.size() || map->IsSeaProvince(id))
+      continue;
+    assert(IsLand(ProvinceById(id)) && ProvinceById(id) == map->GetProvince(id));
+    const int32_t index = controllers[static_cast<size_t>(id)];
+    const CCountry* holder = index != 0 ? countries->GetCountry(index) : nullptr;
+    if (visit(id, holder != nullptr ? holder->GetCountryTag() : NULL_COUNTRY_TAG))
+      return true;
+  }
+  return false;
 }
 
 template <typename Test> bool AnyLandNeighbour(const CProvince* province, Test test)
@@ -274,31 +310,30 @@ inline const CAIAgent* TopAgent(const CUnit& unit)
   return top;
 }
 
-inline CFrontRecord* RecordAt(const std::map<int32_t, CFrontRecord*>& map, const CProvince* province)
+inline CFrontRecord* RecordAt(const CFrontRecordMap& map, const CProvince* province)
 {
-  if (province == nullptr)
-    return nullptr;
-  const auto found = map.find(province->GetId());
-  return found != map.end() ? found->second : nullptr;
+  return province != nullptr ? map.Find(province->GetId()) : nullptr;
 }
 
-// A record map's entries in one sorted block, for the walks that look up every division's and every ally unit's
-// province: the map's nodes were a wait each. For as long as the map's keys stand. The block is leased from the
-// thread (a large allocation makes the C library sort its free lists first).
+// Front records in one block sorted by province id, for the walks that look up every division's and every ally
+// unit's province: an agent's map read where it lies, or records given one by one (Add) and then sealed, in a block
+// leased from the thread (a large allocation makes the C library sort its free lists first). For as long as the
+// map's keys stand.
 class CFrontRecordIndex
 {
 public:
-  explicit CFrontRecordIndex(const std::map<int32_t, CFrontRecord*>& map) : m_Entries(map) {}
-  // Empty, for records given one by one (Add) and then sealed, without a map made first.
-  CFrontRecordIndex() = default;
+  explicit CFrontRecordIndex(const CFrontRecordMap& map) : m_Sorted(&map.GetEntries()) {}
+  CFrontRecordIndex() : m_Sorted(&m_Lease.emplace()->entries) {}
+  CFrontRecordIndex(const CFrontRecordIndex&) = delete;
+  CFrontRecordIndex& operator=(const CFrontRecordIndex&) = delete;
   // For the province's id, as a map's entry written again: the last record given for an id is the one found.
-  void Add(const CProvince& province, CFrontRecord* record) { m_Entries->entries.emplace_back(province.GetId(), record); }
+  void Add(const CProvince& province, CFrontRecord* record) { (*m_Lease)->entries.emplace_back(province.GetId(), record); }
   // After the last Add and before the first At.
   void Seal()
   {
-    std::vector<std::pair<int32_t, CFrontRecord*>>& entries = m_Entries->entries;
+    std::vector<CFrontRecordMap::Entry>& entries = (*m_Lease)->entries;
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const std::pair<int32_t, CFrontRecord*>& first, const std::pair<int32_t, CFrontRecord*>& second)
+                     [](const CFrontRecordMap::Entry& first, const CFrontRecordMap::Entry& second)
                      { return first.first < second.first; });
     size_t kept = 0;
     for (size_t at = 0; at < entries.size(); ++at)
@@ -316,20 +351,19 @@ public:
     if (province == nullptr)
       return nullptr;
     const int32_t id = province->GetId();
-    const std::vector<std::pair<int32_t, CFrontRecord*>>& entries = m_Entries->entries;
-    const auto found = std::lower_bound(entries.begin(), entries.end(), id,
-                                        [](const std::pair<int32_t, CFrontRecord*>& entry, int32_t sought)
+    const auto found = std::lower_bound(m_Sorted->begin(), m_Sorted->end(), id,
+                                        [](const CFrontRecordMap::Entry& entry, int32_t sought)
                                         { return entry.first < sought; });
-    return found != entries.end() && found->first == id ? found->second : nullptr;
+    return found != m_Sorted->end() && found->first == id ? found->second : nullptr;
   }
 
 private:
   struct SEntries
   {
-    void Reset(const std::map<int32_t, CFrontRecord*>& map) { entries.assign(map.begin(), map.end()); }
     void Reset() { entries.clear(); }
-    std::vector<std::pair<int32_t, CFrontRecord*>> entries;
+    std::vector<CFrontRecordMap::Entry> entries;
   };
-  TScratchLease<SEntries> m_Entries;
+  std::optional<TScratchLease<SEntries>> m_Lease;
+  const std::vector<CFrontRecordMap::Entry>* m_Sorted;
 };
 } // namespace ai

@@ -65,32 +65,6 @@ template <typename Visit> bool AnyPassableLand(const CProvince* province, Visit 
   return false;
 }
 
-// Calls visit with the controller of every passable land neighbour, in adjacency order, until it answers true.
-// Where the province is the map's, the map's tables of neighbours, seas and controllers stand for the neighbours,
-// which are then not read.
-template <typename Visit> bool AnyPassableLandHolder(const CProvince* province, Visit visit)
-{
-  const CMap* map = GetMap();
-  if (province == nullptr || province->GetTemplate() == nullptr || map == nullptr ||
-      map->GetProvince(province->GetId()) != province)
-    return AnyPassableLand(province, [&visit](const CProvince* neighbour) { return visit(neighbour->GetController()); });
-  const std::vector<int32_t>& controllers = map->GetControllerIndices();
-  const CCountryDataBase* countries = CCountryDataBase::GetInstance();
-  const CNeighbourTable::SRow row = CNeighbourTable::Of(*map).Get(province->GetId());
-  for (size_t at = 0; at < row.count; ++at)
-  {
-    const int32_t id = row.ids[at];
-    if (row.passable[at] == 0 || id <= 0 || static_cast<size_t>(id) >= controllers.size() || map->IsSeaProvince(id))
-      continue;
-    assert(IsLand(ProvinceById(id)) && ProvinceById(id) == map->GetProvince(id));
-    const int32_t index = controllers[static_cast<size_t>(id)];
-    const CCountry* holder = index != 0 ? countries->GetCountry(index) : nullptr;
-    if (visit(holder != nullptr ? holder->GetCountryTag() : NULL_COUNTRY_TAG))
-      return true;
-  }
-  return false;
-}
-
 bool AreNeighbourAreas(const COwnerArea* area, const COwnerArea* other)
 {
   for (const COwnerArea::SNeighbour* neighbour : area->GetNeighbours())
@@ -604,7 +578,7 @@ float CAIUnit::GetProvinceGarrisonValue(const CProvince* province, bool detailed
       weighed[known++] = {controller.GetIndex(), answer};
     return answer;
   };
-  if (AnyPassableLandHolder(province, threatens))
+  if (ai::AnyLandNeighbourHolder(province, [&threatens](int32_t, const CCountryTag& holder) { return threatens(holder); }))
     value = 3.0f * static_cast<float>(province->GetFortLevel());
   if (const int32_t coastal = province->GetCoastalFortLevel(); coastal > 0)
     value += static_cast<float>(5 * coastal + 5);

@@ -18,6 +18,7 @@
 #include "state/currentgamestate.h"
 #include "support/aiobject.h"
 #include "support/infantrydivisions.h"
+#include "support/provincetestaccess.h"
 #include "support/wars.h"
 #include "unit/unit.h"
 #include "unit/unitplan.h"
@@ -545,6 +546,21 @@ TEST_F(EnemyNeighbourTest, AnEnemyAreaIsFoundAmongManyNeighboursWhereverItStands
     ASSERT_EQ(top->GetNeighbours().GetSize(), COLUMNS);
     EXPECT_EQ(HasEnemyNeighbour(top), enemyColumn >= 0);
     EXPECT_FALSE(HasEnemyNeighbour(AreaOf(COLUMNS + 4))) << "C and D are at peace with all";
+    if (enemyColumn >= 0)
+    {
+      // The enemy's province changes hands and back between two questions of one walk.
+      const int32_t enemy = COLUMNS + 1 + enemyColumn;
+      const auto hand = [this, enemy](char letter)
+      {
+        const CCountryTag old = Province(enemy).GetController();
+        ProvinceTestAccess::SetController(Province(enemy), TagOf(letter));
+        COwnerArea::UpdateForProvince(&Province(enemy), TagOf(letter), old);
+      };
+      hand('C');
+      EXPECT_FALSE(HasEnemyNeighbour(top)) << "the enemy's province taken by C";
+      hand('B');
+      EXPECT_TRUE(HasEnemyNeighbour(top)) << "the enemy's province back";
+    }
     EndEveryWar();
     EXPECT_FALSE(HasEnemyNeighbour(top)) << "at peace";
   }

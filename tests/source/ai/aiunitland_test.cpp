@@ -271,7 +271,8 @@ TEST_F(AIUnitLandTest, TheRecordsWaysAskedLastSendTheDivisionsWhereAskingEveryWa
 }
 
 // Records given one by one are found as a map written in the same order would find them: each province's last
-// record, none for a province never given; the same index twice over leaves no entry of the first filling.
+// record, none for a province never given; the same index twice over leaves no entry of the first filling. An
+// agent's record map written so holds the same entries in id order, and an index over it finds what it holds.
 TEST(FrontRecordIndexTest, EachProvinceFindsTheLastRecordGivenForItAsAMapWould)
 {
   std::vector<std::unique_ptr<CProvince>> owned;
@@ -280,21 +281,34 @@ TEST(FrontRecordIndexTest, EachProvinceFindsTheLastRecordGivenForItAsAMapWould)
   const auto province = [&owned](size_t at) -> const CProvince& { return *owned[at]; };
   std::vector<CFrontRecord> records(6);
   const std::vector<std::pair<size_t, size_t>> given = {{0, 0}, {1, 1}, {0, 2}, {2, 3}, {1, 4}, {0, 5}};
+  CFrontRecordMap agents;
   for (int32_t filling = 0; filling < 2; ++filling)
   {
     std::map<int32_t, CFrontRecord*> map;
     ai::CFrontRecordIndex index;
+    agents.Clear();
     for (const auto& [at, record] : given)
     {
       map[province(at).GetId()] = &records[record];
       index.Add(province(at), &records[record]);
+      agents.Set(province(at).GetId(), &records[record]);
     }
     index.Seal();
+    const ai::CFrontRecordIndex overAgents(agents);
+    EXPECT_EQ(agents.GetEntries(), std::vector<CFrontRecordMap::Entry>(map.begin(), map.end())) << filling;
     for (size_t at = 0; at < owned.size(); ++at)
-      EXPECT_EQ(index.At(&province(at)), ai::RecordAt(map, &province(at))) << at << ", filling " << filling;
+    {
+      const auto found = map.find(province(at).GetId());
+      CFrontRecord* const expected = found != map.end() ? found->second : nullptr;
+      EXPECT_EQ(index.At(&province(at)), expected) << at << ", filling " << filling;
+      EXPECT_EQ(overAgents.At(&province(at)), expected) << at << ", filling " << filling;
+      EXPECT_EQ(ai::RecordAt(agents, &province(at)), expected) << at << ", filling " << filling;
+      EXPECT_EQ(agents.Contains(province(at).GetId()), expected != nullptr) << at << ", filling " << filling;
+    }
     EXPECT_EQ(index.At(&province(0)), &records[5]);
     EXPECT_EQ(index.At(&province(3)), nullptr);
     EXPECT_EQ(index.At(nullptr), nullptr);
+    EXPECT_EQ(overAgents.At(nullptr), nullptr);
   }
 }
 
