@@ -27,6 +27,7 @@
 #include "unit/unitbase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -414,7 +415,10 @@ std::vector<CUnit*> WalkedUnits(const CCountry& country, bool lentFirst, TAccept
     for (size_t at = 0; at < units.size(); ++at)
     {
       if (at + 8 < units.size())
+      {
         PrefetchLines(units[at + 8], 2);
+        PrefetchForRead(&units[at + 8]->GetStandingFlags());
+      }
       if (!units[at]->IsExpeditionary())
         take(units[at], true);
     }
@@ -448,7 +452,7 @@ template <typename TUnits, typename TParts> void PrefetchSubUnitsAhead(const TUn
     PrefetchForRead(walked[at + 4]->GetSubUnits().data());
   if (at + 2 < walked.size())
     for (const std::unique_ptr<CSubUnit>& subUnit : walked[at + 2]->GetSubUnits())
-      PrefetchLines(subUnit.get(), 5);
+      PrefetchLines(subUnit.get(), 3);
   if (at + 1 < walked.size())
     for (const std::unique_ptr<CSubUnit>& subUnit : walked[at + 1]->GetSubUnits())
       parts(*subUnit);
@@ -520,11 +524,18 @@ CFixedPoint64 CDistributeReinforcement::Spend(CFixedPoint64, bool)
   {
     PrefetchSubUnitsAhead(walked, at, [](const CSubUnit&) {});
     CUnit* unit = walked[at];
-    const int64_t rate = ReinforcementRate(*unit, baseCounts);
+    // The rate reads the unit's base and its units: only a sub-unit that needs reinforcement asks for it.
+    int64_t rate = 0;
+    bool rateKnown = false;
     for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
     {
       if (!subUnit->NeedsReinforcement())
         continue;
+      if (!rateKnown)
+      {
+        rate = ReinforcementRate(*unit, baseCounts);
+        rateKnown = true;
+      }
       const CSubUnitDefinition& type = subUnit->GetDefinition();
       // A type or sub-unit without strength or build time cannot be refilled: the shares below divide by them.
       const int64_t maxManpower = subUnit->GetMaxManpowerStrength().GetRaw();
@@ -594,17 +605,43 @@ CFixedPoint64 CDistributeUpgrade::Spend(CFixedPoint64, bool)
   int64_t moneyLeft = (GetPercentage() * CFixedPoint64::FromFixedPoint(m_Need)).ToFixedPoint().GetRaw();
   int64_t need = 0;
   int32_t workedOn = 0;
+  // Levels seldom change, and a sub-unit's slots only by this walk or a new type or model: a sub-unit whose slots
+  // were last found level with these levels, and have not changed since, has nothing to raise.
+  if (m_LevelsMark == 0 || status.GetLevels() != m_MarkedLevels)
+  {
+    static std::atomic<uint64_t> s_LastMark{0};
+    m_MarkedLevels = status.GetLevels();
+    m_LevelsMark = ++s_LastMark;
+  }
+  const auto lagging = [&status](const CSubUnit& subUnit)
+  {
+    for (const CSubUnit::STechnologyEntry& slot : subUnit.GetTechnologyEntries())
+      if (slot.technology != nullptr && slot.technology->CanUpgrade() &&
+          slot.level < status.GetLevel(slot.technology->GetIndex()))
+        return true;
+    return false;
+  };
   const std::vector<CUnit*> walked = WalkedUnits(country, true, [](const CUnit& unit, bool)
                                                 { return unit.GetStandingFlags().CanUpgrade(); });
   for (size_t at = 0; at < walked.size(); ++at)
   {
-    PrefetchSubUnitsAhead(walked, at, [](const CSubUnit& subUnit)
-                          { PrefetchForRead(subUnit.GetTechnologyEntries().data()); });
+    PrefetchSubUnitsAhead(walked, at, [mark = m_LevelsMark](const CSubUnit& subUnit)
+                          {
+                            if (subUnit.GetUpgradeMark() != mark)
+                              PrefetchForRead(subUnit.GetTechnologyEntries().data());
+                          });
     CUnit* unit = walked[at];
     const bool lentByThisCountry = unit->GetExpeditionaryOwner() == country.GetCountryTag();
     bool raised = false;
     for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
     {
+      if (subUnit->GetUpgradeMark() == m_LevelsMark)
+        continue;
+      if (!lagging(*subUnit))
+      {
+        subUnit->SetUpgradeMark(m_LevelsMark);
+        continue;
+      }
       std::vector<CSubUnit::STechnologyEntry>& slots = subUnit->GetTechnologyEntries();
       const CSubUnitDefinition& type = subUnit->GetDefinition();
       const int32_t levels = subUnit->GetTechnologyLevelSum();

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <map>
 #include <utility>
+#include <vector>
 
 class CCountry;
 
@@ -167,6 +168,10 @@ public:
 private:
   CFixedPoint64 m_WorkedOnToday;
   CFixedPoint m_Need;
+  // The country's technology levels when the walk last took a mark for them, and that mark: a sub-unit marked
+  // with it had no entry behind them (machine-local; a new game or a load marks anew).
+  std::vector<int32_t> m_MarkedLevels;
+  uint64_t m_LevelsMark = 0;
 };
 
 class CDistributeReinforcement : public CDistributionSetting

@@ -166,6 +166,7 @@ CSubUnit::~CSubUnit()
 void CSubUnit::SetDefinition(const CSubUnitDefinition& type)
 {
   m_Type = GetSharedSubUnitCopy(type);
+  m_UpgradeMark = 0;
   for (const CTechnology* technology : type.GetTechnologies())
     m_Technologies.push_back({technology, 0, CFixedPoint()});
   m_CurrentMorale = m_Type->GetDefaultMorale();
@@ -506,6 +507,7 @@ void CSubUnit::ReadTechnology(ScriptReader& reader)
                                   [technology](const STechnologyEntry& own) { return own.technology == technology; });
   if (entry != m_Technologies.end())
   {
+    m_UpgradeMark = 0;
     entry->level = saved.m_Level;
     entry->value = saved.m_Value;
   }
@@ -571,6 +573,7 @@ void CSubUnit::AfterRead()
     {
       model->ApplyToSubUnit(*this);
       const CTechnologyStatus& research = country->GetTechnologyStatus();
+      m_UpgradeMark = 0;
       for (STechnologyEntry& entry : m_Technologies)
         if (entry.technology != nullptr && !entry.technology->IsChange() && entry.level == 0)
           entry.level = research.GetLevel(entry.technology->GetIndex());

@@ -91,7 +91,16 @@ public:
   // A ship's slot components from the model's slots.
   void ApplyHistoricalModel(const CHistoricalModel& model);
   const std::vector<STechnologyEntry>& GetTechnologyEntries() const { return m_Technologies; }
-  std::vector<STechnologyEntry>& GetTechnologyEntries() { return m_Technologies; }
+  // For a change of the entries: it clears the upgrade mark.
+  std::vector<STechnologyEntry>& GetTechnologyEntries()
+  {
+    m_UpgradeMark = 0;
+    return m_Technologies;
+  }
+  // The mark of the technology levels against which no entry was last found behind (0: not looked at since the
+  // entries changed). The upgrade walk passes the sub-unit while its country's levels keep that mark.
+  uint64_t GetUpgradeMark() const { return m_UpgradeMark; }
+  void SetUpgradeMark(uint64_t mark) { m_UpgradeMark = mark; }
   // The entries as (technology, level) pairs, as the model lists compare them.
   TechnologyLevels GetTechnologyLevels() const;
   int32_t GetTechnologyLevelSum() const { return m_TechnologyLevelSum; }
@@ -257,16 +266,20 @@ private:
   // The amount becomes the current ammunition and the capacity of the store.
   void FillAmmunition(int32_t store, CFixedPoint amount);
 
+  // What the day's and the hour's walks over every sub-unit read lies together, in the object's first lines.
   CFixedPoint m_ManpowerStrength = CFixedPoint(100);
   CFixedPoint m_EquipmentStrength = CFixedPoint(100);
+  std::shared_ptr<const CSubUnitDefinition> m_Type;
+  CUnit* m_Unit = nullptr;
+  CFixedPoint m_Organisation = CFixedPoint(100);
+  int32_t m_TechnologyLevelSum = 0;
+  uint64_t m_UpgradeMark = 0;
+  CFixedPoint m_CurrentMorale;
   CFixedPoint m_HighestManpowerStrength;
   CFixedPoint m_HighestEquipmentStrength;
   CCountryTag m_Builder;
   CFixedPoint m_Experience;
   CCombatModifiers m_CombatModifiers;
-  std::shared_ptr<const CSubUnitDefinition> m_Type;
-  CFixedPoint m_Organisation = CFixedPoint(100);
-  CFixedPoint m_CurrentMorale;
   CProvince* m_Home = nullptr;
   CString m_Name;
   std::vector<STechnologyEntry> m_Technologies;
@@ -280,12 +293,10 @@ private:
   CFixedPoint m_PendingEquipmentDamage;
   CFixedPoint m_PendingManpowerDamage;
   CFixedPoint m_PendingOrganisationDamage;
-  CUnit* m_Unit = nullptr;
   CUnit* m_ListHolder = nullptr;
   CID m_LinkedSubUnit;
   int32_t m_DefencePointsUsed = 0;
   CFixedPoint m_CurrentDistance;
-  int32_t m_TechnologyLevelSum = 0;
   int32_t m_HistoricalModel = -1;
   bool m_Ready = true;
   std::array<CFixedPoint, AMMUNITION_STORES> m_CurrentAmmunition{};

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -661,6 +662,86 @@ TEST_F(ArmedSliderTest, UpgradeRaisesLaggingSlotsFromYesterdaysNeedAndAFreeTypeE
     upgrade.Spend(CFixedPoint64(), false);
     EXPECT_EQ(First(unit).GetTechnologyEntries()[0].value.GetRaw(), c.value) << c.name;
     EXPECT_EQ(First(unit).GetTechnologyEntries()[0].level, c.level) << c.name;
+  }
+  CTechnologyDataBase::DestroyInstance();
+}
+
+// A sub-unit the walk found level with its country's technologies is passed over the next days, until the levels
+// or its slots change, or another country walks it; a lagging sub-unit that joins is raised at once.
+TEST_F(ArmedSliderTest, UpgradeFindsASlotBehindAgainAfterAnyChangeOfLevelsSlotsOrCountry)
+{
+  const CTechnology& kit = *LoadTechnologies("kit = { militia = { soft_attack = 1 } }").GetTechnology("kit");
+  const auto subUnitAt = [&kit](int32_t level)
+  {
+    std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("militia"));
+    subUnit->GetTechnologyEntries() = {{&kit, level, CFixedPoint()}};
+    return subUnit;
+  };
+  struct SCase
+  {
+    const char* name;
+    // Changes the unit and answers the sub-unit that lags after it.
+    std::function<CSubUnit&(CUnit&)> change;
+    // The level a free type reaches in a day.
+    int32_t raisedTo;
+  };
+  const SCase cases[] = {
+      {"the country's level rises",
+       [&kit](CUnit& unit) -> CSubUnit&
+       {
+         Of("AAA").GetTechnologyStatus().SetLevel(kit.GetIndex(), 3);
+         return First(unit);
+       },
+       3},
+      {"the slot is set back",
+       [](CUnit& unit) -> CSubUnit&
+       {
+         First(unit).GetTechnologyEntries()[0].level = 1;
+         return First(unit);
+       },
+       2},
+      {"a sub-unit behind joins",
+       [&subUnitAt](CUnit& unit) -> CSubUnit&
+       {
+         unit.AddSubUnit(subUnitAt(1));
+         return *unit.GetSubUnits().back();
+       },
+       2},
+      {"the unit goes to a country further on",
+       [&kit](CUnit& unit) -> CSubUnit&
+       {
+         Of("AAA").RemoveUnit(&unit);
+         unit.SetOwner(CCountryTag::Find("BBB"));
+         Of("BBB").AddUnit(&unit);
+         Of("BBB").GetTechnologyStatus().SetLevel(kit.GetIndex(), 3);
+         return First(unit);
+       },
+       3},
+  };
+  for (const SCase& c : cases)
+  {
+    for (const char* tag : {"AAA", "BBB"})
+    {
+      Of(tag).Reset();
+      Of(tag).GetTechnologyStatus().SetLevel(kit.GetIndex(), 2);
+    }
+    auto* unit = new CArmy(CCountryTag::Find("AAA"));
+    unit->AddSubUnit(subUnitAt(2));
+    Of("AAA").AddUnit(unit);
+    // The sub-units worked on in the unit's country's walk of the day.
+    const auto workedOn = [unit]()
+    {
+      auto& upgrade =
+          dynamic_cast<CDistributeUpgrade&>(unit->GetOwner().GetCountry()->GetSlider(CDistributionSetting::UPGRADE));
+      upgrade.Spend(CFixedPoint64(), false);
+      return upgrade.GetWorkedOnToday().ToFixedPoint().GetTruncated();
+    };
+    EXPECT_EQ(workedOn(), 0) << c.name << ": level with the country";
+    EXPECT_EQ(workedOn(), 0) << c.name << ": and the next day";
+    const CSubUnit& lagging = c.change(*unit);
+    EXPECT_EQ(workedOn(), 1) << c.name;
+    EXPECT_EQ(lagging.GetTechnologyEntries()[0].level, c.raisedTo) << c.name;
+    EXPECT_EQ(workedOn(), 0) << c.name << ": level again";
   }
   CTechnologyDataBase::DestroyInstance();
 }
