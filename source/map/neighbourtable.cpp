@@ -28,10 +28,13 @@ const CNeighbourTable& CNeighbourTable::Of(const CMap& map)
   table.m_First.assign(count + 1, 0);
   table.m_Ids.clear();
   table.m_Passable.clear();
+  table.m_Land.assign(count, 0);
   for (size_t id = 0; id < count; ++id)
   {
     table.m_First[id] = static_cast<int32_t>(table.m_Ids.size());
-    if (const CProvinceTemplate* shape = TemplateOf(map, static_cast<int32_t>(id)))
+    const CProvinceTemplate* shape = TemplateOf(map, static_cast<int32_t>(id));
+    table.m_Land[id] = shape != nullptr && shape->IsLand() ? 1 : 0;
+    if (shape != nullptr)
       for (const CAdjacency& adjacency : shape->GetAdjacencies())
       {
         table.m_Ids.push_back(adjacency.neighbour);

@@ -26,6 +26,12 @@ public:
   // Empty for an id out of range or a province without template. A debug build checks the row against the
   // province's template, so that a change of the graph the serial missed fails every test that reaches it.
   SRow Get(int32_t id) const;
+  // Whether the province of the id has a land template (the templates are made with the map's graph, so the
+  // serial covers them); false out of range and without template.
+  bool IsLand(int32_t id) const
+  {
+    return id >= 0 && static_cast<size_t>(id) < m_Land.size() && m_Land[static_cast<size_t>(id)] != 0;
+  }
 
 private:
   const CMap* m_Map = nullptr;
@@ -33,4 +39,5 @@ private:
   std::vector<int32_t> m_First;
   std::vector<int32_t> m_Ids;
   std::vector<uint8_t> m_Passable;
+  std::vector<uint8_t> m_Land;
 };

@@ -9,6 +9,7 @@
 #include "espionage/spypresence.h"
 #include "ingame/ingameidler.h"
 #include "map/map.h"
+#include "map/neighbourtable.h"
 #include "map/provincetemplate.h"
 #include "messages/messagehandler.h"
 #include "messages/messagevalue.h"
@@ -491,7 +492,7 @@ public:
     const int32_t id = province.GetId();
     const CCountryTag& controllerTag = province.GetController();
     const int32_t controller = controllerTag.GetIndex();
-    const bool land = IsLandProvince(province);
+    const bool land = IsMapProvince(id, &province) ? m_Neighbours->IsLand(id) : IsLandProvince(province);
     VisitSpies(province, controller);
 
     // The controller, those who share its knowledge and, for the rebels, the countries they fight for.
@@ -512,17 +513,16 @@ public:
     // What the controller sees across its borders; whether its own armies would read more than that.
     bool ownArmiesReadMore = false;
     const int32_t decryption = CodeOf(m_Decryption, controller, KEYWORD_DECRYPTION);
-    if (const CProvinceTemplate* provinceTemplate = province.GetTemplate())
-      for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
-      {
-        if (!IsLandId(adjacency.neighbour))
-          continue;
-        Raise(adjacency.neighbour, controller, 3);
-        for (int32_t sharer : sharers)
-          Raise(adjacency.neighbour, sharer, 3);
-        ownArmiesReadMore = ownArmiesReadMore ||
-                            decryption > CodeOf(m_Encryption, ControllerOf(adjacency.neighbour), KEYWORD_ENCRYPTION);
-      }
+    ForEachNeighbour(province, [&](int32_t neighbour)
+    {
+      if (!IsLandId(neighbour))
+        return;
+      Raise(neighbour, controller, 3);
+      for (int32_t sharer : sharers)
+        Raise(neighbour, sharer, 3);
+      ownArmiesReadMore =
+          ownArmiesReadMore || decryption > CodeOf(m_Encryption, ControllerOf(neighbour), KEYWORD_ENCRYPTION);
+    });
 
     // The units, unless they are all the controller's and add nothing to its borders' 3 (most provinces).
     m_ArmiesSeen.clear();
@@ -881,11 +881,40 @@ private:
     VisitArmyNeighbours(province, country);
   }
 
+  // A province that is the map's own (the game's case, not every test's): the map's flat tables of land,
+  // neighbours and controllers answer for it, without a read of the province and its template.
+  bool IsMapProvince(int32_t id, const CProvince* province) const
+  {
+    return m_Map != nullptr && province != nullptr && m_Map->GetProvince(id) == province;
+  }
+
+  // Each neighbour's id in the order of the province's template.
+  template <typename Visit> void ForEachNeighbour(const CProvince& province, Visit&& visit)
+  {
+    if (IsMapProvince(province.GetId(), &province))
+    {
+      const CNeighbourTable::SRow row = m_Neighbours->Get(province.GetId());
+      for (size_t i = 0; i < row.count; ++i)
+        visit(row.ids[i]);
+      return;
+    }
+    if (const CProvinceTemplate* provinceTemplate = province.GetTemplate())
+      for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+        visit(adjacency.neighbour);
+  }
+
   // Whether the province of the id is land, and its controller's index; read once a pass.
   bool IsLandId(int32_t id)
   {
     if (id < 0)
       return false;
+    if (const CProvince* province = m_State.GetProvince(id); IsMapProvince(id, province))
+    {
+#ifndef NDEBUG
+      KESTREL_ASSERT(m_Neighbours->IsLand(id) == IsLandProvince(*province));
+#endif
+      return m_Neighbours->IsLand(id);
+    }
     if (static_cast<size_t>(id) >= m_Land.size())
       m_Land.resize(static_cast<size_t>(id) + 1, -1);
     int8_t& land = m_Land[static_cast<size_t>(id)];
@@ -900,6 +929,15 @@ private:
   {
     if (id < 0)
       return 0;
+    if (const CProvince* province = m_State.GetProvince(id);
+        IsMapProvince(id, province) && static_cast<size_t>(id) < m_Map->GetControllerIndices().size())
+    {
+      const int32_t controller = m_Map->GetControllerIndices()[static_cast<size_t>(id)];
+#ifndef NDEBUG
+      KESTREL_ASSERT(controller == province->GetController().GetIndex());
+#endif
+      return controller;
+    }
     if (static_cast<size_t>(id) >= m_Controllers.size())
       m_Controllers.resize(static_cast<size_t>(id) + 1, -1);
     int32_t& controller = m_Controllers[static_cast<size_t>(id)];
@@ -927,15 +965,12 @@ private:
   // An army reads its neighbours as far as its country's decryption outdoes their controllers' encryption.
   void VisitArmyNeighbours(const CProvince& province, int32_t country)
   {
-    const CProvinceTemplate* provinceTemplate = province.GetTemplate();
-    if (provinceTemplate == nullptr)
-      return;
     const int32_t decryption = CodeOf(m_Decryption, country, KEYWORD_DECRYPTION);
-    for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+    ForEachNeighbour(province, [&](int32_t neighbour)
     {
-      if (!IsLandId(adjacency.neighbour))
-        continue;
-      const int32_t lead = decryption - CodeOf(m_Encryption, ControllerOf(adjacency.neighbour), KEYWORD_ENCRYPTION);
+      if (!IsLandId(neighbour))
+        return;
+      const int32_t lead = decryption - CodeOf(m_Encryption, ControllerOf(neighbour), KEYWORD_ENCRYPTION);
       int32_t level = 3;
       if (lead < 0)
         level = 2;
@@ -943,8 +978,8 @@ private:
         level = 4;
       else if (lead > 1000)
         level = lead / 1000 + 3;
-      Raise(adjacency.neighbour, country, level);
-    }
+      Raise(neighbour, country, level);
+    });
   }
 
   // The province's radar: two rings around it for its controller, the inner one sharper.
@@ -997,7 +1032,10 @@ private:
   std::vector<std::vector<int32_t>> m_Sharers;
   // By controller index; empty until first asked.
   std::vector<SSpies> m_Spies;
-  // By province id: -1 until first asked.
+  // Null without a map; the map's table of neighbours and land otherwise.
+  const CMap* m_Map = GetMap();
+  const CNeighbourTable* m_Neighbours = m_Map != nullptr ? &CNeighbourTable::Of(*m_Map) : nullptr;
+  // By province id, without the map's tables: -1 until first asked.
   std::vector<int8_t> m_Land;
   std::vector<int32_t> m_Controllers;
   // The countries whose armies in the province visited read their neighbours already.
@@ -1029,14 +1067,25 @@ void RecomputeProvinceKnowledge(CGameState& state)
   knowledge.Reserve(static_cast<int32_t>(state.GetProvinces().size()), state.GetCountryCount());
   CKnowledgePass pass(state, false);
   pass.FillAllSpies();
-  // Each visit reads the province, its template and the template's adjacencies: asked for in stages ahead.
+  // Each visit reads the province's first two lines (controller, units) and, for a province that is not the
+  // map's own, its template and the template's adjacencies: asked for in stages ahead. The map's provinces
+  // are read through its flat tables.
   const std::vector<CProvince*>& provinces = state.GetProvinces();
-  const auto templateOf = [&provinces](size_t at)
-  { return at < provinces.size() && provinces[at] != nullptr ? provinces[at]->GetTemplate() : nullptr; };
+  const CMap* map = GetMap();
+  const auto templateOf = [&provinces, map](size_t at) -> const CProvinceTemplate*
+  {
+    if (at >= provinces.size() || provinces[at] == nullptr ||
+        (map != nullptr && map->GetProvince(static_cast<int32_t>(at)) == provinces[at]))
+      return nullptr;
+    return provinces[at]->GetTemplate();
+  };
   for (size_t at = 0; at < provinces.size(); ++at)
   {
-    if (at + 16 < provinces.size())
+    if (at + 16 < provinces.size() && provinces[at + 16] != nullptr)
+    {
       PrefetchForRead(provinces[at + 16]);
+      PrefetchForRead(reinterpret_cast<const char*>(provinces[at + 16]) + 64);
+    }
     if (const CProvinceTemplate* ahead = templateOf(at + 8))
       PrefetchForRead(&ahead->GetAdjacencies());
     if (const CProvinceTemplate* ahead = templateOf(at + 4); ahead != nullptr && !ahead->GetAdjacencies().empty())

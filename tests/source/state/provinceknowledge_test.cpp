@@ -7,6 +7,7 @@
 #include "messages/messagehandler.h"
 #include "province/province.h"
 #include "source/map/sampleworld.h"
+#include "support/provincetestaccess.h"
 #include "state/currentgamestate.h"
 #include "support/scriptio.h"
 #include "support/unittypes.h"
@@ -231,6 +232,33 @@ TEST_F(ProvinceKnowledgeTest, AnArmyReadsItsNeighboursByDecryptionOverTheirContr
     ids.Append(6);
     UpdateProvinceKnowledge(State(), ids);
     EXPECT_EQ(Level(7, m_West), test.hourly) << "decryption " << test.decryption << " in the hour's update";
+  }
+}
+
+// An army's reading of a neighbour follows the neighbour's controller of the day: its encryption is the new
+// controller's after each change of control, in the day's recompute and the hour's update alike.
+TEST_F(ProvinceKnowledgeTest, AnArmyReadsANeighbourByTheEncryptionOfItsControllerOfTheDay)
+{
+  SetCodes(m_West, "decryption = 1");
+  SetCodes(m_East, "encryption = 2");
+  SetCodes(m_North, "encryption = 0");
+  Place(CUnit::KIND_DIVISION, m_West, "rifles", 6);
+  struct SStep
+  {
+    CCountryTag controller;
+    int32_t level;
+  };
+  const SStep steps[] = {{m_East, 2}, {m_North, 4}, {m_East, 2}, {m_West, 10}, {m_North, 4}};
+  for (const SStep& step : steps)
+  {
+    ProvinceTestAccess::SetController(Province(7), step.controller);
+    RecomputeProvinceKnowledge(State());
+    EXPECT_EQ(Level(7, m_West), step.level) << step.controller.GetTag();
+    Knowledge().ClearLevels();
+    CList<int32_t> ids;
+    ids.Append(6);
+    UpdateProvinceKnowledge(State(), ids);
+    EXPECT_EQ(Level(7, m_West), std::min(step.level, 4)) << step.controller.GetTag() << " in the hour's update";
   }
 }
 
