@@ -8,6 +8,7 @@
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
+#include "ai/areamemo.h"
 #include "commands/plancommands.h"
 #include "core/log.h"
 #include "country/country.h"
@@ -127,83 +128,23 @@ namespace
 {
 bool FindEnemyNeighbour(const COwnerArea* area)
 {
-  const CCountryTag owner = area->GetOwnerTag();
+  const CCountryTag owner = ai::OwnerTagOf(area);
   for (const COwnerArea::SNeighbour* neighbour : area->GetNeighbours())
     if (neighbour != nullptr && neighbour->weight > 0 && neighbour->area != nullptr && neighbour->area->IsValid() &&
-        IsEnemyOf(owner, neighbour->area->GetOwnerTag()))
+        IsEnemyOf(owner, ai::OwnerTagOf(neighbour->area)))
       return true;
   return false;
 }
-
-// The answers for the owner areas by address, while the areas, their first provinces' controllers and the war
-// flags stay as they were when they were found: that is all an answer reads. The transport and the front ask it
-// for every area of a theatre each pass, and each answer reads every neighbour area and its first province, each
-// a wait of its own. Open addressing in one block, at most half used, looked up only: no order of it reaches
-// anything. A load moves the area serial, so nothing of one game answers in the next.
-class CEnemyNeighbourMemo
-{
-public:
-  bool Get(const COwnerArea* area)
-  {
-    const uint64_t serial = GetAreaSearchSerial();
-    const uint64_t flags = CRelationFlags::GetChangeCount();
-    if (serial != m_Serial || flags != m_Flags || m_Slots.empty())
-    {
-      m_Serial = serial;
-      m_Flags = flags;
-      m_Slots.assign(std::max<size_t>(m_Slots.size(), 1024), SSlot());
-      m_Used = 0;
-    }
-    const size_t mask = m_Slots.size() - 1;
-    size_t at = Hash(area) & mask;
-    for (; m_Slots[at].area != nullptr; at = (at + 1) & mask)
-      if (m_Slots[at].area == area)
-        return m_Slots[at].answer;
-    const bool answer = FindEnemyNeighbour(area);
-    m_Slots[at] = {area, answer};
-    if (++m_Used * 2 > m_Slots.size())
-      Grow();
-    return answer;
-  }
-
-private:
-  struct SSlot
-  {
-    const COwnerArea* area = nullptr;
-    bool answer = false;
-  };
-  static size_t Hash(const COwnerArea* area)
-  {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(area) >> 4) * 0x9E3779B97F4A7C15ull >> 20);
-  }
-  void Grow()
-  {
-    std::vector<SSlot> old(m_Slots.size() * 2);
-    old.swap(m_Slots);
-    const size_t mask = m_Slots.size() - 1;
-    for (const SSlot& slot : old)
-      if (slot.area != nullptr)
-      {
-        size_t at = Hash(slot.area) & mask;
-        while (m_Slots[at].area != nullptr)
-          at = (at + 1) & mask;
-        m_Slots[at] = slot;
-      }
-  }
-
-  uint64_t m_Serial = 0;
-  uint64_t m_Flags = 0;
-  std::vector<SSlot> m_Slots;
-  size_t m_Used = 0;
-};
 } // namespace
 
 bool HasEnemyNeighbour(const COwnerArea* area)
 {
   if (area == nullptr || !area->IsValid())
     return false;
-  thread_local CEnemyNeighbourMemo memo;
-  return memo.Get(area);
+  // The transport and the front ask it for every area of a theatre each pass: the answers are kept while the areas,
+  // their first provinces' controllers and the war flags stay, which is all an answer reads.
+  thread_local TAreaMemo<bool> memo;
+  return memo.Get(area, GetAreaSearchSerial(), CRelationFlags::GetChangeCount(), [area] { return FindEnemyNeighbour(area); });
 }
 
 bool CAIUnit::IsPureAI() const
@@ -278,7 +219,7 @@ void CAIUnit::UpdateUnitOpsArea(CTheatre* theatre)
   {
     if (area == nullptr || !IsAreaToProtect(*country, area))
       continue;
-    const CCountry* owner = CountryOf(area->GetOwnerTag());
+    const CCountry* owner = CountryOf(ai::OwnerTagOf(area));
     if (owner == nullptr)
       continue;
     for (const CTheatre* allied : owner->GetAIStrategy().GetTheatres())
@@ -716,7 +657,7 @@ bool CAIUnit::UpdateSubOpsArea()
       const CProvince* at = division->GetLocation();
       const COwnerArea* area = at != nullptr ? at->GetOwnerArea() : nullptr;
       if (area == nullptr || !area->IsValid() || area == point->GetOwnerArea() || Holds(seen, area) ||
-          !country->IsAlliedOrCobelligerent(area->GetOwnerTag()))
+          !country->IsAlliedOrCobelligerent(ai::OwnerTagOf(area)))
         continue;
       seen.push_back(area);
       const auto heading = [&](const std::vector<const CUnit*>& units)
@@ -1042,7 +983,7 @@ void CAIUnit::CalcFrontWeights()
   {
     if (area == nullptr || !area->IsValid())
       continue;
-    const CCountryTag owner = area->GetOwnerTag();
+    const CCountryTag owner = ai::OwnerTagOf(area);
     for (CProvince* province : area->GetProvinces())
     {
       if (m_OpsProvinces.Contains(province) || province->GetTemplate() == nullptr)

@@ -9,6 +9,7 @@
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
+#include "ai/areamemo.h"
 #include "core/fixedpoint.h"
 #include "core/log.h"
 #include "country/country.h"
@@ -140,7 +141,7 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
   const CCountry* country = GetCountry();
   const CAIStrategy& strategy = country->GetAIStrategy();
   const CCountryTag& own = country->GetCountryTag();
-  const CCountryTag areaTag = area->GetOwnerTag();
+  const CCountryTag areaTag = ai::OwnerTagOf(area);
   const bool pureAI = IsPureAI();
   const CUnit* unit = GetUnit();
   const CTheatre* theatre = GetTheatre();
@@ -338,7 +339,7 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
   for (const COwnerArea* enemyArea : enemyAreas)
   {
     needs.enemyProvinces += enemyArea->GetProvinceCount();
-    holders.push_back(CountryOf(enemyArea->GetOwnerTag()));
+    holders.push_back(CountryOf(ai::OwnerTagOf(enemyArea)));
   }
   std::vector<const COwnerArea*>& holdersAreas = lists.holdersAreas;
   for (size_t next = 0; next < enemyAreas.size(); ++next)
@@ -447,7 +448,7 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
   if (area == nullptr || country == nullptr)
     return 1;
   const CCountryTag& own = country->GetCountryTag();
-  const CCountryTag areaTag = area->GetOwnerTag();
+  const CCountryTag areaTag = ai::OwnerTagOf(area);
   if (country->IsEnemy(areaTag))
     return AreaAttackDivisions(area);
 
