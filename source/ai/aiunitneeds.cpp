@@ -54,17 +54,6 @@ bool IsTag(const CCountryTag& tag, const char* letters)
   return tag.IsValid() && std::strcmp(tag.GetTag(), letters) == 0;
 }
 
-// Calls visit for every passable land neighbour, in adjacency order, until it answers true.
-template <typename Visit> bool AnyPassableLand(const CProvince* province, Visit visit)
-{
-  if (province == nullptr || province->GetTemplate() == nullptr)
-    return false;
-  for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
-    if (adjacency.kind != ADJACENCY_IMPASSABLE)
-      if (CProvince* neighbour = ProvinceById(adjacency.neighbour); IsLand(neighbour) && visit(neighbour))
-        return true;
-  return false;
-}
 
 bool AreNeighbourAreas(const COwnerArea* area, const COwnerArea* other)
 {
@@ -653,9 +642,8 @@ float CAIUnit::GetProvinceProtectionValue(const CProvince* province) const
   const CCountry* watcher = watching ? CountryOf(CCountryTag::Find("GER")) : nullptr;
   int32_t sum = 0;
   int32_t count = 0;
-  const bool hostile = AnyPassableLand(province, [&](const CProvince* neighbour)
+  const bool hostile = ai::AnyLandNeighbourHolder(province, [&](int32_t, const CCountryTag& controller)
   {
-    const CCountryTag& controller = neighbour->GetController();
     if (exposed && strategy.IsHostile(controller))
       return true;
     // The watched border: a neighbour whose ground the strong country beside it might march through.
