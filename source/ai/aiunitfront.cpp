@@ -390,11 +390,8 @@ bool CAIUnit::UpdateFrontState()
   {
     if (SameCountry(province->GetController(), country->GetCountryTag()) || !pureAI)
       m_OwnFront = true;
-    ForEachPassable(province, [&](const CProvince* neighbour, int32_t)
+    ai::AnyLandNeighbourHolder(province, [&](int32_t, const CCountryTag& controller)
     {
-      if (!IsLand(neighbour))
-        return;
-      const CCountryTag& controller = neighbour->GetController();
       if (country->IsEnemy(controller))
       {
         m_FrontAtWar = true;
@@ -402,6 +399,7 @@ bool CAIUnit::UpdateFrontState()
       }
       else if (strategy.IsHostile(controller))
         m_FrontHostile = true;
+      return false;
     });
   }
   return m_FrontAtWar;
@@ -781,11 +779,12 @@ void CAIUnit::AnalyseFront(const CList<CProvince*>& front)
   if (country == nullptr)
     return;
   for (const CProvince* province : front)
-    ForEachPassable(province, [&](CProvince* neighbour, int32_t)
+    ai::AnyLandNeighbourHolder(province, [&](int32_t id, const CCountryTag& controller)
     {
-      if (IsLand(neighbour) && !country->IsFriend(neighbour->GetController(), false) &&
-          !m_EnemyBorderProvinces.Contains(neighbour))
-        m_EnemyBorderProvinces.Append(neighbour);
+      if (!country->IsFriend(controller, false))
+        if (CProvince* neighbour = ProvinceById(id); !m_EnemyBorderProvinces.Contains(neighbour))
+          m_EnemyBorderProvinces.Append(neighbour);
+      return false;
     });
   const CUnit* unit = GetUnit();
   if (unit == nullptr)
@@ -1006,18 +1005,18 @@ void CAIUnit::CalcFrontWeights()
     bool hostile = false;
     int32_t allies = 0;
     int32_t border = 0;
-    ForEachPassable(province, [&](const CProvince* neighbour, int32_t)
+    // A neighbour is read only for its area, where its controller is not hostile.
+    ai::AnyLandNeighbourHolder(province, [&](int32_t id, const CCountryTag& controller)
     {
-      if (!IsLand(neighbour))
-        return;
-      const CCountryTag& controller = neighbour->GetController();
+      CProvince* const neighbour = ProvinceById(id);
       if (strategy.IsHostile(controller) ||
           Holds(objectiveAreas, static_cast<const COwnerArea*>(neighbour->GetOwnerArea())))
         hostile = true;
       if (country->IsAlliedOrCobelligerent(controller))
         ++allies;
-      else if (m_EnemyBorderProvinces.Contains(const_cast<CProvince*>(neighbour)))
+      else if (m_EnemyBorderProvinces.Contains(neighbour))
         ++border;
+      return false;
     });
     int32_t defend = strategy.GetDefendValue(province->GetId()) / 2;
     float weight = 10.0f;
