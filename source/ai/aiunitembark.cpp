@@ -5,6 +5,7 @@
 
 #include "ai/ai.h"
 #include "ai/aiunitland_local.h"
+#include "ai/areamemo.h"
 #include "commands/structurecommands.h"
 #include "commands/unitcommands.h"
 #include "config/defines.h"
@@ -359,7 +360,7 @@ CProvince* CAIUnit::FindWeakEnemyCoast(const CProvince* province) const
   for (const COwnerArea::SNeighbour* neighbour : area->GetNeighbours())
   {
     if (neighbour == nullptr || neighbour->weight <= 0 || neighbour->area == nullptr || !neighbour->area->IsValid() ||
-        !country->IsEnemy(neighbour->area->GetOwnerTag()))
+        !country->IsEnemy(ai::OwnerTagOf(neighbour->area)))
       continue;
     for (CProvince* coast : neighbour->area->GetProvinces())
     {

@@ -8,6 +8,7 @@
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
+#include "ai/areamemo.h"
 #include "commands/plancommands.h"
 #include "core/log.h"
 #include "country/country.h"
@@ -127,83 +128,23 @@ namespace
 {
 bool FindEnemyNeighbour(const COwnerArea* area)
 {
-  const CCountryTag owner = area->GetOwnerTag();
+  const CCountryTag owner = ai::OwnerTagOf(area);
   for (const COwnerArea::SNeighbour* neighbour : area->GetNeighbours())
     if (neighbour != nullptr && neighbour->weight > 0 && neighbour->area != nullptr && neighbour->area->IsValid() &&
-        IsEnemyOf(owner, neighbour->area->GetOwnerTag()))
+        IsEnemyOf(owner, ai::OwnerTagOf(neighbour->area)))
       return true;
   return false;
 }
-
-// The answers for the owner areas by address, while the areas, their first provinces' controllers and the war
-// flags stay as they were when they were found: that is all an answer reads. The transport and the front ask it
-// for every area of a theatre each pass, and each answer reads every neighbour area and its first province, each
-// a wait of its own. Open addressing in one block, at most half used, looked up only: no order of it reaches
-// anything. A load moves the area serial, so nothing of one game answers in the next.
-class CEnemyNeighbourMemo
-{
-public:
-  bool Get(const COwnerArea* area)
-  {
-    const uint64_t serial = GetAreaSearchSerial();
-    const uint64_t flags = CRelationFlags::GetChangeCount();
-    if (serial != m_Serial || flags != m_Flags || m_Slots.empty())
-    {
-      m_Serial = serial;
-      m_Flags = flags;
-      m_Slots.assign(std::max<size_t>(m_Slots.size(), 1024), SSlot());
-      m_Used = 0;
-    }
-    const size_t mask = m_Slots.size() - 1;
-    size_t at = Hash(area) & mask;
-    for (; m_Slots[at].area != nullptr; at = (at + 1) & mask)
-      if (m_Slots[at].area == area)
-        return m_Slots[at].answer;
-    const bool answer = FindEnemyNeighbour(area);
-    m_Slots[at] = {area, answer};
-    if (++m_Used * 2 > m_Slots.size())
-      Grow();
-    return answer;
-  }
-
-private:
-  struct SSlot
-  {
-    const COwnerArea* area = nullptr;
-    bool answer = false;
-  };
-  static size_t Hash(const COwnerArea* area)
-  {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(area) >> 4) * 0x9E3779B97F4A7C15ull >> 20);
-  }
-  void Grow()
-  {
-    std::vector<SSlot> old(m_Slots.size() * 2);
-    old.swap(m_Slots);
-    const size_t mask = m_Slots.size() - 1;
-    for (const SSlot& slot : old)
-      if (slot.area != nullptr)
-      {
-        size_t at = Hash(slot.area) & mask;
-        while (m_Slots[at].area != nullptr)
-          at = (at + 1) & mask;
-        m_Slots[at] = slot;
-      }
-  }
-
-  uint64_t m_Serial = 0;
-  uint64_t m_Flags = 0;
-  std::vector<SSlot> m_Slots;
-  size_t m_Used = 0;
-};
 } // namespace
 
 bool HasEnemyNeighbour(const COwnerArea* area)
 {
   if (area == nullptr || !area->IsValid())
     return false;
-  thread_local CEnemyNeighbourMemo memo;
-  return memo.Get(area);
+  // The transport and the front ask it for every area of a theatre each pass: the answers are kept while the areas,
+  // their first provinces' controllers and the war flags stay, which is all an answer reads.
+  thread_local TAreaMemo<bool> memo;
+  return memo.Get(area, GetAreaSearchSerial(), CRelationFlags::GetChangeCount(), [area] { return FindEnemyNeighbour(area); });
 }
 
 bool CAIUnit::IsPureAI() const
@@ -278,7 +219,7 @@ void CAIUnit::UpdateUnitOpsArea(CTheatre* theatre)
   {
     if (area == nullptr || !IsAreaToProtect(*country, area))
       continue;
-    const CCountry* owner = CountryOf(area->GetOwnerTag());
+    const CCountry* owner = CountryOf(ai::OwnerTagOf(area));
     if (owner == nullptr)
       continue;
     for (const CTheatre* allied : owner->GetAIStrategy().GetTheatres())
@@ -449,11 +390,8 @@ bool CAIUnit::UpdateFrontState()
   {
     if (SameCountry(province->GetController(), country->GetCountryTag()) || !pureAI)
       m_OwnFront = true;
-    ForEachPassable(province, [&](const CProvince* neighbour, int32_t)
+    ai::AnyLandNeighbourHolder(province, [&](int32_t, const CCountryTag& controller)
     {
-      if (!IsLand(neighbour))
-        return;
-      const CCountryTag& controller = neighbour->GetController();
       if (country->IsEnemy(controller))
       {
         m_FrontAtWar = true;
@@ -461,6 +399,7 @@ bool CAIUnit::UpdateFrontState()
       }
       else if (strategy.IsHostile(controller))
         m_FrontHostile = true;
+      return false;
     });
   }
   return m_FrontAtWar;
@@ -716,7 +655,7 @@ bool CAIUnit::UpdateSubOpsArea()
       const CProvince* at = division->GetLocation();
       const COwnerArea* area = at != nullptr ? at->GetOwnerArea() : nullptr;
       if (area == nullptr || !area->IsValid() || area == point->GetOwnerArea() || Holds(seen, area) ||
-          !country->IsAlliedOrCobelligerent(area->GetOwnerTag()))
+          !country->IsAlliedOrCobelligerent(ai::OwnerTagOf(area)))
         continue;
       seen.push_back(area);
       const auto heading = [&](const std::vector<const CUnit*>& units)
@@ -840,11 +779,12 @@ void CAIUnit::AnalyseFront(const CList<CProvince*>& front)
   if (country == nullptr)
     return;
   for (const CProvince* province : front)
-    ForEachPassable(province, [&](CProvince* neighbour, int32_t)
+    ai::AnyLandNeighbourHolder(province, [&](int32_t id, const CCountryTag& controller)
     {
-      if (IsLand(neighbour) && !country->IsFriend(neighbour->GetController(), false) &&
-          !m_EnemyBorderProvinces.Contains(neighbour))
-        m_EnemyBorderProvinces.Append(neighbour);
+      if (!country->IsFriend(controller, false))
+        if (CProvince* neighbour = ProvinceById(id); !m_EnemyBorderProvinces.Contains(neighbour))
+          m_EnemyBorderProvinces.Append(neighbour);
+      return false;
     });
   const CUnit* unit = GetUnit();
   if (unit == nullptr)
@@ -1042,7 +982,7 @@ void CAIUnit::CalcFrontWeights()
   {
     if (area == nullptr || !area->IsValid())
       continue;
-    const CCountryTag owner = area->GetOwnerTag();
+    const CCountryTag owner = ai::OwnerTagOf(area);
     for (CProvince* province : area->GetProvinces())
     {
       if (m_OpsProvinces.Contains(province) || province->GetTemplate() == nullptr)
@@ -1065,18 +1005,18 @@ void CAIUnit::CalcFrontWeights()
     bool hostile = false;
     int32_t allies = 0;
     int32_t border = 0;
-    ForEachPassable(province, [&](const CProvince* neighbour, int32_t)
+    // A neighbour is read only for its area, where its controller is not hostile.
+    ai::AnyLandNeighbourHolder(province, [&](int32_t id, const CCountryTag& controller)
     {
-      if (!IsLand(neighbour))
-        return;
-      const CCountryTag& controller = neighbour->GetController();
+      CProvince* const neighbour = ProvinceById(id);
       if (strategy.IsHostile(controller) ||
           Holds(objectiveAreas, static_cast<const COwnerArea*>(neighbour->GetOwnerArea())))
         hostile = true;
       if (country->IsAlliedOrCobelligerent(controller))
         ++allies;
-      else if (m_EnemyBorderProvinces.Contains(const_cast<CProvince*>(neighbour)))
+      else if (m_EnemyBorderProvinces.Contains(neighbour))
         ++border;
+      return false;
     });
     int32_t defend = strategy.GetDefendValue(province->GetId()) / 2;
     float weight = 10.0f;

@@ -46,13 +46,9 @@ using ai::Value;
 // A land neighbour across any adjacency is held by another controller.
 bool HasForeignNeighbour(const CProvince& province)
 {
-  if (province.GetTemplate() == nullptr)
-    return false;
-  for (const CAdjacency& adjacency : province.GetTemplate()->GetAdjacencies())
-    if (const CProvince* neighbour = ProvinceById(adjacency.neighbour);
-        IsLand(neighbour) && !SameCountry(neighbour->GetController(), province.GetController()))
-      return true;
-  return false;
+  const CCountryTag& own = province.GetController();
+  return ai::AnyLandNeighbourHolder<false>(&province, [&own](int32_t, const CCountryTag& holder)
+                                           { return !SameCountry(holder, own); });
 }
 
 } // namespace

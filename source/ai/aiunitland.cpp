@@ -9,6 +9,7 @@
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
 #include "ai/aistrategy.h"
+#include "ai/areamemo.h"
 #include "combat/combat.h"
 #include "combat/combatant.h"
 #include "config/defines.h"
@@ -388,11 +389,11 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
         if (place.group != group || at == nullptr || division->GetUnitKind() != CUnit::KIND_DIVISION ||
             isGarrison(*division))
           continue;
-        const bool nearWar = AnyLandNeighbour(at, [&](const CProvince* n)
+        // The neighbour itself is read only for a holder the strategy prepares a war with.
+        const bool nearWar = AnyLandNeighbourHolder(at, [&](int32_t id, const CCountryTag& holder)
         {
-          const CCountryTag& holder = n->GetController();
-          return HasValidArea(n) && !SameCountry(holder, tag) && !country->IsEnemy(holder) && strategy != nullptr &&
-                 strategy->IsPreparingWarWith(holder);
+          return !SameCountry(holder, tag) && !country->IsEnemy(holder) && strategy != nullptr &&
+                 strategy->IsPreparingWarWith(holder) && HasValidArea(ProvinceById(id));
         });
         if (nearWar)
           continue;
@@ -911,11 +912,11 @@ bool CAIUnit::CanLeaveProvince(const CUnit* division, const CList<CArmy*>* leavi
         return false;
   int32_t enemies = 0;
   int32_t allies = 0;
-  ForEachLandNeighbour(at, [&](const CProvince* neighbour)
+  AnyLandNeighbourHolder(at, [&](int32_t id, const CCountryTag& holder)
   {
-    if (!country->IsEnemy(neighbour->GetController()))
-      return;
-    for (const CUnit* unit : neighbour->GetUnits())
+    if (!country->IsEnemy(holder))
+      return false;
+    for (const CUnit* unit : ProvinceById(id)->GetUnits())
     {
       if (!unit->IsArmy())
         continue;
@@ -928,6 +929,7 @@ bool CAIUnit::CanLeaveProvince(const CUnit* division, const CList<CArmy*>* leavi
           ++allies;
       }
     }
+    return false;
   });
   if (!needCover && allies == 0)
     return true;
@@ -940,7 +942,7 @@ int32_t CAIUnit::CountStayingDivisions(const CUnit* division, const CList<CArmy*
   const CAIStrategy* strategy = GetStrategy();
   const CProvince* at = division != nullptr ? division->GetLocation() : nullptr;
   if (at == nullptr || strategy == nullptr ||
-      !AnyLandNeighbour(at, [strategy](const CProvince* n) { return strategy->IsHostile(n->GetController()); }))
+      !AnyLandNeighbourHolder(at, [strategy](int32_t, const CCountryTag& holder) { return strategy->IsHostile(holder); }))
     return 1000;
   int32_t staying = 0;
   for (CUnit* unit : at->GetUnits())
@@ -1058,7 +1060,7 @@ void CAIUnit::CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const CFr
       continue;
     bool owns = false;
     for (const COwnerArea* area : m_ProtectAreas)
-      owns = owns || (area != nullptr && area->IsValid() && SameCountry(area->GetOwnerTag(), ally));
+      owns = owns || (area != nullptr && area->IsValid() && SameCountry(ai::OwnerTagOf(area), ally));
     if (!owns)
       continue;
     for (const CUnit* unit : other->GetUnits())
@@ -1073,7 +1075,7 @@ void CAIUnit::CheckEnemyTransport(const CUnit* fleet)
   if (GetUnit() == nullptr || fleet == nullptr || country == nullptr)
     return;
   const CProvince* next = fleet->GetPath().empty() ? fleet->GetLocation() : ProvinceById(fleet->GetPath().front());
-  if (AnyLandNeighbour(next, [country](const CProvince* n)
-                       { return country->IsAlliedOrCobelligerent(n->GetController()); }))
+  if (AnyLandNeighbourHolder(next, [country](int32_t, const CCountryTag& holder)
+                             { return country->IsAlliedOrCobelligerent(holder); }))
     m_NavalPending = true;
 }

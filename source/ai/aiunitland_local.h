@@ -5,6 +5,7 @@
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
+#include "ai/areamemo.h"
 #include "core/fixedpoint.h"
 #include "core/scratchlease.h"
 #include "core/stampedanswers.h"
@@ -73,20 +74,24 @@ template <typename Visit> void ForEachLandNeighbour(const CProvince* province, V
   ForEachLandAdjacency(province, [&visit](CProvince* neighbour, const CAdjacency&) { visit(neighbour); });
 }
 
-// Calls visit (neighbour id, its controller) for every land neighbour across a passable adjacency, in adjacency
-// order, until it answers true; answers whether one did. Where the province is the map's, the map's tables of
-// neighbours, seas and controllers stand for the neighbours, which are then not read: a walk that reads a
-// neighbour only for a controller it cares about waits for that one alone.
-template <typename Visit> bool AnyLandNeighbourHolder(const CProvince* province, Visit visit)
+// Calls visit (neighbour id, its controller) for every land neighbour across a passable adjacency (across any with
+// PASSABLE_ONLY false), in adjacency order, until it answers true; answers whether one did. Where the province is
+// the map's, the map's tables of neighbours, seas and controllers stand for the neighbours, which are then not read:
+// a walk that reads a neighbour only for a controller it cares about waits for that one alone.
+template <bool PASSABLE_ONLY = true, typename Visit> bool AnyLandNeighbourHolder(const CProvince* province, Visit visit)
 {
   const CMap* map = GetMap();
   if (province == nullptr || province->GetTemplate() == nullptr || map == nullptr ||
       map->GetProvince(province->GetId()) != province)
   {
-    bool found = false;
-    ForEachLandNeighbour(province, [&](const CProvince* neighbour)
-                         { found = found || visit(neighbour->GetId(), neighbour->GetController()); });
-    return found;
+    if (province == nullptr || province->GetTemplate() == nullptr)
+      return false;
+    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+      if (!PASSABLE_ONLY || adjacency.kind != ADJACENCY_IMPASSABLE)
+        if (const CProvince* neighbour = ProvinceById(adjacency.neighbour);
+            IsLand(neighbour) && visit(neighbour->GetId(), neighbour->GetController()))
+          return true;
+    return false;
   }
   const std::vector<int32_t>& controllers = map->GetControllerIndices();
   const CCountryDataBase* countries = CCountryDataBase::GetInstance();
@@ -94,7 +99,8 @@ template <typename Visit> bool AnyLandNeighbourHolder(const CProvince* province,
   for (size_t at = 0; at < row.count; ++at)
   {
     const int32_t id = row.ids[at];
-    if (row.passable[at] == 0 || id <= 0 || static_cast<size_t>(id) >= controllers.size() || map->IsSeaProvince(id))
+    if ((PASSABLE_ONLY && row.passable[at] == 0) || id <= 0 || static_cast<size_t>(id) >= controllers.size() ||
+        map->IsSeaProvince(id))
       continue;
     assert(IsLand(ProvinceById(id)) && ProvinceById(id) == map->GetProvince(id));
     const int32_t index = controllers[static_cast<size_t>(id)];
@@ -280,7 +286,7 @@ inline bool IsAreaToProtect(const CCountry& country, const COwnerArea* area)
 {
   if (area == nullptr || !area->IsValid())
     return false;
-  const CCountryTag owner = area->GetOwnerTag();
+  const CCountryTag owner = OwnerTagOf(area);
   if (!owner.IsValid() || SameCountry(owner, country.GetCountryTag()))
     return false;
   return country.IsAlliedOrCobelligerent(owner) || country.GetAIStrategy().GetProtectList().Find(owner) != nullptr;

@@ -9,6 +9,7 @@
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
+#include "ai/areamemo.h"
 #include "core/fixedpoint.h"
 #include "core/log.h"
 #include "country/country.h"
@@ -53,17 +54,6 @@ bool IsTag(const CCountryTag& tag, const char* letters)
   return tag.IsValid() && std::strcmp(tag.GetTag(), letters) == 0;
 }
 
-// Calls visit for every passable land neighbour, in adjacency order, until it answers true.
-template <typename Visit> bool AnyPassableLand(const CProvince* province, Visit visit)
-{
-  if (province == nullptr || province->GetTemplate() == nullptr)
-    return false;
-  for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
-    if (adjacency.kind != ADJACENCY_IMPASSABLE)
-      if (CProvince* neighbour = ProvinceById(adjacency.neighbour); IsLand(neighbour) && visit(neighbour))
-        return true;
-  return false;
-}
 
 bool AreNeighbourAreas(const COwnerArea* area, const COwnerArea* other)
 {
@@ -140,7 +130,7 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
   const CCountry* country = GetCountry();
   const CAIStrategy& strategy = country->GetAIStrategy();
   const CCountryTag& own = country->GetCountryTag();
-  const CCountryTag areaTag = area->GetOwnerTag();
+  const CCountryTag areaTag = ai::OwnerTagOf(area);
   const bool pureAI = IsPureAI();
   const CUnit* unit = GetUnit();
   const CTheatre* theatre = GetTheatre();
@@ -338,7 +328,7 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
   for (const COwnerArea* enemyArea : enemyAreas)
   {
     needs.enemyProvinces += enemyArea->GetProvinceCount();
-    holders.push_back(CountryOf(enemyArea->GetOwnerTag()));
+    holders.push_back(CountryOf(ai::OwnerTagOf(enemyArea)));
   }
   std::vector<const COwnerArea*>& holdersAreas = lists.holdersAreas;
   for (size_t next = 0; next < enemyAreas.size(); ++next)
@@ -447,7 +437,7 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
   if (area == nullptr || country == nullptr)
     return 1;
   const CCountryTag& own = country->GetCountryTag();
-  const CCountryTag areaTag = area->GetOwnerTag();
+  const CCountryTag areaTag = ai::OwnerTagOf(area);
   if (country->IsEnemy(areaTag))
     return AreaAttackDivisions(area);
 
@@ -652,9 +642,8 @@ float CAIUnit::GetProvinceProtectionValue(const CProvince* province) const
   const CCountry* watcher = watching ? CountryOf(CCountryTag::Find("GER")) : nullptr;
   int32_t sum = 0;
   int32_t count = 0;
-  const bool hostile = AnyPassableLand(province, [&](const CProvince* neighbour)
+  const bool hostile = ai::AnyLandNeighbourHolder(province, [&](int32_t, const CCountryTag& controller)
   {
-    const CCountryTag& controller = neighbour->GetController();
     if (exposed && strategy.IsHostile(controller))
       return true;
     // The watched border: a neighbour whose ground the strong country beside it might march through.

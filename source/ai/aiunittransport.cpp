@@ -8,6 +8,7 @@
 #include "ai/aineedsmemo.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
+#include "ai/areamemo.h"
 #include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "core/log.h"
@@ -203,7 +204,7 @@ int32_t CAIUnit::CountUnitsHeadingToArea(const COwnerArea* area, int32_t* total,
     if (!counted)
     {
       const CAlliedArea* group = heading->GetAlliedArea();
-      const CCountryTag owner = heading->GetOwnerTag();
+      const CCountryTag owner = ai::OwnerTagOf(heading);
       counted = group != nullptr && !SameCountry(owner, own) && country->IsAlliedOrCobelligerent(owner) &&
                 COwnerArea::IsInList(group->GetAreas(), area);
     }
@@ -246,7 +247,7 @@ std::vector<int32_t> CAIUnit::CountUnitsHeadingToAreas(const std::vector<const C
     bool allied = false;
     if (group != nullptr)
     {
-      const CCountryTag owner = heading->GetOwnerTag();
+      const CCountryTag owner = ai::OwnerTagOf(heading);
       allied = !SameCountry(owner, own) && country->IsAlliedOrCobelligerent(owner);
     }
     if (!allied)
@@ -287,7 +288,7 @@ bool CAIUnit::CanShipUnitTo(const CUnit* unit, const COwnerArea* area) const
       unit->IsRetreating() || !CanLeaveProvince(unit, nullptr, true, true))
     return false;
   const int32_t composition = unit->GetCompositionType();
-  if (country->IsEnemy(area->GetOwnerTag()))
+  if (country->IsEnemy(ai::OwnerTagOf(area)))
   {
     if (composition == 0 || composition == 5)
       return false;
@@ -557,7 +558,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
     return false;
   const bool logging = IsLogCategoryEnabled(LOG_AI);
   const CCountryTag& own = country->GetCountryTag();
-  const auto ownedByUs = [&own](const COwnerArea* area) { return SameCountry(area->GetOwnerTag(), own); };
+  const auto ownedByUs = [&own](const COwnerArea* area) { return SameCountry(ai::OwnerTagOf(area), own); };
 
   CList<const COwnerArea*> listed;
   CAreaCounts need;
@@ -618,7 +619,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
     if (pureAI)
     {
       for (COwnerArea* area : m_ProtectAreas)
-        if (area != nullptr && area->IsValid() && country->IsAlliedOrCobelligerent(area->GetOwnerTag()) &&
+        if (area != nullptr && area->IsValid() && country->IsAlliedOrCobelligerent(ai::OwnerTagOf(area)) &&
             HasEnemyNeighbour(area) && !listed.Contains(area))
         {
           listed.Append(area);
@@ -796,7 +797,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
     const COwnerArea* area = priority[index].area;
     int32_t deficit = priority[index].deficit;
     const int32_t next = index + 1 < priority.size() ? priority[index + 1].deficit : 0;
-    const bool enemy = country->IsEnemy(area->GetOwnerTag());
+    const bool enemy = country->IsEnemy(ai::OwnerTagOf(area));
     const bool front = HasEnemyNeighbour(area);
     int32_t extra = 0;
     if (!enemy && !outside.IsEmpty() && deficit < outside.GetSize() &&
@@ -831,7 +832,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
         bool blocked = false;
         for (const COwnerArea::SNeighbour* neighbour : from->GetNeighbours())
           if (neighbour != nullptr && neighbour->weight > 0 && neighbour->area != nullptr &&
-              neighbour->area->IsValid() && country->IsEnemy(neighbour->area->GetOwnerTag()))
+              neighbour->area->IsValid() && country->IsEnemy(ai::OwnerTagOf(neighbour->area)))
           {
             enemyNear = true;
             blocked = blocked || IsNeighbourArea(neighbour->area, area);
