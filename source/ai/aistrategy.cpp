@@ -255,8 +255,13 @@ void CCountryWarTargetValue::ReadMember(ScriptReader& reader, int32_t key)
 
 CCountryValue* CCountryValueList::Find(const CCountryTag& tag) const
 {
-  const auto found = m_ByIndex.find(tag.GetIndex());
-  return found != m_ByIndex.end() ? found->second : nullptr;
+  const int32_t index = tag.GetIndex();
+  if (index >= 0 && index < DENSE_INDEXES)
+    return static_cast<size_t>(index) < m_ByIndex.size() ? m_ByIndex[static_cast<size_t>(index)] : nullptr;
+  for (const std::unique_ptr<CCountryValue>& entry : m_Entries)
+    if (entry->GetCountryTag().GetIndex() == index)
+      return entry.get();
+  return nullptr;
 }
 
 int32_t CCountryValueList::GetValue(const CCountryTag& tag) const
@@ -265,9 +270,23 @@ int32_t CCountryValueList::GetValue(const CCountryTag& tag) const
   return entry != nullptr ? entry->GetValue() : 0;
 }
 
+void CCountryValueList::Index(int32_t index, CCountryValue* entry)
+{
+  if (index < 0 || index >= DENSE_INDEXES)
+    return;
+  const auto at = static_cast<size_t>(index);
+  if (at >= m_ByIndex.size())
+  {
+    if (entry == nullptr)
+      return;
+    m_ByIndex.resize(at + 1, nullptr);
+  }
+  m_ByIndex[at] = entry;
+}
+
 void CCountryValueList::Insert(std::unique_ptr<CCountryValue> entry)
 {
-  m_ByIndex[entry->GetCountryTag().GetIndex()] = entry.get();
+  Index(entry->GetCountryTag().GetIndex(), entry.get());
   InsertSorted(m_Entries, std::move(entry));
 }
 
@@ -276,7 +295,7 @@ std::unique_ptr<CCountryValue> CCountryValueList::Take(CCountryValue* entry)
   for (size_t at = 0; at < m_Entries.size(); ++at)
     if (m_Entries[at].get() == entry)
     {
-      m_ByIndex.erase(entry->GetCountryTag().GetIndex());
+      Index(entry->GetCountryTag().GetIndex(), nullptr);
       return TakeEntry(m_Entries, at);
     }
   return nullptr;
@@ -286,7 +305,7 @@ void CCountryValueList::Cap(int32_t cap)
 {
   while (m_Entries.size() > static_cast<size_t>(cap))
   {
-    m_ByIndex.erase(m_Entries.back()->GetCountryTag().GetIndex());
+    Index(m_Entries.back()->GetCountryTag().GetIndex(), nullptr);
     m_Entries.pop_back();
   }
 }

@@ -156,8 +156,15 @@ public:
   void Clear();
 
 private:
+  // Indexes the dense table covers; a tag beyond them is searched for in the entries.
+  static constexpr int32_t DENSE_INDEXES = 1 << 16;
+  void Index(int32_t index, CCountryValue* entry);
+
   Entries m_Entries;
-  std::unordered_map<int32_t, CCountryValue*> m_ByIndex;
+  // The entry of each country by its tag's index, null where none is listed: the passes and the scripts ask a
+  // list about one country after another, and a table of buckets and nodes sent each question to several places
+  // in memory.
+  std::vector<CCountryValue*> m_ByIndex;
 };
 
 class CAIStrategy : public CPersistent

@@ -142,6 +142,14 @@ void CollectNavies(const CCountry& country, std::vector<const CUnit*>& navies)
   }
 }
 
+// The lines the fleet hand-out reads of a fleet: its place (beside its owner), its sub-units and its id.
+void AskForFleetLines(const CUnit& fleet)
+{
+  PrefetchForRead(&fleet.GetOwner());
+  PrefetchForRead(&fleet.GetSubUnits());
+  PrefetchForRead(&fleet.GetId());
+}
+
 // The country's navies in list order: those its AI keeps, or else those collected into the scratch list given.
 const std::vector<const CUnit*>& NaviesOf(const CCountryTag& tag, std::vector<const CUnit*>& scratch)
 {
@@ -191,6 +199,20 @@ struct CTorAI::SReachMemo
     while (slots[at] != 0 && reaches[static_cast<size_t>(slots[at] - 1)].first != sea)
       at = (at + 1) & mask;
     return at;
+  }
+  // The slot the sea's look-up reads first, and once that has come, the entry it names: asked for ahead of the
+  // look-up, which otherwise waits for each in turn.
+  void AskForSlot(int32_t sea) const
+  {
+    if (!slots.empty())
+      PrefetchForRead(&slots[Home(sea, slots.size() - 1)]);
+  }
+  void AskForReach(int32_t sea) const
+  {
+    if (slots.empty())
+      return;
+    if (const int32_t slot = slots[Home(sea, slots.size() - 1)]; slot != 0)
+      PrefetchForRead(&reaches[static_cast<size_t>(slot - 1)]);
   }
   const SReach& Get(int32_t sea, const CSeaDistances& distances)
   {
@@ -290,9 +312,9 @@ void CTorAI::AssignTheatreTargets()
 
   // The fleet goes to the best-placed agent's list of the kind: bases' levels against its own sub-units and
   // those of the agent's enemy fleets, the distance per base, a fifth for the theatre of the capital.
-  const auto assignFleet = [&](const CUnit& fleet, std::vector<CID> SUnitAITargets::*list, bool weighCount)
+  const auto assignFleet = [&](const CUnit& fleet, int32_t sea, std::vector<CID> SUnitAITargets::*list,
+                               bool weighCount)
   {
-    const int32_t sea = distances.SeaIndexOf(fleet.GetLocation()->GetId());
     SNavalAgent* best = nullptr;
     float bestScore = NO_SCORE;
     for (size_t at = 0; at < navalAgents.size(); ++at)
@@ -324,14 +346,33 @@ void CTorAI::AssignTheatreTargets()
       best->enemyShips += static_cast<int32_t>(fleet.GetSubUnits().size());
   };
   // Without a naval agent no fleet is handed out: their lists are not walked. A fleet without a place is none.
+  // The fleets' seas are found first, each fleet's lines asked for some fleets ahead; then, while a fleet is
+  // weighed, the agents' memo slots of the fleet two on and their entries of the next (see AskForReach).
   std::vector<const CUnit*> scratch;
+  std::vector<std::pair<const CUnit*, int32_t>> placed;
   const auto assignFleetsOf = [&](const CCountryTag& tag, std::vector<CID> SUnitAITargets::*list, bool weighCount)
   {
     if (navalAgents.empty())
       return;
-    for (const CUnit* fleet : NaviesOf(tag, scratch))
-      if (fleet->GetLocation() != nullptr)
-        assignFleet(*fleet, list, weighCount);
+    const std::vector<const CUnit*>& navies = NaviesOf(tag, scratch);
+    placed.clear();
+    ForEachPrefetched(navies, AskForFleetLines,
+                      [&placed, &distances](const CUnit& fleet)
+                      {
+                        if (const CProvince* location = fleet.GetLocation())
+                          placed.emplace_back(&fleet, distances.SeaIndexOf(location->GetId()));
+                      });
+    for (size_t at = 0; at < placed.size(); ++at)
+    {
+      for (const SNavalAgent& agent : navalAgents)
+      {
+        if (at + 2 < placed.size())
+          agent.memo->AskForSlot(placed[at + 2].second);
+        if (at + 1 < placed.size())
+          agent.memo->AskForReach(placed[at + 1].second);
+      }
+      assignFleet(*placed[at].first, placed[at].second, list, weighCount);
+    }
   };
 
   for (const CCountryTag& enemy : enemies)

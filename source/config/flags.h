@@ -8,6 +8,10 @@
 #include "script/persistent.h"
 #include "script/ternary.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 class CFlag
 {
 public:
@@ -31,6 +35,11 @@ public:
   CFlags& operator=(const CFlags&) = delete;
   ~CFlags() override;
 
+  // The entry of the name (in any letter case); null for none.
+  CFlag* Find(const CString& name) const override { return Find(name.GetCharPtr()); }
+  CFlag* Find(const char* name) const override;
+  // Also listed for Find.
+  void Insert(const CString& name, CFlag* flag) override;
   // False when the set has no entry of the name.
   bool IsFlagSet(const CString& name) const;
   // Sets the entry, made with the name given when there is none. Null for an empty name, which is never
@@ -52,6 +61,25 @@ public:
 
 private:
   CFlag* Put(const CString& name, bool set, bool rename);
+
+  // Triggers ask for flags of every country day after day, mostly for names it lacks: a walk down the tree reads a
+  // node of its own for each letter, where an open table of the entries (by a hash of the folded name, a power of
+  // two in size and at most half full) answers from one slot or two.
+  struct SSlot
+  {
+    uint32_t hash = 0;
+    CFlag* flag = nullptr;
+  };
+  static constexpr size_t NO_SLOT = SIZE_MAX;
+  static uint32_t Hash(const char* name);
+  size_t Home(uint32_t hash) const { return hash & (m_Slots.size() - 1); }
+  size_t FindSlot(const char* name, uint32_t hash) const;
+  // Into the first free slot from its home.
+  void List(uint32_t hash, CFlag* flag);
+  // The table made again with room for one more, without the entry given.
+  void Relist(const CFlag* except);
+  std::vector<SSlot> m_Slots;
+  size_t m_Listed = 0;
 };
 
 // The Lua class "CFlags": IsFlagSet.

@@ -616,20 +616,28 @@ CProvince* CTheatre::FindHQProvince() const
     int64_t score = average > 150 ? average - 150 : 150 - average;
     if (near)
       score *= 4;
+    const CCountry* holder = candidate->GetController().IsNull() ? nullptr : candidate->GetController().GetCountry();
+    const bool capital = holder != nullptr && holder->GetCapitalId() == candidate->GetId();
+    const auto finish = [capital, inFront](int64_t partial, bool onLandBorder)
+    {
+      if (onLandBorder)
+        partial *= 2;
+      if (capital)
+        partial /= 3;
+      return inFront ? partial * 100 : partial;
+    };
+    // The first candidate is taken whatever its score; a later one only with a better score. A land border only
+    // raises the score, so that a later candidate too poor without one is passed by before its neighbours, each
+    // on lines of its own, are read.
+    if (result != nullptr && finish(score, false) >= best)
+      continue;
     bool onLandBorder = false;
     const int32_t controller = candidate->GetController().GetIndex();
     for (int32_t k = 0; shape != nullptr && !onLandBorder && k < shape->GetAdjacencyCount(); ++k)
       if (const CProvince* neighbour = ProvinceOf(shape->GetAdjacency(k).neighbour))
         onLandBorder = IsLand(neighbour) && neighbour->GetController().GetIndex() != controller;
-    if (onLandBorder)
-      score *= 2;
-    const CCountry* holder = candidate->GetController().IsNull() ? nullptr : candidate->GetController().GetCountry();
-    if (holder != nullptr && holder->GetCapitalId() == candidate->GetId())
-      score /= 3;
-    if (inFront)
-      score *= 100;
-    // The first candidate is taken whatever its score; a later one only with a better score. Whether it may be
-    // taken at all reads the units about it, each on a line of its own: asked only of one that would be.
+    score = finish(score, onLandBorder);
+    // Whether it may be taken at all reads the units about it: asked only of one that would be.
     if (result != nullptr && score >= best)
       continue;
     // No hostile army, nor a fleet carrying troops, next to it.

@@ -533,3 +533,43 @@ TEST_F(LuaInterfaceTest, AScriptBeyondItsInstructionsOrItsMemoryFailsAtTheSameSt
   LuaInterface::CloseState(state);
   EXPECT_TRUE(Errors().empty());
 }
+
+// The step after each call moves the collector along while a cycle is under way, and lets it rest once a cycle is
+// done until the state has grown again, as the collector's own pause does: calls that leave nothing behind do
+// not keep it cycling through the whole state, and calls that leave garbage still have it collected.
+TEST_F(LuaInterfaceTest, TheStepsAfterCallsCollectTheCallsGarbageWithoutCyclingWhileNothingIsLeft)
+{
+  // A finaliser that sets itself up again counts the cycles that end.
+  ASSERT_TRUE(Run("cycles = 0 "
+                  "local function sentinel() setmetatable({}, {__gc = function() cycles = cycles + 1 sentinel() end}) end "
+                  "sentinel() "
+                  "function Idle() return 1 end "
+                  "function Litter() local t = {} for i = 1, 40 do t[i] = {i} end return #t end"));
+  const auto callSteps = [this](const char* function, int calls)
+  {
+    for (int call = 0; call < calls; ++call)
+    {
+      lua_getglobal(m_State, function);
+      ASSERT_EQ(lua_pcall(m_State, 0, 1, 0), LUA_OK);
+      lua_pop(m_State, 1);
+      LuaInterface::StepCollector(m_State, 1);
+    }
+  };
+  const auto cycles = [this]
+  {
+    lua_getglobal(m_State, "cycles");
+    const lua_Integer count = lua_tointeger(m_State, -1);
+    lua_pop(m_State, 1);
+    return count;
+  };
+  // Whatever the start left to collect is collected first.
+  callSteps("Litter", 2000);
+  const lua_Integer afterLitter = cycles();
+  EXPECT_GE(afterLitter, 2) << "garbage left by every call is collected";
+  const int heldAfterLitter = lua_gc(m_State, LUA_GCCOUNT, 0);
+  EXPECT_LT(heldAfterLitter, 1024) << "KiB: the garbage does not pile up";
+  callSteps("Idle", 20000);
+  EXPECT_LE(cycles() - afterLitter, 1) << "calls that leave nothing behind do not keep the collector cycling";
+  callSteps("Litter", 2000);
+  EXPECT_GE(cycles() - afterLitter, 2);
+}

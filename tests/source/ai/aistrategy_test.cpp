@@ -338,6 +338,34 @@ TEST_F(AIStrategyTest, GoalsMergeIntoSortedListsWithinTheirCaps)
   EXPECT_EQ(strategy.GetThreat(Tag(EGT)), 0) << "gone from the look-up with the list";
 }
 
+// A list finds each country by its tag's index, the indexes its table holds and those beyond alike, while
+// entries come, are taken and are capped away.
+TEST(CountryValueListTest, EachCountryIsFoundByItsIndexUntilItLeavesTheList)
+{
+  const std::vector<int32_t> indexes = {0, 1, 300, 65535, 65536, 200000};
+  CCountryValueList list;
+  for (size_t at = 0; at < indexes.size(); ++at)
+    list.Insert(std::make_unique<CCountryValue>(CCountryTag("AAA", indexes[at]), 10 * static_cast<int32_t>(at + 1)));
+  const auto values = [&list, &indexes]
+  {
+    std::string text;
+    for (const int32_t index : {0, 1, 2, 299, 300, 65534, 65535, 65536, 65537, 200000, -1})
+      text += std::to_string(list.GetValue(CCountryTag("AAA", index))) + (list.Find(CCountryTag("AAA", index)) ? "+ " : " ");
+    return text;
+  };
+  EXPECT_EQ(values(), "10+ 20+ 0 0 30+ 0 40+ 50+ 0 60+ 0 ");
+  EXPECT_NE(list.Take(list.Find(CCountryTag("AAA", 65536))), nullptr);
+  EXPECT_NE(list.Take(list.Find(CCountryTag("AAA", 1))), nullptr);
+  EXPECT_EQ(values(), "10+ 0 0 0 30+ 0 40+ 0 0 60+ 0 ");
+  list.Find(CCountryTag("AAA", 300))->SetValue(35);
+  list.Cap(2);
+  EXPECT_EQ(values(), "0 0 0 0 0 0 40+ 0 0 60+ 0 ") << "the lowest values go";
+  list.Insert(std::make_unique<CCountryValue>(CCountryTag("AAA", 300), 5));
+  EXPECT_EQ(values(), "0 0 0 0 5+ 0 40+ 0 0 60+ 0 ");
+  list.Clear();
+  EXPECT_EQ(values(), "0 0 0 0 0 0 0 0 0 0 0 ");
+}
+
 TEST_F(AIStrategyTest, WantedSubUnitsAreKeptByTypeIndexAndClearedWithTheGoals)
 {
   CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnitByIndex(0);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -42,6 +44,51 @@ TEST(FlagsTest, NamesMatchInAnyLetterCaseAndKeepTheCaseTheyWereFirstGiven)
 
   flags.Clear();
   EXPECT_EQ(flags.ClearFlag("war_started"), nullptr) << "Clear removes the entries";
+}
+
+// Enough names to make the set's table grow several times: each is found in any letter case and stays the entry it
+// was, and no near name (a prefix, a longer name, one letter changed, an accented letter in the other case) is.
+TEST(FlagsTest, EveryNameOfAGrowingSetIsFoundInAnyCaseAndNoNearOne)
+{
+  CFlags flags;
+  std::vector<std::string> names;
+  std::vector<CFlag*> entries;
+  for (int32_t n = 0; n < 40; ++n)
+  {
+    names.push_back((n % 2 == 0 ? "Flag_" : "flag_") + std::to_string(n * 7) + (n % 3 == 0 ? "_Warz" : "z"));
+    entries.push_back(flags.SetFlag(names.back().c_str()));
+    ASSERT_NE(entries.back(), nullptr);
+  }
+  flags.SetFlag("caf\xC9");
+  const auto upper = [](std::string text)
+  {
+    for (char& c : text)
+      c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return text;
+  };
+  for (size_t n = 0; n < names.size(); ++n)
+  {
+    const std::string& name = names[n];
+    EXPECT_TRUE(flags.IsFlagSet(upper(name).c_str())) << name;
+    EXPECT_EQ(flags.SetFlag(upper(name).c_str()), entries[n]) << name;
+    EXPECT_FALSE(flags.IsFlagSet(name.substr(0, name.size() - 1).c_str())) << name;
+    EXPECT_FALSE(flags.IsFlagSet((name + "z").c_str())) << name;
+    std::string changed = name;
+    changed[1] = 'k';
+    EXPECT_FALSE(flags.IsFlagSet(changed.c_str())) << name;
+  }
+  EXPECT_TRUE(flags.IsFlagSet("CAF\xC9"));
+  EXPECT_FALSE(flags.IsFlagSet("caf\xE9")) << "only A to Z fold";
+  EXPECT_EQ(flags.ClearFlag("FLAG_0_WARZ"), entries[0]);
+  EXPECT_FALSE(flags.IsFlagSet("flag_0_warz"));
+  EXPECT_TRUE(flags.IsFlagSet("flag_7z"));
+
+  flags.Clear();
+  for (const std::string& name : names)
+    EXPECT_FALSE(flags.IsFlagSet(name.c_str())) << name;
+  flags.SetFlag("flag_7z");
+  EXPECT_TRUE(flags.IsFlagSet("FLAG_7Z")) << "a set cleared takes names again";
+  EXPECT_FALSE(flags.IsFlagSet("flag_14z"));
 }
 
 TEST(FlagsTest, WrittenInTheOrderOfTheFoldedNames)
