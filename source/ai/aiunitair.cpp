@@ -864,13 +864,17 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
       {
         if (!country->IsEnemy(border->GetController()))
           continue;
-        ai::ForEachLandNeighbour(border,
-                                 [&](CProvince* behind)
-                                 {
-                                   if (country->IsEnemy(behind->GetController()) && !behind->IsFrontProvince(false) &&
-                                       std::find(logistical.begin(), logistical.end(), behind) == logistical.end())
-                                     logistical.push_back(behind);
-                                 });
+        ai::AnyLandNeighbourHolder(border,
+                                   [&](int32_t id, const CCountryTag& holder)
+                                   {
+                                     if (!country->IsEnemy(holder))
+                                       return false;
+                                     CProvince* behind = ProvinceById(id);
+                                     if (!behind->IsFrontProvince(false) &&
+                                         std::find(logistical.begin(), logistical.end(), behind) == logistical.end())
+                                       logistical.push_back(behind);
+                                     return false;
+                                   });
       }
       for (CAir* unit : deepStrike)
         if (!handled(unit))

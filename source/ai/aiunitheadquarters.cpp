@@ -148,10 +148,15 @@ CProvince* CAIUnit::ChooseSubHQLocation(const CUnit& headquarters) const
       continue;
     if (country->CanReachProvince(*here, *there, true))
       addCandidate(there);
-    ai::ForEachLandNeighbour(there, [&](CProvince* neighbour)
+    // An area has one controller: only a neighbour held by the same one can lie in it, and only such is read.
+    const CCountryTag& holder = there->GetController();
+    const COwnerArea* area = there->GetOwnerArea();
+    ai::AnyLandNeighbourHolder(there, [&](int32_t id, const CCountryTag& neighbourHolder)
     {
-      if (neighbour->GetOwnerArea() == there->GetOwnerArea())
-        addCandidate(neighbour);
+      if (SameCountry(neighbourHolder, holder))
+        if (CProvince* neighbour = ProvinceById(id); neighbour->GetOwnerArea() == area)
+          addCandidate(neighbour);
+      return false;
     });
   }
 

@@ -693,7 +693,8 @@ int32_t CAIUnit::CountHostileArmies(const CList<CProvince*>& provinces) const
   {
     if (province == nullptr || country->IsFriend(province->GetController(), true))
       continue;
-    count += ai::CountHostileArmiesIn(*country, *province);
+    if (ai::MayHoldUnits(province->GetId()))
+      count += ai::CountHostileArmiesIn(*country, *province);
   }
   return count;
 }

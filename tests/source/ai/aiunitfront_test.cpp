@@ -5,11 +5,15 @@
 
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
+#include "ai/aiunitland_local.h"
 #include "commands/plancommands.h"
 #include "country/country.h"
 #include "kestrellib/net/sessiontesting.h"
 #include "map/areaborder.h"
+#include "map/adjacencyrecord.h"
 #include "map/areas.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
 #include "map/theatre.h"
 #include "province/province.h"
 #include "source/ai/agentfixture.h"
@@ -529,6 +533,64 @@ protected:
     DrawnAreaWorldTest::TearDown();
   }
 };
+
+// The neighbour walks that read the map's tables meet the neighbours and controllers that the provinces themselves
+// give, in adjacency order: across passable adjacencies only or across any, after a controller changes, and for a
+// province that is not the map's. A province the map counts empty holds no unit.
+TEST_F(EnemyNeighbourTest, NeighbourHoldersFromTheMapsTablesAreThoseOfTheProvinces)
+{
+  Draw(5, 3, {}, {{1, 2, 3}});
+  // Across the middle row's ends: an impassable crossing, which only the walk across any adjacency takes.
+  m_Map->GetTemplate(6)->AddAdjacency({ADJACENCY_IMPASSABLE, 10, 0, 0, 0});
+  LayOwned("AABBC" "ABBCC" "CCABA", CFixedPoint::FromRaw(100));
+  using SVisit = std::pair<int32_t, int32_t>;
+  const auto read = [this](const CProvince& province, bool passableOnly)
+  {
+    std::vector<SVisit> visits;
+    for (const CAdjacency& adjacency : province.GetTemplate()->GetAdjacencies())
+      if (const CProvince* neighbour = m_Map->GetProvince(adjacency.neighbour);
+          (!passableOnly || adjacency.kind != ADJACENCY_IMPASSABLE) && neighbour != nullptr &&
+          neighbour->GetTemplate() != nullptr && neighbour->GetTemplate()->IsLand())
+        visits.emplace_back(adjacency.neighbour, neighbour->GetController().GetIndex());
+    return visits;
+  };
+  const auto walk = [](const CProvince& province, bool passableOnly)
+  {
+    std::vector<SVisit> visits;
+    const auto visit = [&visits](int32_t id, const CCountryTag& holder)
+    {
+      visits.emplace_back(id, holder.GetIndex());
+      return false;
+    };
+    if (passableOnly)
+      ai::AnyLandNeighbourHolder<true>(&province, visit);
+    else
+      ai::AnyLandNeighbourHolder<false>(&province, visit);
+    return visits;
+  };
+  const auto compareAll = [&](const char* when)
+  {
+    for (int32_t id = 1; id <= 15; ++id)
+      for (const bool passableOnly : {true, false})
+        EXPECT_EQ(walk(Province(id), passableOnly), read(Province(id), passableOnly))
+            << when << ": province " << id << (passableOnly ? ", passable" : ", any");
+  };
+  compareAll("laid");
+  ASSERT_NE(walk(Province(6), false), walk(Province(6), true)) << "the impassable crossing counts for one walk only";
+  ProvinceTestAccess::SetController(Province(7), TagOf('C'));
+  compareAll("province 7 taken by C");
+  // A walk stops at the first neighbour it is told of.
+  int32_t told = 0;
+  EXPECT_TRUE(ai::AnyLandNeighbourHolder(&Province(7), [&told](int32_t, const CCountryTag&) { return ++told > 0; }));
+  EXPECT_EQ(told, 1);
+  // A copy of a province is not the map's: its neighbours are read from the provinces themselves.
+  CProvince copy(7, m_Map->GetTemplate(7));
+  EXPECT_EQ(walk(copy, true), read(copy, true));
+  for (int32_t id = 1; id <= 15; ++id)
+    EXPECT_FALSE(ai::MayHoldUnits(id)) << id;
+  EXPECT_TRUE(ai::MayHoldUnits(0));
+  EXPECT_TRUE(ai::MayHoldUnits(m_Map->GetProvinceCount() + 5));
+}
 
 TEST_F(EnemyNeighbourTest, AnEnemyAreaIsFoundAmongManyNeighboursWhereverItStands)
 {
