@@ -312,7 +312,8 @@ void CCountry::DailyUpdate()
         awake.push_back(isAwake ? 1 : 0);
       });
   // A unit's day reads many of its members (its draw the ones far in), its order, its chain of command's
-  // leaders, its combat state, its organisation modifiers and its sub-units: they are asked for a few units on.
+  // leaders, its combat state, its organisation modifiers, its sub-units and the provinces its draw reads: they
+  // are asked for a few units on.
   // The armies' attrition asks of their provinces whether they lie at the front: the answers are kept meanwhile.
   {
     const CFrontMemo fronts;
@@ -320,6 +321,9 @@ void CCountry::DailyUpdate()
     {
       if (index + 8 < units.size())
         PrefetchLines(units[index + 8], 18);
+      if (index + 6 < units.size())
+        if (const CProvince* location = units[index + 6]->GetLocation())
+          PrefetchLines(location, 5);
       if (index + 4 < units.size())
       {
         const CUnit& ahead = *units[index + 4];
@@ -333,6 +337,17 @@ void CCountry::DailyUpdate()
           if (sum.GetSlotCount() > slot)
             PrefetchForRead(&sum.GetEntry(slot));
       }
+      // The draw of supplies reads the supplier of the unit's province (or the province itself): its own
+      // supplier and its pool.
+      if (index + 3 < units.size())
+        if (const CProvince* location = units[index + 3]->GetLocation())
+        {
+          const CProvince* supplier =
+              location->GetSupplierProvince() > 0 ? state->GetProvince(location->GetSupplierProvince()) : nullptr;
+          const CProvince* source = supplier != nullptr ? supplier : location;
+          PrefetchLines(source, 5);
+          PrefetchLines(&source->GetPool(), 2);
+        }
       if (index + 2 < units.size())
         for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 2]->GetSubUnits())
           PrefetchLines(subUnit.get(), 4);

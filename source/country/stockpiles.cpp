@@ -4,6 +4,7 @@
 
 #include "config/defines.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "economy/building.h"
 #include "economy/goodspool.h"
 #include "log/logcategories.h"
@@ -12,6 +13,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
+#include "unit/subunit.h"
 #include "unit/unit.h"
 #include "unit/unitconsumption.h"
 #include "unit/unitroster.h"
@@ -54,13 +56,27 @@ CUnitDrawSums::CUnitDrawSums(const CCountry& country, const CUnitRoster& roster)
     : m_Country(&country), m_Outer(s_OpenDrawSums)
 {
   // One share of the leader's factor and one pass over the sub-units give both goods' use, as each alone does.
-  roster.ForEach(
-      [this](const CUnit* unit)
-      {
-        const SUnitConsumption use = GetDailyConsumption(*unit);
-        m_Supplies += use.supplies.GetRaw();
-        m_Fuel += use.fuel.GetRaw();
-      });
+  // The units further on are asked for in stages (the sub-unit list, its entries and order, the sub-units), each
+  // from lines an earlier stage brought in; the sums are those of the roster's order.
+  const int32_t count = roster.GetSize();
+  for (int32_t index = 0; index < count; ++index)
+  {
+    if (index + 8 < count)
+      roster.GetUnitAt(index + 8)->PrefetchReinforcement();
+    if (index + 5 < count)
+    {
+      const CUnit* ahead = roster.GetUnitAt(index + 5);
+      PrefetchForRead(ahead->GetOrder());
+      if (!ahead->GetSubUnits().empty())
+        PrefetchForRead(ahead->GetSubUnits().data());
+    }
+    if (index + 3 < count)
+      for (const std::unique_ptr<CSubUnit>& subUnit : roster.GetUnitAt(index + 3)->GetSubUnits())
+        subUnit->PrefetchManpower();
+    const SUnitConsumption use = GetDailyConsumption(*roster.GetUnitAt(index));
+    m_Supplies += use.supplies.GetRaw();
+    m_Fuel += use.fuel.GetRaw();
+  }
   s_OpenDrawSums = this;
 }
 

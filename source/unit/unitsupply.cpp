@@ -120,6 +120,10 @@ SUnitConsumption GetDailyConsumption(const CUnit& unit)
   const std::vector<std::unique_ptr<CSubUnit>>& subUnits = unit.GetSubUnits();
   if (subUnits.empty())
     return {unit.GetSupplyConsumption(), unit.GetFuelConsumption()};
+  // The sub-units are asked for before the order and the chain of command's leaders are read: a walk whose units
+  // are not in cache then waits on them together.
+  for (const std::unique_ptr<CSubUnit>& subUnit : subUnits)
+    subUnit->PrefetchManpower();
   const bool redeploying = unit.IsArmy() && unit.IsOnStrategicRedeployment();
   const bool reserve = unit.IsInStrategicReserve();
   const bool navy = unit.IsNavy();
