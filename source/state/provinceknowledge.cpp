@@ -885,7 +885,21 @@ private:
   // neighbours and controllers answer for it, without a read of the province and its template.
   bool IsMapProvince(int32_t id, const CProvince* province) const
   {
-    return m_Map != nullptr && province != nullptr && m_Map->GetProvince(id) == province;
+    return m_AllMapProvinces || (m_Map != nullptr && province != nullptr && m_Map->GetProvince(id) == province);
+  }
+
+  // Every province of the game state is the map's own, each at its id, and the map's controller array covers
+  // them: worked out once for the day's pass over all of them, whose neighbours then need no test each.
+  bool AreAllMapProvinces() const
+  {
+    const std::vector<CProvince*>& provinces = m_State.GetProvinces();
+    if (m_Map == nullptr || provinces.size() != static_cast<size_t>(std::max(m_Map->GetProvinceCount(), 0)) ||
+        m_Map->GetControllerIndices().size() != provinces.size())
+      return false;
+    for (size_t id = 0; id < provinces.size(); ++id)
+      if (provinces[id] != m_Map->GetProvince(static_cast<int32_t>(id)))
+        return false;
+    return true;
   }
 
   // Each neighbour's id in the order of the province's template.
@@ -908,6 +922,14 @@ private:
   {
     if (id < 0)
       return false;
+    if (m_AllMapProvinces)
+    {
+#ifndef NDEBUG
+      const CProvince* province = m_State.GetProvince(id);
+      KESTREL_ASSERT(m_Neighbours->IsLand(id) == (province != nullptr && IsLandProvince(*province)));
+#endif
+      return m_Neighbours->IsLand(id);
+    }
     if (const CProvince* province = m_State.GetProvince(id); IsMapProvince(id, province))
     {
 #ifndef NDEBUG
@@ -929,6 +951,16 @@ private:
   {
     if (id < 0)
       return 0;
+    if (m_AllMapProvinces)
+    {
+      const std::vector<int32_t>& controllers = m_Map->GetControllerIndices();
+      const int32_t controller = static_cast<size_t>(id) < controllers.size() ? controllers[static_cast<size_t>(id)] : 0;
+#ifndef NDEBUG
+      const CProvince* province = m_State.GetProvince(id);
+      KESTREL_ASSERT(controller == (province != nullptr ? province->GetController().GetIndex() : 0));
+#endif
+      return controller;
+    }
     if (const CProvince* province = m_State.GetProvince(id);
         IsMapProvince(id, province) && static_cast<size_t>(id) < m_Map->GetControllerIndices().size())
     {
@@ -1035,6 +1067,8 @@ private:
   // Null without a map; the map's table of neighbours and land otherwise.
   const CMap* m_Map = GetMap();
   const CNeighbourTable* m_Neighbours = m_Map != nullptr ? &CNeighbourTable::Of(*m_Map) : nullptr;
+  // The hour's passes visit a few provinces: each is tested on its own there.
+  const bool m_AllMapProvinces = !m_Hourly && AreAllMapProvinces();
   // By province id, without the map's tables: -1 until first asked.
   std::vector<int8_t> m_Land;
   std::vector<int32_t> m_Controllers;
