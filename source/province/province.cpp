@@ -1285,7 +1285,9 @@ void CProvince::HourlyUpdate()
 void CProvince::PrefetchHourly() const
 {
   PrefetchForWrite(&m_IsNight);
+  // The key's pick reads the weather's values, which can lie on the line after the one the weather starts on.
   PrefetchForWrite(&m_Weather);
+  PrefetchForWrite(reinterpret_cast<const char*>(&m_Weather) + sizeof(m_Weather) - 1);
   PrefetchForWrite(&m_WeatherStateKey);
   if (g_WeatherStepHour)
   {
