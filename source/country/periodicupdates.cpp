@@ -22,6 +22,7 @@
 #include "state/currentgamestate.h"
 #include "unit/hourlychecks.h"
 #include "unit/unit.h"
+#include "unit/unitcombatstate.h"
 
 #include <algorithm>
 #include <array>
@@ -176,8 +177,13 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
             const STold earlier = std::exchange(toldAwake[toldAt], STold{unit, m_UnitRoster.GetCommandVersion()});
             if (earlier.unit != nullptr && earlier.version == m_UnitRoster.GetCommandVersion())
             {
-              AskAhead(earlier.unit->GetOrder());
-              AskAhead(&earlier.unit->GetCombatState());
+              // Objects of 16 bytes' alignment: a member 16 bytes on, or the state's end, can lie a line on.
+              const char* order = reinterpret_cast<const char*>(earlier.unit->GetOrder());
+              AskAhead(order);
+              AskAhead(order + 16);
+              const CUnitCombatState& combatState = earlier.unit->GetCombatState();
+              AskAhead(&combatState);
+              AskAhead(reinterpret_cast<const char*>(&combatState) + sizeof(combatState) - 1);
               if (!earlier.unit->GetPath().empty())
                 AskAhead(earlier.unit->GetPath().data());
             }

@@ -1285,9 +1285,13 @@ void CProvince::HourlyUpdate()
 void CProvince::PrefetchHourly() const
 {
   PrefetchForWrite(&m_IsNight);
-  // The key's pick reads the weather's values, which can lie on the line after the one the weather starts on.
-  PrefetchForWrite(&m_Weather);
-  PrefetchForWrite(reinterpret_cast<const char*>(&m_Weather) + sizeof(m_Weather) - 1);
+  // The key's pick reads the weather's values, on any of the lines the weather spans: fewer than 128 bytes lie
+  // on at most three, and a middle one holds the middle byte.
+  static_assert(sizeof(m_Weather) < 128);
+  const char* weather = reinterpret_cast<const char*>(&m_Weather);
+  PrefetchForWrite(weather);
+  PrefetchForWrite(weather + sizeof(m_Weather) / 2);
+  PrefetchForWrite(weather + sizeof(m_Weather) - 1);
   PrefetchForWrite(&m_WeatherStateKey);
   if (g_WeatherStepHour)
   {

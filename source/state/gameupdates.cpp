@@ -266,7 +266,8 @@ void CGameState::HourlyUpdate()
     country->HourlyUnitUpdate();
   }
   // The look-ahead of a weather hour reads the province's template pointer: the province itself is asked for
-  // sixteen places before that, so that the read finds it; most provinces' hour is short, so both run far ahead.
+  // 32 places before that, so that the read finds it; most provinces' hour is a few nanoseconds, shorter than a
+  // line's way from memory by far, so both run far ahead.
   // No province's hour changes the defines.
   {
     const CWeatherKeyPass weatherKeys;
@@ -276,10 +277,10 @@ void CGameState::HourlyUpdate()
     const bool traced = static_cast<bool>(m_UpdateTrace);
     for (size_t index = 0, count = m_Provinces.size(); index < count; ++index)
     {
-      if (index + 32 < count)
-        PrefetchForRead(provinces[index + 32]);
-      if (index + 16 < count && provinces[index + 16] != nullptr)
-        provinces[index + 16]->PrefetchHourly();
+      if (index + 64 < count)
+        PrefetchForRead(provinces[index + 64]);
+      if (index + 32 < count && provinces[index + 32] != nullptr)
+        provinces[index + 32]->PrefetchHourly();
       if (CProvince* province = provinces[index])
       {
         if (traced)
