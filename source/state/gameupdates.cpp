@@ -302,8 +302,9 @@ void CGameState::HourlyUpdate()
       const size_t count = m_Provinces.size();
       CProvince* const* provinces = m_Provinces.data();
       const size_t words = work->size();
-      // The provinces visited lie far apart: those of the next word, as it stands when the walk enters this one,
-      // are asked for first (a bit set meanwhile is only not asked for).
+      // The provinces visited lie far apart: those of the word after next, as it stands when the walk enters this
+      // one, are asked for first (a bit set meanwhile is only not asked for); a word's visits are few and short,
+      // and one word ahead was too near for the line to come.
       const auto askWord = [&](size_t word)
       {
         for (uint64_t bits = (*work)[word]; bits != 0; bits &= bits - 1)
@@ -313,12 +314,12 @@ void CGameState::HourlyUpdate()
             provinces[at]->PrefetchFollowUp();
         }
       };
-      if (words > 0)
-        askWord(0);
+      for (size_t word = 0; word < 2 && word < words; ++word)
+        askWord(word);
       for (size_t word = 0; word < words; ++word)
       {
-        if (word + 1 < words)
-          askWord(word + 1);
+        if (word + 2 < words)
+          askWord(word + 2);
         for (uint64_t bits = (*work)[word]; bits != 0;)
         {
           const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
