@@ -22,11 +22,13 @@
 #include "state/currentgamestate.h"
 #include "unit/hourlychecks.h"
 #include "unit/unit.h"
+#include "unit/unitcombatstate.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -38,8 +40,10 @@ constexpr const char* RANDOM_SOURCE = "country.cpp";
 // draw gives up after this many tries and the drift has no target.
 constexpr int32_t MAX_DRIFT_TARGET_DRAWS = 100;
 
-// How many roster entries ahead the hour's walk asks for a unit's lines and its place's quiet entry.
-constexpr size_t UNITS_AHEAD = 8;
+// How many steps ahead the hour's walk asks for a unit's lines and its place's.
+constexpr size_t UNITS_AHEAD = 4;
+// How many awake units told later the walk asks for the objects a unit points to.
+constexpr size_t AWAKE_TOLD_BEFORE = 2;
 
 int32_t Draw(int line) { return NextRandom(RandomLocation(RANDOM_SOURCE, line)); }
 
@@ -122,15 +126,26 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
     // quiet for the country is asked itself.
     const bool passQuiet = CCombatManager::MayPassQuietUnitsOf(m_Tag);
     const CMap* map = GetMap();
-    const CMap::SQuietPlace* quiet = map != nullptr ? map->GetQuietPlaces().data() : nullptr;
-    const size_t quietCount = map != nullptr ? map->GetQuietPlaces().size() : 0;
-    const auto isQuietHere = [&](const CProvince* location, int32_t id)
+    // The roster's key names the map's own province: its quiet country alone decides, a dense array that stays
+    // near where the table of places and countries (four times its lines) did not.
+    const int32_t* quiet = map != nullptr ? map->GetQuietCountries().data() : nullptr;
+    const size_t quietCount = map != nullptr ? map->GetQuietCountries().size() : 0;
+    const auto passes = [&](int32_t key)
     {
-      return passQuiet && static_cast<size_t>(id) < quietCount && quiet[id].province == location &&
-             quiet[id].country == index;
+      return key == CUnitRoster::KEY_PLACELESS ||
+             (passQuiet && key >= 0 && static_cast<size_t>(key) < quietCount && quiet[key] == index);
     };
+    // The awake units told last, the oldest at toldAt, each with the roster's version then: a unit that left
+    // (deleted by a step, perhaps) moved it, and is not read.
+    struct STold
+    {
+      const CUnit* unit = nullptr;
+      uint64_t version = 0;
+    };
+    std::array<STold, AWAKE_TOLD_BEFORE> toldAwake{};
+    size_t toldAt = 0;
     m_UnitRoster.WalkAllWithPlaces<UNITS_AHEAD>(
-        [&](CUnit* unit, bool awake, const CProvince* location, int32_t id)
+        [&](CUnit* unit, bool awake, const CProvince* location, int32_t)
         {
           if (!awake)
           {
@@ -150,22 +165,40 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
               m_UnitRoster.Sleep(unit);
           }
         },
-        [&](const CUnit* unit, bool awake, const CProvince* location, int32_t id)
+        [&](const CUnit* unit, bool awake, const CProvince* location, int32_t, int32_t key)
         {
-          // An awake unit's hour starts on its own members, the ones the hourly checks read first too.
+          // An awake unit's hour starts on its own members, the ones the hourly checks read first too; its
+          // arrival check reads its place. A sleeper the walk will not pass reads its place.
           if (awake)
+          {
             AskAheadForHourlyChecks(*unit, 0);
-          // The quiet table is read for every entry and stays near: weighed now, a place it does not list as
-          // quiet has the lines its step reads asked for, where a ring of places weighed each again later.
-          if (location != nullptr && !isQuietHere(location, id))
+            // Its order, combat state and way lie apart and are read first thing: asked for once the unit
+            // told before has its own lines here to point at them.
+            const STold earlier = std::exchange(toldAwake[toldAt], STold{unit, m_UnitRoster.GetCommandVersion()});
+            if (earlier.unit != nullptr && earlier.version == m_UnitRoster.GetCommandVersion())
+            {
+              // Objects of 16 bytes' alignment: a member 16 bytes on, or the state's end, can lie a line on.
+              const char* order = reinterpret_cast<const char*>(earlier.unit->GetOrder());
+              AskAhead(order);
+              AskAhead(order + 16);
+              const CUnitCombatState& combatState = earlier.unit->GetCombatState();
+              AskAhead(&combatState);
+              AskAhead(reinterpret_cast<const char*>(&combatState) + sizeof(combatState) - 1);
+              if (!earlier.unit->GetPath().empty())
+                AskAhead(earlier.unit->GetPath().data());
+            }
+            toldAt = (toldAt + 1) % toldAwake.size();
+          }
+          if (awake && location != nullptr)
+            AskAhead(location);
+          if (location != nullptr && !passes(key))
           {
             AskAhead(&location->GetCombats());
             AskAhead(location->GetControllerTag());
           }
         },
         // Without a place, or pooled in province 0, its arrival check does nothing either.
-        [&](const CUnit*, const CProvince* location, int32_t id)
-        { return location == nullptr || id == 0 || isQuietHere(location, id); });
+        [&](const CUnit*, const CProvince*, int32_t, int32_t key) { return passes(key); });
   }
 
   // The theatres are rebuilt while they are dirty, otherwise their priorities are kept up, in full once a

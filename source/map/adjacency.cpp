@@ -40,6 +40,7 @@ void CMap::CreateProvinces()
   // A list told before names provinces that go.
   m_ListedProvinces = nullptr;
   m_QuietPlaces.assign(m_Provinces.size(), SQuietPlace());
+  m_QuietCountries.assign(m_Provinces.size(), NOBODY_QUIET);
   for (const auto& province : m_Provinces)
   {
     m_ControllerIndices.push_back(province->GetController().GetIndex());
@@ -118,6 +119,7 @@ void CMap::OnQuietChanged(const CProvince& province)
   SQuietPlace& place = m_QuietPlaces[static_cast<size_t>(id)];
   place.province = &province;
   place.country = province.GetCombats().IsEmpty() && province.HoldsUnitsOfOnly(controller) ? controller : NOBODY_QUIET;
+  m_QuietCountries[static_cast<size_t>(id)] = place.country;
   const size_t word = static_cast<size_t>(id) / 64;
   if (m_ListedProvinces == nullptr || word >= m_UnquietIds.size())
     return;

@@ -104,6 +104,7 @@ void CMap::ClearLoadedTables()
     state->ForgetProvincesOf(*this);
   // Before the provinces, which tell it of their last changes as they go.
   m_QuietPlaces.clear();
+  m_QuietCountries.clear();
   m_ListedProvinces = nullptr;
   // The provinces and templates first: they point into the other tables.
   m_Provinces.clear();

@@ -253,6 +253,9 @@ public:
   };
   static constexpr int32_t NOBODY_QUIET = INT32_MIN;
   const std::vector<SQuietPlace>& GetQuietPlaces() const { return m_QuietPlaces; }
+  // The country of each entry alone, by id: the hourly walk reads only these, for places it already knows to be
+  // the map's own (a quarter of the lines of the table above).
+  const std::vector<int32_t>& GetQuietCountries() const { return m_QuietCountries; }
   // Called by a province whose battles or units' owners changed.
   void OnQuietChanged(const CProvince& province);
   // The ids a unit's deletion must read in the list of provinces told below, one bit each in words of 64: a
@@ -488,6 +491,7 @@ private:
   std::vector<int32_t> m_OwnerIndices;
   std::vector<int32_t> m_UnitCounts;
   std::vector<SQuietPlace> m_QuietPlaces;
+  std::vector<int32_t> m_QuietCountries;
   // See GetUnquietIds: the listed ids whose province is another than the map's, and those or not quiet.
   std::vector<uint64_t> m_ForeignIds;
   std::vector<uint64_t> m_UnquietIds;

@@ -1295,7 +1295,13 @@ void CProvince::HourlyUpdate()
 void CProvince::PrefetchHourly() const
 {
   PrefetchForWrite(&m_IsNight);
-  PrefetchForWrite(&m_Weather);
+  // The key's pick reads the weather's values, on any of the lines the weather spans: fewer than 128 bytes lie
+  // on at most three, and a middle one holds the middle byte.
+  static_assert(sizeof(m_Weather) < 128);
+  const char* weather = reinterpret_cast<const char*>(&m_Weather);
+  PrefetchForWrite(weather);
+  PrefetchForWrite(weather + sizeof(m_Weather) / 2);
+  PrefetchForWrite(weather + sizeof(m_Weather) - 1);
   PrefetchForWrite(&m_WeatherStateKey);
   if (g_WeatherStepHour)
   {

@@ -266,7 +266,8 @@ void CGameState::HourlyUpdate()
     country->HourlyUnitUpdate();
   }
   // The look-ahead of a weather hour reads the province's template pointer: the province itself is asked for
-  // sixteen places before that, so that the read finds it; most provinces' hour is short, so both run far ahead.
+  // 32 places before that, so that the read finds it; most provinces' hour is a few nanoseconds, shorter than a
+  // line's way from memory by far, so both run far ahead.
   // No province's hour changes the defines.
   {
     const CWeatherKeyPass weatherKeys;
@@ -276,10 +277,10 @@ void CGameState::HourlyUpdate()
     const bool traced = static_cast<bool>(m_UpdateTrace);
     for (size_t index = 0, count = m_Provinces.size(); index < count; ++index)
     {
-      if (index + 32 < count)
-        PrefetchForRead(provinces[index + 32]);
-      if (index + 16 < count && provinces[index + 16] != nullptr)
-        provinces[index + 16]->PrefetchHourly();
+      if (index + 64 < count)
+        PrefetchForRead(provinces[index + 64]);
+      if (index + 32 < count && provinces[index + 32] != nullptr)
+        provinces[index + 32]->PrefetchHourly();
       if (CProvince* province = provinces[index])
       {
         if (traced)
@@ -301,8 +302,9 @@ void CGameState::HourlyUpdate()
       const size_t count = m_Provinces.size();
       CProvince* const* provinces = m_Provinces.data();
       const size_t words = work->size();
-      // The provinces visited lie far apart: those of the next word, as it stands when the walk enters this one,
-      // are asked for first (a bit set meanwhile is only not asked for).
+      // The provinces visited lie far apart: those of the word after next, as it stands when the walk enters this
+      // one, are asked for first (a bit set meanwhile is only not asked for); a word's visits are few and short,
+      // and one word ahead was too near for the line to come.
       const auto askWord = [&](size_t word)
       {
         for (uint64_t bits = (*work)[word]; bits != 0; bits &= bits - 1)
@@ -312,12 +314,12 @@ void CGameState::HourlyUpdate()
             provinces[at]->PrefetchFollowUp();
         }
       };
-      if (words > 0)
-        askWord(0);
+      for (size_t word = 0; word < 2 && word < words; ++word)
+        askWord(word);
       for (size_t word = 0; word < words; ++word)
       {
-        if (word + 1 < words)
-          askWord(word + 1);
+        if (word + 2 < words)
+          askWord(word + 2);
         for (uint64_t bits = (*work)[word]; bits != 0;)
         {
           const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));

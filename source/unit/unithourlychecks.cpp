@@ -131,8 +131,8 @@ bool HasHourlyCheckWork(const CUnit& unit)
 
 void AskAheadForUnitMembers(const CUnit& unit)
 {
-  PrefetchForRead(&unit);
-  PrefetchForRead(&unit.GetPath());
+  // Every line up to the way: the flags just before it read first thing.
+  PrefetchLinesForRead(&unit, &unit.GetPath());
   // The members from the owner to the battles lie together, and the pass reads most of them.
   PrefetchLinesForRead(&unit.GetOwner(), &unit.GetCombats());
   PrefetchForRead(&unit.GetTimedModifiers());

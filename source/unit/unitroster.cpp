@@ -4,12 +4,33 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "log/logcategories.h"
+#include "map/map.h"
 #include "province/province.h"
 #include "unit/unit.h"
 
 int32_t CUnitRoster::LocationId(const CUnit* unit)
 {
   return unit->m_Location != nullptr ? unit->m_Location->GetId() : 0;
+}
+
+const CMap* CUnitRoster::CurrentMap() { return GetMap(); }
+
+uint64_t CUnitRoster::SerialOf(const CMap& map) { return map.GetGraphSerial(); }
+
+int32_t CUnitRoster::SleepingKey(const CProvince* location, int32_t id) const
+{
+  if (location == nullptr || id == 0)
+    return KEY_PLACELESS;
+  return m_KeysMap != nullptr && id > 0 && m_KeysMap->GetProvince(id) == location ? id : KEY_FOREIGN;
+}
+
+void CUnitRoster::RemakeKeys()
+{
+  m_KeysMap = CurrentMap();
+  m_KeysSerial = m_KeysMap != nullptr ? SerialOf(*m_KeysMap) : 0;
+  for (SEntry& entry : m_Entries)
+    if (entry.key != KEY_AWAKE)
+      entry.key = SleepingKey(entry.location, entry.locationId);
 }
 
 void CUnitRoster::Add(CUnit* unit)
@@ -20,7 +41,7 @@ void CUnitRoster::Add(CUnit* unit)
     unit->m_HourlyList->Remove(unit);
   unit->m_HourlyList = this;
   unit->m_HourlyOrder = m_NextOrder++;
-  m_Entries.push_back(SEntry{unit->m_HourlyOrder, unit, unit->m_Location, LocationId(unit), true});
+  m_Entries.push_back(SEntry{unit->m_HourlyOrder, unit, unit->m_Location, LocationId(unit), KEY_AWAKE});
   ++m_AwakeCount;
   NoteMakeUpChanged();
   ++m_CommandVersion;
@@ -33,7 +54,7 @@ void CUnitRoster::Remove(CUnit* unit)
   const auto entry = Find(unit);
   if (entry != m_Entries.end())
   {
-    if (entry->awake)
+    if (entry->key == KEY_AWAKE)
       --m_AwakeCount;
     m_Entries.erase(entry);
   }
@@ -138,7 +159,7 @@ const std::vector<int32_t>& CUnitRoster::GetTreeCounts(const CUnit& unit, size_t
 bool CUnitRoster::IsAwake(const CUnit* unit) const
 {
   const auto entry = Find(unit);
-  return entry != m_Entries.end() && entry->awake;
+  return entry != m_Entries.end() && entry->key == KEY_AWAKE;
 }
 
 bool CUnitRoster::Holds(const CUnit* unit) const { return Find(unit) != m_Entries.end(); }
@@ -149,6 +170,11 @@ void CUnitRoster::Relocate(const CUnit* unit)
   {
     entry->location = unit->m_Location;
     entry->locationId = LocationId(unit);
+    if (entry->key != KEY_AWAKE)
+    {
+      CheckKeys();
+      entry->key = SleepingKey(entry->location, entry->locationId);
+    }
   }
 }
 
@@ -169,8 +195,14 @@ std::vector<CUnitRoster::SEntry>::const_iterator CUnitRoster::Find(const CUnit* 
 void CUnitRoster::SetAwake(const CUnit* unit, bool awake)
 {
   const auto entry = Find(unit);
-  if (entry == m_Entries.end() || entry->awake == awake)
+  if (entry == m_Entries.end() || (entry->key == KEY_AWAKE) == awake)
     return;
-  entry->awake = awake;
+  if (awake)
+    entry->key = KEY_AWAKE;
+  else
+  {
+    CheckKeys();
+    entry->key = SleepingKey(entry->location, entry->locationId);
+  }
   m_AwakeCount += awake ? 1 : -1;
 }

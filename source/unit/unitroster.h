@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class CMap;
 class CProvince;
 class CUnit;
 
@@ -72,7 +73,7 @@ public:
     {
       auto entry = std::upper_bound(m_Entries.begin(), m_Entries.end(), last,
                                     [](uint64_t order, const SEntry& e) { return order < e.order; });
-      while (entry != m_Entries.end() && !entry->awake)
+      while (entry != m_Entries.end() && entry->key != KEY_AWAKE)
         ++entry;
       if (entry == m_Entries.end())
         return;
@@ -87,49 +88,71 @@ public:
   void WalkAll(Step&& step)
   {
     WalkAllWithPlaces([&](CUnit* unit, bool awake, const CProvince*, int32_t) { step(unit, awake); },
-                      [](const CUnit*, bool, const CProvince*, int32_t) {},
-                      [](const CUnit*, const CProvince*, int32_t) { return false; });
+                      [](const CUnit*, bool, const CProvince*, int32_t, int32_t) {},
+                      [](const CUnit*, const CProvince*, int32_t, int32_t) { return false; });
   }
 
+  // What the walk's pass is told of an entry instead of its place, so that it weighs most entries without
+  // reading more than the entry: an awake unit, a sleeping one without a place or in province 0, one whose
+  // place is not the map's province of its id (or with no map); otherwise the id of the map's province it
+  // sleeps in (at least 1).
+  static constexpr int32_t KEY_AWAKE = -1;
+  static constexpr int32_t KEY_PLACELESS = -2;
+  static constexpr int32_t KEY_FOREIGN = -3;
+
   // The same walk, the step also told the unit's place and its id as its entry keeps them, so that a sleeping
-  // unit can be passed by without being read; `ahead` is told the entries of the units AHEAD entries on (unit,
-  // awake flag, place and its id), to fetch what their steps will read early: the caller knows how short its
-  // steps are, and so how far ahead a line asked for arrives in time. A sleeping unit for which `pass` (unit,
-  // place, id) answers true when the walk reaches it takes no step: most of an hour's entries are such, and
-  // between two steps nothing changes the entries, so the walk goes over them in a loop of its own.
+  // unit can be passed by without being read. A sleeping unit for which `pass` (unit, place, id, key) answers
+  // true when the walk reaches it takes no step: most of an hour's entries are such, and between two steps
+  // nothing changes the entries, so the walk goes over them in a loop of its own. `ahead` is told the entries
+  // (unit, awake flag, place, its id and the key) that the pass leaves, AHEAD of them before the walk steps
+  // them, to fetch what their steps will read early: the caller knows how long its steps are, and so how far
+  // ahead a line asked for arrives in time. The entries between are passed in a few instructions each, so the
+  // look-ahead counts steps, not entries; what a step changes ahead of the walk it may miss or tell in vain.
   template <size_t AHEAD = 8, typename Step, typename Ahead, typename Pass>
   void WalkAllWithPlaces(Step&& step, Ahead&& ahead, Pass&& pass)
   {
+    CheckKeys();
+    const auto leaves = [&pass](const SEntry& entry)
+    { return entry.key == KEY_AWAKE || !pass(static_cast<const CUnit*>(entry.unit), entry.location, entry.locationId, entry.key); };
     uint64_t last = 0;
     size_t next = 0;
+    // The look-ahead has weighed the entries before `scout`, and told `told` of them past the current step.
+    size_t scout = 0;
+    size_t told = 0;
     for (;;)
     {
       // The entry after the last one stepped, found again only when the step moved the entries. Orders start
       // at 1: before the first step the walk starts at the front.
       if (last != 0 && (next == 0 || next > m_Entries.size() || m_Entries[next - 1].order != last))
+      {
         next = static_cast<size_t>(std::upper_bound(m_Entries.begin(), m_Entries.end(), last,
                                                     [](uint64_t order, const SEntry& e) { return order < e.order; }) -
                                    m_Entries.begin());
+        scout = 0;
+      }
       const size_t size = m_Entries.size();
       const SEntry* entries = m_Entries.data();
-      for (;;)
-      {
-        if (next >= size)
-          return;
-        if (next + AHEAD < size)
-        {
-          const SEntry& later = entries[next + AHEAD];
-          ahead(later.unit, later.awake, later.location, later.locationId);
-        }
-        const SEntry& entry = entries[next];
-        if (entry.awake || !pass(static_cast<const CUnit*>(entry.unit), entry.location, entry.locationId))
-          break;
+      while (next < size && !leaves(entries[next]))
         ++next;
+      if (next >= size)
+        return;
+      if (scout <= next)
+      {
+        scout = next + 1;
+        told = 0;
       }
+      else if (told > 0)
+        --told;
+      for (; told < AHEAD && scout < size; ++scout)
+        if (const SEntry& later = entries[scout]; leaves(later))
+        {
+          ahead(later.unit, later.key == KEY_AWAKE, later.location, later.locationId, later.key);
+          ++told;
+        }
       const SEntry entry = entries[next];
       last = entry.order;
       ++next;
-      step(entry.unit, entry.awake, entry.location, entry.locationId);
+      step(entry.unit, entry.key == KEY_AWAKE, entry.location, entry.locationId);
     }
   }
 
@@ -154,16 +177,31 @@ private:
     // The unit's own location and its id (0 without one), kept here by Add and Relocate.
     const CProvince* location;
     int32_t locationId;
-    bool awake;
+    // KEY_AWAKE while awake.
+    int32_t key;
   };
 
   static int32_t LocationId(const CUnit* unit);
+  // The key of a sleeping unit at the place, for the map the keys were made for.
+  int32_t SleepingKey(const CProvince* location, int32_t id) const;
+  // The keys of the sleeping units name the map's provinces as they were made: made again for another map, or
+  // once its provinces were made again (its graph serial moves then).
+  void CheckKeys()
+  {
+    if (m_KeysMap != CurrentMap() || (m_KeysMap != nullptr && m_KeysSerial != SerialOf(*m_KeysMap)))
+      RemakeKeys();
+  }
+  static const CMap* CurrentMap();
+  static uint64_t SerialOf(const CMap& map);
+  void RemakeKeys();
   std::vector<SEntry>::iterator Find(const CUnit* unit);
   std::vector<SEntry>::const_iterator Find(const CUnit* unit) const;
   void SetAwake(const CUnit* unit, bool awake);
 
   // Sorted by order: units only join at the end.
   std::vector<SEntry> m_Entries;
+  const CMap* m_KeysMap = nullptr;
+  uint64_t m_KeysSerial = 0;
   uint64_t m_NextOrder = 1;
   int32_t m_AwakeCount = 0;
   bool m_MakeUpChanged = true;

@@ -393,6 +393,7 @@ TEST_F(ProvinceTest, TheMapsQuietTableFollowsTheProvince)
   {
     const CMap::SQuietPlace& place = m_Map->GetQuietPlaces()[1];
     EXPECT_EQ(place.province, &province) << step;
+    EXPECT_EQ(m_Map->GetQuietCountries()[1], place.country) << step;
     for (const char* tag : {"AAA", "BBB"})
       EXPECT_EQ(place.country == Tag(tag).GetIndex(), CCombatManager::IsQuietPlaceFor(Tag(tag).GetIndex(), province))
           << step << " for " << tag;

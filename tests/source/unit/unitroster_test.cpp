@@ -1,5 +1,10 @@
 #include "unit/unitroster.h"
 
+#include "country/country.h"
+#include "map/map.h"
+#include "province/province.h"
+#include "source/map/maptestaccess.h"
+#include "state/currentgamestate.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -254,15 +259,86 @@ TEST(UnitRosterPassTest, ASleepingUnitThePassTakesWhenReachedTakesNoStep)
           if (nameOf(unit) == c.at)
             c.action(roster, units, passable);
         },
-        [&](const CUnit* unit, bool, const CProvince*, int32_t) { told += nameOf(unit); },
-        [&](const CUnit* unit, const CProvince*, int32_t)
+        [&](const CUnit* unit, bool, const CProvince*, int32_t, int32_t) { told += nameOf(unit); },
+        [&](const CUnit* unit, const CProvince*, int32_t, int32_t)
         {
           EXPECT_FALSE(roster.IsAwake(unit)) << "only a sleeping unit is offered to the pass";
           return passable.find(nameOf(unit)) != std::string::npos;
         });
     EXPECT_EQ(stepped, c.stepped);
     if (c.action == nullptr)
-      EXPECT_EQ(told, "cdef") << "every entry is told two entries before the walk reaches it, passed or not";
+      EXPECT_EQ(told, "ce") << "every entry the pass leaves but the first is told before the walk steps it";
   }
+}
+} // namespace
+
+namespace
+{
+// A map of provinces 0 to 3 and a division of AAA asleep in the roster: the pass is told, instead of the place, a
+// key that names the map's province the unit sleeps in, and stands for every other place.
+TEST(UnitRosterKeyTest, ASleepersKeyNamesTheMapsOwnProvinceItSleepsInAndNoOther)
+{
+  CCountryDataBase::GetInstance()->AddCountry("AAA");
+  const CCountryTag owner = CCountryDataBase::GetInstance()->GetCountryByTag("AAA");
+  auto map = std::make_unique<CMap>();
+  MapTestAccess::Define(*map, 4, {3});
+  MapTestAccess::SetProvinceIds(*map, {"0123"});
+  map->CreateProvinces();
+  CProvince stranger(2, nullptr);
+  CUnit unit(CUnit::KIND_DIVISION, owner);
+  CUnit awake(CUnit::KIND_DIVISION, owner);
+  CUnitRoster roster;
+  roster.Add(&unit);
+  roster.Add(&awake);
+  roster.Sleep(&unit);
+  const auto keyTold = [&roster]
+  {
+    std::vector<int32_t> keys;
+    roster.WalkAllWithPlaces<1>([](CUnit*, bool, const CProvince*, int32_t) {},
+                                [](const CUnit*, bool, const CProvince*, int32_t, int32_t) {},
+                                [&keys](const CUnit*, const CProvince*, int32_t, int32_t key)
+                                {
+                                  keys.push_back(key);
+                                  return true;
+                                });
+    return keys;
+  };
+  struct SCase
+  {
+    const char* name;
+    std::function<void()> change;
+    int32_t key;
+  };
+  std::unique_ptr<CMap> other;
+  const SCase cases[] = {
+      {"without a place", [] {}, CUnitRoster::KEY_PLACELESS},
+      {"in province 0", [&] { unit.MoveTo(map->GetProvince(0)); }, CUnitRoster::KEY_PLACELESS},
+      {"in the map's province 2", [&] { unit.MoveTo(map->GetProvince(2)); }, 2},
+      {"in a province 2 that is not the map's", [&] { unit.MoveTo(&stranger); }, CUnitRoster::KEY_FOREIGN},
+      {"back in the map's province 2, then 3", [&]
+       {
+         unit.MoveTo(map->GetProvince(2));
+         unit.MoveTo(map->GetProvince(3));
+       },
+       3},
+      {"woken and put to sleep again", [&]
+       {
+         roster.Wake(&unit);
+         roster.Sleep(&unit);
+       },
+       3},
+      {"the map's search graph made again", [&] { map->RebuildSearchGraph(); }, 3},
+      {"another map made", [&] { other = std::make_unique<CMap>(); }, CUnitRoster::KEY_FOREIGN},
+      {"no map", [&] { other.reset(); }, CUnitRoster::KEY_FOREIGN},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    c.change();
+    EXPECT_EQ(keyTold(), std::vector<int32_t>{c.key}) << "only the sleeper is offered to the pass";
+  }
+  unit.MoveTo(nullptr);
+  CCountryDataBase::DestroyInstance();
+  CCurrentGameState::DestroyInstance();
 }
 } // namespace
