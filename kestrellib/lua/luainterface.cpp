@@ -214,8 +214,6 @@ struct SStateLimits
   uint32_t call = 0;
   // Set once the state stands: from then on the last block it frees ends it, and the limits with it.
   bool open = false;
-  // The bytes held when a step of StepCollector last ended a collection cycle; 0 while none rests.
-  size_t restingAt = 0;
   CLuaBlockPool pool;
 };
 
@@ -473,22 +471,8 @@ bool LuaInterface::PrintLocals(lua_State* state, int level)
 
 void LuaInterface::StepCollector(lua_State* state, int size)
 {
-  if (state == nullptr)
-    return;
-  // A step in the collector's pause starts the next cycle at once, so that a step after every call kept it
-  // marking and sweeping the whole state without end, whatever the calls left behind. Once a step ends a cycle,
-  // the steps wait, as the collector's own pause does, until the state holds twice what it held then; the
-  // collector's own steps go on with what the scripts take meanwhile. Nothing a script sees depends on when its
-  // garbage goes: the scripts keep no weak tables, and the finalisers free only objects no one else holds.
-  SStateLimits* limits = LimitsOf(state);
-  if (limits != nullptr && limits->restingAt != 0)
-  {
-    if (limits->held / 2 < limits->restingAt)
-      return;
-    limits->restingAt = 0;
-  }
-  if (lua_gc(state, LUA_GCSTEP, size) == 1 && limits != nullptr)
-    limits->restingAt = std::max<size_t>(limits->held, 1);
+  if (state != nullptr)
+    lua_gc(state, LUA_GCSTEP, size);
 }
 
 void SetLuaRegistration(LuaRegistration registration) { s_Registration = registration; }
