@@ -306,8 +306,7 @@ void CAIUnit::FindEnemiesEntering(const CProvince* province, CList<CUnit*>& out,
   for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
   {
     const CProvince* neighbour = ProvinceById(adjacency.neighbour);
-    if (neighbour == nullptr || !ai::MayHoldUnits(adjacency.neighbour) ||
-        !MayHoldArmiesFor(*neighbour, *country, tag, enemiesOnly))
+    if (neighbour == nullptr || !MayHoldArmiesFor(*neighbour, *country, tag, enemiesOnly))
       continue;
     for (CUnit* unit : neighbour->GetUnits())
     {

@@ -239,8 +239,7 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     {
       if (friends.IsFriend(border->GetController()))
         continue;
-      if (ai::MayHoldUnits(border->GetId()))
-        enemyUnits += ai::CountHostileArmiesIn(*border, friends);
+      enemyUnits += ai::CountHostileArmiesIn(*border, friends);
       if (border->GetOwnerArea() != nullptr)
         enemyAreaSize += border->GetOwnerArea()->GetProvinceCount();
     }
@@ -883,7 +882,7 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, std::optional<std:
     int32_t units = 0;
     AnyLandNeighbourHolder(province, [&](int32_t id, const CCountryTag& holder)
     {
-      if (country->IsEnemy(holder) && ai::MayHoldUnits(id))
+      if (country->IsEnemy(holder))
         for (const CUnit* unit : ProvinceById(id)->GetUnits())
           if (unit->IsArmy())
             ++units;
@@ -915,7 +914,7 @@ bool CAIUnit::CanLeaveProvince(const CUnit* division, const CList<CArmy*>* leavi
   int32_t allies = 0;
   AnyLandNeighbourHolder(at, [&](int32_t id, const CCountryTag& holder)
   {
-    if (!country->IsEnemy(holder) || !ai::MayHoldUnits(id))
+    if (!country->IsEnemy(holder))
       return false;
     for (const CUnit* unit : ProvinceById(id)->GetUnits())
     {

@@ -111,18 +111,6 @@ template <bool PASSABLE_ONLY = true, typename Visit> bool AnyLandNeighbourHolder
   return false;
 }
 
-// False only where the province of the id is the map's and the map counts no unit standing in it: a walk over
-// neighbours for their units passes the empty ones by without reading them.
-inline bool MayHoldUnits(int32_t id)
-{
-  const CMap* map = GetMap();
-  if (map == nullptr || id <= 0)
-    return true;
-  const std::vector<int32_t>& counts = map->GetUnitCounts();
-  return static_cast<size_t>(id) >= counts.size() || counts[static_cast<size_t>(id)] != 0 ||
-         map->GetProvince(id) != ProvinceById(id);
-}
-
 template <typename Test> bool AnyLandNeighbour(const CProvince* province, Test test)
 {
   bool found = false;

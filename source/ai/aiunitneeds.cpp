@@ -693,8 +693,7 @@ int32_t CAIUnit::CountHostileArmies(const CList<CProvince*>& provinces) const
   {
     if (province == nullptr || country->IsFriend(province->GetController(), true))
       continue;
-    if (ai::MayHoldUnits(province->GetId()))
-      count += ai::CountHostileArmiesIn(*country, *province);
+    count += ai::CountHostileArmiesIn(*country, *province);
   }
   return count;
 }

@@ -536,7 +536,7 @@ protected:
 
 // The neighbour walks that read the map's tables meet the neighbours and controllers that the provinces themselves
 // give, in adjacency order: across passable adjacencies only or across any, after a controller changes, and for a
-// province that is not the map's. A province the map counts empty holds no unit.
+// province that is not the map's.
 TEST_F(EnemyNeighbourTest, NeighbourHoldersFromTheMapsTablesAreThoseOfTheProvinces)
 {
   Draw(5, 3, {}, {{1, 2, 3}});
@@ -586,10 +586,6 @@ TEST_F(EnemyNeighbourTest, NeighbourHoldersFromTheMapsTablesAreThoseOfTheProvinc
   // A copy of a province is not the map's: its neighbours are read from the provinces themselves.
   CProvince copy(7, m_Map->GetTemplate(7));
   EXPECT_EQ(walk(copy, true), read(copy, true));
-  for (int32_t id = 1; id <= 15; ++id)
-    EXPECT_FALSE(ai::MayHoldUnits(id)) << id;
-  EXPECT_TRUE(ai::MayHoldUnits(0));
-  EXPECT_TRUE(ai::MayHoldUnits(m_Map->GetProvinceCount() + 5));
 }
 
 TEST_F(EnemyNeighbourTest, AnEnemyAreaIsFoundAmongManyNeighboursWhereverItStands)
