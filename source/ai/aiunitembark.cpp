@@ -5,7 +5,6 @@
 
 #include "ai/ai.h"
 #include "ai/aiunitland_local.h"
-#include "ai/areamemo.h"
 #include "commands/structurecommands.h"
 #include "commands/unitcommands.h"
 #include "config/defines.h"
@@ -360,7 +359,7 @@ CProvince* CAIUnit::FindWeakEnemyCoast(const CProvince* province) const
   for (const COwnerArea::SNeighbour* neighbour : area->GetNeighbours())
   {
     if (neighbour == nullptr || neighbour->weight <= 0 || neighbour->area == nullptr || !neighbour->area->IsValid() ||
-        !country->IsEnemy(ai::OwnerTagOf(neighbour->area)))
+        !country->IsEnemy(neighbour->area->GetOwnerTag()))
       continue;
     for (CProvince* coast : neighbour->area->GetProvinces())
     {

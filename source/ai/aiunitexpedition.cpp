@@ -5,7 +5,6 @@
 
 #include "ai/ai.h"
 #include "ai/aiunitland_local.h"
-#include "ai/areamemo.h"
 #include "commands/hqcommands.h"
 #include "commands/structurecommands.h"
 #include "country/country.h"
@@ -24,7 +23,7 @@ bool CAIUnit::IsFriendlyArea(const COwnerArea* area) const
   const CCountry* country = GetCountry();
   if (area == nullptr || !area->IsValid() || country == nullptr)
     return false;
-  const CCountryTag owner = ai::OwnerTagOf(area);
+  const CCountryTag owner = area->GetOwnerTag();
   return !ai::SameCountry(owner, country->GetCountryTag()) && country->IsAlliedOrCobelligerent(owner);
 }
 
@@ -69,7 +68,7 @@ void CAIUnit::ProcessExpeditionaryForces()
       continue;
     if (!ai::IsAreaToProtect(*country, area))
       continue;
-    if (!state.IsAIControlled(ai::OwnerTagOf(area)) && !IsFriendlyArea(area))
+    if (!state.IsAIControlled(area->GetOwnerTag()) && !IsFriendlyArea(area))
       continue;
     int32_t votes = 0;
     if (theatre != nullptr && theatre->ClaimsArea(area, votes))

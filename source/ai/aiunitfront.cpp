@@ -128,10 +128,10 @@ namespace
 {
 bool FindEnemyNeighbour(const COwnerArea* area)
 {
-  const CCountryTag owner = ai::OwnerTagOf(area);
+  const CCountryTag owner = area->GetOwnerTag();
   for (const COwnerArea::SNeighbour* neighbour : area->GetNeighbours())
     if (neighbour != nullptr && neighbour->weight > 0 && neighbour->area != nullptr && neighbour->area->IsValid() &&
-        IsEnemyOf(owner, ai::OwnerTagOf(neighbour->area)))
+        IsEnemyOf(owner, neighbour->area->GetOwnerTag()))
       return true;
   return false;
 }
@@ -219,7 +219,7 @@ void CAIUnit::UpdateUnitOpsArea(CTheatre* theatre)
   {
     if (area == nullptr || !IsAreaToProtect(*country, area))
       continue;
-    const CCountry* owner = CountryOf(ai::OwnerTagOf(area));
+    const CCountry* owner = CountryOf(area->GetOwnerTag());
     if (owner == nullptr)
       continue;
     for (const CTheatre* allied : owner->GetAIStrategy().GetTheatres())
@@ -655,7 +655,7 @@ bool CAIUnit::UpdateSubOpsArea()
       const CProvince* at = division->GetLocation();
       const COwnerArea* area = at != nullptr ? at->GetOwnerArea() : nullptr;
       if (area == nullptr || !area->IsValid() || area == point->GetOwnerArea() || Holds(seen, area) ||
-          !country->IsAlliedOrCobelligerent(ai::OwnerTagOf(area)))
+          !country->IsAlliedOrCobelligerent(area->GetOwnerTag()))
         continue;
       seen.push_back(area);
       const auto heading = [&](const std::vector<const CUnit*>& units)
@@ -982,7 +982,7 @@ void CAIUnit::CalcFrontWeights()
   {
     if (area == nullptr || !area->IsValid())
       continue;
-    const CCountryTag owner = ai::OwnerTagOf(area);
+    const CCountryTag owner = area->GetOwnerTag();
     for (CProvince* province : area->GetProvinces())
     {
       if (m_OpsProvinces.Contains(province) || province->GetTemplate() == nullptr)

@@ -9,7 +9,6 @@
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
 #include "ai/aistrategy.h"
-#include "ai/areamemo.h"
 #include "combat/combat.h"
 #include "combat/combatant.h"
 #include "config/defines.h"
@@ -1060,7 +1059,7 @@ void CAIUnit::CountUnitsAtRecords(const TAgentUnitList<CArmy*>& units, const CFr
       continue;
     bool owns = false;
     for (const COwnerArea* area : m_ProtectAreas)
-      owns = owns || (area != nullptr && area->IsValid() && SameCountry(ai::OwnerTagOf(area), ally));
+      owns = owns || (area != nullptr && area->IsValid() && SameCountry(area->GetOwnerTag(), ally));
     if (!owns)
       continue;
     for (const CUnit* unit : other->GetUnits())

@@ -5,7 +5,6 @@
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
-#include "ai/areamemo.h"
 #include "core/fixedpoint.h"
 #include "core/scratchlease.h"
 #include "core/stampedanswers.h"
@@ -286,7 +285,7 @@ inline bool IsAreaToProtect(const CCountry& country, const COwnerArea* area)
 {
   if (area == nullptr || !area->IsValid())
     return false;
-  const CCountryTag owner = OwnerTagOf(area);
+  const CCountryTag owner = area->GetOwnerTag();
   if (!owner.IsValid() || SameCountry(owner, country.GetCountryTag()))
     return false;
   return country.IsAlliedOrCobelligerent(owner) || country.GetAIStrategy().GetProtectList().Find(owner) != nullptr;

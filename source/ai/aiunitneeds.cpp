@@ -9,7 +9,6 @@
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
-#include "ai/areamemo.h"
 #include "core/fixedpoint.h"
 #include "core/log.h"
 #include "country/country.h"
@@ -130,7 +129,7 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
   const CCountry* country = GetCountry();
   const CAIStrategy& strategy = country->GetAIStrategy();
   const CCountryTag& own = country->GetCountryTag();
-  const CCountryTag areaTag = ai::OwnerTagOf(area);
+  const CCountryTag areaTag = area->GetOwnerTag();
   const bool pureAI = IsPureAI();
   const CUnit* unit = GetUnit();
   const CTheatre* theatre = GetTheatre();
@@ -328,7 +327,7 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
   for (const COwnerArea* enemyArea : enemyAreas)
   {
     needs.enemyProvinces += enemyArea->GetProvinceCount();
-    holders.push_back(CountryOf(ai::OwnerTagOf(enemyArea)));
+    holders.push_back(CountryOf(enemyArea->GetOwnerTag()));
   }
   std::vector<const COwnerArea*>& holdersAreas = lists.holdersAreas;
   for (size_t next = 0; next < enemyAreas.size(); ++next)
@@ -437,7 +436,7 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
   if (area == nullptr || country == nullptr)
     return 1;
   const CCountryTag& own = country->GetCountryTag();
-  const CCountryTag areaTag = ai::OwnerTagOf(area);
+  const CCountryTag areaTag = area->GetOwnerTag();
   if (country->IsEnemy(areaTag))
     return AreaAttackDivisions(area);
 

@@ -8,7 +8,6 @@
 #include "ai/aineedsmemo.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
-#include "ai/areamemo.h"
 #include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "core/log.h"
@@ -204,7 +203,7 @@ int32_t CAIUnit::CountUnitsHeadingToArea(const COwnerArea* area, int32_t* total,
     if (!counted)
     {
       const CAlliedArea* group = heading->GetAlliedArea();
-      const CCountryTag owner = ai::OwnerTagOf(heading);
+      const CCountryTag owner = heading->GetOwnerTag();
       counted = group != nullptr && !SameCountry(owner, own) && country->IsAlliedOrCobelligerent(owner) &&
                 COwnerArea::IsInList(group->GetAreas(), area);
     }
@@ -247,7 +246,7 @@ std::vector<int32_t> CAIUnit::CountUnitsHeadingToAreas(const std::vector<const C
     bool allied = false;
     if (group != nullptr)
     {
-      const CCountryTag owner = ai::OwnerTagOf(heading);
+      const CCountryTag owner = heading->GetOwnerTag();
       allied = !SameCountry(owner, own) && country->IsAlliedOrCobelligerent(owner);
     }
     if (!allied)
@@ -288,7 +287,7 @@ bool CAIUnit::CanShipUnitTo(const CUnit* unit, const COwnerArea* area) const
       unit->IsRetreating() || !CanLeaveProvince(unit, nullptr, true, true))
     return false;
   const int32_t composition = unit->GetCompositionType();
-  if (country->IsEnemy(ai::OwnerTagOf(area)))
+  if (country->IsEnemy(area->GetOwnerTag()))
   {
     if (composition == 0 || composition == 5)
       return false;
@@ -558,7 +557,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
     return false;
   const bool logging = IsLogCategoryEnabled(LOG_AI);
   const CCountryTag& own = country->GetCountryTag();
-  const auto ownedByUs = [&own](const COwnerArea* area) { return SameCountry(ai::OwnerTagOf(area), own); };
+  const auto ownedByUs = [&own](const COwnerArea* area) { return SameCountry(area->GetOwnerTag(), own); };
 
   CList<const COwnerArea*> listed;
   CAreaCounts need;
@@ -619,7 +618,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
     if (pureAI)
     {
       for (COwnerArea* area : m_ProtectAreas)
-        if (area != nullptr && area->IsValid() && country->IsAlliedOrCobelligerent(ai::OwnerTagOf(area)) &&
+        if (area != nullptr && area->IsValid() && country->IsAlliedOrCobelligerent(area->GetOwnerTag()) &&
             HasEnemyNeighbour(area) && !listed.Contains(area))
         {
           listed.Append(area);
@@ -797,7 +796,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
     const COwnerArea* area = priority[index].area;
     int32_t deficit = priority[index].deficit;
     const int32_t next = index + 1 < priority.size() ? priority[index + 1].deficit : 0;
-    const bool enemy = country->IsEnemy(ai::OwnerTagOf(area));
+    const bool enemy = country->IsEnemy(area->GetOwnerTag());
     const bool front = HasEnemyNeighbour(area);
     int32_t extra = 0;
     if (!enemy && !outside.IsEmpty() && deficit < outside.GetSize() &&
@@ -832,7 +831,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
         bool blocked = false;
         for (const COwnerArea::SNeighbour* neighbour : from->GetNeighbours())
           if (neighbour != nullptr && neighbour->weight > 0 && neighbour->area != nullptr &&
-              neighbour->area->IsValid() && country->IsEnemy(ai::OwnerTagOf(neighbour->area)))
+              neighbour->area->IsValid() && country->IsEnemy(neighbour->area->GetOwnerTag()))
           {
             enemyNear = true;
             blocked = blocked || IsNeighbourArea(neighbour->area, area);

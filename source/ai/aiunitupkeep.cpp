@@ -8,7 +8,6 @@
 #include "ai/frontneighbours.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
-#include "ai/areamemo.h"
 #include "commands/plancommands.h"
 #include "core/scratchlease.h"
 #include "country/country.h"
@@ -151,7 +150,7 @@ void CAIUnit::UpdateTargets()
     {
       if (area == nullptr || !area->IsValid())
         continue;
-      const CCountryTag owner = ai::OwnerTagOf(area);
+      const CCountryTag owner = area->GetOwnerTag();
       const CCountry* ownerCountry = owner.GetCountry();
       if (ownerCountry == nullptr || !SameCountry(ownerCountry->GetOverlord(), own) || SameCountry(owner, own))
         continue;

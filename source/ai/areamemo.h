@@ -69,14 +69,3 @@ private:
   std::vector<SSlot> m_Slots;
   size_t m_Used = 0;
 };
-
-namespace ai
-{
-// The area's owner tag (the controller of its first province), kept while the area serial stays: every change of an
-// area's provinces and of a province's controller moves it.
-inline CCountryTag OwnerTagOf(const COwnerArea* area)
-{
-  thread_local TAreaMemo<CCountryTag> memo;
-  return memo.Get(area, GetAreaSearchSerial(), 0, [area] { return area->GetOwnerTag(); });
-}
-} // namespace ai
