@@ -20,11 +20,6 @@ namespace
 // Whether one of the eight bytes is zero.
 inline bool HasZeroByte(uint64_t word) { return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0; }
 
-inline void ClearToken(ScriptToken& token)
-{
-  token.SetType(TOKEN_NONE);
-  token.SetText("", 0);
-}
 } // namespace
 
 // Most texts end within sixteen bytes: those are copied as two words, without measuring them; the few
@@ -162,14 +157,25 @@ bool ScriptReader::NextToken()
   // Without "=" the token after the key stays unread: it begins the next member, or closes the block.
   if (!lexer.NextTokenIf(TOKEN_EQUALS))
   {
-    ClearToken(m_Equals);
-    ClearToken(m_Value);
+    // Most members of a save are list elements, one after another: the two tokens are emptied in place, not
+    // through a text copy each.
+    for (ScriptToken* token : {&m_Equals, &m_Value})
+    {
+      token->m_Type = TOKEN_NONE;
+      token->m_Held = ScriptToken::HELD_TEXT;
+      token->m_Text[0] = '\0';
+    }
     m_BlockPending = m_Key.IsType(TOKEN_OPEN_BLOCK);
     m_PlainValue = !m_BlockPending;
     return true;
   }
   if (!m_Equals.IsType(TOKEN_EQUALS))
-    m_Equals = ScriptToken(TOKEN_EQUALS, "=", 1);
+  {
+    m_Equals.m_Type = TOKEN_EQUALS;
+    m_Equals.m_Held = ScriptToken::HELD_TEXT;
+    m_Equals.m_Text[0] = '=';
+    m_Equals.m_Text[1] = '\0';
+  }
   const bool read = lexer.NextToken();
   if (!read && lexer.GetToken().IsType(TOKEN_EQUALS))
   {

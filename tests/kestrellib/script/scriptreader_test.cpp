@@ -110,6 +110,37 @@ TEST(ScriptReader, PlainListElementsAreReadOneAtATime)
   EXPECT_EQ(Key(*reader), "after");
 }
 
+// A list element after a member with a value shows no "=" and no value of that member, and the member after
+// an element shows its own: the tokens are emptied and set again from one member to the next.
+TEST(ScriptReader, MembersAndListElementsInTurnShowOnlyTheirOwnTokens)
+{
+  const struct
+  {
+    const char* text;
+    const char* members; // each member as key|equals|value
+  } cases[] = {
+      {"a = 5 7 b = x 8 9 c = 1", "a|=|5 7|| b|=|x 8|| 9|| c|=|1"},
+      {"7 a = \"long text\" 8", "7|| a|=|long text 8||"},
+      {"x = 1 y 2 = 3", "x|=|1 y|| 2|=|3"},
+  };
+  for (const auto& c : cases)
+  {
+    auto reader = MakeReader(c.text);
+    std::string members;
+    for (int guard = 0; guard < 20 && !reader->AtBlockEnd(); ++guard)
+    {
+      reader->NextToken();
+      const ScriptToken& equals = reader->GetEqualsToken();
+      const ScriptToken& value = reader->GetValueToken();
+      EXPECT_EQ(equals.IsType(TOKEN_EQUALS) ? "=" : equals.IsType(TOKEN_NONE) ? "" : "?",
+                std::string(equals.GetText())) << c.text;
+      EXPECT_EQ(value.IsType(TOKEN_NONE), std::string(value.GetText()).empty()) << c.text;
+      members += (members.empty() ? "" : " ") + Key(*reader) + "|" + equals.GetText() + "|" + value.GetText();
+    }
+    EXPECT_EQ(members, c.members) << c.text;
+  }
+}
+
 TEST(ScriptReader, TypedReadsTakeListElementsThemselves)
 {
   auto reader = MakeReader("list = { 1.5 abc { id = 3 type = 4 } 7 } next = 1\n");
