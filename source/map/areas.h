@@ -156,6 +156,13 @@ public:
     return found != m_UsedConvoyEfficiency.end() ? found->second : CFixedPoint();
   }
   void SetUsedConvoyEfficiency(int32_t tagIndex, CFixedPoint value) { m_UsedConvoyEfficiency[tagIndex] = value; }
+  // The country's entry back to 0, as its day does for its own areas. An entry of 0 reads as none, so an area
+  // without one gains none: the daily reset of every area then allocates nothing and reads no node there.
+  void ResetUsedConvoyEfficiency(int32_t tagIndex)
+  {
+    if (const auto found = m_UsedConvoyEfficiency.find(tagIndex); found != m_UsedConvoyEfficiency.end())
+      found->second = CFixedPoint();
+  }
   // The port capacity convoys of the country find here: the supply throughput of the area's provinces it
   // controls.
   CFixedPoint GetConvoyAreaEfficiency(int32_t tagIndex) const;

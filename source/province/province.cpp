@@ -249,7 +249,7 @@ void CProvince::Reset()
   for (const CCountryTag& core : m_Cores)
     MoveBetweenLists(m_Id, CoreList(core), nullptr);
   m_Cores.RemoveAll();
-  m_CoreMask = 0;
+  RemakeFirstCores();
   m_Units.RemoveAll();
   ForgetGarrisons();
   CConvoyRouteStamps::NoteHolders(m_Id);
@@ -727,7 +727,7 @@ void CProvince::AddCore(const CCountryTag& tag, bool recordHistory)
   if (recordHistory && tag.IsValid())
     RecordTagChange(m_History, std::make_unique<CAddCoreChange>(this), tag);
   m_Cores.Append(tag);
-  m_CoreMask |= CoreBit(tag);
+  RemakeFirstCores();
   CCoreBuildingTotals::NoteCore(*this, tag, 1);
   MoveBetweenLists<CList<int32_t>>(m_Id, nullptr, CoreList(tag));
 }
@@ -743,7 +743,7 @@ void CProvince::RemoveCore(const CCountryTag& tag, bool recordHistory)
   if (recordHistory && tag.IsValid())
     RecordTagChange(m_History, std::make_unique<CRemoveCoreChange>(this), tag);
   m_Cores.Remove(tag);
-  RemakeCoreMask();
+  RemakeFirstCores();
   CCoreBuildingTotals::NoteCore(*this, tag, -1);
   MoveBetweenLists(m_Id, CoreList(tag), nullptr);
 }
@@ -762,11 +762,21 @@ void CProvince::SetRevoltRisk(CFixedPoint risk, bool recordHistory)
   m_RevoltRisk = risk;
 }
 
-void CProvince::RemakeCoreMask()
+void CProvince::RemakeFirstCores()
 {
-  m_CoreMask = 0;
+  m_FirstCores.fill(NO_CORE);
+  size_t slot = 0;
   for (const CCountryTag& core : m_Cores)
-    m_CoreMask |= CoreBit(core);
+  {
+    const int32_t index = core.GetIndex();
+    if (slot == m_FirstCores.size() || index < 0 || index > INT16_MAX)
+    {
+      m_FirstCores.fill(NO_CORE);
+      m_FirstCores.front() = MORE_CORES;
+      return;
+    }
+    m_FirstCores[slot++] = static_cast<int16_t>(index);
+  }
 }
 
 // --- Buildings and ports ---

@@ -138,7 +138,20 @@ public:
   // With recordHistory a change dated today goes into the province's history (the null tag is never a core).
   void AddCore(const CCountryTag& tag, bool recordHistory);
   void RemoveCore(const CCountryTag& tag, bool recordHistory);
-  bool HasCore(const CCountryTag& tag) const { return (m_CoreMask & CoreBit(tag)) != 0 && m_Cores.Contains(tag); }
+  bool HasCore(const CCountryTag& tag) const
+  {
+    const int32_t index = tag.GetIndex();
+    for (const int16_t held : m_FirstCores)
+    {
+      if (held == NO_CORE)
+        return false;
+      if (held == MORE_CORES)
+        return m_Cores.Contains(tag);
+      if (held == index)
+        return true;
+    }
+    return false;
+  }
   // Tags compared by their country index.
   bool IsCoreOf(const CCountryTag& tag) const;
   // What demanding the province in a peace weighs for the tag: nothing for a core holder; otherwise -6.000
@@ -613,9 +626,7 @@ private:
   // Every province within two adjacency steps.
   void RebuildNeighbourhood() const;
   void SetBaseLevel(CProvinceBuilding* record, CFixedPoint level);
-  // A bit by country index for each core held; a clear bit answers "no core" without the list's nodes.
-  static uint64_t CoreBit(const CCountryTag& tag) { return uint64_t{1} << (static_cast<uint32_t>(tag.GetIndex()) & 63u); }
-  void RemakeCoreMask();
+  void RemakeFirstCores();
   // The day length's deviation from 12 hours in the month, in hours.
   CFixedPoint GetDayLengthDeviation(int32_t month) const;
   void WriteGoodsPool(ScriptWriter& writer, int32_t key, const CGoodsPool& pool) const;
@@ -638,7 +649,12 @@ private:
   // The second line: what the owner-area, core and air base questions and the hour's unit checks read.
   // Never null: the null area stands in for none.
   COwnerArea* m_OwnerArea;
-  uint64_t m_CoreMask = 0;
+  // The cores' country indexes in list order, NO_CORE after the last: the walks over a country's provinces ask
+  // whether each holds its core, and the answer is here without the list's nodes. MORE_CORES in the first slot
+  // for more cores than slots, or an index no slot holds: the list answers then.
+  static constexpr int16_t NO_CORE = -1;
+  static constexpr int16_t MORE_CORES = -2;
+  std::array<int16_t, 4> m_FirstCores{NO_CORE, NO_CORE, NO_CORE, NO_CORE};
   // As the naval base's, for the air base record.
   CFixedPoint m_AirBaseLevel;
   // The country of every unit here, NO_UNIT_OWNER without units, MIXED_UNIT_OWNERS for several: kept beside

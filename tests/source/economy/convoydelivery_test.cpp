@@ -81,6 +81,29 @@ TEST_F(ConvoyDeliveryTest, TheSecondConvoyIntoAnAreaSeesTheFirstsCapacityAsUsed)
             CFixedPoint::FromRaw(600) * firstEntries + CFixedPoint::FromRaw(1400) * secondEntries);
 }
 
+TEST_F(ConvoyDeliveryTest, TheDaysResetFreesTheRoomOfItsCountryOnlyAndAddsNoEntry)
+{
+  Want(1, CFixedPoint::FromRaw(200), CFixedPoint());
+  CConvoy& convoy = Convoy(CAPITAL, 1, true, 1);
+  const int32_t other = m_Other.GetIndex();
+  West().SetUsedConvoyEfficiency(other, CFixedPoint(3));
+  West().SetUsedConvoyEfficiency(m_Us.GetIndex(), CFixedPoint(17));
+  convoy.DeliverDaily();
+  EXPECT_EQ(convoy.GetDaily().Get(GOODS_SUPPLIES), CFixedPoint(3)) << "the 3 left of the area's 20";
+  West().ResetUsedConvoyEfficiency(m_Us.GetIndex());
+  EXPECT_EQ(Used(1), CFixedPoint());
+  EXPECT_EQ(West().GetUsedConvoyEfficiency(other), CFixedPoint(3)) << "another country's room stays used";
+  Stock(Province(1), 0, 0);
+  convoy.DeliverDaily();
+  EXPECT_EQ(convoy.GetDaily().Get(GOODS_SUPPLIES), CFixedPoint(6)) << "the next day's convoy has the whole room again";
+
+  COwnerArea& capital = AreaOf(CAPITAL);
+  ASSERT_TRUE(capital.GetUsedConvoyEfficiency().empty());
+  capital.ResetUsedConvoyEfficiency(m_Us.GetIndex());
+  EXPECT_TRUE(capital.GetUsedConvoyEfficiency().empty()) << "an area no convoy entered stays without an entry";
+  EXPECT_EQ(capital.GetUsedConvoyEfficiency(m_Us.GetIndex()), CFixedPoint());
+}
+
 TEST_F(ConvoyDeliveryTest, ARemoteStartGivesFromItsOwnPoolUncappedIntoTheReceiversStockpile)
 {
   Stock(Province(CAPITAL), 0, 0);

@@ -776,6 +776,48 @@ TEST_F(ProvinceTest, ACoreIsFoundBesideCoresOfIndexesThatShareItsBit)
   }
 }
 
+// The first cores are answered beside the list: a province of more cores than that, or of an index too large to
+// keep there, answers from the list, and again beside it once cores go.
+TEST_F(ProvinceTest, ACoreIsFoundHoweverManyCoresTheProvinceHolds)
+{
+  CProvince& province = Province(1);
+  const int32_t first = Tag("AAA").GetIndex();
+  std::vector<CCountryTag> tags;
+  for (int32_t at = 0; at < 5; ++at)
+    tags.emplace_back(("AC" + std::string(1, static_cast<char>('A' + at))).c_str(), first + 64 * at);
+  const CCountryTag large("ACZ", 40000);
+  tags.push_back(large);
+  struct SStep
+  {
+    const char* what;
+    std::function<void()> change;
+    std::vector<bool> held; // by tags' order
+  };
+  const std::vector<SStep> steps = {
+      {"four", [&] { for (size_t at = 0; at < 4; ++at) province.AddCore(tags[at], false); },
+       {true, true, true, true, false, false}},
+      {"a fifth", [&] { province.AddCore(tags[4], false); }, {true, true, true, true, true, false}},
+      {"a middle one removed", [&] { province.RemoveCore(tags[1], false); }, {true, false, true, true, true, false}},
+      {"the first removed", [&] { province.RemoveCore(tags[0], false); }, {false, false, true, true, true, false}},
+      {"an index beyond the slots", [&] { province.AddCore(large, false); }, {false, false, true, true, true, true}},
+      {"that one removed", [&] { province.RemoveCore(large, false); }, {false, false, true, true, true, false}},
+      {"the last removed", [&] { province.RemoveCore(tags[4], false); }, {false, false, true, true, false, false}},
+      {"reset", [&] { province.Reset(); }, {false, false, false, false, false, false}},
+  };
+  for (const SStep& step : steps)
+  {
+    step.change();
+    std::vector<bool> held;
+    for (const CCountryTag& tag : tags)
+      held.push_back(province.HasCore(tag));
+    EXPECT_EQ(held, step.held) << step.what;
+    std::vector<bool> listed;
+    for (const CCountryTag& tag : tags)
+      listed.push_back(province.GetCores().Contains(tag));
+    EXPECT_EQ(held, listed) << step.what;
+  }
+}
+
 TEST_F(ProvinceTest, ShipsInPortNeedAnOwnerAPortABuiltBaseAndShips)
 {
   CProvince& province = Province(2);
