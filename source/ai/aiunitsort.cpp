@@ -314,9 +314,13 @@ void CAIUnit::SortUnits()
       const CUnit& ahead = *units[index + 4];
       PrefetchForRead(ahead.GetOrder());
       PrefetchForRead(ahead.GetSubUnits().data());
-      // A fleet's transport capacity, an air group's range and capacity.
+      // A fleet's transport capacity, an air group's range and capacity; an army's transport target, which its own
+      // members after the unit's hold.
       if (ahead.IsNavy() || ahead.IsAir())
         ai::AskForAggregateStats(ahead);
+      else if (ahead.IsArmy())
+        PrefetchLinesForRead(reinterpret_cast<const char*>(&ahead) + sizeof(CUnit),
+                             reinterpret_cast<const char*>(&ahead) + sizeof(CArmy) - 1);
     }
     // A division's condition and a fleet's repair read every sub-unit.
     if (index + 2 < units.size())
