@@ -6,6 +6,7 @@
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
 #include "core/fixedpoint.h"
+#include "core/prefetch.h"
 #include "core/scratchlease.h"
 #include "core/stampedanswers.h"
 #include "map/adjacencyrecord.h"
@@ -38,6 +39,15 @@ inline float Value(CFixedPoint value) { return static_cast<float>(value.GetRaw()
 inline bool SameCountry(const CCountryTag& first, const CCountryTag& second)
 {
   return first.GetIndex() == second.GetIndex();
+}
+
+// Asks for the lines of the unit's aggregate type that hold its summed stats, its transport capacity and range among
+// them: they lie after its amphibious adjuster and before its sprite's name. The pointer to the type is read, so the
+// unit's line holding it should have come.
+inline void AskForAggregateStats(const CUnit& unit)
+{
+  const CSubUnitDefinition& aggregate = unit.GetAggregateType();
+  PrefetchLinesForRead(&aggregate.GetAmphibious() + 1, &aggregate.GetSprite());
 }
 
 inline bool HasValidArea(const CProvince* province)

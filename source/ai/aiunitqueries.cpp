@@ -1,5 +1,6 @@
 #include "ai/aiunitqueries.h"
 
+#include "ai/aiunitland_local.h"
 #include "combat/combat.h"
 #include "core/prefetch.h"
 #include "country/country.h"
@@ -85,9 +86,20 @@ void UnitsInListOrder(const CCountry& country, std::vector<CUnit*>& units)
 
 int32_t TotalTransportCapacity(const CCountry& country)
 {
+  // Each unit's capacity lies two steps away, unit and aggregate type: the one is asked for 16 units on, the other
+  // once it has come.
+  constexpr size_t UNIT_AHEAD = 16;
+  constexpr size_t STATS_AHEAD = 8;
+  const std::vector<CUnit*> units = UnitsInListOrder(country);
   int32_t total = 0;
-  ForEachPrefetched(UnitsInListOrder(country), AskForSubUnitList,
-                    [&total](const CUnit& unit) { total += unit.GetTransportCapacity(); }, 16);
+  for (size_t index = 0; index < units.size(); ++index)
+  {
+    if (index + UNIT_AHEAD < units.size())
+      AskForSubUnitList(*units[index + UNIT_AHEAD]);
+    if (index + STATS_AHEAD < units.size())
+      AskForAggregateStats(*units[index + STATS_AHEAD]);
+    total += units[index]->GetTransportCapacity();
+  }
   return total;
 }
 

@@ -7,6 +7,7 @@
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
+#include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
 #include "combat/combat.h"
 #include "country/country.h"
@@ -130,12 +131,12 @@ private:
   typename CList<T>::Node* m_Next;
 };
 
-// The unit's first lines: its kind, its order, its battles, its agent, its parent and its sub-units lie there.
+// The unit's first lines: its kind, its order, its battles, its agent, its parent, its sub-units and, just past
+// them, its aggregate type's pointer lie there.
 void PrefetchUnitLines(const CUnit& unit)
 {
-  const char* at = reinterpret_cast<const char*>(&unit);
-  for (size_t line = 0; line < 13; ++line)
-    PrefetchForRead(at + 64 * line);
+  const auto& subUnits = unit.GetSubUnits();
+  PrefetchLinesForRead(&unit, reinterpret_cast<const char*>(&subUnits) + sizeof(subUnits));
 }
 
 // The lines of the sub-unit its strength and organisation lie on.
@@ -310,8 +311,16 @@ void CAIUnit::SortUnits()
       PrefetchUnitLines(*units[index + 8]);
     if (index + 4 < units.size())
     {
-      PrefetchForRead(units[index + 4]->GetOrder());
-      PrefetchForRead(units[index + 4]->GetSubUnits().data());
+      const CUnit& ahead = *units[index + 4];
+      PrefetchForRead(ahead.GetOrder());
+      PrefetchForRead(ahead.GetSubUnits().data());
+      // A fleet's transport capacity, an air group's range and capacity; an army's transport target, which its own
+      // members after the unit's hold.
+      if (ahead.IsNavy() || ahead.IsAir())
+        ai::AskForAggregateStats(ahead);
+      else if (ahead.IsArmy())
+        PrefetchLinesForRead(reinterpret_cast<const char*>(&ahead) + sizeof(CUnit),
+                             reinterpret_cast<const char*>(&ahead) + sizeof(CArmy) - 1);
     }
     // A division's condition and a fleet's repair read every sub-unit.
     if (index + 2 < units.size())
