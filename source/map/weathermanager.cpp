@@ -6,6 +6,7 @@
 #include "map/provincetemplate.h"
 #include "map/weatherfront.h"
 #include "map/weathersettings.h"
+#include "province/hourwalk.h"
 #include "province/province.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
@@ -47,6 +48,7 @@ CWeatherManager::~CWeatherManager() = default;
 
 void CWeatherManager::Reset()
 {
+  NoteProvinceHourChanged();
   Clear();
   // A new game starts from no history: a machine that played before must spawn as one that did not.
   m_Cooldowns.clear();
@@ -55,6 +57,7 @@ void CWeatherManager::Reset()
 
 void CWeatherManager::Clear()
 {
+  NoteProvinceHourChanged();
   m_Fronts.clear();
   // It names the provinces of the map.
   m_Graph = SPressureGraph();
@@ -110,6 +113,8 @@ void CWeatherManager::Update(const std::vector<CProvince*>& provinces)
     std::unique_ptr<CWeatherFront> front = SpawnFront(scan);
     if (front == nullptr)
       break;
+    // Its birth bounds its home's weather.
+    NoteWeatherTouched(front->GetHome()->GetId());
     m_Fronts.push_back(std::move(front));
   }
   // Every province loses its front: only a front's own provinces hold one (a front marks the provinces it
@@ -125,8 +130,13 @@ void CWeatherManager::Update(const std::vector<CProvince*>& provinces)
   size_t kept = 0;
   for (size_t index = 0; index < m_Fronts.size(); ++index)
   {
+    // A front moves when its wait ends: the provinces it enters then take the weather it carries.
+    const bool moves = m_Fronts[index]->GetSpeed() <= 1;
     if (m_Fronts[index]->Update())
     {
+      if (moves)
+        for (const CProvince* province : m_Fronts[index]->GetProvinces())
+          NoteWeatherTouched(province->GetId());
       if (kept != index)
         m_Fronts[kept] = std::move(m_Fronts[index]);
       ++kept;
@@ -421,6 +431,7 @@ void CWeatherManager::FitZones()
 
 std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront()
 {
+  NoteProvinceHourChanged();
   SSpawnScan scan;
   return SpawnFront(scan);
 }
@@ -483,6 +494,7 @@ std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront(SSpawnScan& scan)
 
 void CWeatherManager::RunRounds(const std::vector<CProvince*>& provinces, int32_t rounds)
 {
+  NoteProvinceHourChanged();
   for (int32_t round = 0; round < rounds; ++round)
   {
     Update(provinces);
@@ -510,6 +522,7 @@ void CWeatherManager::WriteMembers(ScriptWriter& writer) const
 
 void CWeatherManager::ReadMember(ScriptReader& reader, int32_t key)
 {
+  NoteProvinceHourChanged();
   switch (key)
   {
   case KEYWORD_FRONT:
