@@ -124,8 +124,8 @@ void CWeatherManager::Update(const std::vector<CProvince*>& provinces)
     for (CProvince* province : front->GetProvinces())
       province->SetWeatherFront(nullptr);
   // The zones of the dead fronts' homes are freed after the moves, which read no cooldown: one pass over the
-  // zones however many fronts die.
-  m_DeadHomes.assign(static_cast<size_t>(std::max(map->GetProvinceCount(), 0)), 0);
+  // zones however many fronts die. The marks are taken back after it, so that most hours touch none.
+  m_DeadHomes.resize(static_cast<size_t>(std::max(map->GetProvinceCount(), 0)), 0);
   bool died = false;
   size_t kept = 0;
   for (size_t index = 0; index < m_Fronts.size(); ++index)
@@ -152,10 +152,13 @@ void CWeatherManager::Update(const std::vector<CProvince*>& provinces)
   }
   m_Fronts.resize(kept);
   if (died)
+  {
     for (size_t zone = 0; zone < definition.lowPressureZones.size(); ++zone)
       if (const int32_t id = definition.lowPressureZones[zone].first;
           id >= 0 && static_cast<size_t>(id) < m_DeadHomes.size() && m_DeadHomes[static_cast<size_t>(id)] != 0)
         m_Cooldowns[zone] = 0;
+    std::fill(m_DeadHomes.begin(), m_DeadHomes.end(), 0);
+  }
 }
 
 void CWeatherManager::SpreadHighPressure(CProvince& zone)
@@ -443,10 +446,13 @@ std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront(SSpawnScan& scan)
   const int32_t perZone = FrontsPerZone();
   size_t chosen = zones.size();
   CProvince* home = nullptr;
-  // The living fronts of each home, counted once: a large world has thousands of fronts and zones.
+  // The living fronts of each home, counted once, when a zone first may give birth: a large world has thousands
+  // of fronts and zones, and most hours every zone waits.
   std::vector<int32_t>& living = m_LivingFronts;
-  if (!scan.counted)
+  const auto count = [&]
   {
+    if (scan.counted)
+      return;
     scan.counted = true;
     const CMap* map = GetMap();
     living.assign(map != nullptr ? static_cast<size_t>(std::max(map->GetProvinceCount(), 0)) : 0, 0);
@@ -454,17 +460,22 @@ std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront(SSpawnScan& scan)
       if (const CProvince* frontHome = front->GetHome();
           frontHome != nullptr && static_cast<size_t>(frontHome->GetId()) < living.size())
         ++living[static_cast<size_t>(frontHome->GetId())];
-  }
+  };
   for (size_t i = scan.next; i < zones.size() && i < m_Cooldowns.size(); ++i)
   {
+    // A zone still waiting is passed by before its province is read: the season is worked out again by the
+    // province's weather step before anything else reads it.
+    if (m_Cooldowns[i] >= 1)
+      continue;
     CProvince* province = FindProvince(zones[i].first);
     if (province == nullptr)
       continue;
     province->UpdateSeason();
     const int32_t season = province->GetSeason();
-    if ((zones[i].second & (1 << season)) == 0 || province->GetWeatherFront() != nullptr || m_Cooldowns[i] >= 1)
+    if ((zones[i].second & (1 << season)) == 0 || province->GetWeatherFront() != nullptr)
       continue;
     m_Cooldowns[i] = 0;
+    count();
     if (static_cast<size_t>(province->GetId()) < living.size() && living[static_cast<size_t>(province->GetId())] < perZone)
     {
       chosen = i;
