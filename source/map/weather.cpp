@@ -5,6 +5,7 @@
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
 #include "map/weathersettings.h"
+#include "province/hourwalk.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -78,6 +79,7 @@ CWeather::CWeather() : m_Pressure(Setting(DEFINE_WEATHER_PRESSUREDEFAULT)) {}
 
 void CWeather::Reset()
 {
+  NoteProvinceHourChanged();
   m_Humidity = CFixedPoint();
   m_Pressure = Setting(DEFINE_WEATHER_PRESSUREDEFAULT);
   m_WindSpeed = m_Temperature = m_Precipitation = m_Mud = m_Frozen = m_CloudCoverage = CFixedPoint();
@@ -362,6 +364,7 @@ CWeather::SValues CWeather::GetValues() const
 
 void CWeather::SetValues(const SValues& values)
 {
+  NoteProvinceHourChanged();
   m_Humidity = values.humidity;
   m_Pressure = values.pressure;
   m_WindSpeed = values.windSpeed;
@@ -387,6 +390,7 @@ void CWeather::WriteMembers(ScriptWriter& writer) const
 
 void CWeather::ReadMember(ScriptReader& reader, int32_t key)
 {
+  NoteProvinceHourChanged();
   CFixedPoint* member = nullptr;
   switch (key)
   {

@@ -6,6 +6,7 @@
 #include "map/provincetemplate.h"
 #include "map/weatherfront.h"
 #include "map/weathersettings.h"
+#include "province/hourwalk.h"
 #include "province/province.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
@@ -47,6 +48,7 @@ CWeatherManager::~CWeatherManager() = default;
 
 void CWeatherManager::Reset()
 {
+  NoteProvinceHourChanged();
   Clear();
   // A new game starts from no history: a machine that played before must spawn as one that did not.
   m_Cooldowns.clear();
@@ -55,6 +57,7 @@ void CWeatherManager::Reset()
 
 void CWeatherManager::Clear()
 {
+  NoteProvinceHourChanged();
   m_Fronts.clear();
   // It names the provinces of the map.
   m_Graph = SPressureGraph();
@@ -110,6 +113,8 @@ void CWeatherManager::Update(const std::vector<CProvince*>& provinces)
     std::unique_ptr<CWeatherFront> front = SpawnFront(scan);
     if (front == nullptr)
       break;
+    // Its birth bounds its home's weather.
+    NoteWeatherTouched(front->GetHome()->GetId());
     m_Fronts.push_back(std::move(front));
   }
   // Every province loses its front: only a front's own provinces hold one (a front marks the provinces it
@@ -119,14 +124,19 @@ void CWeatherManager::Update(const std::vector<CProvince*>& provinces)
     for (CProvince* province : front->GetProvinces())
       province->SetWeatherFront(nullptr);
   // The zones of the dead fronts' homes are freed after the moves, which read no cooldown: one pass over the
-  // zones however many fronts die.
-  m_DeadHomes.assign(static_cast<size_t>(std::max(map->GetProvinceCount(), 0)), 0);
+  // zones however many fronts die. The marks are taken back after it, so that most hours touch none.
+  m_DeadHomes.resize(static_cast<size_t>(std::max(map->GetProvinceCount(), 0)), 0);
   bool died = false;
   size_t kept = 0;
   for (size_t index = 0; index < m_Fronts.size(); ++index)
   {
+    // A front moves when its wait ends: the provinces it enters then take the weather it carries.
+    const bool moves = m_Fronts[index]->GetSpeed() <= 1;
     if (m_Fronts[index]->Update())
     {
+      if (moves)
+        for (const CProvince* province : m_Fronts[index]->GetProvinces())
+          NoteWeatherTouched(province->GetId());
       if (kept != index)
         m_Fronts[kept] = std::move(m_Fronts[index]);
       ++kept;
@@ -142,10 +152,13 @@ void CWeatherManager::Update(const std::vector<CProvince*>& provinces)
   }
   m_Fronts.resize(kept);
   if (died)
+  {
     for (size_t zone = 0; zone < definition.lowPressureZones.size(); ++zone)
       if (const int32_t id = definition.lowPressureZones[zone].first;
           id >= 0 && static_cast<size_t>(id) < m_DeadHomes.size() && m_DeadHomes[static_cast<size_t>(id)] != 0)
         m_Cooldowns[zone] = 0;
+    std::fill(m_DeadHomes.begin(), m_DeadHomes.end(), 0);
+  }
 }
 
 void CWeatherManager::SpreadHighPressure(CProvince& zone)
@@ -421,6 +434,7 @@ void CWeatherManager::FitZones()
 
 std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront()
 {
+  NoteProvinceHourChanged();
   SSpawnScan scan;
   return SpawnFront(scan);
 }
@@ -432,10 +446,13 @@ std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront(SSpawnScan& scan)
   const int32_t perZone = FrontsPerZone();
   size_t chosen = zones.size();
   CProvince* home = nullptr;
-  // The living fronts of each home, counted once: a large world has thousands of fronts and zones.
+  // The living fronts of each home, counted once, when a zone first may give birth: a large world has thousands
+  // of fronts and zones, and most hours every zone waits.
   std::vector<int32_t>& living = m_LivingFronts;
-  if (!scan.counted)
+  const auto count = [&]
   {
+    if (scan.counted)
+      return;
     scan.counted = true;
     const CMap* map = GetMap();
     living.assign(map != nullptr ? static_cast<size_t>(std::max(map->GetProvinceCount(), 0)) : 0, 0);
@@ -443,17 +460,22 @@ std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront(SSpawnScan& scan)
       if (const CProvince* frontHome = front->GetHome();
           frontHome != nullptr && static_cast<size_t>(frontHome->GetId()) < living.size())
         ++living[static_cast<size_t>(frontHome->GetId())];
-  }
+  };
   for (size_t i = scan.next; i < zones.size() && i < m_Cooldowns.size(); ++i)
   {
+    // A zone still waiting is passed by before its province is read: the season is worked out again by the
+    // province's weather step before anything else reads it.
+    if (m_Cooldowns[i] >= 1)
+      continue;
     CProvince* province = FindProvince(zones[i].first);
     if (province == nullptr)
       continue;
     province->UpdateSeason();
     const int32_t season = province->GetSeason();
-    if ((zones[i].second & (1 << season)) == 0 || province->GetWeatherFront() != nullptr || m_Cooldowns[i] >= 1)
+    if ((zones[i].second & (1 << season)) == 0 || province->GetWeatherFront() != nullptr)
       continue;
     m_Cooldowns[i] = 0;
+    count();
     if (static_cast<size_t>(province->GetId()) < living.size() && living[static_cast<size_t>(province->GetId())] < perZone)
     {
       chosen = i;
@@ -483,6 +505,7 @@ std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront(SSpawnScan& scan)
 
 void CWeatherManager::RunRounds(const std::vector<CProvince*>& provinces, int32_t rounds)
 {
+  NoteProvinceHourChanged();
   for (int32_t round = 0; round < rounds; ++round)
   {
     Update(provinces);
@@ -510,6 +533,7 @@ void CWeatherManager::WriteMembers(ScriptWriter& writer) const
 
 void CWeatherManager::ReadMember(ScriptReader& reader, int32_t key)
 {
+  NoteProvinceHourChanged();
   switch (key)
   {
   case KEYWORD_FRONT:

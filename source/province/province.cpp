@@ -1,4 +1,5 @@
 #include "province/province.h"
+#include "province/hourwalk.h"
 #include "diplomacy/diplomacystatus.h"
 
 #include "audio/sound.h"
@@ -138,6 +139,7 @@ CProvince::CProvince(int32_t id, CProvinceTemplate* provinceTemplate)
   m_Economy->SetLand(m_Template != nullptr && m_Template->IsLand());
   SetGlobalTime(0, 0);
   Reset();
+  NoteProvinceDaylightChanged();
 }
 
 namespace
@@ -153,6 +155,7 @@ CProvince::CProvince(int32_t id) : CProvince(id, TemplateOf(id)) {}
 
 CProvince::~CProvince()
 {
+  NoteProvinceDaylightChanged();
   if (m_StraitLandProvince != 0)
     --s_StraitCount;
   m_AirBase.reset();
@@ -194,6 +197,7 @@ void CProvince::Reset()
   m_Season = 0;
   m_SeasonDay = NO_SEASON_DAY;
   m_NightSpanMonth = NO_NIGHT_SPAN_MONTH;
+  NoteProvinceDaylightChanged();
   m_Flags.Clear();
   m_Weather.Reset();
   m_Drawn->Clear();
@@ -317,6 +321,7 @@ void CProvince::InitAfterMapLoad()
   m_HourOffset = map != nullptr && map->GetWidth() > 0 && m_Template != nullptr
                      ? m_Template->GetUnitPosition().x * 24 / map->GetWidth()
                      : 0;
+  NoteProvinceDaylightChanged();
   if (m_Template != nullptr && m_Template->IsLand() && m_Economy->NeedsInitAfterMapLoad())
     m_Economy->InitAfterMapLoad();
 }
@@ -491,6 +496,7 @@ void CProvince::ReadReveal(ScriptReader& reader)
 
 void CProvince::ReadMember(ScriptReader& reader, int32_t key)
 {
+  NoteProvinceHourChanged();
   switch (key)
   {
   case KEYWORD_NAME:
@@ -1107,10 +1113,6 @@ int32_t CProvince::GetGlobalMonth() { return g_GlobalMonth; }
 
 namespace
 {
-// The day length's deviation from 12 hours at the poles, in thousandths of an hour, January first. The
-// jumps at June and December are as the game has always had them.
-constexpr std::array<int32_t, 12> DAY_LENGTH_DEVIATIONS = {-6000, -3000, 0,    3000,  6000,  12000,
-                                                           6000,  3000,  0,    -3000, -6000, -12000};
 constexpr std::array<int32_t, 12> MONTH_LENGTHS = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 // Half a year, in thousandths of a day.
 constexpr int32_t SEASON_LENGTH = 183000;
@@ -1125,8 +1127,6 @@ struct SDayOfYear
   int32_t month;
 };
 
-// Night at a local hour when it lies more than the span's hours from noon.
-bool IsOutsideDaylight(int32_t local, int32_t span) { return !(12 - span <= local && local <= 12 + span); }
 
 // The hour, day of the year and month of a date in hours, counted from hour 0 of year 0 in years of 365
 // days.
@@ -1164,19 +1164,15 @@ void CProvince::UpdateLatitudeFactor()
   m_LatitudeFactor = factor;
   m_SeasonDay = NO_SEASON_DAY;
   m_NightSpanMonth = NO_NIGHT_SPAN_MONTH;
+  NoteProvinceDaylightChanged();
 }
 
 CFixedPoint CProvince::GetDayLengthDeviation(int32_t month) const
 {
-  const int32_t index = ((IsNorthern() ? month : month + 6) % 12 + 12) % 12;
-  return CFixedPoint::FromRaw(DAY_LENGTH_DEVIATIONS[static_cast<size_t>(index)]) * m_LatitudeFactor;
+  return ::GetDayLengthDeviation(IsNorthern(), m_LatitudeFactor, month);
 }
 
-int32_t CProvince::GetNightSpan(int32_t month) const
-{
-  const CFixedPoint half = GetDayLengthDeviation(month) / CFixedPoint(2);
-  return half.GetRaw() / 1000 + 6;
-}
+int32_t CProvince::GetNightSpan(int32_t month) const { return ::GetNightSpan(IsNorthern(), m_LatitudeFactor, month); }
 
 bool CProvince::IsNight() const
 {
@@ -1205,6 +1201,7 @@ bool CProvince::IsNightAt(int32_t hours) const
 
 bool CProvince::UpdateNightFlag()
 {
+  NoteProvinceHourChanged();
   m_IsNight = IsNightAt(Now().GetHours());
   return m_IsNight;
 }
@@ -1255,6 +1252,7 @@ void CProvince::UpdateSeason()
 
 void CProvince::SetRevealed(const CTorDate& since, int32_t hours)
 {
+  NoteProvinceHourChanged();
   m_Revealed = true;
   m_RevealedSince = since;
   m_RevealedHours = hours;

@@ -31,6 +31,7 @@
 #include "politics/ideology.h"
 #include "politics/rebelfaction.h"
 #include "province/blockadeshares.h"
+#include "province/hourwalk.h"
 #include "province/province.h"
 #include "province/revoltrisk.h"
 #include "state/logswitches.h"
@@ -265,29 +266,22 @@ void CGameState::HourlyUpdate()
     Trace("CCountry::HourlyUnitUpdate", country->GetCountryTag().GetIndex());
     country->HourlyUnitUpdate();
   }
-  // The look-ahead of a weather hour reads the province's template pointer: the province itself is asked for
-  // 32 places before that, so that the read finds it; most provinces' hour is a few nanoseconds, shorter than a
-  // line's way from memory by far, so both run far ahead.
   // No province's hour changes the defines.
   {
     const CWeatherKeyPass weatherKeys;
-    // Nor the list of provinces, nor the trace: each is read once, where every province's call had the loop read
-    // it again.
-    CProvince* const* provinces = m_Provinces.data();
-    const bool traced = static_cast<bool>(m_UpdateTrace);
-    for (size_t index = 0, count = m_Provinces.size(); index < count; ++index)
+    // A trace names every province, as it always has.
+    if (m_UpdateTrace)
     {
-      if (index + 64 < count)
-        PrefetchForRead(provinces[index + 64]);
-      if (index + 32 < count && provinces[index + 32] != nullptr)
-        provinces[index + 32]->PrefetchHourly();
-      if (CProvince* province = provinces[index])
-      {
-        if (traced)
+      for (CProvince* province : m_Provinces)
+        if (province != nullptr)
+        {
           Trace("CProvince::HourlyUpdate", province->GetId());
-        province->HourlyUpdate();
-      }
+          province->HourlyUpdate();
+        }
+      CProvinceHourWalk::Get().Forget();
     }
+    else
+      CProvinceHourWalk::Get().Step(m_Provinces);
   }
   {
     // Sea zones with ships update the blockades of their ports: each owner's share is counted once, after them.
