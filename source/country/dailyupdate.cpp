@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -159,6 +160,8 @@ void CCountry::DailyUpdate()
   const bool supplyLog = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
   CGoodsPool& stockpile = GetPool();
   CGoodsPool& needs = GetPool(POOL_NEEDS);
+  // The walk of the owner areas below starts from a list node that lies apart.
+  PrefetchForRead(m_OwnerAreas.GetHead());
 
   // 1-5: stock, income and costs.
   if (IsRebels())
@@ -218,8 +221,21 @@ void CCountry::DailyUpdate()
   ApplyDailyDissentChange();
 
   // 9-13: areas, modifiers, national unity and manpower.
+  // An entry that is not there reads as 0 already: only one a convoy made is set back, and none is added. The
+  // areas lie apart: all are asked for before the first is read.
+  std::vector<COwnerArea*> areas;
+  areas.reserve(static_cast<size_t>(m_OwnerAreas.GetSize()));
   for (COwnerArea* area : m_OwnerAreas)
-    area->GetUsedConvoyEfficiency()[m_Tag.GetIndex()] = CFixedPoint();
+  {
+    PrefetchForRead(&area->GetUsedConvoyEfficiency());
+    areas.push_back(area);
+  }
+  for (COwnerArea* area : areas)
+  {
+    std::map<int32_t, CFixedPoint>& used = area->GetUsedConvoyEfficiency();
+    if (const auto entry = used.find(m_Tag.GetIndex()); entry != used.end())
+      entry->second = CFixedPoint();
+  }
   UpdateTriggeredModifiers();
   RecalcGlobalModifier();
   AddNationalUnity(GetDailyNationalUnityChange());
@@ -236,11 +252,24 @@ void CCountry::DailyUpdate()
   CTorDate yesterday = today;
   yesterday.SetHours(today.GetHours() - 24);
   // The flag changes of the last 24 hours, which the scripts' commands enter without applying. The other
-  // entries a running game adds are applied when they are made.
-  for (const std::unique_ptr<CHistoryEntry>& entry : m_History.GetEntries())
-    if ((entry->GetKeyword() == KEYWORD_SET_COUNTRY_FLAG || entry->GetKeyword() == KEYWORD_CLR_COUNTRY_FLAG) &&
-        yesterday < entry->GetDate() && entry->GetDate() <= today)
-      entry->Apply(true);
+  // entries a running game adds are applied when they are made. The entries lie in date order: the day's are found
+  // without reading the others.
+  {
+    const std::vector<std::unique_ptr<CHistoryEntry>>& entries = m_History.GetEntries();
+#ifndef NDEBUG
+    KESTREL_ASSERT(std::is_sorted(entries.begin(), entries.end(), [](const auto& a, const auto& b)
+                                  { return a->GetDate() < b->GetDate(); }));
+#endif
+    const auto first = std::upper_bound(entries.begin(), entries.end(), yesterday, [](const CTorDate& date, const auto& entry)
+                                        { return date < entry->GetDate(); });
+    for (size_t index = static_cast<size_t>(first - entries.begin());
+         index < entries.size() && entries[index]->GetDate() <= today; ++index)
+    {
+      CHistoryEntry& entry = *entries[index];
+      if (entry.GetKeyword() == KEYWORD_SET_COUNTRY_FLAG || entry.GetKeyword() == KEYWORD_CLR_COUNTRY_FLAG)
+        entry.Apply(true);
+    }
+  }
   CList<CLeader*> arrived;
   for (CLeader* leader : m_PendingLeaders)
     if (leader->GetFirstRankDate() == today)
@@ -323,7 +352,13 @@ void CCountry::DailyUpdate()
         PrefetchLines(units[index + 8], 18);
       if (index + 6 < units.size())
         if (const CProvince* location = units[index + 6]->GetLocation())
+        {
           PrefetchLines(location, 5);
+          // The draw is booked in the province's drawn pool, which lies with the pointer to it a few pools after
+          // its own pool: those lines are asked for without reading the pointer.
+          const char* pools = reinterpret_cast<const char*>(&location->GetPool());
+          PrefetchLinesForRead(pools, pools + 4 * sizeof(CGoodsPool) + 2 * sizeof(CGoodsPool*));
+        }
       if (index + 4 < units.size())
       {
         const CUnit& ahead = *units[index + 4];

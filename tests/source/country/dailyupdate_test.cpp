@@ -13,6 +13,7 @@
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
 #include "economy/worldmarket.h"
+#include "history/countrychanges.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "lua_src/lua_ai.h"
@@ -93,6 +94,7 @@ protected:
     SetScriptCallsForTest(nullptr);
     CloseSliderScriptState();
     SetLuaRegistration(nullptr);
+    COwnerArea::ClearAllAreas();
     ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     m_Templates.clear();
@@ -360,6 +362,76 @@ TEST_F(DailyUpdateTest, LeadersAndMinistersArriveOnTheirStartDate)
   EXPECT_EQ(later.GetRank(), 0);
   EXPECT_TRUE(country.GetPossibleMinisters().Contains(added));
   EXPECT_EQ(country.GetHistoricalMinisters().size(), 1u) << "it stays among the historical ministers";
+  country.Reset();
+}
+
+// The scripts' flag changes enter the history unapplied: the day applies those dated after the same hour of the
+// day before and up to now, among entries of every date and kind.
+TEST_F(DailyUpdateTest, TheDayAppliesTheFlagChangesOfItsLast24HoursAndNoOthers)
+{
+  CCountry& country = Country(AAA);
+  const int32_t now = State().GetCurrentDate().GetHours();
+  struct SCase
+  {
+    const char* flag;
+    int32_t hoursAgo;
+    bool set;
+    bool expected;
+  };
+  const SCase cases[] = {
+      {"two_days_ago", 48, true, false},  {"a_day_ago", 24, true, false},   {"within_the_day", 23, true, true},
+      {"an_hour_ago", 1, true, true},     {"now", 0, true, true},           {"tomorrow", -24, true, false},
+      {"cleared_today", 5, false, false}, {"cleared_long_ago", 100, false, true},
+  };
+  for (const SCase& test : cases)
+  {
+    if (!test.set)
+      (void)country.GetFlags().SetFlag(CString(test.flag));
+    std::unique_ptr<CFlagChange> change;
+    if (test.set)
+      change = std::make_unique<CAddCountryFlagChange>(&country);
+    else
+      change = std::make_unique<CRemoveCountryFlagChange>(&country);
+    change->SetName(CString(test.flag));
+    change->SetDate(CTorDate::FromHours(now - test.hoursAgo));
+    country.GetHistory().AddEntry(std::move(change));
+  }
+  // A change of another kind in the window is left to its own step.
+  auto decision = std::make_unique<CCountryDecisionChange>(&country);
+  decision->SetName(CString("taken_today"));
+  decision->SetDate(CTorDate::FromHours(now - 2));
+  country.GetHistory().AddEntry(std::move(decision));
+  country.DailyUpdate();
+  for (const SCase& test : cases)
+    EXPECT_EQ(country.GetFlags().IsFlagSet(CString(test.flag)), test.expected) << test.flag;
+  EXPECT_TRUE(country.GetTakenDecisions().empty());
+  country.Reset();
+}
+
+// Each day a country's convoys start again from none of its areas' capacity used; what another country's convoys
+// used there is theirs to set back.
+TEST_F(DailyUpdateTest, TheDaySetsBackTheCountrysUsedConvoyCapacityInEachOfItsAreas)
+{
+  COwnerArea::BuildAllAreas();
+  CCountry& country = Country(AAA);
+  const int32_t us = country.GetCountryTag().GetIndex();
+  const int32_t them = Country(BBB).GetCountryTag().GetIndex();
+  ASSERT_EQ(country.GetOwnerAreas().GetSize(), 2);
+  COwnerArea& first = *m_Provinces[1]->GetOwnerArea();
+  COwnerArea& second = *m_Provinces[2]->GetOwnerArea();
+  first.SetUsedConvoyEfficiency(us, CFixedPoint(5));
+  first.SetUsedConvoyEfficiency(them, CFixedPoint(7));
+  second.SetUsedConvoyEfficiency(us, CFixedPoint(3));
+  COwnerArea& theirs = *m_Provinces[3]->GetOwnerArea();
+  theirs.SetUsedConvoyEfficiency(us, CFixedPoint(2));
+  country.DailyUpdate();
+  EXPECT_EQ(first.GetUsedConvoyEfficiency(us), CFixedPoint());
+  EXPECT_EQ(second.GetUsedConvoyEfficiency(us), CFixedPoint());
+  EXPECT_EQ(first.GetUsedConvoyEfficiency(them), CFixedPoint(7));
+  EXPECT_EQ(theirs.GetUsedConvoyEfficiency(us), CFixedPoint(2)) << "an area of another country is not ours to reset";
+  first.SetUsedConvoyEfficiency(us, CFixedPoint(4));
+  country.DailyUpdate();
+  EXPECT_EQ(first.GetUsedConvoyEfficiency(us), CFixedPoint()) << "and again the next day";
   country.Reset();
 }
 
