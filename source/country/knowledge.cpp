@@ -17,7 +17,10 @@
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "log/logcategories.h"
+#include "modifier/modifierdefinition.h"
 #include "map/areas.h"
+#include "map/map.h"
+#include "map/neighbourtable.h"
 #include "map/provincetemplate.h"
 #include "politics/faction.h"
 #include "province/province.h"
@@ -83,16 +86,33 @@ bool IsPartner(const CCountry& self, const CCountry* other)
   return other != nullptr && other != &self && other->GetCountryTag().GetIndex() != 0 && other->Exists() &&
          !other->IsRebels();
 }
-// The walk over the owned provinces reads each province's lines, its buildings and the owner and controller
-// of every neighbour: a handful of misses each, thousands of provinces a day. The cursors run ahead of the walk
-// over the array of ids and ask for those lines in stages, each stage from addresses that an earlier one
-// brought in; the walk itself and what it computes are those of the plain loop.
+// CalcWarValue of a province the country owns, from its capital's area and continent found once for the walk; the
+// null area is the one area that is not valid, so an area's address tells it without a read of the area.
+int32_t OwnedWarValue(const CProvince& province, const CProvince* capital, const COwnerArea* capitalArea,
+                      const CContinent* capitalContinent)
+{
+  int32_t value = province.GetManpower().GetTruncated() + 1;
+  const COwnerArea* area = province.GetOwnerArea();
+  const bool near = capital != nullptr && ((area != CNullOwnerArea::GetInstance() && area == capitalArea) ||
+                                           (province.GetContinent() != nullptr && province.GetContinent() == capitalContinent));
+  if (near)
+    value += province.GetProvinceModifier().GetValueFlexible(MODIFIER_FORT_LEVEL).GetTruncated();
+  else
+    value /= 5;
+  return std::max(value, 1);
+}
+
+// The walk over the owned provinces reads each province's first lines, its manpower, port and continent, its
+// fort level and the holder of every neighbour: a handful of misses each, thousands of provinces a day. The
+// cursors run ahead of the walk over the array of ids and ask for those lines in stages, each stage from
+// addresses that an earlier one brought in; the walk itself and what it computes are those of the plain loop.
 class OwnedWalkAhead
 {
 public:
   // Without `neighbours` the owners of the neighbours are not asked for: a table of holders stands for them.
-  OwnedWalkAhead(const CGameState& state, std::span<const int32_t> owned, bool neighbours)
-      : m_State(state), m_Owned(owned), m_Neighbours(neighbours)
+  // With a table of the map's neighbours, its rows stand for the templates' lists.
+  OwnedWalkAhead(const CGameState& state, std::span<const int32_t> owned, bool neighbours, const CNeighbourTable* table)
+      : m_State(state), m_Owned(owned), m_Neighbours(neighbours), m_Table(table)
   {
   }
 
@@ -101,34 +121,55 @@ public:
   {
     if (const CProvince* far = Province(at + DISTANCES[0]))
     {
-      PrefetchForRead(&far->GetOwner());
+      // Holders, cores, area and points lie on the first five lines; manpower, port and continent around the
+      // buildings' list.
+      PrefetchLines(far, 5);
       const char* buildings = reinterpret_cast<const char*>(&far->GetBuildings());
       PrefetchForRead(buildings);
       PrefetchForRead(buildings + 64);
       PrefetchForRead(buildings + 128);
+      PrefetchLines(&far->GetProvinceModifier(), 2);
     }
     if (const CProvince* middle = Province(at + DISTANCES[1]))
     {
-      if (const CProvinceTemplate* provinceTemplate = middle->GetTemplate())
-        PrefetchForRead(provinceTemplate);
-      if (middle->GetCores().GetHead() != nullptr)
-        PrefetchForRead(middle->GetCores().GetHead());
+      const CModifier& modifier = middle->GetProvinceModifier();
+      if (modifier.GetSlotCount() > MODIFIER_FORT_LEVEL)
+        PrefetchForRead(&modifier.GetEntry(MODIFIER_FORT_LEVEL));
+      if (m_Table == nullptr)
+        if (const CProvinceTemplate* provinceTemplate = middle->GetTemplate())
+          PrefetchForRead(provinceTemplate);
     }
-    if (const CProvince* nearer = Province(at + DISTANCES[2]))
+    if (at + DISTANCES[2] < m_Owned.size())
     {
-      if (const CProvinceTemplate* provinceTemplate = nearer->GetTemplate();
-          provinceTemplate != nullptr && !provinceTemplate->GetAdjacencies().empty())
-      {
-        const char* adjacencies = reinterpret_cast<const char*>(provinceTemplate->GetAdjacencies().data());
-        PrefetchForRead(adjacencies);
-        PrefetchForRead(adjacencies + 64);
-      }
+      if (m_Table != nullptr)
+        PrefetchForRead(m_Table->Get(m_Owned[at + DISTANCES[2]]).ids);
+      else if (const CProvince* nearer = Province(at + DISTANCES[2]))
+        if (const CProvinceTemplate* provinceTemplate = nearer->GetTemplate();
+            provinceTemplate != nullptr && !provinceTemplate->GetAdjacencies().empty())
+        {
+          const char* adjacencies = reinterpret_cast<const char*>(provinceTemplate->GetAdjacencies().data());
+          PrefetchForRead(adjacencies);
+          PrefetchForRead(adjacencies + 64);
+        }
     }
-    if (const CProvince* next = Province(at + DISTANCES[3]))
-      if (const CProvinceTemplate* provinceTemplate = m_Neighbours ? next->GetTemplate() : nullptr)
-        for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
-          if (const CProvince* neighbour = m_State.GetProvince(adjacency.neighbour))
-            PrefetchForRead(&neighbour->GetOwner());
+    if (m_Neighbours && at + DISTANCES[3] < m_Owned.size())
+    {
+      const auto ask = [this](int32_t id)
+      {
+        if (const CProvince* neighbour = m_State.GetProvince(id))
+          PrefetchForRead(&neighbour->GetOwner());
+      };
+      if (m_Table != nullptr)
+      {
+        const CNeighbourTable::SRow row = m_Table->Get(m_Owned[at + DISTANCES[3]]);
+        for (size_t i = 0; i < row.count; ++i)
+          ask(row.ids[i]);
+      }
+      else if (const CProvince* next = Province(at + DISTANCES[3]))
+        if (const CProvinceTemplate* provinceTemplate = next->GetTemplate())
+          for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+            ask(adjacency.neighbour);
+    }
   }
 
 private:
@@ -143,6 +184,7 @@ private:
   const CGameState& m_State;
   const std::span<const int32_t> m_Owned;
   const bool m_Neighbours;
+  const CNeighbourTable* const m_Table;
 };
 } // namespace
 
@@ -295,7 +337,10 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
   std::vector<CFixedPoint> walkedLevels(m_CoreBuildingLevels.size());
 #endif
   const std::span<const int32_t> owned = m_OwnedProvinces.GetIds();
-  OwnedWalkAhead ahead(state, owned, holders.empty());
+  // The map's table of neighbours gives a map province's list as its template does, without the template.
+  const CMap* map = GetMap();
+  const CNeighbourTable* neighbourTable = map != nullptr ? &CNeighbourTable::Of(*map) : nullptr;
+  OwnedWalkAhead ahead(state, owned, holders.empty(), neighbourTable);
   for (size_t at = 0; at < owned.size(); ++at)
   {
     ahead.Step(at);
@@ -327,7 +372,16 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
             walkedLevels[type] += building->GetMax();
         }
 #endif
-    m_WarValueTotal += CalcWarValue(*province);
+    if (province->GetOwner().GetCountry() == this)
+    {
+      const int32_t value = OwnedWarValue(*province, capital, capitalArea, capitalContinent);
+#ifndef NDEBUG
+      KESTREL_ASSERT(value == CalcWarValue(*province));
+#endif
+      m_WarValueTotal += value;
+    }
+    else
+      m_WarValueTotal += CalcWarValue(*province);
 
     if (province->GetController().IsValid() && province->HasPort() && province->GetNavalBaseLevel() > CFixedPoint())
     {
@@ -343,21 +397,29 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
       m_PortManpower = FromRaw64(Raw(m_PortManpower) + manpower * 1000 / 2000);
     }
 
-    if (const CProvinceTemplate* provinceTemplate = province->GetTemplate())
-      for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+    const auto border = [&](int32_t neighbour)
+    {
+      const int32_t holder = settledHolder(neighbour);
+      if (holder == 0 || holder == m_Tag.GetIndex())
+        return;
+      const size_t index = static_cast<size_t>(holder);
+      if (index < m_NeighbourFlags.size() && m_NeighbourFlags[index] == 0)
       {
-        const int32_t holder = settledHolder(adjacency.neighbour);
-        if (holder == 0 || holder == m_Tag.GetIndex())
-          continue;
-        const size_t index = static_cast<size_t>(holder);
-        if (index < m_NeighbourFlags.size() && m_NeighbourFlags[index] == 0)
-        {
-          m_Neighbours.Append(state.GetProvince(adjacency.neighbour)->GetController());
-          m_NeighbourFlags[index] = 1;
-        }
-        m_BorderShare[index] += CFixedPoint::One();
-        borderTotal += 1000;
+        m_Neighbours.Append(state.GetProvince(neighbour)->GetController());
+        m_NeighbourFlags[index] = 1;
       }
+      m_BorderShare[index] += CFixedPoint::One();
+      borderTotal += 1000;
+    };
+    if (neighbourTable != nullptr && map->GetProvince(province->GetId()) == province)
+    {
+      const CNeighbourTable::SRow row = neighbourTable->Get(province->GetId());
+      for (size_t i = 0; i < row.count; ++i)
+        border(row.ids[i]);
+    }
+    else if (const CProvinceTemplate* provinceTemplate = province->GetTemplate())
+      for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+        border(adjacency.neighbour);
   }
 
 #ifndef NDEBUG

@@ -4,6 +4,7 @@
 #include "province/revoltrisk.h"
 
 #include "config/defines.h"
+#include "core/assert.h"
 #include "core/prefetch.h"
 #include "country/country.h"
 #include "economy/building.h"
@@ -138,7 +139,13 @@ void CProvince::DailyUpdate()
 
 void CProvince::CaptureIfCutOff()
 {
-  if (m_Template == nullptr || !m_Template->IsLand() || m_Owner.IsNull() || GetOwnerArea()->IsValid())
+  // The first lines answer for nearly every province: the null area is the one area that is not valid, so its
+  // address tells it without a read of the area, and only a province outside every area reads its template.
+  const bool inArea = m_OwnerArea != CNullOwnerArea::GetInstance();
+#ifndef NDEBUG
+  KESTREL_ASSERT(inArea == GetOwnerArea()->IsValid());
+#endif
+  if (m_Owner.IsNull() || inArea || m_Template == nullptr || !m_Template->IsLand())
     return;
   const CCountry* holder = CountryOf(m_Controller);
   if (holder == nullptr)

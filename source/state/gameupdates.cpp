@@ -587,12 +587,46 @@ void CGameState::DailyUpdate()
   {
     // Each garrison is read by every neighbourhood that holds it: worked out once for the pass.
     const CGarrisonMemo garrisons;
-    for (CProvince* province : m_Provinces)
-      if (province != nullptr)
+    // A province's day reads a dozen lines spread over its record (the first ones, the modifier's, the goods
+    // pools up to the buildings' list), its economy, its modifier values and every building record: asked for
+    // ahead in stages, each stage from lines an earlier one brought in. Nothing of the day changes the list.
+    constexpr size_t DAY_FAR = 12;
+    constexpr size_t DAY_MIDDLE = 6;
+    constexpr size_t DAY_NEAR = 3;
+    CProvince* const* provinces = m_Provinces.data();
+    const size_t count = m_Provinces.size();
+    for (size_t index = 0; index < count; ++index)
+    {
+      if (index + DAY_FAR < count && provinces[index + DAY_FAR] != nullptr)
+      {
+        CProvince& ahead = *provinces[index + DAY_FAR];
+        PrefetchLines(&ahead, 7);
+        PrefetchLines(&ahead.GetProvinceModifier(), 3);
+        PrefetchLinesForRead(&ahead.GetWeather(), reinterpret_cast<const char*>(&ahead.GetWeather()) + sizeof(CWeather) - 1);
+        PrefetchLinesForRead(&ahead.GetCurrentProducing(), &ahead.GetBuildings() + 1);
+      }
+      if (index + DAY_MIDDLE < count && provinces[index + DAY_MIDDLE] != nullptr)
+      {
+        CProvince& ahead = *provinces[index + DAY_MIDDLE];
+        PrefetchLines(&ahead.GetProvinceEconomy(), 3);
+        const CModifier& modifier = ahead.GetProvinceModifier();
+        if (modifier.GetSlotCount() > MODIFIER_GLOBAL_INFRASTRUCTURE)
+        {
+          PrefetchForRead(&modifier.GetEntry(MODIFIER_INFRASTRUCTURE));
+          PrefetchForRead(&modifier.GetEntry(MODIFIER_GLOBAL_INFRASTRUCTURE));
+        }
+        if (const std::vector<std::unique_ptr<CProvinceBuilding>>& records = ahead.GetBuildings(); !records.empty())
+          PrefetchLinesForRead(records.data(), &records.back());
+      }
+      if (index + DAY_NEAR < count && provinces[index + DAY_NEAR] != nullptr)
+        for (const std::unique_ptr<CProvinceBuilding>& record : provinces[index + DAY_NEAR]->GetBuildings())
+          PrefetchForWrite(record.get());
+      if (CProvince* province = provinces[index])
       {
         Trace("CProvince::DailyUpdate", province->GetId());
         province->DailyUpdate();
       }
+    }
   }
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
