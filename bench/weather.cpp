@@ -5,7 +5,9 @@
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
+#include "map/weatherkeypass.h"
 #include "map/weathermanager.h"
+#include "province/hourwalk.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 
@@ -85,6 +87,36 @@ void BM_WeatherManagerHour(benchmark::State& state)
 }
 // The second argument 1: walks replayed where they can be; 0: every walk in full.
 BENCHMARK(BM_WeatherManagerHour)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMicrosecond);
+
+// A day of the provinces' hours as the game walks them, the manager's hour before each (not timed). The second
+// argument 1: between the weather's steps only the provinces whose step can change anything; 0: every province
+// every hour.
+void BM_ProvinceHoursOfADay(benchmark::State& state)
+{
+  std::unique_ptr<CHeadlessGame> game = StartGame(state);
+  CCurrentGameState& gameState = game->GetGameState();
+  const std::vector<CProvince*>& provinces = gameState.GetProvinces();
+  CProvinceHourWalk& walk = CProvinceHourWalk::Get();
+  const bool planned = state.range(1) != 0;
+  double stepped = 0;
+  int64_t hours = 0;
+  for (auto _ : state)
+    for (int32_t hour = 0; hour < 24; ++hour)
+    {
+      state.PauseTiming();
+      gameState.GetWeatherManager().Update(provinces);
+      CProvince::SetGlobalTime(hour, gameState.GetCurrentDate().GetMonthOfYear());
+      if (!planned)
+        walk.Forget();
+      state.ResumeTiming();
+      const CWeatherKeyPass keys;
+      walk.Step(provinces);
+      stepped += static_cast<double>(walk.GetSteppedCount());
+      ++hours;
+    }
+  state.counters["stepped"] = stepped / static_cast<double>(std::max<int64_t>(hours, 1));
+}
+BENCHMARK(BM_ProvinceHoursOfADay)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 void BM_WeatherWarmUp(benchmark::State& state)
 {
