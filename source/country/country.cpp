@@ -45,7 +45,6 @@
 #include "unit/unit.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstring>
 #include <initializer_list>
@@ -64,18 +63,14 @@ bool IsNullCountryText(const char* text)
   return std::strcmp(text, "---") == 0 || EqualsAsciiCaseFolded(text, "XXX");
 }
 
-// The three letters folded to one case, for the hash and the comparison alike. Read from a table: a look-up by
-// tag folds every letter of each tag in its bucket, and a save's countries look up every other by tag.
+// The three letters folded to one case, for the hash and the comparison alike. Capitals and digits, nearly every
+// letter of a tag, fold to themselves without the call: a save's countries look up every other by tag.
 unsigned char FoldLetter(char c)
 {
-  static const std::array<unsigned char, 256> folded = []
-  {
-    std::array<unsigned char, 256> letters{};
-    for (size_t letter = 0; letter < letters.size(); ++letter)
-      letters[letter] = ToUpperCp1252(static_cast<unsigned char>(letter));
-    return letters;
-  }();
-  return folded[static_cast<unsigned char>(c)];
+  const auto letter = static_cast<unsigned char>(c);
+  if ((letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9'))
+    return letter;
+  return ToUpperCp1252(letter);
 }
 
 // What a plain value such as a file name reads as; false (reported) for a block or a list element.
