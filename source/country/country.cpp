@@ -14,6 +14,7 @@
 #include "config/rule.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/relationties.h"
 #include "economy/construction.h"
@@ -62,8 +63,15 @@ bool IsNullCountryText(const char* text)
   return std::strcmp(text, "---") == 0 || EqualsAsciiCaseFolded(text, "XXX");
 }
 
-// The three letters folded to one case, for the hash and the comparison alike.
-unsigned char FoldLetter(char c) { return ToUpperCp1252(static_cast<unsigned char>(c)); }
+// The three letters folded to one case, for the hash and the comparison alike. Capitals and digits, nearly every
+// letter of a tag, fold to themselves without the call: a save's countries look up every other by tag.
+unsigned char FoldLetter(char c)
+{
+  const auto letter = static_cast<unsigned char>(c);
+  if ((letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9'))
+    return letter;
+  return ToUpperCp1252(letter);
+}
 
 // What a plain value such as a file name reads as; false (reported) for a block or a list element.
 bool ReadPlainText(ScriptReader& reader, CString& out)
@@ -882,6 +890,14 @@ void CCountry::ReadOtherMember(ScriptReader& reader, int32_t key)
   const CCountryTag other = std::strlen(text) == 3 ? CCountryDataBase::GetInstance()->GetCountryByTag(text) : CCountryTag();
   if (other.IsValid() && other.GetIndex() > 0 && static_cast<size_t>(other.GetIndex()) < m_Diplomacy.size())
   {
+    // A save writes a country's relations in the order of the table, nearly all of them: the next one read is
+    // most likely the next object, which lies apart from this one.
+    if (const size_t next = static_cast<size_t>(other.GetIndex()) + 1; next < m_Diplomacy.size())
+    {
+      const char* ahead = reinterpret_cast<const char*>(m_Diplomacy[next].get());
+      for (size_t offset = 0; offset < sizeof(CDiplomacyStatus); offset += 64)
+        PrefetchForWrite(ahead + offset);
+    }
     reader.ReadObject(*m_Diplomacy[static_cast<size_t>(other.GetIndex())]);
     return;
   }
@@ -991,8 +1007,18 @@ void CCountry::Reset()
   // so their flags go here.
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   const CTorDate today = state != nullptr ? state->GetCurrentDate() : CTorDate();
-  for (size_t index = 0; index < m_Diplomacy.size(); ++index)
+  // Each relation is an object of its own, apart from the others in memory, and a load resets every country's
+  // table of them: the lines a clear writes are asked for a few relations ahead.
+  constexpr size_t AHEAD = 8;
+  const size_t relations = m_Diplomacy.size();
+  for (size_t index = 0; index < relations; ++index)
   {
+    if (index + AHEAD < relations)
+    {
+      const char* ahead = reinterpret_cast<const char*>(m_Diplomacy[index + AHEAD].get());
+      for (size_t offset = 0; offset < sizeof(CDiplomacyStatus); offset += 64)
+        PrefetchForWrite(ahead + offset);
+    }
     const CCountryTag other = m_Diplomacy[index]->GetTarget();
     m_Diplomacy[index]->Clear(today);
     m_Diplomacy[index]->SetDefending(false);

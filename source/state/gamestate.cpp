@@ -95,6 +95,18 @@ template <typename T> void DeleteAll(CList<T*>& list)
     delete object;
 }
 
+// Taken off the list one by one from its head, in the order a copy of the list would give: a copy would make and
+// free a node for each of the thousands of ships a load over a running game sinks. No ship's end reads the list.
+void DeleteSunkShips(CList<CSubUnit*>& ships)
+{
+  while (!ships.IsEmpty())
+  {
+    CSubUnit* ship = ships.GetHeadData();
+    ships.RemoveHead();
+    delete ship;
+  }
+}
+
 // At most three characters compared in any letter case; the end of either text ends the comparison, and
 // texts that end at different places differ.
 bool EqualsFirstThree(const CString& a, const CString& b)
@@ -538,7 +550,7 @@ void CGameState::Reset()
   COwnerArea::ForgetAllConvoys();
   for (CCountry* country : m_Countries)
     country->Reset();
-  DeleteAll(m_SunkShips);
+  DeleteSunkShips(m_SunkShips);
   m_RegionsCounted = false;
   m_PartyDriftCounter = PARTY_DRIFT_COUNTER_START;
   m_LastPrideSinking = {nullptr, nullptr};
