@@ -46,7 +46,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <utility>
 
@@ -221,8 +220,7 @@ void CCountry::DailyUpdate()
   ApplyDailyDissentChange();
 
   // 9-13: areas, modifiers, national unity and manpower.
-  // An entry that is not there reads as 0 already: only one a convoy made is set back, and none is added. The
-  // areas lie apart: all are asked for before the first is read.
+  // The areas lie apart: all are asked for before the first is read.
   std::vector<COwnerArea*> areas;
   areas.reserve(static_cast<size_t>(m_OwnerAreas.GetSize()));
   for (COwnerArea* area : m_OwnerAreas)
@@ -231,11 +229,7 @@ void CCountry::DailyUpdate()
     areas.push_back(area);
   }
   for (COwnerArea* area : areas)
-  {
-    std::map<int32_t, CFixedPoint>& used = area->GetUsedConvoyEfficiency();
-    if (const auto entry = used.find(m_Tag.GetIndex()); entry != used.end())
-      entry->second = CFixedPoint();
-  }
+    area->ResetUsedConvoyEfficiency(m_Tag.GetIndex());
   UpdateTriggeredModifiers();
   RecalcGlobalModifier();
   AddNationalUnity(GetDailyNationalUnityChange());
