@@ -9,6 +9,7 @@
 #include "map/map.h"
 #include "map/provinceunitstacks.h"
 #include "map/terrain.h"
+#include "province/hourwalk.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scripttoken.h"
@@ -140,7 +141,11 @@ void CProvinceTemplate::SetPosition(const CPoint<int32_t>& point)
   CProvince* _pProvince = m_Province;
   KESTREL_ASSERT(_pProvince);
   if (_pProvince != nullptr)
+  {
     _pProvince->SetSouthern(m_Southern);
+    // The hemisphere turns the province's seasons: the hour's plan of nights is made again.
+    NoteProvinceDaylightChanged();
+  }
 }
 
 void CProvinceTemplate::SetBuildingPosition(const CBuilding* building, const CMapPoint& point)

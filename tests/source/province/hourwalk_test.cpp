@@ -120,13 +120,14 @@ TEST_F(ProvinceHourWalkTest, ChangesBetweenTwoWalksAreStepped)
   CProvince& moved = *m_Provinces[40];
   CProvince& cleared = *m_Provinces[50];
   CProvince& touched = *m_Provinces[60];
+  CProvince& flipped = *m_Provinces[30];
   struct SCase
   {
     const char* what;
     std::function<void()> change;
   };
-  // Reveals of no hours end at the next step; a province moved to the pole keeps other nights; a weather cleared
-  // has its key changed.
+  // Reveals of no hours end at the next step; a province moved to the pole keeps other nights; one moved across
+  // the middle row has its seasons turned with its latitude kept; a weather cleared has its key changed.
   const SCase cases[] = {
       {"reveal",
        [this]
@@ -139,6 +140,13 @@ TEST_F(ProvinceHourWalkTest, ChangesBetweenTwoWalksAreStepped)
        {
          moved.GetTemplate()->SetPosition(CPoint<int32_t>(moved.GetHourOffset(), 0));
          moved.UpdateLatitudeFactor();
+       }},
+      {"hemisphere",
+       [&flipped]
+       {
+         ASSERT_TRUE(flipped.IsNorthern());
+         flipped.GetTemplate()->SetPosition(CPoint<int32_t>(flipped.GetHourOffset(), ROWS - 2));
+         ASSERT_TRUE(flipped.IsSouthern());
        }},
       {"weather",
        [&cleared]
