@@ -63,6 +63,14 @@ bool IsNullCountryText(const char* text)
   return std::strcmp(text, "---") == 0 || EqualsAsciiCaseFolded(text, "XXX");
 }
 
+// Every line of a relation about to be written: each is an object of its own, apart from the others.
+void AskForRelation(const CDiplomacyStatus* relation)
+{
+  const char* at = reinterpret_cast<const char*>(relation);
+  for (size_t offset = 0; offset < sizeof(CDiplomacyStatus); offset += 64)
+    PrefetchForWrite(at + offset);
+}
+
 // The three letters folded to one case, for the hash and the comparison alike. Capitals and digits, nearly every
 // letter of a tag, fold to themselves without the call: a save's countries look up every other by tag.
 unsigned char FoldLetter(char c)
@@ -893,11 +901,7 @@ void CCountry::ReadOtherMember(ScriptReader& reader, int32_t key)
     // A save writes a country's relations in the order of the table, nearly all of them: the next one read is
     // most likely the next object, which lies apart from this one.
     if (const size_t next = static_cast<size_t>(other.GetIndex()) + 1; next < m_Diplomacy.size())
-    {
-      const char* ahead = reinterpret_cast<const char*>(m_Diplomacy[next].get());
-      for (size_t offset = 0; offset < sizeof(CDiplomacyStatus); offset += 64)
-        PrefetchForWrite(ahead + offset);
-    }
+      AskForRelation(m_Diplomacy[next].get());
     reader.ReadObject(*m_Diplomacy[static_cast<size_t>(other.GetIndex())]);
     return;
   }
@@ -1014,11 +1018,7 @@ void CCountry::Reset()
   for (size_t index = 0; index < relations; ++index)
   {
     if (index + AHEAD < relations)
-    {
-      const char* ahead = reinterpret_cast<const char*>(m_Diplomacy[index + AHEAD].get());
-      for (size_t offset = 0; offset < sizeof(CDiplomacyStatus); offset += 64)
-        PrefetchForWrite(ahead + offset);
-    }
+      AskForRelation(m_Diplomacy[index + AHEAD].get());
     const CCountryTag other = m_Diplomacy[index]->GetTarget();
     m_Diplomacy[index]->Clear(today);
     m_Diplomacy[index]->SetDefending(false);

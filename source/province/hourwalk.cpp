@@ -67,7 +67,7 @@ bool CProvinceHourWalk::Holds(const std::vector<CProvince*>& provinces, const SW
       m_Month != month || m_ClassMonth != month || (limits != nullptr) != m_HasLimits)
     return false;
   // An hour out of the day's range, or one the weather steps in, steps every province.
-  if (hour < 0 || hour >= 24 || m_Hour < 0 || m_Hour >= 24 || hour % 3 == 0)
+  if (hour < 0 || hour >= 24 || m_Hour < 0 || m_Hour >= 24 || IsWeatherStepHour(hour))
     return false;
   if (limits == nullptr)
     return true;

@@ -21,6 +21,8 @@ void NoteProvinceDaylightChanged();
 // A front moved over the province, or was born there, before this hour's walk: the walk steps it.
 void NoteWeatherTouched(int32_t id);
 
+// The global hours a province's weather steps in: one in three.
+inline bool IsWeatherStepHour(int32_t hour) { return hour % 3 == 0; }
 // Night at a local hour when it lies more than the span's hours from noon.
 inline bool IsOutsideDaylight(int32_t local, int32_t span) { return !(12 - span <= local && local <= 12 + span); }
 // The hours of daylight on either side of noon in the month, for a latitude factor and hemisphere.

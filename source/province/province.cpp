@@ -1104,7 +1104,7 @@ void CProvince::SetGlobalTime(int32_t hour, int32_t month)
   g_GlobalHour = hour;
   g_GlobalMonth = month;
   g_GlobalHourFromNoon = hour + 12;
-  g_WeatherStepHour = hour % 3 == 0;
+  g_WeatherStepHour = IsWeatherStepHour(hour);
 }
 
 int32_t CProvince::GetGlobalHour() { return g_GlobalHour; }
