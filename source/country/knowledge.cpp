@@ -86,22 +86,6 @@ bool IsPartner(const CCountry& self, const CCountry* other)
   return other != nullptr && other != &self && other->GetCountryTag().GetIndex() != 0 && other->Exists() &&
          !other->IsRebels();
 }
-// CalcWarValue of a province the country owns, from its capital's area and continent found once for the walk; the
-// null area is the one area that is not valid, so an area's address tells it without a read of the area.
-int32_t OwnedWarValue(const CProvince& province, const CProvince* capital, const COwnerArea* capitalArea,
-                      const CContinent* capitalContinent)
-{
-  int32_t value = province.GetManpower().GetTruncated() + 1;
-  const COwnerArea* area = province.GetOwnerArea();
-  const bool near = capital != nullptr && ((area != CNullOwnerArea::GetInstance() && area == capitalArea) ||
-                                           (province.GetContinent() != nullptr && province.GetContinent() == capitalContinent));
-  if (near)
-    value += province.GetProvinceModifier().GetValueFlexible(MODIFIER_FORT_LEVEL).GetTruncated();
-  else
-    value /= 5;
-  return std::max(value, 1);
-}
-
 // The walk over the owned provinces reads each province's first lines, its manpower, port and continent, its
 // fort level and the holder of every neighbour: a handful of misses each, thousands of provinces a day. The
 // cursors run ahead of the walk over the array of ids and ask for those lines in stages, each stage from
@@ -374,11 +358,7 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
 #endif
     if (province->GetOwner().GetCountry() == this)
     {
-      const int32_t value = OwnedWarValue(*province, capital, capitalArea, capitalContinent);
-#ifndef NDEBUG
-      KESTREL_ASSERT(value == CalcWarValue(*province));
-#endif
-      m_WarValueTotal += value;
+      m_WarValueTotal += CalcWarValueNear(*province, capital, capitalArea, capitalContinent);
     }
     else
       m_WarValueTotal += CalcWarValue(*province);

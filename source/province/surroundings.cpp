@@ -266,10 +266,19 @@ int32_t CalcWarValue(const CProvince& province)
   const CCountry* owner = CountryOf(province.GetOwner());
   if (province.GetOwner().GetIndex() == 0 || owner == nullptr)
     return 1;
-  int32_t value = province.GetManpower().GetTruncated() + 1;
   const CProvince* capital = owner->GetActingCapitalLocation();
-  const bool near = capital != nullptr && ((province.GetOwnerArea()->IsValid() && province.GetOwnerArea() == capital->GetOwnerArea()) ||
-                                           (province.GetContinent() != nullptr && province.GetContinent() == capital->GetContinent()));
+  return capital != nullptr ? CalcWarValueNear(province, capital, capital->GetOwnerArea(), capital->GetContinent())
+                            : CalcWarValueNear(province, nullptr, nullptr, nullptr);
+}
+
+int32_t CalcWarValueNear(const CProvince& province, const CProvince* capital, const COwnerArea* capitalArea,
+                         const CContinent* capitalContinent)
+{
+  int32_t value = province.GetManpower().GetTruncated() + 1;
+  // The null area is the one area that is not valid: its address tells it without a read of the area.
+  const COwnerArea* area = province.GetOwnerArea();
+  const bool near = capital != nullptr && ((area != CNullOwnerArea::GetInstance() && area == capitalArea) ||
+                                           (province.GetContinent() != nullptr && province.GetContinent() == capitalContinent));
   if (near)
     value += province.GetProvinceModifier().GetValueFlexible(MODIFIER_FORT_LEVEL).GetTruncated();
   else

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+class CContinent;
 class CNavy;
 class COwnerArea;
 class CProvince;
@@ -56,6 +57,10 @@ bool HasUnitsFriendlyTo(const CProvince& province, int32_t countryIndex);
 // Whole manpower + 1, plus the fort level near the owner's acting capital (its owner area or continent), else
 // a fifth; at least 1, and 1 without an owner.
 int32_t CalcWarValue(const CProvince& province);
+// The same for a province whose owner has that acting capital (null for none), with the capital's area and
+// continent, which a walk over many of the owner's provinces finds once.
+int32_t CalcWarValueNear(const CProvince& province, const CProvince* capital, const COwnerArea* capitalArea,
+                         const CContinent* capitalContinent);
 // The war value as a percentage of the total; 1.000 for a total below 1.
 CFixedPoint GetWarValuePercent(const CProvince& province, int32_t total);
 // 6 for the owner's capital, else 1; one more for each land neighbour of another owner, and one for a province
