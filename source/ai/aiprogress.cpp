@@ -1181,6 +1181,7 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
   RestoreProvinces(m_OpsProvinces, saved.front[SSavedAgent::FRONT_OPS]);
   RestoreProvinces(m_RearProvinces, saved.front[SSavedAgent::FRONT_REAR]);
   RestoreProvinces(m_EnemyBorderProvinces, saved.front[SSavedAgent::FRONT_ENEMY_BORDER]);
+  NoteEnemyBorderChanged();
   RestoreProvinces(m_ReconnectTargets, saved.front[SSavedAgent::FRONT_RECONNECT]);
   RestoreProvinces(m_CutOffProvinces, saved.front[SSavedAgent::FRONT_CUT_OFF]);
   m_ProtectAreas.RemoveAll();

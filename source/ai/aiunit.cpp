@@ -2,6 +2,7 @@
 
 #include "ai/ai.h"
 #include "ai/aineedsmemo.h"
+#include "ai/aiunitkept.h"
 #include "ai/unitairecord.h"
 #include "commands/hqcommands.h"
 #include "commands/plancommands.h"
@@ -37,7 +38,8 @@ SAIHomeHours GetAIHomeHours(int32_t countryIndex)
   return {at(0), at(3), at(6), at(9)};
 }
 
-CAIUnit::CAIUnit(CCountryTag country, CTorAI* ai) : CAIAgent(country), m_AI(ai)
+CAIUnit::CAIUnit(CCountryTag country, CTorAI* ai)
+    : CAIAgent(country), m_Kept(std::make_unique<SKeptReads>()), m_AI(ai)
 {
   if (const CSubUnitDataBase* types = GetSubUnitDataBase())
     m_UnitTypeCounts.assign(static_cast<size_t>(types->GetCount()), 0);

@@ -587,6 +587,12 @@ private:
   // walk stands.
   struct SNeedsMemo;
   SNeedsMemo* m_NeedsMemo = nullptr;
+  // What the passes read again and again, kept between them under the versions of what it was read from
+  // (ai/aiunitkept.h): machine-local, never saved.
+  struct SKeptReads;
+  std::unique_ptr<SKeptReads> m_Kept;
+  // Every write of m_EnemyBorderProvinces ends here.
+  void NoteEnemyBorderChanged();
   // An area's estimate up to the areas of its group: what it reads of the game and of the agent's lists alone.
   SAreaNeeds CalcAreaNeeds(const COwnerArea* area, bool pactAware) const;
   // The army's transport target by command; this pass reads it at once.

@@ -2,6 +2,7 @@
 // protects, what lies across the front and the weight of every front province. Everything that reaches the
 // game goes out as a plan command; the maps are keyed by province id and every walk goes in list or id order.
 #include "ai/aiunit.h"
+#include "ai/aiunitkept.h"
 
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
@@ -772,12 +773,24 @@ void CAIUnit::CalcProtectAreas()
                  << std::endl;
 }
 
+void CAIUnit::NoteEnemyBorderChanged()
+{
+  std::vector<CProvince*>& dense = m_Kept->enemyBorder;
+  dense.clear();
+  for (CProvince* province : m_EnemyBorderProvinces)
+    dense.push_back(province);
+  ++m_Kept->enemyBorderVersion;
+}
+
 void CAIUnit::AnalyseFront(const CList<CProvince*>& front)
 {
   m_EnemyBorderProvinces.RemoveAll();
   const CCountry* country = GetCountry();
   if (country == nullptr)
+  {
+    NoteEnemyBorderChanged();
     return;
+  }
   for (const CProvince* province : front)
     ai::AnyLandNeighbourHolder(province, [&](int32_t id, const CCountryTag& controller)
     {
@@ -786,6 +799,7 @@ void CAIUnit::AnalyseFront(const CList<CProvince*>& front)
           m_EnemyBorderProvinces.Append(neighbour);
       return false;
     });
+  NoteEnemyBorderChanged();
   const CUnit* unit = GetUnit();
   if (unit == nullptr)
     return;

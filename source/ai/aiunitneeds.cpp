@@ -5,11 +5,13 @@
 
 #include "ai/ai.h"
 #include "ai/aineedsmemo.h"
+#include "ai/aiunitkept.h"
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
 #include "core/fixedpoint.h"
+#include "core/prefetch.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
@@ -206,8 +208,19 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
   {
     if (memo != nullptr)
       memo->bordersRead = true;
-    for (const CProvince* border : m_EnemyBorderProvinces)
+    // Each border's area is asked for once its province has come: the province eight on, its area four on.
+    const std::vector<CProvince*>& list = m_Kept->enemyBorder;
+    for (size_t at = 0; at < list.size(); ++at)
     {
+      if (at + 8 < list.size())
+      {
+        // Its template, controller and area lie on its first two lines.
+        const char* ahead = reinterpret_cast<const char*>(list[at + 8]);
+        PrefetchLinesForRead(ahead, ahead + 127);
+      }
+      if (at + 4 < list.size())
+        PrefetchForRead(list[at + 4]->GetOwnerArea());
+      const CProvince* border = list[at];
       const COwnerArea* borderArea = border->GetOwnerArea();
       if (borderArea != nullptr && borderArea->IsValid() && border->GetTemplate() != nullptr)
         borders.push_back({border, borderArea, isPotentialEnemy(border->GetController())});
@@ -382,9 +395,25 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
       if (!memo->postsRead)
       {
         memo->postsRead = true;
-        for (const CProvince* province : *posts)
+        const auto note = [memo](const CProvince* province)
+        {
           memo->garrisonPosts.push_back(
               {province->GetOwnerArea(), static_cast<uint32_t>(memo->garrisonPosts.size()), province});
+        };
+        if (theatre != nullptr)
+        {
+          // Side by side, each province's area line asked for eight on.
+          const std::vector<CProvince*>& all = theatre->GetAllProvincesInOrder();
+          for (size_t at = 0; at < all.size(); ++at)
+          {
+            if (at + 8 < all.size())
+              PrefetchForRead(reinterpret_cast<const char*>(all[at + 8]) + 64);
+            note(all[at]);
+          }
+        }
+        else
+          for (const CProvince* province : *posts)
+            note(province);
         // By area, each area's in the list's order: the sums below add in that order.
         std::sort(memo->garrisonPosts.begin(), memo->garrisonPosts.end(), [](const SPost& first, const SPost& second)
                   {

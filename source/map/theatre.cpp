@@ -109,6 +109,7 @@ void CTheatre::AddProvince(CProvince* province)
     return;
   m_Provinces.Append(province);
   m_AllProvinces.Append(province);
+  NoteProvincesChanged();
   if (!m_Carried)
     province->SetTheatreId(GetId());
 }
@@ -140,6 +141,7 @@ void CTheatre::RemoveProvince(CProvince* province)
 {
   m_Provinces.Remove(province);
   m_AllProvinces.Remove(province);
+  NoteProvincesChanged();
   m_KeyProvinces.Remove(province);
   if (!m_Carried)
     province->SetTheatreId(CID());
@@ -151,6 +153,7 @@ bool CTheatre::ForgetProvince(CProvince* province)
     std::erase(front->GetProvinces(), province->GetId());
   m_Provinces.Remove(province);
   m_KeyProvinces.Remove(province);
+  NoteProvincesChanged();
   return m_AllProvinces.Remove(province);
 }
 
@@ -162,6 +165,7 @@ void CTheatre::ForgetAllProvinces()
   m_Fronts.clear();
   m_Provinces.RemoveAll();
   m_AllProvinces.RemoveAll();
+  NoteProvincesChanged();
 }
 
 void CTheatre::ClaimProvincesOf(const CCountryTag& tag)
@@ -252,6 +256,7 @@ void CTheatre::RebuildFront()
                       if (province == nullptr || !IsOwnId(province))
                         return true;
                       m_AllProvinces.Remove(province);
+                      NoteProvincesChanged();
                       return false;
                     });
       if (section->GetProvinces().empty())
@@ -324,6 +329,7 @@ void CTheatre::AddFront(std::unique_ptr<CAreaBorder> front, bool reorder)
         province->SetTheatreId(GetId());
       m_AllProvinces.Append(province);
     }
+  NoteProvincesChanged();
   m_Fronts.push_back(std::move(front));
 }
 
@@ -482,6 +488,7 @@ void CTheatre::TakeOver(CTheatre& other)
   m_KeyProvinces.RemoveAll();
   m_Provinces.RemoveAll();
   m_AllProvinces.RemoveAll();
+  NoteProvincesChanged();
   std::vector<std::unique_ptr<CAreaBorder>> fronts = std::move(other.m_Fronts);
   other.m_Fronts.clear();
   for (std::unique_ptr<CAreaBorder>& front : fronts)
@@ -506,6 +513,7 @@ void CTheatre::TakeContentsOf(CTheatre& other)
   other.m_Provinces.RemoveAll();
   other.m_KeyProvinces.RemoveAll();
   other.m_AllProvinces.RemoveAll();
+  other.NoteProvincesChanged();
   other.m_Areas.RemoveAll();
   other.m_NavalBases.RemoveAll();
   other.m_Hot = false;
@@ -548,6 +556,18 @@ int32_t CTheatre::GetFrontDistance(const CProvince* province) const
   return nearest;
 }
 
+const std::vector<CProvince*>& CTheatre::GetAllProvincesInOrder() const
+{
+  if (m_ProvincesInOrderVersion != m_ProvincesVersion)
+  {
+    m_ProvincesInOrder.clear();
+    for (CProvince* province : m_AllProvinces)
+      m_ProvincesInOrder.push_back(province);
+    m_ProvincesInOrderVersion = m_ProvincesVersion;
+  }
+  return m_ProvincesInOrder;
+}
+
 CProvince* CTheatre::FindHQProvince() const
 {
   const CCountry* country = m_Country.IsNull() ? nullptr : m_Country.GetCountry();
@@ -566,36 +586,24 @@ CProvince* CTheatre::FindHQProvince() const
       }
   // The passes ask again and again with the same fronts: each candidate's sum is worked out once for them.
   SHQDistanceSums& kept = m_HQDistanceSums;
-  bool same =
-      kept.fronts.size() == fronts.size() && kept.provinces.size() == static_cast<size_t>(m_AllProvinces.GetSize());
+  const std::vector<CProvince*>& candidates = GetAllProvincesInOrder();
+  bool same = kept.provincesVersion == m_ProvincesVersion && kept.fronts.size() == fronts.size();
   for (size_t at = 0; same && at < fronts.size(); ++at)
     same = kept.fronts[at] == fronts[at]->GetId();
-  if (same)
-  {
-    size_t at = 0;
-    for (const CProvince* province : m_AllProvinces)
-      if (kept.provinces[at++] != province)
-      {
-        same = false;
-        break;
-      }
-  }
   if (!same)
   {
     kept.fronts.clear();
     for (const CProvince* front : fronts)
       kept.fronts.push_back(front->GetId());
-    kept.provinces.clear();
-    for (const CProvince* province : m_AllProvinces)
-      kept.provinces.push_back(province);
-    kept.sums.assign(kept.provinces.size(), -1);
+    kept.provincesVersion = m_ProvincesVersion;
+    kept.sums.assign(candidates.size(), -1);
   }
   int64_t best = 10000000;
   CProvince* result = nullptr;
-  size_t place = 0;
-  for (CProvince* candidate : m_AllProvinces)
+  for (size_t place = 0; place < candidates.size(); ++place)
   {
-    int64_t& keptSum = kept.sums[place++];
+    CProvince* candidate = candidates[place];
+    int64_t& keptSum = kept.sums[place];
     if (candidate->GetInfrastructure() < CFixedPoint::FromRaw(200) || !IsOwnId(candidate))
       continue;
     const CProvinceTemplate* shape = candidate->GetTemplate();
@@ -736,6 +744,7 @@ void CTheatre::ReadMember(ScriptReader& reader, int32_t key)
     const std::vector<int32_t> ids = ReadSavedProvinceIds(reader);
     for (CProvince* province : m_Provinces)
       m_AllProvinces.Remove(province);
+    NoteProvincesChanged();
     m_Provinces.RemoveAll();
     for (const int32_t id : ids)
       AddProvince(ProvinceOf(id));

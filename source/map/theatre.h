@@ -33,6 +33,12 @@ public:
   const CList<CProvince*>& GetKeyProvinces() const { return m_KeyProvinces; }
   // The provinces given to it and those of its front sections.
   const CList<CProvince*>& GetAllProvinces() const { return m_AllProvinces; }
+  // The same in the same order, side by side: the AI's passes read them all, and each list node is a wait of its
+  // own. Valid until the list next changes.
+  const std::vector<CProvince*>& GetAllProvincesInOrder() const;
+  // Moves whenever the all-provinces list changes, never to a value another theatre had: a kept answer that read
+  // the list holds while this stays as it was.
+  uint64_t GetProvincesVersion() const { return m_ProvincesVersion; }
   // Enters the provinces and all-provinces lists and takes the theatre's id.
   void AddProvince(CProvince* province);
   void AddProvinces(const CList<CProvince*>& provinces);
@@ -144,11 +150,15 @@ public:
 
 private:
   bool IsOwnId(const CProvince* province) const;
+  void NoteProvincesChanged() { m_ProvincesVersion = ++s_ProvincesEdits; }
 
   CList<CProvince*> m_Provinces;
   CList<CProvince*> m_KeyProvinces;
   std::vector<std::unique_ptr<CAreaBorder>> m_Fronts;
   CList<CProvince*> m_AllProvinces;
+  uint64_t m_ProvincesVersion = ++s_ProvincesEdits;
+  mutable std::vector<CProvince*> m_ProvincesInOrder;
+  mutable uint64_t m_ProvincesInOrderVersion = 0;
   bool m_Hot = false;
   CID m_Unit;
   TIdLookup<CUnit> m_UnitLookup;
@@ -158,17 +168,18 @@ private:
   // The areas' change count that m_Areas follows.
   mutable uint64_t m_AreaGeneration = 0;
   static inline uint64_t s_AreaGeneration = 0;
+  static inline uint64_t s_ProvincesEdits = 0;
   CList<CProvince*> m_NavalBases;
   CFixedPoint m_Priority;
   CFixedPoint m_Weight;
   bool m_Carried = false;
   // FindHQProvince's sum of the distances from each province of m_AllProvinces, in list order, to the fronts'
-  // provinces (-1 where not summed yet): the map's distances never change, so the sums hold while both lists
-  // stay as they were, which each search compares first.
+  // provinces (-1 where not summed yet): the map's distances never change, so the sums hold while the fronts stay
+  // as they were, which each search compares first, and the provinces' version holds.
   struct SHQDistanceSums
   {
     std::vector<int32_t> fronts;
-    std::vector<const CProvince*> provinces;
+    uint64_t provincesVersion = 0;
     std::vector<int64_t> sums;
   };
   mutable SHQDistanceSums m_HQDistanceSums;

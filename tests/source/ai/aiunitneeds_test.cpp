@@ -5,6 +5,7 @@
 
 #include "ai/ai.h"
 #include "ai/aineedsmemo.h"
+#include "ai/aiprogress.h"
 #include "ai/aistrategy.h"
 #include "country/country.h"
 #include "map/areas.h"
@@ -430,4 +431,72 @@ TEST_F(AIUnitNeedsTest, EachWalkReadsTheGameAsItIsThen)
   walked = 0;
   EXPECT_EQ(agent.CalcNeededTheatreDivs(walked), neededAfter);
   EXPECT_EQ(walked, after);
+}
+
+// The border the estimates read is the one the agent holds now: worked out again, or taken from a save into an agent
+// that had worked out another. Westmarch's front (Westmark 1, Highmoor 2) faces Amberton (3) and Fenwick (4), taken
+// by a far-off Eastgate, with three of its land units in Fenwick; each estimate is asked in a scope of its own and
+// also outside one, and must be what an agent that only ever held that border answers.
+TEST_F(AIUnitNeedsTest, TheEstimatesReadTheBorderAsItIsAfterEveryChange)
+{
+  Restart();
+  const CTorDate& now = CCurrentGameState::GetInstance()->GetCurrentDate();
+  for (const int32_t id : {3, 4})
+  {
+    MoveArmies(id, 5);
+    Province(id)->ChangeController(Find("EGT"), now, false, true, false);
+  }
+  Province(3)->SetInfrastructure(CFixedPoint::FromRaw(300));
+  // Divisions first, then the army above them.
+  int32_t placed = 0;
+  for (const CUnit::EKind kind : {CUnit::KIND_DIVISION, CUnit::KIND_ARMY})
+    for (CUnit* unit : CountryOf("EGT").GetUnits())
+      if (unit->GetUnitKind() == kind && placed < 3)
+      {
+        unit->SetLocation(Province(4));
+        ++placed;
+      }
+  ASSERT_EQ(placed, 3);
+  CountryOf("EGT").SetAlignmentCord({CFixedPoint(200), CFixedPoint::FromRaw(15500)});
+  const COwnerArea* area = Province(1)->GetOwnerArea();
+  const auto asked = [this, area](CAIUnit& agent)
+  {
+    std::pair<int32_t, int32_t> answers;
+    {
+      const CAIUnit::CNeedsScope scope(agent);
+      answers.first = Needed(agent, area);
+    }
+    answers.second = Needed(agent, area);
+    return answers;
+  };
+  const auto savedWith = [](CAIUnit& agent, const std::vector<int32_t>& border)
+  {
+    SSavedAgent saved;
+    agent.SaveProgress(saved);
+    saved.unit = CID();
+    saved.front[SSavedAgent::FRONT_ENEMY_BORDER] = border;
+    return saved;
+  };
+  CAIUnit& agent = DivisionAgent("WMA", {});
+  agent.AnalyseFront(Provinces({1, 2}));
+  ASSERT_EQ(agent.GetEnemyBorderProvinces().GetSize(), 2);
+  const std::pair<int32_t, int32_t> both = asked(agent);
+  EXPECT_EQ(both.first, both.second);
+
+  // Fenwick's three units gone from the border, then back with it: each answer that of an agent holding only that.
+  for (const std::vector<int32_t>& border : {std::vector<int32_t>{3}, std::vector<int32_t>{3, 4}, std::vector<int32_t>{}})
+  {
+    SCOPED_TRACE(testing::Message() << border.size() << " border provinces");
+    const SSavedAgent saved = savedWith(agent, border);
+    CAIUnit& fresh = DivisionAgent("WMA", {});
+    fresh.RestoreProgress(saved);
+    agent.RestoreProgress(saved);
+    ASSERT_EQ(agent.GetEnemyBorderProvinces().GetSize(), static_cast<int32_t>(border.size()));
+    EXPECT_EQ(asked(agent), asked(fresh));
+    EXPECT_EQ(asked(agent) == both, border.size() == 2);
+  }
+  agent.AnalyseFront(Provinces({1, 2}));
+  EXPECT_EQ(asked(agent), both);
+  agent.AnalyseFront(Provinces({}));
+  EXPECT_EQ(asked(agent), asked(DivisionAgent("WMA", {})));
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -339,4 +340,63 @@ TEST_F(TheatreTest, TheHeadquartersFollowsItsFrontsWhenTheyMove)
   ASSERT_EQ(Ids(theatre.GetAllProvinces()), (std::vector<int32_t>{4, 5, 6, 2, 3})) << "3 moved from the head";
   ASSERT_NE(theatre.FindHQProvince(), nullptr);
   EXPECT_EQ(theatre.FindHQProvince()->GetId(), 3);
+}
+
+// The provinces side by side follow the list through every change, read between changes (a copy kept without the
+// version would answer the list as it was); the version a kept answer compares moves with each change, to a value
+// no other theatre had.
+// 1 2 3 4 5
+TEST_F(TheatreTest, TheProvincesSideBySideFollowEveryChangeOfTheList)
+{
+  Draw(5, 1, {}, {});
+  Build("AAAAB");
+  CTheatre& theatre = Theatre('A', {1, 2});
+  CTheatre& other = Theatre('A', {4});
+  const auto inOrder = [](const CTheatre& of)
+  {
+    std::vector<int32_t> ids;
+    for (const CProvince* province : of.GetAllProvincesInOrder())
+      ids.push_back(province->GetId());
+    return ids;
+  };
+  const auto front = [](std::vector<int32_t> ids)
+  {
+    auto section = std::make_unique<CAreaBorder>();
+    section->GetProvinces() = std::move(ids);
+    return section;
+  };
+  const struct
+  {
+    const char* name;
+    std::function<void()> change;
+  } steps[] = {
+      {"a province added", [&] { theatre.AddProvince(&Province(3)); }},
+      {"a province removed", [&] { theatre.RemoveProvince(&Province(1)); }},
+      {"a front added", [&] { theatre.AddFront(front({5}), false); }},
+      {"a province forgotten", [&] { EXPECT_TRUE(theatre.ForgetProvince(&Province(5))); }},
+      {"the fronts rebuilt", [&] { theatre.RebuildFront(); }},
+      {"the other taken over", [&] { theatre.TakeOver(other); }},
+      {"its contents handed to the other", [&] { other.TakeContentsOf(theatre); }},
+      {"read from the save form", [&] {
+         std::unique_ptr<ScriptReader> reader = MakeReader("provinces = { 2 3 }\n");
+         theatre.ReadFile(*reader);
+       }},
+      {"every province forgotten", [&] { theatre.ForgetAllProvinces(); }},
+  };
+  for (const auto& step : steps)
+  {
+    SCOPED_TRACE(step.name);
+    ASSERT_EQ(inOrder(theatre), Ids(theatre.GetAllProvinces()));
+    ASSERT_EQ(inOrder(other), Ids(other.GetAllProvinces()));
+    const uint64_t before = theatre.GetProvincesVersion();
+    const uint64_t otherBefore = other.GetProvincesVersion();
+    const std::vector<int32_t> listed = Ids(theatre.GetAllProvinces());
+    const std::vector<int32_t> otherListed = Ids(other.GetAllProvinces());
+    step.change();
+    EXPECT_EQ(inOrder(theatre), Ids(theatre.GetAllProvinces()));
+    EXPECT_EQ(inOrder(other), Ids(other.GetAllProvinces()));
+    EXPECT_TRUE(theatre.GetProvincesVersion() != before || Ids(theatre.GetAllProvinces()) == listed);
+    EXPECT_TRUE(other.GetProvincesVersion() != otherBefore || Ids(other.GetAllProvinces()) == otherListed);
+    EXPECT_NE(theatre.GetProvincesVersion(), other.GetProvincesVersion());
+  }
 }
