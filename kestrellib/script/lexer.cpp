@@ -210,8 +210,6 @@ ScriptToken Lexer::PeekToken()
   return m_Token;
 }
 
-int32_t Lexer::PeekTokenType() { return m_PushedBack ? m_Token.GetType() : PeekNext(); }
-
 int32_t Lexer::PeekNext()
 {
   m_LastResult = NextToken();
@@ -511,13 +509,8 @@ inline int32_t TextLexer::LookUpWord(const char* bytes, size_t length)
   }
 }
 
-bool TextLexer::NextToken()
+bool TextLexer::ReadNext()
 {
-  if (m_PushedBack)
-  {
-    m_PushedBack = false;
-    return m_LastResult != 0;
-  }
   bool result = false;
   m_TokenAtEnd = false;
   if (m_InMemory)
@@ -618,6 +611,8 @@ BinaryLexer::BinaryLexer(const CString& path) : BinaryLexer(ReadWholeFile(path, 
 BinaryLexer::BinaryLexer(FileStream* file, bool ownsFile)
     : Lexer(file, ownsFile), m_Memory(dynamic_cast<MemoryFile*>(file))
 {
+  // Most records have a fixed length and lie far from the end of a memory file: those are read where they lie.
+  m_TakesInPlace = m_Memory != nullptr;
 }
 
 namespace
@@ -646,91 +641,19 @@ bool IsWrittenBareId(int32_t id)
   }
 }
 
-// The longest record of fixed length: an id and eight bytes of value.
-constexpr int32_t LONGEST_FIXED_RECORD = 10;
-
-// The record at the memory file's position, when its length is fixed and the file holds the longest such
-// record from there on: the token it makes, the position passed, and its length; 0, nothing read, otherwise.
-// It reads what ReadToken reads of such a record, without a check for each piece.
-int32_t TakeFixedRecord(MemoryFile& memory, ScriptToken& token)
-{
-  int32_t rest = 0;
-  const uint8_t* at = memory.GetRest(rest);
-  if (rest < LONGEST_FIXED_RECORD)
-    return 0;
-  const int32_t id = static_cast<int32_t>(at[0] | at[1] << 8);
-  // The keywords first: every member's key is one.
-  if (id >= TOKEN_FIRST_KEYWORD && id <= TOKEN_LAST_KEYWORD && id != TOKEN_FIXEDPOINT64)
-  {
-    token.SetNameOfType(id);
-    memory.Pass(2);
-    return 2;
-  }
-  int32_t length = 2;
-  switch (id)
-  {
-  case TOKEN_INTEGER:
-    token.SetIntegerValue(TOKEN_INTEGER, static_cast<int32_t>(Little32(at + 2)));
-    length = 6;
-    break;
-  case TOKEN_UNSIGNED:
-    token.SetIntegerValue(TOKEN_INTEGER, Little32(at + 2));
-    length = 6;
-    break;
-  case TOKEN_DECIMAL:
-  {
-    const uint32_t bits = Little32(at + 2);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    token.SetDecimalValue(value);
-    length = 6;
-    break;
-  }
-  case TOKEN_BOOL:
-    token.SetType(TOKEN_BOOL);
-    token.SetText(at[2] != 0 ? "yes" : "no", at[2] != 0 ? 3 : 2);
-    length = 3;
-    break;
-  case TOKEN_FIXEDPOINT64:
-    token.SetIntegerValue(TOKEN_FIXEDPOINT64,
-                          static_cast<int64_t>(Little32(at + 2) | static_cast<uint64_t>(Little32(at + 6)) << 32));
-    length = 10;
-    break;
-  default:
-    // The strings and names have lengths of their own; an id no writer writes is the general path's to refuse.
-    if (!IsWrittenBareId(id))
-      return 0;
-    token.SetNameOfType(id);
-    break;
-  }
-  memory.Pass(length);
-  return length;
-}
 } // namespace
 
-bool BinaryLexer::NextToken()
+bool BinaryLexer::ReadNext()
 {
-  if (m_PushedBack)
-  {
-    m_PushedBack = false;
-    return m_LastResult != 0;
-  }
-  // Most records have a fixed length and lie far from the end of a memory file: those are read where they lie.
-  if (m_Memory != nullptr && !m_Ended)
-    if (const int32_t length = TakeFixedRecord(*m_Memory, m_Token); length > 0)
-    {
-      m_RecordStart = m_Offset;
-      m_Offset += static_cast<uint32_t>(length);
-      m_LastResult = true;
-      CountBlock(m_Token.GetType());
-      return true;
-    }
   const bool result = ReadToken();
   m_LastResult = result;
   if (result)
     CountBlock(m_Token.GetType());
   else
+  {
     m_Ended = true;
+    m_TakesInPlace = false;
+  }
   return result;
 }
 
@@ -768,6 +691,7 @@ bool BinaryLexer::Malformed(const std::string& what)
 {
   m_Bad = true;
   m_Ended = true;
+  m_TakesInPlace = false;
   m_Token = ScriptToken(TOKEN_END, "");
   KLOG(LOG_KESTREL_ERROR) << "Malformed binary input: " << what << " at byte " << m_RecordStart << " of \""
                           << m_Source->GetName() << "\"" << std::endl;

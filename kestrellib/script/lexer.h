@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/string.h"
+#include "files/memoryfile.h"
 #include "script/scripttoken.h"
 
 #include <cstddef>
@@ -23,13 +24,13 @@ public:
 
   // Makes the next token the current one; false at the end of the input. After the first false every
   // further call answers false.
-  virtual bool NextToken() = 0;
+  bool NextToken();
   virtual bool IsBinary() const = 0;
 
   // A copy of the next token, left to be consumed by the next NextToken; TOKEN_END when there is none.
   ScriptToken PeekToken();
   // The type of the token PeekToken would give, without copying the token.
-  int32_t PeekTokenType();
+  int32_t PeekTokenType() { return m_PushedBack ? m_Token.GetType() : PeekNext(); }
   // Consumes the next token when it has the type (it becomes the current token); otherwise leaves it
   // peeked, to be read next.
   bool NextTokenIf(int32_t type)
@@ -59,6 +60,8 @@ protected:
   // Builds the keyword table on first use. A null source reads as empty input.
   Lexer(FileStream* source, bool ownsSource);
 
+  // Reads the next token from the source; none is pushed back.
+  virtual bool ReadNext() = 0;
   // Reads the next token and leaves it pushed back; answers its type.
   int32_t PeekNext();
   // Counts a token read from the source, not one handed out again after a peek.
@@ -78,6 +81,8 @@ protected:
   bool m_Bad = false;
   int32_t m_OpenBlocks = 0;
   bool m_OwnsSource;
+  // A binary lexer over a memory file, not ended: most records are taken inline, without the virtual read.
+  bool m_TakesInPlace = false;
 };
 
 class TextLexer : public Lexer
@@ -89,8 +94,10 @@ public:
   // An owned MemoryFile is scanned straight from its bytes, which must not change while the lexer reads.
   TextLexer(FileStream* file, bool ownsFile);
 
-  bool NextToken() override;
   bool IsBinary() const override { return false; }
+
+protected:
+  bool ReadNext() override;
 
 private:
   // Scans the unread bytes [begin, end) of the source straight from memory instead of a call per
@@ -150,10 +157,26 @@ public:
   explicit BinaryLexer(const CString& path);
   BinaryLexer(FileStream* file, bool ownsFile);
 
-  bool NextToken() override;
   bool IsBinary() const override { return true; }
 
+protected:
+  bool ReadNext() override;
+
 private:
+  friend class Lexer;
+
+  // The longest record of fixed length: an id and eight bytes of value.
+  static constexpr int32_t LONGEST_FIXED_RECORD = 10;
+
+  static uint32_t Little32(const uint8_t* b)
+  {
+    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+           static_cast<uint32_t>(b[3]) << 24;
+  }
+  // The record at the memory file's position, when its length is fixed and the file holds the longest such
+  // record from there on, becomes the token, counted; false, nothing read, otherwise. It reads what ReadToken
+  // reads of such a record, without a check for each piece.
+  bool TakeFixedRecord();
   bool ReadToken();
   // Reads count bytes of the record, counting them.
   bool ReadBytes(void* buffer, int32_t count);
@@ -171,6 +194,82 @@ private:
   uint32_t m_Offset = 0;
   uint32_t m_RecordStart = 0;
 };
+
+inline bool BinaryLexer::TakeFixedRecord()
+{
+  int32_t rest = 0;
+  const uint8_t* at = m_Memory->GetRest(rest);
+  if (rest < LONGEST_FIXED_RECORD)
+    return false;
+  const int32_t id = static_cast<int32_t>(at[0] | at[1] << 8);
+  int32_t length = 2;
+  // The keywords first: every member's key is one.
+  if (id >= TOKEN_FIRST_KEYWORD && id <= TOKEN_LAST_KEYWORD && id != TOKEN_FIXEDPOINT64)
+    m_Token.SetNameOfType(id);
+  else
+  {
+    switch (id)
+    {
+    case TOKEN_INTEGER:
+      m_Token.SetIntegerValue(TOKEN_INTEGER, static_cast<int32_t>(Little32(at + 2)));
+      length = 6;
+      break;
+    case TOKEN_UNSIGNED:
+      m_Token.SetIntegerValue(TOKEN_INTEGER, Little32(at + 2));
+      length = 6;
+      break;
+    case TOKEN_DECIMAL:
+    {
+      const uint32_t bits = Little32(at + 2);
+      float value;
+      std::memcpy(&value, &bits, sizeof value);
+      m_Token.SetDecimalValue(value);
+      length = 6;
+      break;
+    }
+    case TOKEN_BOOL:
+      m_Token.SetType(TOKEN_BOOL);
+      m_Token.SetText(at[2] != 0 ? "yes" : "no", at[2] != 0 ? 3 : 2);
+      length = 3;
+      break;
+    case TOKEN_FIXEDPOINT64:
+      m_Token.SetIntegerValue(TOKEN_FIXEDPOINT64,
+                              static_cast<int64_t>(Little32(at + 2) | static_cast<uint64_t>(Little32(at + 6)) << 32));
+      length = 10;
+      break;
+    case TOKEN_EQUALS:
+    case TOKEN_OPEN_BLOCK:
+    case TOKEN_CLOSE_BLOCK:
+    case TOKEN_OPEN_PARENTHESIS:
+    case TOKEN_CLOSE_PARENTHESIS:
+    case TOKEN_COMMA:
+    case TOKEN_KEYWORD_ID: // the keyword "id"
+      m_Token.SetNameOfType(id);
+      CountBlock(id);
+      break;
+    default:
+      // The strings and names have lengths of their own; an id no writer writes is the general path's to refuse.
+      return false;
+    }
+  }
+  m_Memory->Pass(length);
+  m_RecordStart = m_Offset;
+  m_Offset += static_cast<uint32_t>(length);
+  m_LastResult = true;
+  return true;
+}
+
+inline bool Lexer::NextToken()
+{
+  if (m_PushedBack)
+  {
+    m_PushedBack = false;
+    return m_LastResult != 0;
+  }
+  if (m_TakesInPlace && static_cast<BinaryLexer*>(this)->TakeFixedRecord())
+    return true;
+  return ReadNext();
+}
 
 // Writes one token in the binary token form: its 16-bit id and, for literals, the value. Layout tokens
 // (TOKEN_NEWLINE, TOKEN_TAB, TOKEN_SPACE) write nothing.

@@ -1068,13 +1068,12 @@ void CCountry::AddUnit(CUnit* unit)
 
 void CCountry::AddUsedUnitName(const CString& name)
 {
-  if (!name.IsEmpty())
-    ++m_UsedUnitNames[name];
+  m_UsedUnitNames.Add(name.GetStdString());
 }
 
 void CCountry::RemoveUsedUnitName(const CString& name)
 {
-  m_UsedUnitNames.erase(name);
+  m_UsedUnitNames.Remove(name.GetStdString());
 }
 
 CSpyPresence CCountry::StartSpyPresence(const CCountryTag& target) const

@@ -21,6 +21,7 @@
 #include "country/provinceidlist.h"
 #include "country/relationindex.h"
 #include "country/unitnames.h"
+#include "country/usedunitnames.h"
 #include "diplomacy/diplomacystatus.h"
 #include "economy/convoy.h"
 #include "economy/countrygdp.h"
@@ -567,8 +568,8 @@ public:
   // none. A removal frees the name, however often it was added.
   void AddUsedUnitName(const CString& name);
   void RemoveUsedUnitName(const CString& name);
-  bool IsUnitNameUsed(const CString& name) const { return m_UsedUnitNames.contains(name); }
-  int32_t GetUsedUnitNameCount() const { return static_cast<int32_t>(m_UsedUnitNames.size()); }
+  bool IsUnitNameUsed(const CString& name) const { return m_UsedUnitNames.Contains(name.GetStdString()); }
+  int32_t GetUsedUnitNameCount() const { return m_UsedUnitNames.GetCount(); }
 
   // The country's prestige: the daily trading order ranks by it.
   CFixedPoint GetPrestige() const { return m_Prestige; }
@@ -1299,7 +1300,7 @@ private:
   // The ids of "unit_order" until RestoreUnitOrder; set (empty for the id order) once the block read a unit.
   std::optional<std::vector<CID>> m_ReadUnitOrder;
   CUnitRoster m_UnitRoster;
-  std::map<CString, int32_t> m_UsedUnitNames;
+  CUsedUnitNames m_UsedUnitNames;
   CUnitNames m_UnitNames;
   CFixedPoint m_Prestige;
   CList<CDiplomaticAction*> m_PendingActions;

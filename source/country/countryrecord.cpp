@@ -887,7 +887,7 @@ void CCountry::ResetQueues()
   m_PendingLeaders.RemoveAll();
   // The new game holds no name in use: the units' names go with them, and those the constructions hold (which
   // their deletion leaves) would reach the next game. Emptied first, each unit's end finds nothing to take out.
-  m_UsedUnitNames.clear();
+  m_UsedUnitNames.Clear();
   // Every unit goes with the game: a fleet does not sum its remaining ships again as each one leaves it.
   for (CUnit* unit : m_Units)
     unit->SetLoading(true);
