@@ -621,8 +621,10 @@ CFixedPoint64 CDistributeUpgrade::Spend(CFixedPoint64, bool)
         return true;
     return false;
   };
-  const std::vector<CUnit*> walked = WalkedUnits(country, true, [](const CUnit& unit, bool)
-                                                { return unit.GetStandingFlags().CanUpgrade(); });
+  std::vector<CUnit*> walked = WalkedUnits(country, true, [](const CUnit& unit, bool)
+                                          { return unit.GetStandingFlags().CanUpgrade(); });
+  // A unit whose sub-units all carry the mark has nothing to raise: its sub-units are not read.
+  std::erase_if(walked, [mark = m_LevelsMark](const CUnit* unit) { return unit->GetUpgradeMark() == mark; });
   for (size_t at = 0; at < walked.size(); ++at)
   {
     PrefetchSubUnitsAhead(walked, at, [mark = m_LevelsMark](const CSubUnit& subUnit)
@@ -633,6 +635,7 @@ CFixedPoint64 CDistributeUpgrade::Spend(CFixedPoint64, bool)
     CUnit* unit = walked[at];
     const bool lentByThisCountry = unit->GetExpeditionaryOwner() == country.GetCountryTag();
     bool raised = false;
+    bool level = true;
     for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
     {
       if (subUnit->GetUpgradeMark() == m_LevelsMark)
@@ -642,6 +645,7 @@ CFixedPoint64 CDistributeUpgrade::Spend(CFixedPoint64, bool)
         subUnit->SetUpgradeMark(m_LevelsMark);
         continue;
       }
+      level = false;
       std::vector<CSubUnit::STechnologyEntry>& slots = subUnit->GetTechnologyEntries();
       const CSubUnitDefinition& type = subUnit->GetDefinition();
       const int32_t levels = subUnit->GetTechnologyLevelSum();
@@ -690,6 +694,8 @@ CFixedPoint64 CDistributeUpgrade::Spend(CFixedPoint64, bool)
       if (worked)
         ++workedOn;
     }
+    if (level)
+      unit->SetUpgradeMark(m_LevelsMark);
     if (raised)
       unit->RecalculateStats(true);
   }

@@ -163,10 +163,37 @@ CSubUnit::~CSubUnit()
     country->RemoveUsedUnitName(m_Name);
 }
 
+void CSubUnit::NoteChange(bool entries)
+{
+  if (entries)
+    m_UpgradeMark = 0;
+  if (m_Unit == nullptr)
+    return;
+  m_Unit->NoteSubUnitChange();
+  if (entries)
+    m_Unit->SetUpgradeMark(0);
+}
+
+std::vector<CSubUnit::STechnologyEntry>& CSubUnit::GetTechnologyEntries()
+{
+  NoteChange(true);
+  return m_Technologies;
+}
+
+void CSubUnit::SetUnit(CUnit* unit)
+{
+  if (m_Unit != nullptr)
+    m_Unit->NoteSubUnitChange();
+  m_Unit = unit;
+  NoteChange(false);
+  if (m_Unit != nullptr)
+    m_Unit->SetUpgradeMark(0);
+}
+
 void CSubUnit::SetDefinition(const CSubUnitDefinition& type)
 {
   m_Type = GetSharedSubUnitCopy(type);
-  m_UpgradeMark = 0;
+  NoteChange(true);
   for (const CTechnology* technology : type.GetTechnologies())
     m_Technologies.push_back({technology, 0, CFixedPoint()});
   m_CurrentMorale = m_Type->GetDefaultMorale();
@@ -187,6 +214,7 @@ void CSubUnit::UpdateDefinition(bool keepStrength)
     ApplyTechnologyChanges(*own, m_Technologies);
     m_Type = std::move(own);
   }
+  NoteChange(false);
   if (m_Unit != nullptr)
     CUnitRoster::NoteUnitChanged(*m_Unit);
   SumTechnologyLevels();
@@ -407,6 +435,7 @@ void CSubUnit::WriteMembers(ScriptWriter& writer) const
 
 void CSubUnit::ReadMember(ScriptReader& reader, int32_t key)
 {
+  NoteChange(true);
   switch (key)
   {
   case KEYWORD_ID: CReferenceObject::ReadMember(reader, key); return;
@@ -507,7 +536,7 @@ void CSubUnit::ReadTechnology(ScriptReader& reader)
                                   [technology](const STechnologyEntry& own) { return own.technology == technology; });
   if (entry != m_Technologies.end())
   {
-    m_UpgradeMark = 0;
+    NoteChange(true);
     entry->level = saved.m_Level;
     entry->value = saved.m_Value;
   }
@@ -573,7 +602,7 @@ void CSubUnit::AfterRead()
     {
       model->ApplyToSubUnit(*this);
       const CTechnologyStatus& research = country->GetTechnologyStatus();
-      m_UpgradeMark = 0;
+      NoteChange(true);
       for (STechnologyEntry& entry : m_Technologies)
         if (entry.technology != nullptr && !entry.technology->IsChange() && entry.level == 0)
           entry.level = research.GetLevel(entry.technology->GetIndex());
@@ -606,6 +635,7 @@ void CSubUnit::LimitToMaxima()
   m_HighestEquipmentStrength = CFixedPoint();
   m_EquipmentStrength = std::min(m_EquipmentStrength, GetMaxEquipmentStrength());
   m_ManpowerStrength = std::min(m_ManpowerStrength, GetMaxManpowerStrength());
+  NoteChange(false);
   m_Organisation = std::min(m_Organisation, GetMaxOrganisation());
   RaiseHighestStrength();
 }

@@ -91,12 +91,8 @@ public:
   // A ship's slot components from the model's slots.
   void ApplyHistoricalModel(const CHistoricalModel& model);
   const std::vector<STechnologyEntry>& GetTechnologyEntries() const { return m_Technologies; }
-  // For a change of the entries: it clears the upgrade mark.
-  std::vector<STechnologyEntry>& GetTechnologyEntries()
-  {
-    m_UpgradeMark = 0;
-    return m_Technologies;
-  }
+  // For a change of the entries: it clears the upgrade mark, the unit's too, and moves the unit's stamp.
+  std::vector<STechnologyEntry>& GetTechnologyEntries();
   // The mark of the technology levels against which no entry was last found behind (0: not looked at since the
   // entries changed). The upgrade walk passes the sub-unit while its country's levels keep that mark.
   uint64_t GetUpgradeMark() const { return m_UpgradeMark; }
@@ -129,7 +125,8 @@ public:
   CProvince* GetHomeProvince() const { return m_Home; }
   void SetHomeProvince(CProvince* home) { m_Home = home; }
   CUnit* GetUnit() const { return m_Unit; }
-  void SetUnit(CUnit* unit) { m_Unit = unit; }
+  // Moves the stamps of the unit left and the unit joined, and clears the joined one's upgrade mark.
+  void SetUnit(CUnit* unit);
   CUnit* GetListHolder() const { return m_ListHolder; }
   void SetListHolder(CUnit* holder) { m_ListHolder = holder; }
   // Held by id: a sinker that is gone reads as null.
@@ -265,6 +262,8 @@ private:
   void WriteTechnology(ScriptWriter& writer, const STechnologyEntry& entry) const;
   // The amount becomes the current ammunition and the capacity of the store.
   void FillAmmunition(int32_t store, CFixedPoint amount);
+  // Moves the unit's sub-unit stamp; a change of the entries clears the upgrade marks too.
+  void NoteChange(bool entries);
 
   // What the day's and the hour's walks over every sub-unit read lies together, in the object's first lines.
   CFixedPoint m_ManpowerStrength = CFixedPoint(100);

@@ -68,7 +68,10 @@ CFixedPoint CWing::GetStrengthRatio() const { return GetEquipmentStrength() / Ge
 
 void CSubUnit::SetManpowerStrength(CFixedPoint strength)
 {
+  const CFixedPoint before = m_ManpowerStrength;
   m_ManpowerStrength = std::max(std::min(strength, GetMaxManpowerStrength()), CFixedPoint());
+  if (m_ManpowerStrength != before)
+    NoteChange(false);
   m_HighestManpowerStrength = std::max(m_HighestManpowerStrength, m_ManpowerStrength);
 }
 
@@ -268,8 +271,11 @@ CFixedPoint CSubUnit::ApplyPendingDamage()
   m_EquipmentStrength =
       std::max(std::min(m_EquipmentStrength - m_PendingEquipmentDamage, GetMaxEquipmentStrength()), CFixedPoint());
   RaiseHighestStrength();
+  const CFixedPoint before = m_ManpowerStrength;
   m_ManpowerStrength =
       std::max(std::min(m_ManpowerStrength - m_PendingManpowerDamage, GetMaxManpowerStrength()), CFixedPoint());
+  if (m_ManpowerStrength != before)
+    NoteChange(false);
   RaiseHighestStrength();
   const CFixedPoint loss =
       (m_PendingManpowerDamage / GetMaxManpowerStrength()) * GetDefine(DEFINE_MILITARY_MORALE_SCALE1);
@@ -446,5 +452,7 @@ void CSubUnit::SumTechnologyLevels()
   int32_t sum = 0;
   for (const STechnologyEntry& entry : m_Technologies)
     sum += entry.level;
+  if (sum != m_TechnologyLevelSum)
+    NoteChange(false);
   m_TechnologyLevelSum = sum;
 }

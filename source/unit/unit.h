@@ -16,6 +16,7 @@
 #include "script/id.h"
 #include "types/countrytag.h"
 #include "unit/subunit.h"
+#include "unit/unitconsumption.h"
 #include "unit/unitplan.h"
 #include "unit/unitstandingflags.h"
 
@@ -802,6 +803,20 @@ public:
   const CSubUnitDefinition& GetAggregateType() const { return *m_Aggregate; }
   // Null without sub-units.
   const CSubUnitDefinition* GetFirstSubUnitDefinition() const;
+  // Moves with every change of what the daily consumption reads of the sub-units: the list, a type, the levels,
+  // the manpower. The sub-units move it themselves.
+  uint32_t GetSubUnitStamp() const { return m_SubUnitStamp; }
+  void NoteSubUnitChange() { ++m_SubUnitStamp; }
+  // The upgrade mark that every sub-unit carries; 0 once one may not (one joined, or its entries changed).
+  uint64_t GetUpgradeMark() const { return m_UpgradeMark; }
+  void SetUpgradeMark(uint64_t mark) { m_UpgradeMark = mark; }
+  // Machine-local and never saved: made on the first question, under the stamp above.
+  SUnitConsumptionMemo& GetConsumptionMemo() const
+  {
+    if (m_ConsumptionMemo == nullptr)
+      m_ConsumptionMemo = std::make_unique<SUnitConsumptionMemo>();
+    return *m_ConsumptionMemo;
+  }
 
   // --- Order of battle (unit/unithierarchy.cpp) ---
   // The kind of a kind keyword; KIND_COUNT (no kind) for any other.
@@ -938,6 +953,10 @@ private:
 
 private:
   std::vector<std::unique_ptr<CSubUnit>> m_SubUnitList;
+  // Beside the list, which the walks that read them read too.
+  uint32_t m_SubUnitStamp = 0;
+  uint64_t m_UpgradeMark = 0;
+  mutable std::unique_ptr<SUnitConsumptionMemo> m_ConsumptionMemo;
   std::unique_ptr<CSubUnitDefinition> m_Aggregate;
   CID m_ParentId;
   // The country the name was registered with.

@@ -120,25 +120,35 @@ SUnitConsumption GetDailyConsumption(const CUnit& unit)
   const std::vector<std::unique_ptr<CSubUnit>>& subUnits = unit.GetSubUnits();
   if (subUnits.empty())
     return {unit.GetSupplyConsumption(), unit.GetFuelConsumption()};
-  // The sub-units are asked for before the order and the chain of command's leaders are read: a walk whose units
-  // are not in cache then waits on them together.
-  for (const std::unique_ptr<CSubUnit>& subUnit : subUnits)
-    subUnit->PrefetchManpower();
   const bool redeploying = unit.IsArmy() && unit.IsOnStrategicRedeployment();
   const bool reserve = unit.IsInStrategicReserve();
   const bool navy = unit.IsNavy();
   const CFixedPoint factor = LeaderFactor(unit, false);
-  SUnitConsumption sum;
-  for (const std::unique_ptr<CSubUnit>& subUnit : subUnits)
+  // The day asks up to four times (the tally, the draw, the purchases, the knowledge): the sub-units are walked
+  // again only when one of them, the leader's factor or the kind changed.
+  SUnitConsumptionMemo& memo = unit.GetConsumptionMemo();
+  if (!memo.valid || memo.stamp != unit.GetSubUnitStamp() || memo.navy != navy || memo.factor != factor)
   {
-    const CSubUnitDefinition& type = subUnit->GetDefinition();
-    const CFixedPoint use = factor + HUNDREDTH * subUnit->GetTechnologyLevelSum();
-    CFixedPoint supplies = use * type.GetSupplyConsumption();
-    if (!navy)
-      supplies = supplies * (subUnit->GetManpowerStrength() / type.GetMaxManpowerStrength());
-    sum.supplies += supplies;
-    sum.fuel += use * type.GetFuelConsumption();
+    for (const std::unique_ptr<CSubUnit>& subUnit : subUnits)
+      subUnit->PrefetchManpower();
+    SUnitConsumption sum;
+    for (const std::unique_ptr<CSubUnit>& subUnit : subUnits)
+    {
+      const CSubUnitDefinition& type = subUnit->GetDefinition();
+      const CFixedPoint use = factor + HUNDREDTH * subUnit->GetTechnologyLevelSum();
+      CFixedPoint supplies = use * type.GetSupplyConsumption();
+      if (!navy)
+        supplies = supplies * (subUnit->GetManpowerStrength() / type.GetMaxManpowerStrength());
+      sum.supplies += supplies;
+      sum.fuel += use * type.GetFuelConsumption();
+    }
+    memo.valid = true;
+    memo.navy = navy;
+    memo.stamp = unit.GetSubUnitStamp();
+    memo.factor = factor;
+    memo.sum = sum;
   }
+  SUnitConsumption sum = memo.sum;
   if (redeploying)
     sum.supplies = sum.supplies * GetDefine(DEFINE_MILITARY_STRAT_REDEP_SUPPLY_MOD);
   if (reserve)

@@ -9,7 +9,9 @@
 #include "source/unit/unitworld.h"
 #include "state/currentgamestate.h"
 #include "unit/organisationregain.h"
+#include "unit/leader.h"
 #include "unit/subunit.h"
+#include "unit/traits.h"
 #include "unit/unitconsumption.h"
 #include "unit/unitqueries.h"
 
@@ -93,6 +95,59 @@ TEST_F(UnitSupplyTest, TheNeedsFollowTheSubUnitsTechnologyStrengthOrderAndReserv
   CUnit& fleet = Unit(CUnit::KIND_NAVY, 3);
   Held(fleet, "destroyer").SetManpowerStrength(CFixedPoint(1));
   ExpectTheOnePassAgrees(fleet, "a fleet short of crews");
+}
+
+// The day asks for a unit's needs several times and keeps the answer: a change of anything it reads, made between
+// two questions, shows in the second.
+TEST_F(UnitSupplyTest, TheKeptNeedsFollowEachChangeBetweenTwoQuestions)
+{
+  CTraitDataBase traits;
+  traits.Load(MakeReader("logistics = { supply_consumption = -0.2 }"));
+  CLeader general(90, 3, CFixedPoint());
+  general.AddTrait(traits.GetTrait("logistics"));
+  struct SCase
+  {
+    const char* name;
+    std::function<void(CUnit&)> change;
+  };
+  const auto first = [](CUnit& unit) -> CSubUnit& { return *unit.GetSubUnits().front(); };
+  const SCase cases[] = {
+      {"the men set", [&](CUnit& unit) { first(unit).SetManpowerStrength(CFixedPoint(1)); }},
+      {"losses applied",
+       [&](CUnit& unit)
+       {
+         first(unit).AddManpowerDamage(CFixedPoint(1));
+         first(unit).ApplyPendingDamage();
+       }},
+      {"the levels summed",
+       [&](CUnit& unit)
+       {
+         SetLevel(first(unit), "guns", 2);
+         first(unit).SumTechnologyLevels();
+       }},
+      {"another type", [&](CUnit& unit) { first(unit).ChangeDefinition(Type("armor_brigade")); }},
+      {"strengths cut to the type's", [&](CUnit& unit) { first(unit).ChangeDefinition(Type("hq_brigade")); }},
+      {"a brigade read from a save", [&](CUnit& unit) { Read(first(unit), "manpower_strength = 1.5"); }},
+      {"a brigade joins", [](CUnit& unit) { Held(unit, "infantry_brigade"); }},
+      {"a brigade leaves", [](CUnit& unit) { unit.RemoveSubUnit(unit.GetSubUnits().back().get()); }},
+      {"the unit becomes a fleet", [](CUnit& unit) { unit.SetUnitKind(CUnit::KIND_NAVY); }},
+      {"a leader with a supply trait", [&general](CUnit& unit) { unit.SetLeader(&general); }},
+      {"into reserve", [](CUnit& unit) { unit.SetStrategicReserve(true); }},
+  };
+  for (const SCase& c : cases)
+  {
+    CUnit& unit = Infantry(3);
+    Held(unit, "infantry_brigade");
+    first(unit).SetManpowerStrength(CFixedPoint(2));
+    const SUnitConsumption before = GetDailyConsumption(unit);
+    ASSERT_EQ(GetDailyConsumption(unit).supplies, before.supplies) << c.name;
+    c.change(unit);
+    const SUnitConsumption after = GetDailyConsumption(unit);
+    EXPECT_EQ(after.supplies, unit.GetSupplyConsumption()) << c.name;
+    EXPECT_EQ(after.fuel, unit.GetFuelConsumption()) << c.name;
+    EXPECT_TRUE(after.supplies != before.supplies || after.fuel != before.fuel) << c.name << ": the case changes nothing";
+    unit.SetLeader(nullptr);
+  }
 }
 
 // The unit stands in province 3, drawing at province 2, with a stock of 5.000 out of 10.000.
