@@ -198,7 +198,7 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
           }
         },
         // Without a place, or pooled in province 0, its arrival check does nothing either.
-        [&](const CUnit*, const CProvince*, int32_t, int32_t key) { return passes(key); });
+        [&](int32_t key) { return passes(key); });
   }
 
   // The theatres are rebuilt while they are dirty, otherwise their priorities are kept up, in full once a

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <vector>
 
 namespace
 {
@@ -43,16 +44,58 @@ CTorDate CurrentDate()
 int32_t RankLimitSlot(int32_t first, int32_t rank) { return rank >= 2 && rank <= 4 ? first + rank - 1 : first; }
 } // namespace
 
-CLeader::CLeader() : m_Date(CurrentDate()), m_History(this) {}
+namespace
+{
+// By country index; the leaders made, read, moved or ended count for every country.
+std::vector<uint64_t>& CountryMomentumVersions()
+{
+  static std::vector<uint64_t> versions;
+  return versions;
+}
+uint64_t& LeadersVersion()
+{
+  static uint64_t version = 1;
+  return version;
+}
+} // namespace
+
+void CLeader::NoteMomentumChanged()
+{
+  const int32_t index = m_Country.GetIndex();
+  if (index < 0)
+  {
+    NoteLeadersChanged();
+    return;
+  }
+  std::vector<uint64_t>& versions = CountryMomentumVersions();
+  if (static_cast<size_t>(index) >= versions.size())
+    versions.resize(static_cast<size_t>(index) + 1, 0);
+  ++versions[static_cast<size_t>(index)];
+}
+
+void CLeader::NoteLeadersChanged() { ++LeadersVersion(); }
+
+uint64_t CLeader::GetMomentumVersion(int32_t countryIndex)
+{
+  const std::vector<uint64_t>& versions = CountryMomentumVersions();
+  const uint64_t own =
+      countryIndex >= 0 && static_cast<size_t>(countryIndex) < versions.size() ? versions[static_cast<size_t>(countryIndex)] : 0;
+  // Both only grow: the sum moves whenever either does.
+  return LeadersVersion() + own;
+}
+
+CLeader::CLeader() : m_Date(CurrentDate()), m_History(this) { NoteLeadersChanged(); }
 
 CLeader::CLeader(uint32_t number, int32_t skill, CFixedPoint experience)
     : CReferenceObject(CID(ID_TYPE, number)), m_Date(CurrentDate()), m_Skill(skill), m_Experience(experience),
       m_History(this), m_StartSkill(skill), m_StartExperience(experience)
 {
+  NoteLeadersChanged();
 }
 
 CLeader::~CLeader()
 {
+  NoteLeadersChanged();
   if (m_Unit != nullptr)
   {
     CUnit* unit = m_Unit;
@@ -167,6 +210,7 @@ void CLeader::ResetToStart()
   if (m_StartSkill >= 0)
     m_Skill = m_StartSkill;
   m_Experience = m_StartExperience < CFixedPoint() ? CFixedPoint() : m_StartExperience;
+  NoteMomentumChanged();
 }
 
 SToolTipText CLeader::GetToolTip() const
@@ -211,6 +255,7 @@ void CLeader::WriteMembers(ScriptWriter& writer) const
 
 void CLeader::ReadMember(ScriptReader& reader, int32_t key)
 {
+  NoteLeadersChanged();
   switch (key)
   {
   case KEYWORD_NAME: ReadName(reader); return;

@@ -51,7 +51,11 @@ public:
   bool IsNavalLeader() const { return m_Type == TYPE_SEA; }
   bool IsAirLeader() const { return m_Type == TYPE_AIR; }
   int32_t GetRank() const { return m_Rank; }
-  void SetRank(int32_t rank) { m_Rank = rank; }
+  void SetRank(int32_t rank)
+  {
+    m_Rank = rank;
+    NoteMomentumChanged();
+  }
   bool HasRank() const { return m_Rank != 0; }
   int32_t GetSkill() const { return m_Skill; }
   // A negative skill becomes 0.
@@ -62,14 +66,22 @@ public:
   CFixedPoint GetLoyalty() const { return m_Loyalty; }
   void SetLoyalty(CFixedPoint loyalty) { m_Loyalty = loyalty; }
   const CCountryTag& GetCountryTag() const { return m_Country; }
-  void SetCountryTag(const CCountryTag& tag) { m_Country = tag; }
+  void SetCountryTag(const CCountryTag& tag)
+  {
+    m_Country = tag;
+    NoteLeadersChanged();
+  }
   const CString& GetPicture() const { return m_Picture; }
   const CTorDate& GetDate() const { return m_Date; }
   bool IsSuperiorLeader() const { return m_SuperiorLeader; }
   bool HasMomentum() const { return m_HasMomentum; }
   bool IsFirstTimeMomentum() const { return m_FirstTimeMomentum; }
   int32_t GetRowWins() const { return m_RowWins; }
-  void SetRowWins(int32_t wins) { m_RowWins = wins; }
+  void SetRowWins(int32_t wins)
+  {
+    m_RowWins = wins;
+    NoteMomentumChanged();
+  }
   // Row wins back to 0, the momentum switched and its alert cleared; switched on, it dates from the date.
   void ToggleMomentum(const CTorDate& date)
   {
@@ -78,13 +90,19 @@ public:
     m_MomentumAlert = false;
     if (m_HasMomentum)
       m_Date = date;
+    NoteMomentumChanged();
   }
-  void ClearFirstTimeMomentum() { m_FirstTimeMomentum = false; }
+  void ClearFirstTimeMomentum()
+  {
+    m_FirstTimeMomentum = false;
+    NoteMomentumChanged();
+  }
   // Momentum lost for want of battle: off, its alert cleared; the row wins stay.
   void ClearMomentum()
   {
     m_HasMomentum = false;
     m_MomentumAlert = false;
+    NoteMomentumChanged();
   }
   int32_t GetStartSkill() const { return m_StartSkill; }
   CFixedPoint GetStartExperience() const { return m_StartExperience; }
@@ -104,6 +122,12 @@ public:
   void SetUnit(CUnit* unit);
   // The next number of the leader counter, entered.
   void AssignLeaderId();
+
+  // Moves with every change of what a country's hourly momentum step reads of its leaders (rank, momentum and
+  // its date, wins in a row) for the leaders of the country with the tag's index, and with every leader made,
+  // read, given another country or ended: a country whose leaders did not change passes them by until the next
+  // momentum runs out. Never 0.
+  static uint64_t GetMomentumVersion(int32_t countryIndex);
 
   // No gain above skill 11. The gain grows with the distance below the max skill, falls to a third at it and
   // with the rank; one skill step once the experience passes the skill's threshold.
@@ -139,6 +163,9 @@ public:
   void AfterRead() override;
 
 private:
+  void NoteMomentumChanged();
+  static void NoteLeadersChanged();
+
   CTorDate m_Date;
   CList<const CTrait*> m_Traits;
   CUnit* m_Unit = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/assert.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/map.h"
@@ -28,9 +29,9 @@ void CUnitRoster::RemakeKeys()
 {
   m_KeysMap = CurrentMap();
   m_KeysSerial = m_KeysMap != nullptr ? SerialOf(*m_KeysMap) : 0;
-  for (SEntry& entry : m_Entries)
-    if (entry.key != KEY_AWAKE)
-      entry.key = SleepingKey(entry.location, entry.locationId);
+  for (size_t at = 0; at < m_Entries.size(); ++at)
+    if (m_Keys[at] != KEY_AWAKE)
+      m_Keys[at] = SleepingKey(m_Entries[at].location, m_Entries[at].locationId);
 }
 
 void CUnitRoster::Add(CUnit* unit)
@@ -41,7 +42,9 @@ void CUnitRoster::Add(CUnit* unit)
     unit->m_HourlyList->Remove(unit);
   unit->m_HourlyList = this;
   unit->m_HourlyOrder = m_NextOrder++;
-  m_Entries.push_back(SEntry{unit->m_HourlyOrder, unit, unit->m_Location, LocationId(unit), KEY_AWAKE});
+  m_Orders.push_back(unit->m_HourlyOrder);
+  m_Entries.push_back(SEntry{unit, unit->m_Location, LocationId(unit)});
+  m_Keys.push_back(KEY_AWAKE);
   ++m_AwakeCount;
   NoteMakeUpChanged();
   ++m_CommandVersion;
@@ -51,12 +54,11 @@ void CUnitRoster::Remove(CUnit* unit)
 {
   if (unit == nullptr || unit->m_HourlyList != this)
     return;
-  const auto entry = Find(unit);
-  if (entry != m_Entries.end())
+  if (const size_t at = Find(unit); at < m_Entries.size())
   {
-    if (entry->key == KEY_AWAKE)
+    if (m_Keys[at] == KEY_AWAKE)
       --m_AwakeCount;
-    m_Entries.erase(entry);
+    Erase(at);
   }
   unit->m_HourlyList = nullptr;
   unit->m_HourlyOrder = 0;
@@ -71,16 +73,30 @@ void CUnitRoster::Clear()
     entry.unit->m_HourlyList = nullptr;
     entry.unit->m_HourlyOrder = 0;
   }
+  m_Orders.clear();
   m_Entries.clear();
+  m_Keys.clear();
   m_AwakeCount = 0;
   NoteMakeUpChanged();
   ++m_CommandVersion;
 }
 
+void CUnitRoster::Erase(size_t at)
+{
+  const auto offset = static_cast<std::ptrdiff_t>(at);
+  m_Orders.erase(m_Orders.begin() + offset);
+  m_Entries.erase(m_Entries.begin() + offset);
+  m_Keys.erase(m_Keys.begin() + offset);
+}
+
 void CUnitRoster::NoteUnitChanged(const CUnit& unit)
 {
   if (unit.m_HourlyList != nullptr)
+  {
     unit.m_HourlyList->NoteMakeUpChanged();
+    if (SFleet* fleet = unit.m_HourlyList->FindFleet(&unit))
+      fleet->subUnits = static_cast<int32_t>(unit.GetSubUnits().size());
+  }
   // A unit waiting in a deployment or the start pool is in no roster: its country counts it.
   if (CCountry* owner = unit.GetOwner().GetCountry())
     owner->NoteUnitsChanged();
@@ -158,51 +174,121 @@ const std::vector<int32_t>& CUnitRoster::GetTreeCounts(const CUnit& unit, size_t
 
 bool CUnitRoster::IsAwake(const CUnit* unit) const
 {
-  const auto entry = Find(unit);
-  return entry != m_Entries.end() && entry->key == KEY_AWAKE;
+  const size_t at = Find(unit);
+  return at < m_Entries.size() && m_Keys[at] == KEY_AWAKE;
 }
 
-bool CUnitRoster::Holds(const CUnit* unit) const { return Find(unit) != m_Entries.end(); }
+bool CUnitRoster::Holds(const CUnit* unit) const { return Find(unit) < m_Entries.size(); }
 
 void CUnitRoster::Relocate(const CUnit* unit)
 {
-  if (const auto entry = Find(unit); entry != m_Entries.end())
+  if (const size_t at = Find(unit); at < m_Entries.size())
   {
-    entry->location = unit->m_Location;
-    entry->locationId = LocationId(unit);
-    if (entry->key != KEY_AWAKE)
+    SEntry& entry = m_Entries[at];
+    entry.location = unit->m_Location;
+    entry.locationId = LocationId(unit);
+    if (m_Keys[at] != KEY_AWAKE)
     {
       CheckKeys();
-      entry->key = SleepingKey(entry->location, entry->locationId);
+      m_Keys[at] = SleepingKey(entry.location, entry.locationId);
     }
+    if (SFleet* fleet = FindFleet(unit))
+      fleet->place = unit->m_Location != nullptr ? entry.locationId : NO_PLACE;
   }
 }
 
-std::vector<CUnitRoster::SEntry>::iterator CUnitRoster::Find(const CUnit* unit)
+size_t CUnitRoster::Find(const CUnit* unit) const
 {
   if (unit == nullptr || unit->m_HourlyList != this)
-    return m_Entries.end();
-  const auto entry = std::lower_bound(m_Entries.begin(), m_Entries.end(), unit->m_HourlyOrder,
-                                      [](const SEntry& e, uint64_t order) { return e.order < order; });
-  return entry != m_Entries.end() && entry->unit == unit ? entry : m_Entries.end();
-}
-
-std::vector<CUnitRoster::SEntry>::const_iterator CUnitRoster::Find(const CUnit* unit) const
-{
-  return const_cast<CUnitRoster*>(this)->Find(unit);
+    return m_Entries.size();
+  const auto at = static_cast<size_t>(std::lower_bound(m_Orders.begin(), m_Orders.end(), unit->m_HourlyOrder) -
+                                      m_Orders.begin());
+  return at < m_Entries.size() && m_Entries[at].unit == unit ? at : m_Entries.size();
 }
 
 void CUnitRoster::SetAwake(const CUnit* unit, bool awake)
 {
-  const auto entry = Find(unit);
-  if (entry == m_Entries.end() || (entry->key == KEY_AWAKE) == awake)
+  const size_t at = Find(unit);
+  if (at >= m_Entries.size() || (m_Keys[at] == KEY_AWAKE) == awake)
     return;
   if (awake)
-    entry->key = KEY_AWAKE;
+    m_Keys[at] = KEY_AWAKE;
   else
   {
     CheckKeys();
-    entry->key = SleepingKey(entry->location, entry->locationId);
+    m_Keys[at] = SleepingKey(m_Entries[at].location, m_Entries[at].locationId);
   }
   m_AwakeCount += awake ? 1 : -1;
+}
+
+void CUnitRoster::AskAheadForRoster() const
+{
+  PrefetchLinesForRead(&m_Orders, reinterpret_cast<const char*>(&m_Keys + 1) - 1);
+}
+
+void CUnitRoster::AskAheadForWalk() const
+{
+  if (m_Keys.empty())
+    return;
+  PrefetchLinesForRead(m_Keys.data(), m_Keys.data() + std::min<size_t>(m_Keys.size(), 32) - 1);
+  PrefetchForRead(m_Entries.data());
+}
+
+CUnitRoster::SFleet CUnitRoster::MakeFleet(const CUnit& unit)
+{
+  return SFleet{&unit, unit.GetId(), unit.m_Location != nullptr ? unit.m_Location->GetId() : NO_PLACE,
+                static_cast<int32_t>(unit.GetSubUnits().size())};
+}
+
+CUnitRoster::SFleet* CUnitRoster::FindFleet(const CUnit* unit)
+{
+  if (m_FleetsCommand != m_CommandVersion || unit->m_HourlyList != this || !unit->IsNavy())
+    return nullptr;
+  const auto at = std::lower_bound(m_FleetOrders.begin(), m_FleetOrders.end(), unit->m_HourlyOrder);
+  if (at == m_FleetOrders.end() || *at != unit->m_HourlyOrder)
+    return nullptr;
+  return &m_Fleets[static_cast<size_t>(at - m_FleetOrders.begin())];
+}
+
+const std::vector<CUnitRoster::SFleet>& CUnitRoster::GetFleets() const
+{
+  if (m_FleetsCommand != m_CommandVersion)
+  {
+    // Most units are no navies: each unit's kind is asked for some units ahead.
+    constexpr size_t AHEAD = 16;
+    m_Fleets.clear();
+    m_FleetOrders.clear();
+    for (size_t at = 0; at < m_Entries.size(); ++at)
+    {
+      if (at + AHEAD < m_Entries.size())
+        PrefetchForRead(&m_Entries[at + AHEAD].unit->GetOwner());
+      if (const CUnit& unit = *m_Entries[at].unit; unit.IsNavy())
+      {
+        m_Fleets.push_back(MakeFleet(unit));
+        m_FleetOrders.push_back(m_Orders[at]);
+      }
+    }
+    m_FleetsCommand = m_CommandVersion;
+  }
+#ifndef NDEBUG
+  else
+  {
+    // What every move and change of a navy keeps up, against its unit.
+    size_t kept = 0;
+    for (const SEntry& entry : m_Entries)
+    {
+      if (!entry.unit->IsNavy())
+        continue;
+      const SFleet fresh = MakeFleet(*entry.unit);
+      const bool same = kept < m_Fleets.size() && m_Fleets[kept].unit == fresh.unit && m_Fleets[kept].id == fresh.id &&
+                        m_Fleets[kept].place == fresh.place && m_Fleets[kept].subUnits == fresh.subUnits;
+      if (!same)
+        KLOG(LOG_ERROR) << "The kept fleet " << entry.unit->GetName() << " missed a change" << std::endl;
+      KESTREL_ASSERT(same);
+      ++kept;
+    }
+    KESTREL_ASSERT(kept == m_Fleets.size());
+  }
+#endif
+  return m_Fleets;
 }

@@ -5,8 +5,11 @@
 // that the hourly count walks only the countries whose units did.
 #pragma once
 
+#include "script/id.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -71,14 +74,13 @@ public:
     uint64_t last = 0;
     while (m_AwakeCount > 0)
     {
-      auto entry = std::upper_bound(m_Entries.begin(), m_Entries.end(), last,
-                                    [](uint64_t order, const SEntry& e) { return order < e.order; });
-      while (entry != m_Entries.end() && entry->key != KEY_AWAKE)
-        ++entry;
-      if (entry == m_Entries.end())
+      auto at = static_cast<size_t>(std::upper_bound(m_Orders.begin(), m_Orders.end(), last) - m_Orders.begin());
+      while (at < m_Keys.size() && m_Keys[at] != KEY_AWAKE)
+        ++at;
+      if (at >= m_Keys.size())
         return;
-      last = entry->order;
-      step(entry->unit);
+      last = m_Orders[at];
+      step(m_Entries[at].unit);
     }
   }
 
@@ -88,8 +90,7 @@ public:
   void WalkAll(Step&& step)
   {
     WalkAllWithPlaces([&](CUnit* unit, bool awake, const CProvince*, int32_t) { step(unit, awake); },
-                      [](const CUnit*, bool, const CProvince*, int32_t, int32_t) {},
-                      [](const CUnit*, const CProvince*, int32_t, int32_t) { return false; });
+                      [](const CUnit*, bool, const CProvince*, int32_t, int32_t) {}, [](int32_t) { return false; });
   }
 
   // What the walk's pass is told of an entry instead of its place, so that it weighs most entries without
@@ -108,12 +109,24 @@ public:
   // them, to fetch what their steps will read early: the caller knows how long its steps are, and so how far
   // ahead a line asked for arrives in time. The entries between are passed in a few instructions each, so the
   // look-ahead counts steps, not entries; what a step changes ahead of the walk it may miss or tell in vain.
+  // A pass that takes the key alone reads only the keys, a dense array of their own, for the entries it takes.
   template <size_t AHEAD = 8, typename Step, typename Ahead, typename Pass>
   void WalkAllWithPlaces(Step&& step, Ahead&& ahead, Pass&& pass)
   {
     CheckKeys();
-    const auto leaves = [&pass](const SEntry& entry)
-    { return entry.key == KEY_AWAKE || !pass(static_cast<const CUnit*>(entry.unit), entry.location, entry.locationId, entry.key); };
+    const auto leaves = [this, &pass](size_t at)
+    {
+      const int32_t key = m_Keys[at];
+      if (key == KEY_AWAKE)
+        return true;
+      if constexpr (std::is_invocable_v<Pass&, int32_t>)
+        return !pass(key);
+      else
+      {
+        const SEntry& entry = m_Entries[at];
+        return !pass(static_cast<const CUnit*>(entry.unit), entry.location, entry.locationId, key);
+      }
+    };
     uint64_t last = 0;
     size_t next = 0;
     // The look-ahead has weighed the entries before `scout`, and told `told` of them past the current step.
@@ -123,16 +136,13 @@ public:
     {
       // The entry after the last one stepped, found again only when the step moved the entries. Orders start
       // at 1: before the first step the walk starts at the front.
-      if (last != 0 && (next == 0 || next > m_Entries.size() || m_Entries[next - 1].order != last))
+      if (last != 0 && (next == 0 || next > m_Orders.size() || m_Orders[next - 1] != last))
       {
-        next = static_cast<size_t>(std::upper_bound(m_Entries.begin(), m_Entries.end(), last,
-                                                    [](uint64_t order, const SEntry& e) { return order < e.order; }) -
-                                   m_Entries.begin());
+        next = static_cast<size_t>(std::upper_bound(m_Orders.begin(), m_Orders.end(), last) - m_Orders.begin());
         scout = 0;
       }
       const size_t size = m_Entries.size();
-      const SEntry* entries = m_Entries.data();
-      while (next < size && !leaves(entries[next]))
+      while (next < size && !leaves(next))
         ++next;
       if (next >= size)
         return;
@@ -144,15 +154,17 @@ public:
       else if (told > 0)
         --told;
       for (; told < AHEAD && scout < size; ++scout)
-        if (const SEntry& later = entries[scout]; leaves(later))
+        if (leaves(scout))
         {
-          ahead(later.unit, later.key == KEY_AWAKE, later.location, later.locationId, later.key);
+          const SEntry& later = m_Entries[scout];
+          ahead(later.unit, m_Keys[scout] == KEY_AWAKE, later.location, later.locationId, m_Keys[scout]);
           ++told;
         }
-      const SEntry entry = entries[next];
-      last = entry.order;
+      const SEntry entry = m_Entries[next];
+      const bool awake = m_Keys[next] == KEY_AWAKE;
+      last = m_Orders[next];
       ++next;
-      step(entry.unit, entry.key == KEY_AWAKE, entry.location, entry.locationId);
+      step(entry.unit, awake, entry.location, entry.locationId);
     }
   }
 
@@ -168,17 +180,33 @@ public:
   // The unit at the place of the list order, 0 for the first.
   const CUnit* GetUnitAt(int32_t index) const { return m_Entries[static_cast<size_t>(index)].unit; }
   int32_t GetAwakeCount() const { return m_AwakeCount; }
+  // Asks for the lines a walk reads first (the next country's, while this one's hour runs): the roster's own
+  // members first, then, once they have come, the first keys and entries.
+  void AskAheadForRoster() const;
+  void AskAheadForWalk() const;
+
+  // A navy of the roster as the naval hand-out weighs it, kept dense so that the fleets of a country several
+  // computer players weigh each day are not read from their units each time.
+  struct SFleet
+  {
+    const CUnit* unit;
+    CID id;
+    // Its place's id; NO_PLACE without one.
+    int32_t place;
+    int32_t subUnits;
+  };
+  static constexpr int32_t NO_PLACE = -1;
+  // The roster's navies in list order, made again once a unit joins, leaves or changes kind, and kept up by
+  // every move (Relocate) and every change of a navy's sub-units (NoteUnitChanged).
+  const std::vector<SFleet>& GetFleets() const;
 
 private:
   struct SEntry
   {
-    uint64_t order;
     CUnit* unit;
     // The unit's own location and its id (0 without one), kept here by Add and Relocate.
     const CProvince* location;
     int32_t locationId;
-    // KEY_AWAKE while awake.
-    int32_t key;
   };
 
   static int32_t LocationId(const CUnit* unit);
@@ -194,12 +222,23 @@ private:
   static const CMap* CurrentMap();
   static uint64_t SerialOf(const CMap& map);
   void RemakeKeys();
-  std::vector<SEntry>::iterator Find(const CUnit* unit);
-  std::vector<SEntry>::const_iterator Find(const CUnit* unit) const;
+  // The place of the unit's entry; the size for a unit it does not hold.
+  size_t Find(const CUnit* unit) const;
   void SetAwake(const CUnit* unit, bool awake);
+  void Erase(size_t at);
+  // The fleet's entry while the fleets are kept and it is one of them; null otherwise.
+  SFleet* FindFleet(const CUnit* unit);
+  static SFleet MakeFleet(const CUnit& unit);
 
-  // Sorted by order: units only join at the end.
+  // Side by side, one place per unit: the orders (rising: units only join at the end), the entries and the
+  // keys (KEY_AWAKE while awake). The walk between steps reads only keys.
+  std::vector<uint64_t> m_Orders;
   std::vector<SEntry> m_Entries;
+  std::vector<int32_t> m_Keys;
+  // Made for m_FleetsCommand; 0 for never.
+  mutable std::vector<SFleet> m_Fleets;
+  mutable std::vector<uint64_t> m_FleetOrders;
+  mutable uint64_t m_FleetsCommand = 0;
   const CMap* m_KeysMap = nullptr;
   uint64_t m_KeysSerial = 0;
   uint64_t m_NextOrder = 1;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,51 @@ protected:
     leader.GetHistory().AddEntry(std::move(change));
   }
 };
+
+// Every change of what a country's hourly momentum step reads of its leaders moves that country's version; a
+// change of another country's leader does not, a leader made, read, moved between countries or ended moves every
+// country's.
+TEST_F(LeaderTest, TheMomentumVersionMovesWithEveryChangeTheMomentumStepReads)
+{
+  const CCountryTag own("AAA", 3);
+  const CCountryTag other("BBB", 4);
+  CLeader leader(700, 3, CFixedPoint());
+  leader.SetCountryTag(own);
+  CLeader stranger(701, 3, CFixedPoint());
+  stranger.SetCountryTag(other);
+  std::unique_ptr<CLeader> made;
+  struct SCase
+  {
+    const char* name;
+    std::function<void()> change;
+    bool ownMoves;
+    bool otherMoves;
+  };
+  const SCase cases[] = {
+      {"nothing", [] {}, false, false},
+      {"its rank", [&] { leader.SetRank(2); }, true, false},
+      {"its wins in a row", [&] { leader.SetRowWins(3); }, true, false},
+      {"its momentum switched on", [&] { leader.ToggleMomentum(CTorDate::FromText("1936.2.1")); }, true, false},
+      {"its first-time flag", [&] { leader.ClearFirstTimeMomentum(); }, true, false},
+      {"its momentum lost", [&] { leader.ClearMomentum(); }, true, false},
+      {"back to its start", [&] { leader.ResetToStart(); }, true, false},
+      {"the other country's leader's wins", [&] { stranger.SetRowWins(1); }, false, true},
+      {"its skill, which the step does not read", [&] { leader.SetSkill(5); }, false, false},
+      {"its date read", [&] { MakeReader("date = 1936.3.1")->ReadObject(leader); }, true, true},
+      {"given another country", [&] { stranger.SetCountryTag(own); }, true, true},
+      {"a leader made", [&] { made = std::make_unique<CLeader>(702, 1, CFixedPoint()); }, true, true},
+      {"a leader ended", [&] { made.reset(); }, true, true},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const uint64_t ownBefore = CLeader::GetMomentumVersion(own.GetIndex());
+    const uint64_t otherBefore = CLeader::GetMomentumVersion(other.GetIndex());
+    c.change();
+    EXPECT_EQ(CLeader::GetMomentumVersion(own.GetIndex()) != ownBefore, c.ownMoves);
+    EXPECT_EQ(CLeader::GetMomentumVersion(other.GetIndex()) != otherBefore, c.otherMoves);
+  }
+}
 
 TEST_F(LeaderTest, ExperienceGrowsWithTheDistanceToTheMaxSkillAndShrinksWithRank)
 {

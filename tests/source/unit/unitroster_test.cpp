@@ -4,6 +4,7 @@
 #include "map/map.h"
 #include "province/province.h"
 #include "source/map/maptestaccess.h"
+#include "source/unit/unitworld.h"
 #include "state/currentgamestate.h"
 #include "unit/unit.h"
 
@@ -291,6 +292,7 @@ TEST(UnitRosterKeyTest, ASleepersKeyNamesTheMapsOwnProvinceItSleepsInAndNoOther)
   roster.Add(&unit);
   roster.Add(&awake);
   roster.Sleep(&unit);
+  // Told through a pass of the whole entry, and through one of the key alone (read from the keys' own array).
   const auto keyTold = [&roster]
   {
     std::vector<int32_t> keys;
@@ -301,6 +303,15 @@ TEST(UnitRosterKeyTest, ASleepersKeyNamesTheMapsOwnProvinceItSleepsInAndNoOther)
                                   keys.push_back(key);
                                   return true;
                                 });
+    std::vector<int32_t> alone;
+    roster.WalkAllWithPlaces<1>([](CUnit*, bool, const CProvince*, int32_t) {},
+                                [](const CUnit*, bool, const CProvince*, int32_t, int32_t) {},
+                                [&alone](int32_t key)
+                                {
+                                  alone.push_back(key);
+                                  return true;
+                                });
+    EXPECT_EQ(alone, keys) << "the key alone";
     return keys;
   };
   struct SCase
@@ -340,5 +351,105 @@ TEST(UnitRosterKeyTest, ASleepersKeyNamesTheMapsOwnProvinceItSleepsInAndNoOther)
   unit.MoveTo(nullptr);
   CCountryDataBase::DestroyInstance();
   CCurrentGameState::DestroyInstance();
+}
+} // namespace
+
+namespace
+{
+// AAA's fleets a (two destroyers, at sea in province 9) and b (one, in port 8) and a division d in province 1:
+// the roster's record of its fleets, asked for before and after each change, answers as the units do.
+class UnitRosterFleetTest : public UnitWorldTest
+{
+protected:
+  CUnit& Fleet(int32_t at, int32_t ships)
+  {
+    CUnit& fleet = Unit(CUnit::KIND_NAVY, at);
+    fleet.AssignNewId();
+    for (int32_t ship = 0; ship < ships; ++ship)
+      Held(fleet, "destroyer");
+    Country("AAA").AddUnit(&fleet);
+    return fleet;
+  }
+  static std::vector<std::string> Kept(const CUnitRoster& roster)
+  {
+    std::vector<std::string> fleets;
+    for (const CUnitRoster::SFleet& fleet : roster.GetFleets())
+      fleets.push_back(Describe(fleet.unit, fleet.id, fleet.place, fleet.subUnits));
+    return fleets;
+  }
+  static std::vector<std::string> Fresh(const CUnitRoster& roster)
+  {
+    std::vector<std::string> fleets;
+    roster.ForEach(
+        [&fleets](const CUnit* unit)
+        {
+          if (unit->IsNavy())
+            fleets.push_back(Describe(unit, unit->GetId(), unit->GetLocation() != nullptr ? unit->GetLocation()->GetId()
+                                                                                           : CUnitRoster::NO_PLACE,
+                                      static_cast<int32_t>(unit->GetSubUnits().size())));
+        });
+    return fleets;
+  }
+  static std::string Describe(const CUnit* unit, const CID& id, int32_t place, int32_t subUnits)
+  {
+    return std::string(unit->GetName().GetCharPtr()) + " " + std::to_string(id.GetNumber()) + " at " +
+           std::to_string(place) + " with " + std::to_string(subUnits);
+  }
+};
+
+TEST_F(UnitRosterFleetTest, TheKeptFleetsFollowEveryMoveMergeSplitSinkingAndNewShip)
+{
+  CCountry& aaa = Country("AAA");
+  CUnit& a = Fleet(9, 2);
+  a.SetName("a");
+  CUnit& b = Fleet(8, 1);
+  b.SetName("b");
+  CUnit& d = Infantry(1);
+  d.SetName("d");
+  aaa.AddUnit(&d);
+  CUnit* c = nullptr;
+  const auto split = [&]
+  {
+    c = &Fleet(9, 0);
+    c->SetName("c");
+    c->AddSubUnit(a.RemoveSubUnit(a.GetSubUnits().front().get()));
+  };
+  struct SCase
+  {
+    const char* name;
+    std::function<void()> change;
+    size_t fleets;
+  };
+  const SCase cases[] = {
+      {"nothing", [] {}, 2},
+      {"a sails to province 8", [&] { a.MoveTo(Province(8)); }, 2},
+      {"a set in place through its movement", [&] { a.SetLocation(Province(9)); }, 2},
+      {"a taken off the map", [&] { a.RemoveFromMap(); }, 2},
+      {"a back at sea", [&] { a.MoveTo(Province(9)); }, 2},
+      {"a new ship joins b", [&] { Held(b, "destroyer"); }, 2},
+      {"a ship of b sinks", [&] { b.RemoveSubUnit(b.GetSubUnits().back().get()); }, 2},
+      {"b merges into a", [&] { a.MergeWith(b); }, 2},
+      {"a splits off c", split, 3},
+      {"the empty b leaves the country", [&] { aaa.RemoveUnit(&b); }, 2},
+      {"d becomes a fleet", [&] { d.SetUnitKind(CUnit::KIND_NAVY); }, 3},
+      {"d a division again, then moved", [&]
+       {
+         d.SetUnitKind(CUnit::KIND_DIVISION);
+         d.MoveTo(Province(2));
+       },
+       2},
+      {"b joins again at the end", [&] { aaa.AddUnit(&b); }, 3},
+  };
+  const CUnitRoster& roster = aaa.GetUnitRoster();
+  for (const SCase& step : cases)
+  {
+    SCOPED_TRACE(step.name);
+    EXPECT_EQ(Kept(roster), Fresh(roster)) << "before";
+    step.change();
+    EXPECT_EQ(Kept(roster), Fresh(roster)) << "after";
+    EXPECT_EQ(roster.GetFleets().size(), step.fleets);
+  }
+  for (CUnit* unit : {&a, &b, &d, c})
+    aaa.RemoveUnit(unit);
 }
 } // namespace
