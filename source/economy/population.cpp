@@ -82,9 +82,9 @@ const SLuaMember POPULATION_LUA_MEMBERS[] = {
 CPopulationTemplateDataBase* s_Templates = nullptr;
 
 // Asked for by every province every day: made once rather than at each call.
-const CString& ManpowerKey()
+const CFlexibleKey& ManpowerKey()
 {
-  static const CString key("population_manpower");
+  static const CFlexibleKey key("population_manpower");
   return key;
 }
 } // namespace
@@ -270,7 +270,7 @@ int32_t CPopulationPyramid::CalcManpower() const
   const int64_t thousands = SumBands(WORKING_AGE, LAST_DRAFTED_AGE, LAST_MANPOWER_BAND_AGE) / 1000 * 1000;
   const CCountry* controller = ControllerOf(m_Province);
   const int64_t modifier =
-      controller != nullptr ? controller->GetGlobalModifier().GetValue(ManpowerKey()).GetRaw() : 0;
+      controller != nullptr ? controller->GetGlobalModifier().GetKeptValue(ManpowerKey()).GetRaw() : 0;
   const int64_t result = Times(thousands, modifier) / 1000;
   return result > 0 ? Saturated(result) : 0;
 }

@@ -6,6 +6,7 @@
 #include "text/localisedtext.h"
 
 #include <array>
+#include <atomic>
 #include <vector>
 
 namespace
@@ -258,6 +259,13 @@ CString CFlexibleModifierEntry::GetDisplayName() const
   return Localised(m_Name);
 }
 
+CFlexibleKey::CFlexibleKey(const char* text) : m_Text(text)
+{
+  // 0 is the holders' "no memo".
+  static std::atomic<uint32_t> s_Serials{0};
+  m_Serial = ++s_Serials;
+}
+
 CFlexibleModifier::CFlexibleModifier(const CFlexibleModifier& other) : CPersistent(other), m_Owner(other.m_Owner)
 {
   CopyEntries(other);
@@ -267,6 +275,7 @@ CFlexibleModifier::~CFlexibleModifier() { Clear(); }
 
 void CFlexibleModifier::CopyEntries(const CFlexibleModifier& other)
 {
+  ForgetMemo();
   if (&other == this)
     return;
   for (const auto& [key, entry] : other.m_Sums)
@@ -301,6 +310,7 @@ void CFlexibleModifier::ReadFile(ScriptReader& reader)
 
 void CFlexibleModifier::Clear()
 {
+  ForgetMemo();
   m_Sums.clear();
   for (CFlexibleModifierEntry* contribution : m_Contributions)
     delete contribution;
@@ -319,10 +329,21 @@ CFixedPoint CFlexibleModifier::GetValue(const CString& key) const
   return entry != nullptr ? entry->GetCurrent() : CFixedPoint();
 }
 
+CFixedPoint CFlexibleModifier::GetKeptValue(const CFlexibleKey& key) const
+{
+  if (m_MemoKey != key.GetSerial())
+  {
+    m_MemoValue = GetValue(key.GetText());
+    m_MemoKey = key.GetSerial();
+  }
+  return m_MemoValue;
+}
+
 const CFlexibleModifierEntry* CFlexibleModifier::FindEntry(const CString& key) const { return FindSum(key); }
 
 void CFlexibleModifier::AddValue(const CString& key, CFixedPoint value)
 {
+  ForgetMemo();
   CFlexibleModifierEntry* sum = FindSum(key);
   if (sum == nullptr)
   {
@@ -337,6 +358,7 @@ void CFlexibleModifier::AddValue(const CString& key, CFixedPoint value)
 
 void CFlexibleModifier::AddEntry(std::unique_ptr<CFlexibleModifierEntry> entry)
 {
+  ForgetMemo();
   const CString key = entry->GetKey();
   CFlexibleModifierEntry* sum = FindSum(key);
   if (sum == nullptr)
@@ -355,6 +377,7 @@ void CFlexibleModifier::Subtract(const CFlexibleModifier& other) { Merge(other, 
 
 void CFlexibleModifier::Merge(const CFlexibleModifier& other, bool subtract)
 {
+  ForgetMemo();
   if (other.IsEmpty())
     return;
   std::vector<std::unique_ptr<CFlexibleModifierEntry>> added;
@@ -385,6 +408,7 @@ void CFlexibleModifier::Merge(const CFlexibleModifier& other, bool subtract)
 
 void CFlexibleModifier::ExpireEntries()
 {
+  ForgetMemo();
   std::vector<CFlexibleModifierEntry*> ended;
   for (CFlexibleModifierEntry* contribution : m_Contributions)
   {
@@ -424,6 +448,7 @@ void CFlexibleModifier::ExpireEntries()
 
 void CFlexibleModifier::Scale(CFixedPoint factor)
 {
+  ForgetMemo();
   for (auto& [key, entry] : m_Sums)
     entry->Multiply(factor);
 }

@@ -108,6 +108,23 @@ private:
   static constexpr int32_t NO_DURATION = -1;
 };
 
+// A free text key that one caller asks of many holders: made once and kept while any holder may be asked, its
+// serial lets a holder tell it from every other key without comparing the text.
+class CFlexibleKey
+{
+public:
+  explicit CFlexibleKey(const char* text);
+  CFlexibleKey(const CFlexibleKey&) = delete;
+  CFlexibleKey& operator=(const CFlexibleKey&) = delete;
+
+  const CString& GetText() const { return m_Text; }
+  uint32_t GetSerial() const { return m_Serial; }
+
+private:
+  CString m_Text;
+  uint32_t m_Serial;
+};
+
 // Never written: its holders rebuild it.
 class CFlexibleModifier : public CPersistent
 {
@@ -129,6 +146,8 @@ public:
 
   // The current value of the key's total; 0 (and nothing created) when the key has none.
   CFixedPoint GetValue(const CString& key) const;
+  // The same; the last such key asked for is answered without the search until the totals next change.
+  CFixedPoint GetKeptValue(const CFlexibleKey& key) const;
   // The key's total, or null.
   const CFlexibleModifierEntry* FindEntry(const CString& key) const;
   int32_t GetKeyCount() const { return static_cast<int32_t>(m_Sums.size()); }
@@ -157,6 +176,8 @@ public:
 
 private:
   CFlexibleModifierEntry* FindSum(const CString& key) const;
+  // Every change of a total goes through here first.
+  void ForgetMemo() { m_MemoKey = NO_MEMO; }
   // Adds the other's totals, or takes them away; keys new here join as contributions of their own.
   void Merge(const CFlexibleModifier& other, bool subtract);
 
@@ -165,4 +186,8 @@ private:
   // Owned, in the order of adding.
   CList<CFlexibleModifierEntry*> m_Contributions;
   CModifier* m_Owner = nullptr;
+  // The serial of the key last asked for by CFlexibleKey, and its answer.
+  static constexpr uint32_t NO_MEMO = 0;
+  mutable uint32_t m_MemoKey = NO_MEMO;
+  mutable CFixedPoint m_MemoValue;
 };

@@ -74,6 +74,8 @@ public:
   }
   // The flexible value of a free text key, 0 when absent. Lua: "GetValue".
   CFixedPoint GetValue(const CString& key) const;
+  // The same for a key made once, answered from the flexible values' memo.
+  CFixedPoint GetKeptValue(const CFlexibleKey& key) const { return m_Flexible.GetKeptValue(key); }
   int32_t GetIcon() const { return m_Icon; }
   void SetIcon(int32_t icon) { m_Icon = icon; }
 

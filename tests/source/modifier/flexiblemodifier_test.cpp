@@ -1,6 +1,7 @@
 #include "modifier/flexiblemodifier.h"
 
 #include "economy/economybuildings.h"
+#include "modifier/modifier.h"
 #include "modifiertest_local.h"
 #include "script/keywords.h"
 #include "support/recordinglog.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -390,4 +392,75 @@ TEST_F(FlexibleModifierTest, BadMembersAreReportedAndTheRestIsRead)
   EXPECT_EQ(flexible.FindEntry("plain"), nullptr);
   EXPECT_EQ(flexible.GetValue("y").GetRaw(), 500);
   EXPECT_EQ(flexible.GetKeyCount(), 2);
+}
+
+// A key asked for by its CFlexibleKey is answered from the holder's memo: every change of the totals between
+// two questions must reach the second answer, and a second key must not be answered with the first one's value.
+TEST_F(FlexibleModifierTest, AKeptKeyAnswersWhatTheTotalsHoldAfterEveryChange)
+{
+  static const CFlexibleKey kept("x");
+  static const CFlexibleKey other("y");
+  struct SCase
+  {
+    const char* change;
+    std::function<void(CFlexibleModifier&)> apply;
+    double expected;
+  };
+  CFlexibleModifier added;
+  added.AddValue("x", CFixedPoint(0.5));
+  const SCase cases[] = {
+      {"AddValue", [](CFlexibleModifier& f) { f.AddValue("x", CFixedPoint(0.25)); }, 0.35},
+      {"AddValue of a new key",
+       [](CFlexibleModifier& f)
+       {
+         f.Clear();
+         f.AddValue("x", CFixedPoint(0.2));
+       },
+       0.2},
+      {"AddEntry", [](CFlexibleModifier& f) { f.AddEntry(std::make_unique<CFlexibleModifierEntry>("x", CFixedPoint(1))); },
+       1.1},
+      {"Add", [&added](CFlexibleModifier& f) { f.Add(added); }, 0.6},
+      {"Subtract", [&added](CFlexibleModifier& f) { f.Subtract(added); }, -0.4},
+      {"Scale", [](CFlexibleModifier& f) { f.Scale(CFixedPoint(3)); }, 0.3},
+      {"Clear", [](CFlexibleModifier& f) { f.Clear(); }, 0.0},
+      {"CopyEntries",
+       [&added](CFlexibleModifier& f)
+       {
+         f.Clear();
+         f.CopyEntries(added);
+       },
+       0.5},
+      {"ReadFile", [](CFlexibleModifier& f) { Read(f, "x = { value = 0.4 }"); }, 0.5},
+  };
+  for (const SCase& test : cases)
+  {
+    SCOPED_TRACE(test.change);
+    CFlexibleModifier flexible;
+    flexible.AddValue("x", CFixedPoint(0.1));
+    flexible.AddValue("y", CFixedPoint(0.7));
+    ASSERT_EQ(flexible.GetKeptValue(kept), CFixedPoint(0.1));
+    test.apply(flexible);
+    EXPECT_EQ(flexible.GetKeptValue(kept), CFixedPoint(test.expected));
+    EXPECT_EQ(flexible.GetKeptValue(kept), flexible.GetValue(kept.GetText()));
+    EXPECT_EQ(flexible.GetKeptValue(other), flexible.GetValue("y"));
+    EXPECT_EQ(flexible.GetKeptValue(kept), flexible.GetValue("x"));
+  }
+
+  // A timed value that ends takes its part out of the next answer; a copy answers its own totals.
+  CFlexibleModifier timed;
+  timed.AddEntry(ReadEntry("x", 0.25, nullptr, nullptr, 1));
+  ASSERT_EQ(timed.GetKeptValue(kept), CFixedPoint(0.25));
+  CFlexibleModifier copy(timed);
+  copy.AddValue("x", CFixedPoint(1));
+  for (SetToday("1936.1.1"); m_Today < CTorDate::FromText("1936.1.4"); NextDay())
+    timed.ExpireEntries();
+  EXPECT_EQ(timed.GetKeptValue(kept), CFixedPoint());
+  EXPECT_EQ(copy.GetKeptValue(kept), CFixedPoint(1.25));
+
+  // The holders' modifier answers through its flexible values.
+  CModifier modifier;
+  modifier.GetFlexibleModifier().AddValue("x", CFixedPoint(0.3));
+  EXPECT_EQ(modifier.GetKeptValue(kept), CFixedPoint(0.3));
+  modifier.GetFlexibleModifier().AddValue("x", CFixedPoint(0.3));
+  EXPECT_EQ(modifier.GetKeptValue(kept), CFixedPoint(0.6));
 }
