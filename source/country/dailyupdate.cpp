@@ -360,6 +360,8 @@ void CCountry::DailyUpdate()
         if (const CUnit* parent = ahead.GetParent())
           PrefetchLines(parent, 12);
         PrefetchForRead(ahead.GetSubUnits().data());
+        const SUnitConsumptionMemo& memo = ahead.GetConsumptionMemo();
+        PrefetchLinesForRead(&memo, &memo.sum.fuel);
         PrefetchLines(&ahead.GetCombatState(), 2);
         const CModifier& sum = ahead.GetModifierSum();
         for (const ModifierType slot : {MODIFIER_ORG_REGAIN, MODIFIER_LAND_ORGANISATION})

@@ -70,9 +70,12 @@ CUnitDrawSums::CUnitDrawSums(const CCountry& country, const CUnitRoster& roster)
       if (!ahead->GetSubUnits().empty())
         PrefetchForRead(ahead->GetSubUnits().data());
     }
+    // The unit keeps its needs: its sub-units are read only when one of them changed since the last question.
     if (index + 3 < count)
-      for (const std::unique_ptr<CSubUnit>& subUnit : roster.GetUnitAt(index + 3)->GetSubUnits())
-        subUnit->PrefetchManpower();
+    {
+      const SUnitConsumptionMemo& memo = roster.GetUnitAt(index + 3)->GetConsumptionMemo();
+      PrefetchLinesForRead(&memo, &memo.sum.fuel);
+    }
     const SUnitConsumption use = GetDailyConsumption(*roster.GetUnitAt(index));
     m_Supplies += use.supplies.GetRaw();
     m_Fuel += use.fuel.GetRaw();

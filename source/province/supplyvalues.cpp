@@ -2,6 +2,7 @@
 
 #include "config/defines.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
@@ -238,6 +239,12 @@ void CProvince::DumpSupplyInfo(CFixedPoint& supplies, CFixedPoint& fuel) const
   supplies = CFixedPoint();
   fuel = CFixedPoint();
   int32_t count = 0;
+  // The units keep their needs: those records are asked for together before the first is read.
+  for (const CUnit* unit : m_Units)
+  {
+    const SUnitConsumptionMemo& memo = unit->GetConsumptionMemo();
+    PrefetchLinesForRead(&memo, &memo.sum.fuel);
+  }
   for (const CUnit* unit : m_Units)
   {
     const CCountry* country = CountryOf(unit->GetOwner());
