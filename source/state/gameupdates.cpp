@@ -22,6 +22,7 @@
 #include "ingame/ingameidler.h"
 #include "ledger/graphstatistics.h"
 #include "log/logcategories.h"
+#include "map/areas.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
@@ -628,12 +629,47 @@ void CGameState::DailyUpdate()
       }
     }
   }
-  for (CProvince* province : m_Provinces)
-    if (province != nullptr)
+  {
+    // The second pass reads the record's first lines, its modifier, goods pool and guerrilla line, the owner
+    // area with its supplier area, and the population with its bands: asked for ahead in stages as the first
+    // pass does, each stage from lines an earlier one brought in.
+    constexpr size_t SECOND_FAR = 12;
+    constexpr size_t SECOND_MIDDLE = 6;
+    constexpr size_t SECOND_NEAR = 3;
+    CProvince* const* provinces = m_Provinces.data();
+    const size_t count = m_Provinces.size();
+    for (size_t index = 0; index < count; ++index)
     {
-      Trace("CProvince::CheckEncirclement", province->GetId());
-      province->CheckEncirclement();
+      if (index + SECOND_FAR < count && provinces[index + SECOND_FAR] != nullptr)
+      {
+        const CProvince& ahead = *provinces[index + SECOND_FAR];
+        PrefetchLines(&ahead, 5);
+        PrefetchLines(&ahead.GetProvinceModifier(), 3);
+        PrefetchLinesForRead(&ahead.GetPool(), &ahead.GetPool() + 1);
+        PrefetchForRead(&ahead.GetGuerrillasSender());
+      }
+      if (index + SECOND_MIDDLE < count && provinces[index + SECOND_MIDDLE] != nullptr)
+      {
+        const CProvince& ahead = *provinces[index + SECOND_MIDDLE];
+        PrefetchLines(&ahead.GetPopulation(), 2);
+        PrefetchForRead(ahead.GetOwnerArea());
+        if (const CModifier& modifier = ahead.GetProvinceModifier(); modifier.GetSlotCount() > MODIFIER_LOCAL_MANPOWER_MODIFIER)
+          PrefetchForRead(&modifier.GetEntry(MODIFIER_LOCAL_MANPOWER_MODIFIER));
+      }
+      if (index + SECOND_NEAR < count && provinces[index + SECOND_NEAR] != nullptr)
+      {
+        const CProvince& ahead = *provinces[index + SECOND_NEAR];
+        if (const std::vector<int32_t>& bands = ahead.GetPopulation().GetBands(); !bands.empty())
+          PrefetchLinesForRead(bands.data(), &bands.back());
+        PrefetchForRead(ahead.GetOwnerArea()->GetSupplierArea());
+      }
+      if (CProvince* province = provinces[index])
+      {
+        Trace("CProvince::CheckEncirclement", province->GetId());
+        province->CheckEncirclement();
+      }
     }
+  }
   Trace("CWorldMarket::EndDay");
   CWorldMarket::GetInstance()->EndDay();
   for (CCountry* country : m_Countries)
