@@ -125,42 +125,12 @@ bool HoldsCapitalArea(const CTheatre& theatre, const COwnerArea* capitalArea)
   return capitalArea != nullptr && capitalArea->IsValid() && theatre.GetAreas().Contains(const_cast<COwnerArea*>(capitalArea));
 }
 
-// The navies of the country's list. Most units are no fleets: each unit's kind is asked for from memory some
-// units ahead.
+// The navies of the country's list, in its order.
 void CollectNavies(const CCountry& country, std::vector<const CUnit*>& navies)
 {
   navies.clear();
-  const CUnitRoster& roster = country.GetUnitRoster();
-  const int32_t size = roster.GetSize();
-  for (int32_t index = 0; index < size; ++index)
-  {
-    if (index + 16 < size)
-      PrefetchForRead(&roster.GetUnitAt(index + 16)->GetOwner());
-    const CUnit* unit = roster.GetUnitAt(index);
-    if (unit->IsNavy())
-      navies.push_back(unit);
-  }
-}
-
-// The lines the fleet hand-out reads of a fleet: its place (beside its owner), its sub-units and its id.
-void AskForFleetLines(const CUnit& fleet)
-{
-  PrefetchForRead(&fleet.GetOwner());
-  PrefetchForRead(&fleet.GetSubUnits());
-  PrefetchForRead(&fleet.GetId());
-}
-
-// The country's navies in list order: those its AI keeps, or else those collected into the scratch list given.
-const std::vector<const CUnit*>& NaviesOf(const CCountryTag& tag, std::vector<const CUnit*>& scratch)
-{
-  scratch.clear();
-  CCountry* country = tag.GetCountry();
-  if (country == nullptr)
-    return scratch;
-  if (CTorAI* ai = country->GetAI())
-    return ai->GetNavies(*country);
-  CollectNavies(*country, scratch);
-  return scratch;
+  for (const CUnitRoster::SFleet& fleet : country.GetUnitRoster().GetFleets())
+    navies.push_back(fleet.unit);
 }
 } // namespace
 
@@ -312,7 +282,7 @@ void CTorAI::AssignTheatreTargets()
 
   // The fleet goes to the best-placed agent's list of the kind: bases' levels against its own sub-units and
   // those of the agent's enemy fleets, the distance per base, a fifth for the theatre of the capital.
-  const auto assignFleet = [&](const CUnit& fleet, int32_t sea, std::vector<CID> SUnitAITargets::*list,
+  const auto assignFleet = [&](const CUnitRoster::SFleet& fleet, int32_t sea, std::vector<CID> SUnitAITargets::*list,
                                bool weighCount)
   {
     SNavalAgent* best = nullptr;
@@ -326,8 +296,7 @@ void CTorAI::AssignTheatreTargets()
       double score = perBase;
       if (weighCount)
       {
-        const double count = static_cast<double>(navalAgents[at].enemyShips) +
-                             static_cast<double>(fleet.GetSubUnits().size());
+        const double count = static_cast<double>(navalAgents[at].enemyShips) + static_cast<double>(fleet.subUnits);
         score = std::max(1.0, static_cast<double>(static_cast<float>(count / reach.levels))) * perBase;
       }
       auto stored = static_cast<float>(score);
@@ -341,27 +310,25 @@ void CTorAI::AssignTheatreTargets()
     }
     if (best == nullptr)
       return;
-    (best->unitAI->GetTargets().*list).push_back(fleet.GetId());
+    (best->unitAI->GetTargets().*list).push_back(fleet.id);
     if (list == &SUnitAITargets::enemyFleets)
-      best->enemyShips += static_cast<int32_t>(fleet.GetSubUnits().size());
+      best->enemyShips += fleet.subUnits;
   };
   // Without a naval agent no fleet is handed out: their lists are not walked. A fleet without a place is none.
-  // The fleets' seas are found first, each fleet's lines asked for some fleets ahead; then, while a fleet is
+  // The fleets' seas are found first, from the roster's dense record of its fleets; then, while a fleet is
   // weighed, the agents' memo slots of the fleet two on and their entries of the next (see AskForReach).
-  std::vector<const CUnit*> scratch;
-  std::vector<std::pair<const CUnit*, int32_t>> placed;
+  std::vector<std::pair<const CUnitRoster::SFleet*, int32_t>> placed;
   const auto assignFleetsOf = [&](const CCountryTag& tag, std::vector<CID> SUnitAITargets::*list, bool weighCount)
   {
     if (navalAgents.empty())
       return;
-    const std::vector<const CUnit*>& navies = NaviesOf(tag, scratch);
+    const CCountry* owner = tag.GetCountry();
+    if (owner == nullptr)
+      return;
     placed.clear();
-    ForEachPrefetched(navies, AskForFleetLines,
-                      [&placed, &distances](const CUnit& fleet)
-                      {
-                        if (const CProvince* location = fleet.GetLocation())
-                          placed.emplace_back(&fleet, distances.SeaIndexOf(location->GetId()));
-                      });
+    for (const CUnitRoster::SFleet& fleet : owner->GetUnitRoster().GetFleets())
+      if (fleet.place != CUnitRoster::NO_PLACE)
+        placed.emplace_back(&fleet, distances.SeaIndexOf(fleet.place));
     for (size_t at = 0; at < placed.size(); ++at)
     {
       for (const SNavalAgent& agent : navalAgents)

@@ -3,12 +3,43 @@
 
 #include "commands/leadercommands.h"
 #include "config/defines.h"
+#include "core/assert.h"
 #include "core/prefetch.h"
 #include "state/currentgamestate.h"
 #include "unit/leader.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <span>
+#include <vector>
+
+namespace
+{
+// What a country's last momentum walk left: while none of its leaders changed since (nor the list, nor the
+// defines), nothing toggles before the first momentum runs out. By country index: the memo is no member of the
+// country.
+struct SMomentumMemo
+{
+  std::vector<const CLeader*> leaders;
+  uint64_t version = 0;
+  int32_t wins = 0;
+  int32_t hours = 0;
+  // The first hour a toggle may fall due; INT_MIN for a walk every hour.
+  int64_t due = INT_MIN;
+};
+
+std::vector<SMomentumMemo>& MomentumMemos()
+{
+  static std::vector<SMomentumMemo> memos;
+  return memos;
+}
+
+bool SameLeaders(const std::vector<const CLeader*>& kept, std::span<CLeader* const> leaders)
+{
+  return kept.size() == leaders.size() && std::equal(kept.begin(), kept.end(), leaders.begin());
+}
+} // namespace
 
 void CCountry::HourlyUnitUpdate()
 {
@@ -29,6 +60,26 @@ void CCountry::UpdateLeaderMomentum()
   // Each leader is a few lines of its own, asked for some leaders ahead.
   constexpr size_t AHEAD = 8;
   const std::span<CLeader* const> leaders = m_ActiveLeaders.GetArray();
+  const int32_t index = m_Tag.GetIndex();
+  SMomentumMemo* memo = nullptr;
+  if (index >= 0)
+  {
+    std::vector<SMomentumMemo>& memos = MomentumMemos();
+    if (static_cast<size_t>(index) >= memos.size())
+      memos.resize(static_cast<size_t>(index) + 1);
+    memo = &memos[static_cast<size_t>(index)];
+    if (memo->version == CLeader::GetMomentumVersion(index) && memo->wins == wins && memo->hours == hours &&
+        int64_t{now.GetHours()} < memo->due && SameLeaders(memo->leaders, leaders))
+    {
+#ifndef NDEBUG
+      for (const CLeader* leader : leaders)
+        KESTREL_ASSERT(!leader->IsValid() || !leader->HasRank() ||
+                       (leader->HasMomentum() ? now.GetHours() < leader->GetDate().GetHours() + hours
+                                              : leader->GetRowWins() < wins));
+#endif
+      return;
+    }
+  }
   for (size_t at = 0; at < leaders.size(); ++at)
   {
     if (at + AHEAD < leaders.size())
@@ -47,4 +98,32 @@ void CCountry::UpdateLeaderMomentum()
     else if (now.GetHours() >= leader->GetDate().GetHours() + hours)
       CToggleLeaderMomentumCommand(leader, false, now).Apply();
   }
+  if (memo == nullptr)
+    return;
+  // What the walk left, for the next hours: the toggles change leaders, so it looks at them as they are now.
+  int64_t due = INT_MAX;
+  for (const CLeader* leader : leaders)
+  {
+    // A leader of another country moves another country's version: with one, every hour walks.
+    if (leader->GetCountryTag().GetIndex() != index)
+    {
+      due = INT_MIN;
+      break;
+    }
+    if (!leader->IsValid() || !leader->HasRank())
+      continue;
+    if (!leader->HasMomentum())
+    {
+      // One the walk left due (its toggle did nothing) is weighed again every hour.
+      if (leader->GetRowWins() >= wins)
+        due = INT_MIN;
+      continue;
+    }
+    due = std::min(due, int64_t{leader->GetDate().GetHours()} + hours);
+  }
+  memo->leaders.assign(leaders.begin(), leaders.end());
+  memo->version = CLeader::GetMomentumVersion(index);
+  memo->wins = wins;
+  memo->hours = hours;
+  memo->due = due;
 }

@@ -238,8 +238,15 @@ void CGameState::HourlyUpdate()
 
   start = now;
   m_HourUnits.clear();
-  for (CCountry* country : m_Countries)
+  for (size_t at = 0, count = m_Countries.size(); at < count; ++at)
   {
+    // The next countries' rosters arrive while this one's hour runs: a roster's members two on, then the
+    // first keys of the next one, whose members have come by then.
+    if (at + 2 < count)
+      m_Countries[at + 2]->GetUnitRoster().AskAheadForRoster();
+    if (at + 1 < count)
+      m_Countries[at + 1]->GetUnitRoster().AskAheadForWalk();
+    CCountry* country = m_Countries[at];
     Trace("CCountry::HourlyUpdate", country->GetCountryTag().GetIndex());
     country->HourlyUpdate(m_HourUnits);
   }

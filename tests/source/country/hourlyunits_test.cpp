@@ -282,6 +282,80 @@ TEST_F(HourlyUnitsTest, OnlyTheLeadersStillServingGainMomentum)
     aaa.RemoveLeader(leader.get());
 }
 
+// The walk passes a country whose leaders did not change until the first momentum runs out: every change between
+// two walks that can give or end one is seen by the next. Leaders r (ranked, one win short), u (unranked, enough
+// wins) and m (with momentum since the first walk's day) serve AAA; the first walk toggles nothing.
+TEST_F(HourlyUnitsTest, AChangeBetweenTwoMomentumWalksIsSeenByTheSecond)
+{
+  CCountry& aaa = Country("AAA");
+  const int32_t wins = GetDefine(DEFINE_MILITARY_MOMENTUM_BATTLES_WON).GetTruncated();
+  const int32_t days = GetDefine(DEFINE_MILITARY_MOMENTUM_EFFECT_DAYS).GetTruncated();
+  ASSERT_GT(days, 1);
+  struct SLeaders
+  {
+    CLeader& r;
+    CLeader& u;
+    CLeader& m;
+    CLeader& joining;
+  };
+  struct SCase
+  {
+    const char* name;
+    std::function<void(SLeaders&)> change;
+    // The momentum of r, u, m and the joining leader after the second walk.
+    const char* momentum;
+  };
+  const SCase cases[] = {
+      {"nothing", [](SLeaders&) {}, "--+-"},
+      {"a day later", [](SLeaders&) { Later(24); }, "--+-"},
+      {"r wins once more", [&](SLeaders& l) { l.r.SetRowWins(wins); }, "+-+-"},
+      {"u given a rank", [](SLeaders& l) { l.u.SetRank(1); }, "-++-"},
+      {"a ranked leader with his wins joins", [&](SLeaders& l) { aaa.AddLeader(&l.joining, false); }, "--++"},
+      {"m's momentum read as begun long before", [](SLeaders& l) { MakeReader("date = 1935.1.1")->ReadObject(l.m); },
+       "----"},
+      {"m's days run out", [&](SLeaders&) { Later(days * 24); }, "----"},
+      {"m's momentum lost in the field and his wins enough again", [&](SLeaders& l)
+       {
+         l.m.ClearMomentum();
+         l.m.SetRowWins(wins);
+       },
+       "--+-"},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1936.1.1.12"));
+    std::vector<std::unique_ptr<CLeader>> made;
+    for (uint32_t n = 0; n < 4; ++n)
+    {
+      made.push_back(std::make_unique<CLeader>(930 + n, 3, CFixedPoint()));
+      made.back()->SetCountryTag(aaa.GetCountryTag());
+    }
+    SLeaders l{*made[0], *made[1], *made[2], *made[3]};
+    l.r.SetRank(1);
+    l.r.SetRowWins(wins - 1);
+    l.u.SetRowWins(wins);
+    l.m.SetRank(1);
+    l.m.ToggleMomentum(CCurrentGameState::GetInstance()->GetCurrentDate());
+    l.joining.SetRank(1);
+    l.joining.SetRowWins(wins);
+    for (CLeader* leader : {&l.r, &l.u, &l.m})
+      aaa.AddLeader(leader, false);
+    aaa.HourlyUnitUpdate();
+    ASSERT_FALSE(l.r.HasMomentum() || l.u.HasMomentum());
+    ASSERT_TRUE(l.m.HasMomentum());
+    Later(1);
+    c.change(l);
+    aaa.HourlyUnitUpdate();
+    std::string momentum;
+    for (const CLeader* leader : {&l.r, &l.u, &l.m, &l.joining})
+      momentum += leader->HasMomentum() ? "+" : "-";
+    EXPECT_EQ(momentum, c.momentum);
+    for (const std::unique_ptr<CLeader>& leader : made)
+      aaa.RemoveLeader(leader.get());
+  }
+}
+
 // The toggle travels with its leader's reference, first-time flag and date; a received one acts only for a real
 // leader.
 TEST_F(HourlyUnitsTest, TheMomentumToggleKeepsItsMembersOnTheWire)
