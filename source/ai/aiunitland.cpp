@@ -13,6 +13,7 @@
 #include "combat/combatant.h"
 #include "config/defines.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "country/reachmemo.h"
 #include "log/logcategories.h"
@@ -207,6 +208,11 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
   std::vector<bool> taken(m_GarrisonValues.size(), false);
   for (size_t index = 0; index < m_GarrisonValues.size(); ++index)
   {
+    // Each record lies apart, and its province: as in the front's walk.
+    if (index + 4 < m_GarrisonValues.size())
+      PrefetchForRead(m_GarrisonValues[index + 4].get());
+    if (index + 2 < m_GarrisonValues.size() && m_GarrisonValues[index + 2]->province != nullptr)
+      PrefetchForRead(m_GarrisonValues[index + 2]->province);
     const std::unique_ptr<CFrontRecord>& record = m_GarrisonValues[index];
     const CProvince* province = record->province;
     if (record->weight < 20.0f || !ownHeld(province) || guardedByOther(province))
@@ -486,8 +492,14 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
 
   // The wanted counts by weight; what truncation leaves over is carried to the records wanting least.
   double carry = 0.0;
-  for (const std::unique_ptr<CFrontRecord>& record : front)
+  // The records lie apart, each province too: the record four on is asked for, and the province of the one two on.
+  for (size_t at = 0; at < front.size(); ++at)
   {
+    if (at + 4 < front.size())
+      PrefetchForRead(front[at + 4].get());
+    if (at + 2 < front.size() && front[at + 2]->province != nullptr)
+      PrefetchForRead(front[at + 2]->province);
+    const std::unique_ptr<CFrontRecord>& record = front[at];
     if (record->province == nullptr || !country->IsAlliedOrCobelligerent(record->province->GetController()))
       continue;
     record->assigned = 0;
