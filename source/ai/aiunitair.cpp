@@ -747,7 +747,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   {
     if (logging)
       KLOG(LOG_AI) << "ProcessAirUnits missions " << std::endl;
-    for (CProvince* province : m_Kept->enemyBorder)
+    for (CProvince* province : m_Kept->EnemyBorder(m_EnemyBorderProvinces))
     {
       if (province->GetIntelLevel(tag) < 2)
         continue;
@@ -861,7 +861,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     if (plan.GetPowerRatio().GetRaw() < 750)
     {
       std::vector<CProvince*> logistical;
-      for (const CProvince* border : m_Kept->enemyBorder)
+      for (const CProvince* border : m_Kept->EnemyBorder(m_EnemyBorderProvinces))
       {
         if (!country->IsEnemy(border->GetController()))
           continue;

@@ -304,9 +304,21 @@ void CAIUnit::FindEnemiesEntering(const CProvince* province, CList<CUnit*>& out,
   const CCountry* country = tag.IsValid() ? tag.GetCountry() : nullptr;
   if (province == nullptr || province->GetTemplate() == nullptr || country == nullptr)
     return;
+  // The neighbours lie apart: each one's owners of units and its unit list are asked for before the first is read.
+  thread_local std::vector<const CProvince*> neighbours;
+  neighbours.clear();
   for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
   {
     const CProvince* neighbour = ProvinceById(adjacency.neighbour);
+    if (neighbour != nullptr)
+    {
+      PrefetchForRead(&neighbour->GetUnitOwners());
+      PrefetchForRead(&neighbour->GetUnits());
+    }
+    neighbours.push_back(neighbour);
+  }
+  for (const CProvince* neighbour : neighbours)
+  {
     if (neighbour == nullptr || !MayHoldArmiesFor(*neighbour, *country, tag, enemiesOnly))
       continue;
     for (CUnit* unit : neighbour->GetUnits())
@@ -457,7 +469,7 @@ bool CAIUnit::PlanAttacks(bool full)
     if (depot != nullptr)
     {
       float nearest = 1000000.0f;
-      for (const CProvince* border : m_Kept->enemyBorder)
+      for (const CProvince* border : m_Kept->EnemyBorder(m_EnemyBorderProvinces))
       {
         const auto distance = static_cast<float>(depot->GetDistance(border->GetId()));
         farthest = std::max(farthest, distance);
@@ -470,7 +482,7 @@ bool CAIUnit::PlanAttacks(bool full)
   // --- Scoring ---
   CProvinceFloatList targets;
   // The border provinces lie apart in memory: each is asked for four on.
-  const std::vector<CProvince*>& border = m_Kept->enemyBorder;
+  const std::vector<CProvince*>& border = m_Kept->EnemyBorder(m_EnemyBorderProvinces);
   // Each target's neighbours, in lists kept from one target to the next rather than allocated for each.
   std::vector<CProvince*> enemies;
   std::vector<CProvince*> friends;

@@ -230,9 +230,9 @@ void CAIUnit::RecalcForceNeeds()
       PrefetchLinesForRead(at, reinterpret_cast<const char*>(at) + 31);
     fronts.push_back(province);
   };
-  for (const CProvince* province : m_OpsProvinces)
+  for (const CProvince* province : m_Kept->OpsArea(m_OpsProvinces))
     gather(province);
-  for (const CProvince* province : m_Kept->enemyBorder)
+  for (const CProvince* province : m_Kept->EnemyBorder(m_EnemyBorderProvinces))
     gather(province);
   for (const CProvince* province : fronts)
   {
@@ -336,7 +336,7 @@ void CAIUnit::RecalcForceNeeds()
     else
     {
       bool bordering = false;
-      for (const CProvince* border : m_Kept->enemyBorder)
+      for (const CProvince* border : m_Kept->EnemyBorder(m_EnemyBorderProvinces))
         bordering = bordering || border->GetOwnerArea() == area;
       if (!bordering)
         invasion += strategy.CalcAreaDivisions(area);

@@ -3,6 +3,7 @@
 // the front movement, lists are walked in their order and the first of equal scores wins, and every move goes
 // through the country AI.
 #include "ai/aiunit.h"
+#include "ai/aiunitkept.h"
 
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
@@ -297,7 +298,7 @@ void CAIUnit::WithdrawFromLostBattles()
     float spare;
     float value;
   };
-  for (CProvince* province : m_OpsProvinces)
+  for (CProvince* province : m_Kept->OpsArea(m_OpsProvinces))
   {
     if (province == nullptr || IsSupplySource(province) || province->GetFortLevel() > 2)
       continue;

@@ -3,6 +3,7 @@
 // the best candidate is the first of equal scores, so that the host's moves depend on the game alone. Every move
 // goes through the country AI; the garrison and reserve marks live in its records of this machine.
 #include "ai/aiunit.h"
+#include "ai/aiunitkept.h"
 
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
@@ -240,8 +241,23 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     int32_t enemyAreaSize = 0;
     // The border's holders and the armies' countries, each asked once.
     ai::CFriendAnswers friends(*country);
-    for (const CProvince* border : m_EnemyBorderProvinces)
+    // Each border province's holder, area and owners of units asked for four on, its area and its owners' entries
+    // two on.
+    const std::vector<CProvince*>& list = m_Kept->EnemyBorder(m_EnemyBorderProvinces);
+    for (size_t at = 0; at < list.size(); ++at)
     {
+      if (at + 4 < list.size())
+      {
+        const char* ahead = reinterpret_cast<const char*>(list[at + 4]);
+        PrefetchLinesForRead(ahead, ahead + 127);
+        PrefetchForRead(&list[at + 4]->GetUnitOwners());
+      }
+      if (at + 2 < list.size())
+      {
+        PrefetchForRead(list[at + 2]->GetOwnerArea());
+        PrefetchForRead(list[at + 2]->GetUnitOwners().data());
+      }
+      const CProvince* border = list[at];
       if (friends.IsFriend(border->GetController()))
         continue;
       enemyUnits += ai::CountHostileArmiesIn(*border, friends);
@@ -410,7 +426,7 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
         if (!m_OpsProvinces.IsEmpty() && division->GetLocation() != nullptr)
         {
           int64_t sum = 0;
-          for (const CProvince* province : m_OpsProvinces)
+          for (const CProvince* province : m_Kept->OpsArea(m_OpsProvinces))
             sum += division->GetLocation()->GetDistanceTo(province);
           mean = static_cast<float>(sum) / static_cast<float>(m_OpsProvinces.GetSize()) + 10.0f;
         }

@@ -209,7 +209,7 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     if (memo != nullptr)
       memo->bordersRead = true;
     // Each border's area is asked for once its province has come: the province eight on, its area four on.
-    const std::vector<CProvince*>& list = m_Kept->enemyBorder;
+    const std::vector<CProvince*>& list = m_Kept->EnemyBorder(m_EnemyBorderProvinces);
     for (size_t at = 0; at < list.size(); ++at)
     {
       if (at + 8 < list.size())
