@@ -1015,6 +1015,7 @@ void CAIUnit::CalcFrontWeights()
   m_Kept->NoteOpsArea(m_OpsProvinces);
 
   const auto front = static_cast<double>(m_OpsProvinces.GetSize());
+  const std::vector<CProvince*>& enemyBorder = m_Kept->EnemyBorder(m_EnemyBorderProvinces);
   for (CProvince* province : m_Kept->OpsArea(m_OpsProvinces))
   {
     auto record = std::make_unique<CFrontRecord>();
@@ -1031,7 +1032,7 @@ void CAIUnit::CalcFrontWeights()
         hostile = true;
       if (country->IsAlliedOrCobelligerent(controller))
         ++allies;
-      else if (m_EnemyBorderProvinces.Contains(neighbour))
+      else if (SKeptReads::Lists(enemyBorder, neighbour))
         ++border;
       return false;
     });

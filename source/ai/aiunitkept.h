@@ -6,6 +6,7 @@
 #include "ai/aiunit.h"
 #include "core/list.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <vector>
@@ -43,6 +44,11 @@ struct CAIUnit::SKeptReads
     dense.clear();
     for (CProvince* province : list)
       dense.push_back(province);
+  }
+  // Contains of the list, on the copy.
+  static bool Lists(const std::vector<CProvince*>& dense, const CProvince* province)
+  {
+    return std::find(dense.begin(), dense.end(), province) != dense.end();
   }
   static bool Matches(const std::vector<CProvince*>& dense, const CList<CProvince*>& list)
   {

@@ -207,6 +207,7 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
   int32_t important = 0;
   // By place in the garrison values: taken as a target above.
   std::vector<bool> taken(m_GarrisonValues.size(), false);
+  const std::vector<CProvince*>& opsArea = m_Kept->OpsArea(m_OpsProvinces);
   for (size_t index = 0; index < m_GarrisonValues.size(); ++index)
   {
     // Each record lies apart, and its province: as in the front's walk.
@@ -220,7 +221,7 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
       continue;
     // The province's own fields before the walk of the area's list.
     if (province->GetPoints() < 10 && !IsSupplySource(province) &&
-        m_OpsProvinces.Contains(const_cast<CProvince*>(province)))
+        SKeptReads::Lists(opsArea, province))
       continue;
     InsertByWeight(targets, record.get());
     taken[index] = true;
