@@ -80,12 +80,18 @@ void InsertByWeight(std::vector<CFrontRecord*>& list, CFrontRecord* record)
 CString NameOf(const CUnit& unit) { return unit.GetName(); }
 
 // The ids of the listed provinces, sorted: a look-up by halving where the list would be walked.
-std::vector<int32_t> SortedIds(const CList<CProvince*>& provinces)
+// Each province lies apart: its id is asked for eight on.
+std::vector<int32_t> SortedIds(const std::vector<CProvince*>& provinces)
 {
   std::vector<int32_t> ids;
-  for (const CProvince* province : provinces)
-    if (province != nullptr)
+  ids.reserve(provinces.size());
+  for (size_t at = 0; at < provinces.size(); ++at)
+  {
+    if (at + 8 < provinces.size() && provinces[at + 8] != nullptr)
+      PrefetchForRead(provinces[at + 8]);
+    if (const CProvince* province = provinces[at])
       ids.push_back(province->GetId());
+  }
   std::sort(ids.begin(), ids.end());
   return ids;
 }
@@ -894,7 +900,7 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, std::optional<std:
   if (!any)
   {
     if (!opsIds)
-      opsIds = SortedIds(m_OpsProvinces);
+      opsIds = SortedIds(m_Kept->OpsArea(m_OpsProvinces));
     if (!std::binary_search(opsIds->begin(), opsIds->end(), province->GetId()))
       return 0;
   }
