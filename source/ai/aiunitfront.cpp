@@ -793,12 +793,18 @@ void CAIUnit::AnalyseFront(const CList<CProvince*>& front)
     NoteEnemyBorderChanged();
     return;
   }
+  // Each neighbour is looked for among those found so far in their copy side by side, not in the list's nodes.
+  std::vector<CProvince*>& found = m_Kept->enemyBorder;
+  found.clear();
   for (const CProvince* province : front)
     ai::AnyLandNeighbourHolder(province, [&](int32_t id, const CCountryTag& controller)
     {
       if (!country->IsFriend(controller, false))
-        if (CProvince* neighbour = ProvinceById(id); !m_EnemyBorderProvinces.Contains(neighbour))
+        if (CProvince* neighbour = ProvinceById(id); !SKeptReads::Lists(found, neighbour))
+        {
           m_EnemyBorderProvinces.Append(neighbour);
+          found.push_back(neighbour);
+        }
       return false;
     });
   NoteEnemyBorderChanged();
