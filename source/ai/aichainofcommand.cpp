@@ -128,19 +128,10 @@ bool CTorAI::DisbandOrphanedHeadquarters()
   thread_local std::vector<CID> t_Heads;
   std::vector<CID>& heads = t_Heads;
   heads.clear();
-  // The theatres lie apart: each one's head is asked for before the first is read.
-  thread_local std::vector<const CTheatre*> t_Theatres;
-  std::vector<const CTheatre*>& theatres = t_Theatres;
-  theatres.clear();
   if (!m_TheatreUnits.empty())
     for (auto node = country->GetAIStrategy().GetTheatres().GetHead(); node != nullptr; node = node->next)
       if (!node->removed)
-      {
-        PrefetchForRead(&node->value->GetUnitId());
-        theatres.push_back(node->value);
-      }
-  for (const CTheatre* theatre : theatres)
-    heads.push_back(theatre->GetUnitId());
+        heads.push_back(node->value->GetUnitId());
   // A unit's root changes only with a parent, and its owner only with an owner: both are changes the roster's
   // command version counts, for the units of its own roster.
   const uint64_t commands = country->GetUnitRoster().GetCommandVersion();
