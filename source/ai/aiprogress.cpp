@@ -5,6 +5,7 @@
 #include "ai/aiinvasion.h"
 #include "ai/aiprovinces.h"
 #include "ai/aiunit.h"
+#include "ai/aiunitkept.h"
 #include "country/country.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/diplomaticactions.h"
@@ -1179,6 +1180,7 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
   m_FrontHostile = flag(FLAG_FRONT_HOSTILE);
   m_OwnFront = flag(FLAG_OWN_FRONT);
   RestoreProvinces(m_OpsProvinces, saved.front[SSavedAgent::FRONT_OPS]);
+  m_Kept->NoteOpsArea(m_OpsProvinces);
   RestoreProvinces(m_RearProvinces, saved.front[SSavedAgent::FRONT_REAR]);
   RestoreProvinces(m_EnemyBorderProvinces, saved.front[SSavedAgent::FRONT_ENEMY_BORDER]);
   NoteEnemyBorderChanged();

@@ -1,6 +1,7 @@
 // The theatre agent's air force: the bases it may use, scored for each kind of air group, and the hourly air
 // pass: rest, rebasing, splitting and joining of air groups, and their missions. Everything by command.
 #include "ai/aiunit.h"
+#include "ai/aiunitkept.h"
 
 #include "ai/ai.h"
 #include "ai/aineedsmemo.h"
@@ -746,7 +747,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   {
     if (logging)
       KLOG(LOG_AI) << "ProcessAirUnits missions " << std::endl;
-    for (CProvince* province : m_EnemyBorderProvinces)
+    for (CProvince* province : m_Kept->EnemyBorder(m_EnemyBorderProvinces))
     {
       if (province->GetIntelLevel(tag) < 2)
         continue;
@@ -860,7 +861,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     if (plan.GetPowerRatio().GetRaw() < 750)
     {
       std::vector<CProvince*> logistical;
-      for (const CProvince* border : m_EnemyBorderProvinces)
+      for (const CProvince* border : m_Kept->EnemyBorder(m_EnemyBorderProvinces))
       {
         if (!country->IsEnemy(border->GetController()))
           continue;

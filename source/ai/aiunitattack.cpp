@@ -3,6 +3,7 @@
 // support-attack and stop orders given through the country AI. Candidate lists keep equal scores in arrival
 // order and every walk goes in list or adjacency order, so that the host's orders depend on the game alone.
 #include "ai/aiunit.h"
+#include "ai/aiunitkept.h"
 
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
@@ -303,9 +304,21 @@ void CAIUnit::FindEnemiesEntering(const CProvince* province, CList<CUnit*>& out,
   const CCountry* country = tag.IsValid() ? tag.GetCountry() : nullptr;
   if (province == nullptr || province->GetTemplate() == nullptr || country == nullptr)
     return;
+  // The neighbours lie apart: each one's owners of units and its unit list are asked for before the first is read.
+  thread_local std::vector<const CProvince*> neighbours;
+  neighbours.clear();
   for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
   {
     const CProvince* neighbour = ProvinceById(adjacency.neighbour);
+    if (neighbour != nullptr)
+    {
+      PrefetchForRead(&neighbour->GetUnitOwners());
+      PrefetchForRead(&neighbour->GetUnits());
+    }
+    neighbours.push_back(neighbour);
+  }
+  for (const CProvince* neighbour : neighbours)
+  {
     if (neighbour == nullptr || !MayHoldArmiesFor(*neighbour, *country, tag, enemiesOnly))
       continue;
     for (CUnit* unit : neighbour->GetUnits())
@@ -456,7 +469,7 @@ bool CAIUnit::PlanAttacks(bool full)
     if (depot != nullptr)
     {
       float nearest = 1000000.0f;
-      for (const CProvince* border : m_EnemyBorderProvinces)
+      for (const CProvince* border : m_Kept->EnemyBorder(m_EnemyBorderProvinces))
       {
         const auto distance = static_cast<float>(depot->GetDistance(border->GetId()));
         farthest = std::max(farthest, distance);
@@ -468,20 +481,16 @@ bool CAIUnit::PlanAttacks(bool full)
 
   // --- Scoring ---
   CProvinceFloatList targets;
-  // The border provinces lie apart in memory: a cursor a few on asks for each first.
-  CList<CProvince*>::Node* borderAhead = m_EnemyBorderProvinces.GetHead();
-  for (int32_t skipped = 0; skipped < 4 && borderAhead != nullptr; ++skipped)
-    borderAhead = borderAhead->next;
+  // The border provinces lie apart in memory: each is asked for four on.
+  const std::vector<CProvince*>& border = m_Kept->EnemyBorder(m_EnemyBorderProvinces);
   // Each target's neighbours, in lists kept from one target to the next rather than allocated for each.
   std::vector<CProvince*> enemies;
   std::vector<CProvince*> friends;
-  for (CProvince* target : m_EnemyBorderProvinces)
+  for (size_t at = 0; at < border.size(); ++at)
   {
-    if (borderAhead != nullptr)
-    {
-      PrefetchProvinceHead(borderAhead->value);
-      borderAhead = borderAhead->next;
-    }
+    if (at + 4 < border.size())
+      PrefetchProvinceHead(border[at + 4]);
+    CProvince* target = border[at];
     if (!enemyHeld(target))
       continue;
     float score = 1.0f;
@@ -561,7 +570,7 @@ bool CAIUnit::PlanAttacks(bool full)
         if (ways < 3 && !sharedSea)
         {
           bool other = false;
-          for (const CProvince* elsewhere : m_EnemyBorderProvinces)
+          for (const CProvince* elsewhere : border)
           {
             if (other || elsewhere == target || elsewhere->GetOwnerArea() != target->GetOwnerArea() ||
                 !enemyHeld(elsewhere))

@@ -2,6 +2,7 @@
 // its areas need, the terrain of its front, the enemy fleets and convoys near it, its strategic targets and
 // invasion objectives, stored as its plan's minimum forces by command together with the plan's powers.
 #include "ai/aiunit.h"
+#include "ai/aiunitkept.h"
 
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
@@ -223,13 +224,16 @@ void CAIUnit::RecalcForceNeeds()
   // template's first members.
   std::vector<const CProvince*> fronts;
   fronts.reserve(static_cast<size_t>(m_OpsProvinces.GetSize() + m_EnemyBorderProvinces.GetSize()));
-  for (const CList<CProvince*>* list : {&m_OpsProvinces, &m_EnemyBorderProvinces})
-    for (const CProvince* province : *list)
-    {
-      if (const CProvinceTemplate* at = province != nullptr ? province->GetTemplate() : nullptr)
-        PrefetchLinesForRead(at, reinterpret_cast<const char*>(at) + 31);
-      fronts.push_back(province);
-    }
+  const auto gather = [&fronts](const CProvince* province)
+  {
+    if (const CProvinceTemplate* at = province != nullptr ? province->GetTemplate() : nullptr)
+      PrefetchLinesForRead(at, reinterpret_cast<const char*>(at) + 31);
+    fronts.push_back(province);
+  };
+  for (const CProvince* province : m_Kept->OpsArea(m_OpsProvinces))
+    gather(province);
+  for (const CProvince* province : m_Kept->EnemyBorder(m_EnemyBorderProvinces))
+    gather(province);
   for (const CProvince* province : fronts)
   {
     count(province);
@@ -332,7 +336,7 @@ void CAIUnit::RecalcForceNeeds()
     else
     {
       bool bordering = false;
-      for (const CProvince* border : m_EnemyBorderProvinces)
+      for (const CProvince* border : m_Kept->EnemyBorder(m_EnemyBorderProvinces))
         bordering = bordering || border->GetOwnerArea() == area;
       if (!bordering)
         invasion += strategy.CalcAreaDivisions(area);

@@ -304,6 +304,7 @@ void CAIUnit::UpdateUnitOpsArea(CTheatre* theatre)
           ids.push_back(id);
         }
     }
+  m_Kept->NoteOpsArea(m_OpsProvinces);
 
   Post(std::make_unique<CSetPlanOpsAreaCommand>(unit, ids, false));
   AnalyseOpsArea();
@@ -331,6 +332,7 @@ void CAIUnit::AdoptPlan(const CUnit& unit)
   m_AxisPlanned = true;
   m_OpsAreaDirty = false;
   m_OpsProvinces = unit.GetPlan().GetOpsArea();
+  m_Kept->NoteOpsArea(m_OpsProvinces);
   if (unit.GetUnitKind() == CUnit::KIND_THEATRE)
     CalcProtectAreas();
   AnalyseOpsArea();
@@ -340,6 +342,7 @@ void CAIUnit::AdoptPlan(const CUnit& unit)
 void CAIUnit::SetOpsArea(const CList<CProvince*>& provinces)
 {
   m_OpsProvinces = provinces;
+  m_Kept->NoteOpsArea(m_OpsProvinces);
   AnalyseOpsArea();
 }
 
@@ -679,6 +682,7 @@ bool CAIUnit::UpdateSubOpsArea()
             m_OpsProvinces.Append(province);
       }
     }
+    m_Kept->NoteOpsArea(m_OpsProvinces);
     std::vector<int32_t> ids;
     for (const CProvince* province : m_OpsProvinces)
       ids.push_back(province->GetId());
@@ -728,6 +732,7 @@ bool CAIUnit::UpdateSubOpsArea()
           }
       }
   }
+  m_Kept->NoteOpsArea(m_OpsProvinces);
   // An area found is posted on every call alike; an empty one only replaces an area the plan still has.
   if (plan.GetOpsArea().IsEmpty() && m_OpsProvinces.IsEmpty())
     return false;
@@ -775,10 +780,7 @@ void CAIUnit::CalcProtectAreas()
 
 void CAIUnit::NoteEnemyBorderChanged()
 {
-  std::vector<CProvince*>& dense = m_Kept->enemyBorder;
-  dense.clear();
-  for (CProvince* province : m_EnemyBorderProvinces)
-    dense.push_back(province);
+  SKeptReads::Refill(m_Kept->enemyBorder, m_EnemyBorderProvinces);
   ++m_Kept->enemyBorderVersion;
 }
 
@@ -791,12 +793,18 @@ void CAIUnit::AnalyseFront(const CList<CProvince*>& front)
     NoteEnemyBorderChanged();
     return;
   }
+  // Each neighbour is looked for among those found so far in their copy side by side, not in the list's nodes.
+  std::vector<CProvince*>& found = m_Kept->enemyBorder;
+  found.clear();
   for (const CProvince* province : front)
     ai::AnyLandNeighbourHolder(province, [&](int32_t id, const CCountryTag& controller)
     {
       if (!country->IsFriend(controller, false))
-        if (CProvince* neighbour = ProvinceById(id); !m_EnemyBorderProvinces.Contains(neighbour))
+        if (CProvince* neighbour = ProvinceById(id); !SKeptReads::Lists(found, neighbour))
+        {
           m_EnemyBorderProvinces.Append(neighbour);
+          found.push_back(neighbour);
+        }
       return false;
     });
   NoteEnemyBorderChanged();
@@ -1010,9 +1018,11 @@ void CAIUnit::CalcFrontWeights()
         }
     }
   }
+  m_Kept->NoteOpsArea(m_OpsProvinces);
 
   const auto front = static_cast<double>(m_OpsProvinces.GetSize());
-  for (CProvince* province : m_OpsProvinces)
+  const std::vector<CProvince*>& enemyBorder = m_Kept->EnemyBorder(m_EnemyBorderProvinces);
+  for (CProvince* province : m_Kept->OpsArea(m_OpsProvinces))
   {
     auto record = std::make_unique<CFrontRecord>();
     record->province = province;
@@ -1028,7 +1038,7 @@ void CAIUnit::CalcFrontWeights()
         hostile = true;
       if (country->IsAlliedOrCobelligerent(controller))
         ++allies;
-      else if (m_EnemyBorderProvinces.Contains(neighbour))
+      else if (SKeptReads::Lists(enemyBorder, neighbour))
         ++border;
       return false;
     });

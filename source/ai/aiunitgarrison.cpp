@@ -3,6 +3,7 @@
 // the front movement, lists are walked in their order and the first of equal scores wins, and every move goes
 // through the country AI.
 #include "ai/aiunit.h"
+#include "ai/aiunitkept.h"
 
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
@@ -297,7 +298,8 @@ void CAIUnit::WithdrawFromLostBattles()
     float spare;
     float value;
   };
-  for (CProvince* province : m_OpsProvinces)
+  const std::vector<CProvince*>& opsArea = m_Kept->OpsArea(m_OpsProvinces);
+  for (CProvince* province : opsArea)
   {
     if (province == nullptr || IsSupplySource(province) || province->GetFortLevel() > 2)
       continue;
@@ -340,7 +342,7 @@ void CAIUnit::WithdrawFromLostBattles()
           value += 100.0f;
           rear = true;
         }
-        else if (m_OpsProvinces.Contains(neighbour))
+        else if (SKeptReads::Lists(opsArea, neighbour))
         {
           value /= 100.0f;
           spare = 10.0f;

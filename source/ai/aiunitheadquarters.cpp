@@ -3,6 +3,7 @@
 // front at war; army headquarters are made or taken over for the divisions, and units re-attached to the nearest
 // headquarters with room. Candidates are walked in list order and the first of equal scores wins.
 #include "ai/aiunit.h"
+#include "ai/aiunitkept.h"
 
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
@@ -351,12 +352,13 @@ CProvince* CAIUnit::ChooseHQLocation(int32_t kind) const
   }
 
   float bestScore = -1.0f;
+  const std::vector<CProvince*>& opsArea = m_Kept->OpsArea(m_OpsProvinces);
   for (CProvince* candidate : *candidates)
   {
     bool inFront = false;
     bool adjacent = false;
     int64_t sum = 0;
-    for (const CProvince* front : m_OpsProvinces)
+    for (const CProvince* front : opsArea)
     {
       inFront = inFront || front == candidate;
       sum += candidate->GetDistanceTo(front);

@@ -3,6 +3,7 @@
 // the best candidate is the first of equal scores, so that the host's moves depend on the game alone. Every move
 // goes through the country AI; the garrison and reserve marks live in its records of this machine.
 #include "ai/aiunit.h"
+#include "ai/aiunitkept.h"
 
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
@@ -13,6 +14,7 @@
 #include "combat/combatant.h"
 #include "config/defines.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "country/reachmemo.h"
 #include "log/logcategories.h"
@@ -78,12 +80,18 @@ void InsertByWeight(std::vector<CFrontRecord*>& list, CFrontRecord* record)
 CString NameOf(const CUnit& unit) { return unit.GetName(); }
 
 // The ids of the listed provinces, sorted: a look-up by halving where the list would be walked.
-std::vector<int32_t> SortedIds(const CList<CProvince*>& provinces)
+// Each province lies apart: its id is asked for eight on.
+std::vector<int32_t> SortedIds(const std::vector<CProvince*>& provinces)
 {
   std::vector<int32_t> ids;
-  for (const CProvince* province : provinces)
-    if (province != nullptr)
+  ids.reserve(provinces.size());
+  for (size_t at = 0; at < provinces.size(); ++at)
+  {
+    if (at + 8 < provinces.size() && provinces[at + 8] != nullptr)
+      PrefetchForRead(provinces[at + 8]);
+    if (const CProvince* province = provinces[at])
       ids.push_back(province->GetId());
+  }
   std::sort(ids.begin(), ids.end());
   return ids;
 }
@@ -205,15 +213,21 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
   int32_t important = 0;
   // By place in the garrison values: taken as a target above.
   std::vector<bool> taken(m_GarrisonValues.size(), false);
+  const std::vector<CProvince*>& opsArea = m_Kept->OpsArea(m_OpsProvinces);
   for (size_t index = 0; index < m_GarrisonValues.size(); ++index)
   {
+    // Each record lies apart, and its province: as in the front's walk.
+    if (index + 4 < m_GarrisonValues.size())
+      PrefetchForRead(m_GarrisonValues[index + 4].get());
+    if (index + 2 < m_GarrisonValues.size() && m_GarrisonValues[index + 2]->province != nullptr)
+      PrefetchForRead(m_GarrisonValues[index + 2]->province);
     const std::unique_ptr<CFrontRecord>& record = m_GarrisonValues[index];
     const CProvince* province = record->province;
     if (record->weight < 20.0f || !ownHeld(province) || guardedByOther(province))
       continue;
     // The province's own fields before the walk of the area's list.
     if (province->GetPoints() < 10 && !IsSupplySource(province) &&
-        m_OpsProvinces.Contains(const_cast<CProvince*>(province)))
+        SKeptReads::Lists(opsArea, province))
       continue;
     InsertByWeight(targets, record.get());
     taken[index] = true;
@@ -234,8 +248,23 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     int32_t enemyAreaSize = 0;
     // The border's holders and the armies' countries, each asked once.
     ai::CFriendAnswers friends(*country);
-    for (const CProvince* border : m_EnemyBorderProvinces)
+    // Each border province's holder, area and owners of units asked for four on, its area and its owners' entries
+    // two on.
+    const std::vector<CProvince*>& list = m_Kept->EnemyBorder(m_EnemyBorderProvinces);
+    for (size_t at = 0; at < list.size(); ++at)
     {
+      if (at + 4 < list.size())
+      {
+        const char* ahead = reinterpret_cast<const char*>(list[at + 4]);
+        PrefetchLinesForRead(ahead, ahead + 127);
+        PrefetchForRead(&list[at + 4]->GetUnitOwners());
+      }
+      if (at + 2 < list.size())
+      {
+        PrefetchForRead(list[at + 2]->GetOwnerArea());
+        PrefetchForRead(list[at + 2]->GetUnitOwners().data());
+      }
+      const CProvince* border = list[at];
       if (friends.IsFriend(border->GetController()))
         continue;
       enemyUnits += ai::CountHostileArmiesIn(*border, friends);
@@ -404,7 +433,7 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
         if (!m_OpsProvinces.IsEmpty() && division->GetLocation() != nullptr)
         {
           int64_t sum = 0;
-          for (const CProvince* province : m_OpsProvinces)
+          for (const CProvince* province : m_Kept->OpsArea(m_OpsProvinces))
             sum += division->GetLocation()->GetDistanceTo(province);
           mean = static_cast<float>(sum) / static_cast<float>(m_OpsProvinces.GetSize()) + 10.0f;
         }
@@ -486,8 +515,14 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
 
   // The wanted counts by weight; what truncation leaves over is carried to the records wanting least.
   double carry = 0.0;
-  for (const std::unique_ptr<CFrontRecord>& record : front)
+  // The records lie apart, each province too: the record four on is asked for, and the province of the one two on.
+  for (size_t at = 0; at < front.size(); ++at)
   {
+    if (at + 4 < front.size())
+      PrefetchForRead(front[at + 4].get());
+    if (at + 2 < front.size() && front[at + 2]->province != nullptr)
+      PrefetchForRead(front[at + 2]->province);
+    const std::unique_ptr<CFrontRecord>& record = front[at];
     if (record->province == nullptr || !country->IsAlliedOrCobelligerent(record->province->GetController()))
       continue;
     record->assigned = 0;
@@ -865,7 +900,7 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, std::optional<std:
   if (!any)
   {
     if (!opsIds)
-      opsIds = SortedIds(m_OpsProvinces);
+      opsIds = SortedIds(m_Kept->OpsArea(m_OpsProvinces));
     if (!std::binary_search(opsIds->begin(), opsIds->end(), province->GetId()))
       return 0;
   }

@@ -209,7 +209,7 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
     if (memo != nullptr)
       memo->bordersRead = true;
     // Each border's area is asked for once its province has come: the province eight on, its area four on.
-    const std::vector<CProvince*>& list = m_Kept->enemyBorder;
+    const std::vector<CProvince*>& list = m_Kept->EnemyBorder(m_EnemyBorderProvinces);
     for (size_t at = 0; at < list.size(); ++at)
     {
       if (at + 8 < list.size())
@@ -429,6 +429,12 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
       {
         if (!at->valued)
         {
+          // The next post's province lies apart: its first lines, which the value reads, are asked for now.
+          if (at + 1 != last && !(at + 1)->valued)
+          {
+            const char* next = reinterpret_cast<const char*>((at + 1)->province);
+            PrefetchLinesForRead(next, next + 6 * 64 - 1);
+          }
           at->value = GetProvinceGarrisonValue(at->province, false);
           at->valued = true;
         }

@@ -3,6 +3,7 @@
 // provinces. The areas are walked in the order they were listed and the first of equal scores wins; counts per area
 // are looked up by area, never walked.
 #include "ai/aiunit.h"
+#include "ai/aiunitkept.h"
 
 #include "ai/ai.h"
 #include "ai/aineedsmemo.h"
@@ -871,7 +872,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
           const SUnitAIRecord* record = m_AI->FindUnitRecord(*army);
           if (record != nullptr && record->garrison)
             score *= 2.0f;
-          else if (m_OpsProvinces.Contains(const_cast<CProvince*>(heading)))
+          else if (SKeptReads::Lists(m_Kept->OpsArea(m_OpsProvinces), heading))
             score *= 0.25f;
         }
         if (score > bestScore)

@@ -3,6 +3,7 @@
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
 #include "core/integersqrt.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "map/adjacencyrecord.h"
 #include "map/adjacencywalk.h"
@@ -600,8 +601,17 @@ CProvince* CTheatre::FindHQProvince() const
   }
   int64_t best = 10000000;
   CProvince* result = nullptr;
+  // Each candidate lies apart: its infrastructure, template and controller (its first six lines) and its theatre
+  // id are asked for eight on.
+  const std::ptrdiff_t theatreIdAt = candidates.empty() ? 0 : PlaceIn(candidates[0], &candidates[0]->GetTheatreId());
   for (size_t place = 0; place < candidates.size(); ++place)
   {
+    if (place + 8 < candidates.size())
+    {
+      const char* ahead = reinterpret_cast<const char*>(candidates[place + 8]);
+      PrefetchLinesForRead(ahead, ahead + 6 * 64 - 1);
+      PrefetchForRead(ahead + theatreIdAt);
+    }
     CProvince* candidate = candidates[place];
     int64_t& keptSum = kept.sums[place];
     if (candidate->GetInfrastructure() < CFixedPoint::FromRaw(200) || !IsOwnId(candidate))

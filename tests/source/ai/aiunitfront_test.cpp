@@ -4,6 +4,7 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "ai/aiprogress.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
 #include "commands/plancommands.h"
@@ -29,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +238,51 @@ TEST_F(AIUnitFrontTest, AFrontAtWarWeighsItsSupplySourceAboveThePlainProvinceAnd
   agent.GetUnit()->GetPlan().SetStance(3);
   agent.SetOpsArea(Provinces({6, 8}));
   EXPECT_EQ(agent.FindFrontRecord(6)->weight - agent.FindFrontRecord(8)->weight, 5.0f);
+}
+
+// An army headquarters is placed by the area of operations as the agent holds it after each way of writing it:
+// given, worked out from the theatre, taken from a save, each answered as by an agent that was only ever given that
+// area (one that kept a copy of an earlier area would place it by that one).
+TEST_F(AIUnitFrontTest, TheHeadquartersIsPlacedByTheAreaOfOperationsAfterEveryWriteOfIt)
+{
+  CAIUnit& agent = Agent("EGT");
+  agent.GetUnit()->GetPlan().SetStance(2);
+  const auto restored = [&agent](const std::vector<int32_t>& ops)
+  {
+    SSavedAgent saved;
+    agent.SaveProgress(saved);
+    saved.unit = CID();
+    saved.front[SSavedAgent::FRONT_OPS] = ops;
+    agent.RestoreProgress(saved);
+  };
+  const struct
+  {
+    const char* name;
+    std::function<void()> write;
+    std::vector<int32_t> area;
+  } steps[] = {
+      {"given", [&] { agent.SetOpsArea(Provinces({7})); }, {7}},
+      {"worked out from the theatre", [&] { agent.UpdateUnitOpsArea(&Theatre("EGT")); }, {6, 8}},
+      {"taken from a save", [&] { restored({7}); }, {7}},
+      {"given again", [&] { agent.SetOpsArea(Provinces({8, 6})); }, {8, 6}},
+      {"taken from a save again", [&] { restored({6}); }, {6}},
+      {"worked out again", [&] { agent.UpdateUnitOpsArea(&Theatre("EGT")); }, {6, 8}},
+  };
+  std::vector<int32_t> chosen;
+  for (const auto& step : steps)
+  {
+    SCOPED_TRACE(step.name);
+    step.write();
+    ASSERT_EQ(Ids(agent.GetOpsProvinces()), step.area);
+    CAIUnit& fresh = Agent("EGT");
+    fresh.SetOpsArea(agent.GetOpsProvinces());
+    const CProvince* placed = agent.ChooseHQLocation(CUnit::KIND_ARMY);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed, fresh.ChooseHQLocation(CUnit::KIND_ARMY));
+    chosen.push_back(placed->GetId());
+  }
+  std::sort(chosen.begin(), chosen.end());
+  EXPECT_GT(std::unique(chosen.begin(), chosen.end()) - chosen.begin(), 1) << "the area decides the place";
 }
 
 // At peace, with 3 line divisions along 10 front provinces, the bonus goes to the 4th, 7th and 10th; records of equal
