@@ -641,10 +641,36 @@ bool IsWrittenBareId(int32_t id)
   }
 }
 
+// A string record that lies whole in the memory file, its text within what a token keeps, becomes the token where
+// it lies, as ReadToken reads it but without copying the text twice; answers its length, 0 (nothing read) for any
+// other record.
+int32_t TakeStringRecord(MemoryFile& memory, ScriptToken& token)
+{
+  int32_t rest = 0;
+  const uint8_t* at = memory.GetRest(rest);
+  if (rest < 4 || (at[0] | at[1] << 8) != TOKEN_STRING)
+    return 0;
+  const int32_t length = at[2] | at[3] << 8;
+  if (length > ScriptToken::MAX_TEXT || length > rest - 4)
+    return 0;
+  token.SetType(TOKEN_STRING);
+  token.SetText(reinterpret_cast<const char*>(at + 4), static_cast<size_t>(length));
+  memory.Pass(4 + length);
+  return 4 + length;
+}
 } // namespace
 
 bool BinaryLexer::ReadNext()
 {
+  // The records of fixed length were tried inline; most others of a save are its strings.
+  if (m_TakesInPlace)
+    if (const int32_t length = TakeStringRecord(*m_Memory, m_Token); length > 0)
+    {
+      m_RecordStart = m_Offset;
+      m_Offset += static_cast<uint32_t>(length);
+      m_LastResult = true;
+      return true;
+    }
   const bool result = ReadToken();
   m_LastResult = result;
   if (result)

@@ -297,7 +297,17 @@ bool ScriptReader::ReadString(CString& out, bool allowNewlines)
 
 bool ScriptReader::ReadBool(bool& out) { return Value().ToBool(out) || Malformed(Value()); }
 
-bool ScriptReader::ReadInt(int32_t& out) { return Value().ToIntChecked(out) || Malformed(Value()); }
+bool ScriptReader::ReadInt(int32_t& out)
+{
+  // Most numbers of a binary save arrive held as values: their low 32 bits, as the conversion keeps them.
+  const ScriptToken& value = Value();
+  if (value.m_Held == ScriptToken::HELD_INTEGER)
+  {
+    out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value.m_Integer)));
+    return true;
+  }
+  return value.ToIntChecked(out) || Malformed(value);
+}
 
 bool ScriptReader::ReadUInt(uint32_t& out) { return Value().ToUnsignedChecked(out) || Malformed(Value()); }
 
@@ -393,7 +403,17 @@ bool ScriptReader::ConvertFixedPoint(const ScriptToken& token, CFixedPoint& out,
   return converted || (record && Malformed(token));
 }
 
-bool ScriptReader::ReadFixedPoint(CFixedPoint& out) { return ConvertFixedPoint(Value(), out, true); }
+bool ScriptReader::ReadFixedPoint(CFixedPoint& out)
+{
+  // The raw value of a binary save's number, as ConvertFixedPoint takes it, without its calls.
+  const ScriptToken& value = Value();
+  if (m_Binary && value.m_Held == ScriptToken::HELD_INTEGER)
+  {
+    out = CFixedPoint::FromRaw(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value.m_Integer))));
+    return true;
+  }
+  return ConvertFixedPoint(value, out, true);
+}
 
 bool ScriptReader::ReadFixedPoint64(CFixedPoint64& out)
 {

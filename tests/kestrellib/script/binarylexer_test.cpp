@@ -348,3 +348,49 @@ TEST(BinaryForm, RandomBytesNeverReadOutOfBounds)
     EXPECT_LE(tokens, bytes.size() / 2);
   }
 }
+
+// Whoever reads the records keeps spans of the file by its position (the headless game's token spans): after each
+// token, taken at once or first peeked, the memory file stands right after its record, whether the record was read
+// in place or, near the end, by the general path; a peek's second take moves nothing.
+TEST(BinaryForm, TheFileStandsRightAfterEachRecordReadOrPeeked)
+{
+  const std::vector<ScriptToken> tokens = {
+      NAME, EQUALS, ScriptToken::FromString("Iron"), ScriptToken(TOKEN_OPEN_BLOCK, "{"), ScriptToken::FromInt(-7),
+      ScriptToken::FromUnsigned(4000000000u), ScriptToken(TOKEN_DECIMAL, "2.5"), ScriptToken::FromBool(true),
+      ScriptToken::FromFixedPoint64(CFixedPoint64::FromRaw(-9000000000LL)), ScriptToken(KEYWORD_ID, "id"),
+      ScriptToken(TOKEN_CLOSE_BLOCK, "}"), NAME, EQUALS, ScriptToken::FromInt(3), ScriptToken::FromBool(false)};
+  // Each record alone is shorter than the longest fixed one: read by the general path, it tells what to expect.
+  std::vector<SToken> expected;
+  std::vector<size_t> ends;
+  std::string bytes;
+  for (const ScriptToken& token : tokens)
+  {
+    const std::string record = Write({token});
+    const std::vector<SToken> alone = Read(record);
+    ASSERT_EQ(alone.size(), 1u) << Hex(record);
+    expected.push_back(alone[0]);
+    bytes += record;
+    ends.push_back(bytes.size());
+  }
+  for (const bool peekFirst : {false, true})
+  {
+    SCOPED_TRACE(peekFirst ? "peeked first" : "taken at once");
+    MemoryFile* file = MemoryOf(bytes);
+    BinaryLexer lexer(file, true);
+    for (size_t i = 0; i < tokens.size(); ++i)
+    {
+      if (peekFirst)
+      {
+        EXPECT_EQ(lexer.PeekTokenType(), expected[i].type) << i;
+        EXPECT_EQ(static_cast<size_t>(file->GetPosition()), ends[i]) << i;
+      }
+      ASSERT_TRUE(lexer.NextToken()) << i;
+      EXPECT_EQ((SToken{lexer.GetToken().GetType(), lexer.GetToken().GetText()}), expected[i]) << i;
+      EXPECT_EQ(static_cast<size_t>(file->GetPosition()), ends[i]) << i;
+      EXPECT_EQ(lexer.GetOpenBlockCount(), i >= 3 && i < 10 ? 1 : 0) << i;
+    }
+    EXPECT_FALSE(lexer.NextToken());
+    EXPECT_FALSE(lexer.IsBad());
+    EXPECT_EQ(static_cast<size_t>(file->GetPosition()), bytes.size());
+  }
+}

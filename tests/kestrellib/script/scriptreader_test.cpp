@@ -2,6 +2,8 @@
 
 #include "core/byteblob.h"
 #include "core/date.h"
+#include "files/memoryfile.h"
+#include "script/lexer.h"
 #include "script/id.h"
 #include "script/keywords.h"
 #include "support/scriptio.h"
@@ -330,6 +332,53 @@ TEST(ScriptReader, FixedPointInTextAndBinary)
   reader = AtFirstMember(binary, true);
   EXPECT_TRUE(reader->ReadFixedPoint(value));
   EXPECT_EQ(value.GetRaw(), 1500);
+}
+
+// A binary number is held as its value; the integer and thousandths reads must give what its text gives to the
+// general conversion, as a member's value and as a list element, whatever kind of record brought it.
+TEST(ScriptReader, BinaryNumbersReadAsTheirTextReads)
+{
+  const ScriptToken values[] = {
+      ScriptToken::FromInt(-7),
+      ScriptToken::FromInt(INT32_MIN),
+      ScriptToken::FromUnsigned(4000000000u),
+      ScriptToken::FromFixedPoint64(CFixedPoint64::FromRaw(-9000000001LL)),
+      ScriptToken(TOKEN_DECIMAL, "2.5"),
+      ScriptToken(TOKEN_DECIMAL, "-1.75"),
+      ScriptToken::FromString("12"),
+  };
+  for (const ScriptToken& value : values)
+    for (const bool member : {true, false})
+    {
+      SCOPED_TRACE(std::string(value.GetText()) + (member ? " as a member" : " as a list element"));
+      CByteBlob bytes;
+      {
+        MemoryFile file(&bytes, true, FileStream::TYPE_BINARY, false);
+        if (member)
+        {
+          WriteBinaryToken(file, ScriptToken(KEYWORD_NAME, "name"));
+          WriteBinaryToken(file, ScriptToken(TOKEN_EQUALS, "="));
+        }
+        WriteBinaryToken(file, value);
+        // Far from the end, as most records of a save lie.
+        for (int i = 0; i < 4; ++i)
+          WriteBinaryToken(file, ScriptToken(TOKEN_CLOSE_BLOCK, "}"));
+      }
+      const std::string binary(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+      int32_t expected = 99;
+      const bool converts = [&]
+      {
+        auto reader = AtFirstMember(binary, true);
+        const ScriptToken& read = member ? reader->GetValueToken() : reader->GetKeyToken();
+        return ScriptToken(TOKEN_STRING, read.GetText()).ToIntChecked(expected);
+      }();
+      int32_t integer = 99;
+      EXPECT_EQ(AtFirstMember(binary, true)->ReadInt(integer), converts);
+      EXPECT_EQ(integer, expected);
+      CFixedPoint thousandths = CFixedPoint::FromRaw(99);
+      EXPECT_EQ(AtFirstMember(binary, true)->ReadFixedPoint(thousandths), converts);
+      EXPECT_EQ(thousandths.GetRaw(), expected);
+    }
 }
 
 TEST(ScriptReader, FixedPoint64InText)
