@@ -230,8 +230,11 @@ void CUnitRoster::AskAheadForWalk() const
 {
   if (m_Keys.empty())
     return;
-  PrefetchLinesForRead(m_Keys.data(), m_Keys.data() + std::min<size_t>(m_Keys.size(), 32) - 1);
-  PrefetchForRead(m_Entries.data());
+  // The first 64 units' orders, keys and entries: 8, 4 and 24 lines.
+  const size_t count = std::min<size_t>(m_Keys.size(), 64);
+  PrefetchLinesForRead(m_Keys.data(), m_Keys.data() + count - 1);
+  PrefetchLinesForRead(m_Orders.data(), m_Orders.data() + count - 1);
+  PrefetchLinesForRead(m_Entries.data(), reinterpret_cast<const char*>(m_Entries.data() + count) - 1);
 }
 
 CUnitRoster::SFleet CUnitRoster::MakeFleet(const CUnit& unit)
