@@ -201,6 +201,8 @@ protected:
     ASSERT_NO_FATAL_FAILURE(program.ClickButton(LOGIN_BUTTON, "Log in", program.Crop(login, LOGIN_BUTTON)));
     program.m_Display->MovePointer(program.ScreenX(IDLE_X), program.ScreenY(IDLE_Y));
     lobby = program.ExpectWindowBecomes("endtoend/lobby_main.png", &LOBBY_WINDOW, SHOWN_BOUND);
+    // What follows happens in the lobby: without it each later wait would only sit out its bound.
+    ASSERT_FALSE(HasFailure()) << "the lobby did not open";
   }
 
   static void Say(CProgramOnScreen& program, const std::string& text) { program.SayInto(CHAT_EDIT, text); }
@@ -468,6 +470,7 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
     return ReadFile(m_ServerFolder / "output.txt").find("ann creates game") != std::string::npos;
   })) << "the server heard of no game";
   const SImage annAlone = m_Game.ExpectWindowBecomes("endtoend/lobby_room_ann_alone.png", &ROOM_PLAYERS, SHOWN_BOUND);
+  ASSERT_FALSE(HasFailure()) << "ann's room did not open";
 
   // bob's game list lists it; its row and Join take him into her room.
   ASSERT_NO_FATAL_FAILURE(m_Second.ClickButton(GAME_REFRESH_BUTTON, "the game list's Refresh",
@@ -483,6 +486,7 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
   m_Second.m_Display->MovePointer(m_Second.ScreenX(IDLE_X), m_Second.ScreenY(IDLE_Y));
   m_Game.ExpectWindowBecomes("endtoend/lobby_room_ann_with_bob.png", &ROOM_PLAYERS, SHOWN_BOUND);
   m_Second.ExpectWindowBecomes("endtoend/lobby_room_bob_with_ann.png", &ROOM_PLAYERS, SHOWN_BOUND);
+  ASSERT_FALSE(HasFailure()) << "the rooms do not list both players";
 
   // ann's save: loaded on her machine, sent to bob's, which keeps it in its save folder.
   const SImage annRoom = m_Game.CaptureWindow();
