@@ -201,6 +201,8 @@ protected:
     ASSERT_NO_FATAL_FAILURE(program.ClickButton(LOGIN_BUTTON, "Log in", program.Crop(login, LOGIN_BUTTON)));
     program.m_Display->MovePointer(program.ScreenX(IDLE_X), program.ScreenY(IDLE_Y));
     lobby = program.ExpectWindowBecomes("endtoend/lobby_main.png", &LOBBY_WINDOW, SHOWN_BOUND);
+    // What follows happens in the lobby: without it each later wait would only sit out its bound.
+    ASSERT_FALSE(HasFailure()) << "the lobby did not open";
   }
 
   static void Say(CProgramOnScreen& program, const std::string& text) { program.SayInto(CHAT_EDIT, text); }
@@ -449,10 +451,12 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
   // The ended program's window gone first: the new start's is then the only one to find.
   ASSERT_TRUE(WaitUntil([&] { return !m_Game.m_Display->FindWindowOfClass("kestrel"); })) << "the window stays";
   m_Game.StartGame(KESTREL_DATA_DIR, ports);
+  // bob goes to the lobby while her program starts: the start waits for nothing of his.
+  SImage annLobby, bobLobby;
+  ASSERT_NO_FATAL_FAILURE(LogIn(m_Second, bobMenu, "bob", "hidden", bobLobby));
   ASSERT_NO_FATAL_FAILURE(m_Game.WaitForTheMenu(START_BOUND, annMenu));
 
   // ann announces her game; the server's answer opens her setup room.
-  SImage annLobby, bobLobby;
   ASSERT_NO_FATAL_FAILURE(LogIn(m_Game, annMenu, "ann", "secret", annLobby));
   ASSERT_NO_FATAL_FAILURE(
       m_Game.ClickButton(CREATE_GAME_BUTTON, "Create game", m_Game.Crop(annLobby, CREATE_GAME_BUTTON)));
@@ -466,9 +470,9 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
     return ReadFile(m_ServerFolder / "output.txt").find("ann creates game") != std::string::npos;
   })) << "the server heard of no game";
   const SImage annAlone = m_Game.ExpectWindowBecomes("endtoend/lobby_room_ann_alone.png", &ROOM_PLAYERS, SHOWN_BOUND);
+  ASSERT_FALSE(HasFailure()) << "ann's room did not open";
 
   // bob's game list lists it; its row and Join take him into her room.
-  ASSERT_NO_FATAL_FAILURE(LogIn(m_Second, bobMenu, "bob", "hidden", bobLobby));
   ASSERT_NO_FATAL_FAILURE(m_Second.ClickButton(GAME_REFRESH_BUTTON, "the game list's Refresh",
                                                m_Second.Crop(bobLobby, GAME_REFRESH_BUTTON)));
   m_Second.m_Display->MovePointer(m_Second.ScreenX(IDLE_X), m_Second.ScreenY(IDLE_Y));
@@ -482,6 +486,7 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
   m_Second.m_Display->MovePointer(m_Second.ScreenX(IDLE_X), m_Second.ScreenY(IDLE_Y));
   m_Game.ExpectWindowBecomes("endtoend/lobby_room_ann_with_bob.png", &ROOM_PLAYERS, SHOWN_BOUND);
   m_Second.ExpectWindowBecomes("endtoend/lobby_room_bob_with_ann.png", &ROOM_PLAYERS, SHOWN_BOUND);
+  ASSERT_FALSE(HasFailure()) << "the rooms do not list both players";
 
   // ann's save: loaded on her machine, sent to bob's, which keeps it in its save folder.
   const SImage annRoom = m_Game.CaptureWindow();
@@ -556,12 +561,13 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
   // machines, her plus key takes it step by step to the fastest on both (a day passes within a few seconds, not in
   // the quarter of a minute or more of the step before), and her Pause key stops it, on both at one hour, until a
   // new day has come. Every hour's tick carries the host's checksums, and the client's first ping of a day
-  // its state checksum of the day before, for the machines to compare.
+  // its state checksum of the day before, for the machines to compare. The speed indicator shows the clock let go;
+  // the dates, which the slowest speed moves only after five seconds, are looked at once it runs at the fastest.
   const SImage annPaused = m_Game.CaptureWindow();
   const SImage bobPaused = m_Second.CaptureWindow();
   m_Game.m_Display->TapKey(XK_Pause);
-  ASSERT_TRUE(m_Game.WaitForChange(TOPBAR_DATE, annPaused, LOADING)) << "ann's clock does not run";
-  ASSERT_TRUE(m_Second.WaitForChange(TOPBAR_DATE, bobPaused, LOADING)) << "bob's clock does not run";
+  ASSERT_TRUE(m_Game.WaitForChange(TOPBAR_SPEED, annPaused, LOADING)) << "ann's clock is not let go";
+  ASSERT_TRUE(m_Second.WaitForChange(TOPBAR_SPEED, bobPaused, LOADING)) << "bob's clock is not let go";
   for (int step = 0; step < 4; ++step)
   {
     const SImage annSpeed = m_Game.CaptureWindow();
@@ -570,6 +576,8 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
     ASSERT_TRUE(m_Game.WaitForChange(TOPBAR_SPEED, annSpeed)) << "ann's speed stays at step " << step;
     ASSERT_TRUE(m_Second.WaitForChange(TOPBAR_SPEED, bobSpeed)) << "bob's speed stays at step " << step;
   }
+  ASSERT_TRUE(m_Game.WaitForChange(TOPBAR_DATE, annPaused, LOADING)) << "ann's clock does not run";
+  ASSERT_TRUE(m_Second.WaitForChange(TOPBAR_DATE, bobPaused, LOADING)) << "bob's clock does not run";
   std::string annDate, bobDate;
   for (int round = 0; annDate.empty() || DayOf(annDate) == 1; ++round)
   {
@@ -580,7 +588,8 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
       m_Game.m_Display->TapKey(XK_Pause);
       ASSERT_TRUE(m_Game.WaitForChange(TOPBAR_DATE, annStopped, LOADING)) << "ann's clock does not run";
     }
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    // At the fastest speed a day takes under a second; a slower machine's day takes more rounds.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     const size_t annPauses = LinesWith(m_Game, "time.log", PAUSED_AT).size();
     const size_t bobPauses = LinesWith(m_Second, "time.log", PAUSED_AT).size();
     m_Game.m_Display->TapKey(XK_Pause);

@@ -101,6 +101,8 @@ protected:
                                                m_Host.Crop(naming, NAMING_OK_BUTTON)));
     m_Host.m_Display->MovePointer(m_Host.ScreenX(IDLE_X), m_Host.ScreenY(IDLE_Y));
     m_Host.ExpectWindowBecomes("endtoend/room_host_alone.png", &PLAYERS, SHOWN_BOUND);
+    // No later step can pass without the room: each of their waits would only sit out its bound.
+    ASSERT_FALSE(HasFailure()) << "the host's room did not open";
   }
 
   // The client's road from the network menu: join by address, the loopback typed in, and the confirming click. Where
@@ -118,10 +120,12 @@ protected:
   }
 
   // Both rooms list both players: the host's row of the client has the kick and ban buttons, the client's rows none.
+  // The steps after it need both players there.
   void ExpectBothInTheRoom()
   {
     m_Host.ExpectWindowBecomes("endtoend/room_host_two_players.png", &PLAYERS, SHOWN_BOUND);
     m_Client.ExpectWindowBecomes("endtoend/room_client_two_players.png", &PLAYERS, SHOWN_BOUND);
+    ASSERT_FALSE(HasFailure()) << "the rooms do not list both players";
   }
 
   // Both programs started, one hosting, the other joined as "Bea": both rooms list both players.

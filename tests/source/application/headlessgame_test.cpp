@@ -1262,7 +1262,9 @@ namespace
 {
 // The generated large world (tools/mapgen, about 10,900 provinces and 300 countries), copied once for the test
 // program into a folder of its own that goes at the program's end: from the one the build wrote beside the
-// program (the tests run in the build folder), or written afresh where there is none.
+// program (the tests run in the build folder), or written afresh where there is none. The games only read it, so
+// the copy links the build's files where it can: removing nine thousand copied files took a busy disk some twenty
+// seconds at each program's end.
 class CLargeWorld
 {
 public:
@@ -1280,7 +1282,16 @@ private:
     std::filesystem::remove_all(m_Folder);
     const std::filesystem::path built = std::filesystem::absolute("largeworld_" + std::to_string(SCALE));
     if (std::filesystem::exists(std::filesystem::path(built) += ".written"))
-      std::filesystem::copy(built, m_Folder, std::filesystem::copy_options::recursive);
+    {
+      using std::filesystem::copy_options;
+      std::error_code unlinked;
+      std::filesystem::copy(built, m_Folder, copy_options::recursive | copy_options::create_hard_links, unlinked);
+      if (unlinked)
+      {
+        std::filesystem::remove_all(m_Folder);
+        std::filesystem::copy(built, m_Folder, copy_options::recursive);
+      }
+    }
     else
       WriteWorld(m_Folder, SCALE);
   }

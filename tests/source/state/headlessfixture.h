@@ -708,6 +708,10 @@ private:
                                                    CVersion());
       // Frames back to back: a poll waits a millisecond for the other machine, not a frame's length.
       options.session->GetConnection()->SetServiceTimeout(1);
+      // The transport gives up on a peer not heard from for 30-60 s, which a machine that a heavily loaded one
+      // leaves waiting for its turn can be: stretched by the load as the test's own bounds are.
+      options.session->SetTimeoutScale(
+          static_cast<uint32_t>((UnderLoad(std::chrono::milliseconds(1000)).count() + 999) / 1000));
       CHeadlessGame game(std::move(options));
       if (!game.IsLoaded())
       {
