@@ -201,6 +201,8 @@ TEST_F(RoomTest, TwoProgramsListBothPlayersShareTheChatAndTheHostKicksAndBans)
   m_Host.ExpectWindowBecomes("endtoend/room_host_alone.png", &PLAYERS, SHOWN_BOUND);
   // The client is cut off as a kicked one is; it learns of the ban when it tries again.
   ASSERT_TRUE(m_Client.WaitForChange(DIALOG, inTheRoom, SHOWN_BOUND)) << "no dialog after the ban";
+  // The first changed frame may not yet be the whole dialog: the agree button's look is taken from the finished one.
+  m_Client.ExpectWindowBecomes("endtoend/room_client_kicked.png", &DIALOG, SHOWN_BOUND);
   ASSERT_NO_FATAL_FAILURE(LeaveThroughTheDialog());
   ASSERT_NO_FATAL_FAILURE(Join(m_Client.CaptureWindow()));
   m_Client.ExpectWindowBecomes("endtoend/room_refused.png", &CONNECT_LINES, SHOWN_BOUND);
