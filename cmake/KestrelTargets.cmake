@@ -17,6 +17,20 @@ function(kestrel_add_library name dir)
   add_library(${name} ${KESTREL_LIBRARY_KIND} ${sources})
   # No <name>_EXPORTS macro: the libraries share one precompiled header, which a macro of their own would void.
   set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+  if(KESTREL_LTO_ACTIVE)
+    # Both forms, so only the programs named by kestrel_link_optimised pay for the whole-program link.
+    target_compile_options(${name} PRIVATE -flto=auto -ffat-lto-objects)
+  endif()
+endfunction()
+
+# Links target with link-time optimisation over the libraries' objects when the build makes them for it. Such a
+# link runs its optimiser on every core, so they take turns rather than several at once.
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS kestrel_optimised_link=1)
+function(kestrel_link_optimised target)
+  if(KESTREL_LTO_ACTIVE)
+    target_link_options(${target} PRIVATE -flto=auto)
+    set_target_properties(${target} PROPERTIES JOB_POOL_LINK kestrel_optimised_link)
+  endif()
 endfunction()
 
 # One layer of the engine: a static library of the folder kestrellib/<folder> that sees its own headers and
