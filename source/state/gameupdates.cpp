@@ -555,18 +555,14 @@ void CGameState::DailyUpdate()
         PrefetchForRead(&unit.GetChildren());
         PrefetchLinesForRead(&unit.GetSubUnits(), &unit.GetPlan());
       }
-      // What those lines point to: the order, the kept needs, and the parent's lines the leader's factor reads.
+      // What those lines point to: the order and the kept needs. The parents the leader's factor reads are shared
+      // by many units and mostly at hand: asking for theirs as well cost more than it saved.
       for (const size_t last = std::min(tallied.End(index) + TALLY_UNIT_NEAR, tallied.Count()); near < last; ++near)
       {
         const CUnit& unit = tallied[near];
         PrefetchForRead(unit.GetOrder());
         if (!unit.GetSubUnits().empty())
           PrefetchForRead(&unit.GetConsumptionMemo());
-        if (const CUnit* parent = unit.GetParent())
-        {
-          PrefetchForRead(&parent->GetChildren());
-          PrefetchLinesForRead(&parent->GetSubUnits(), &parent->GetPlan());
-        }
       }
       CProvince* province = m_Provinces[index];
       if (province == nullptr)
