@@ -120,6 +120,81 @@ void ForEachProvinceEconomy(CProvince* const* provinces, size_t count, Step&& st
       step(*provinces[i]);
   }
 }
+
+// Lists the units each province's supply tally reads, in its order (the province's own, then those of its air
+// base and of its naval base), a few provinces ahead of the tally, so that the tally can ask for the lines of the
+// units it comes to next. Only the lists' nodes are read here; the provinces' lines and their lists' first nodes
+// are asked for further ahead.
+class CTalliedUnits
+{
+public:
+  explicit CTalliedUnits(const std::vector<CProvince*>& provinces) : m_Provinces(provinces)
+  {
+    m_Units.clear();
+    m_Ends.resize(provinces.size());
+  }
+
+  // Lists every province before `end`.
+  void ListUpTo(size_t end)
+  {
+    const size_t count = m_Provinces.size();
+    for (end = std::min(end, count); m_Listed < end; ++m_Listed)
+    {
+      if (CProvince* ahead = Ahead(16))
+        PrefetchLines(ahead, 6);
+      if (CProvince* ahead = Ahead(11))
+        for (const CUnitBaseProvince* base : {&ahead->GetAirBase(), &ahead->GetNavalBase()})
+          PrefetchForRead(&base->GetUnits());
+      // Each list's first three nodes, one a stage: most provinces hold no more.
+      if (CProvince* ahead = Ahead(6))
+        ForEachList(*ahead, [](const CList<CUnit*>& units) { PrefetchForRead(units.GetHead()); });
+      if (CProvince* ahead = Ahead(4))
+        ForEachList(*ahead, [](const CList<CUnit*>& units)
+        {
+          if (const auto* node = units.GetHead())
+            PrefetchForRead(node->next);
+        });
+      if (CProvince* ahead = Ahead(2))
+        ForEachList(*ahead, [](const CList<CUnit*>& units)
+        {
+          if (const auto* node = units.GetHead(); node != nullptr && node->next != nullptr)
+            PrefetchForRead(node->next->next);
+        });
+      if (CProvince* province = m_Provinces[m_Listed])
+        ForEachList(*province, [this](const CList<CUnit*>& units)
+        {
+          for (const CUnit* unit : units)
+            m_Units.push_back(unit);
+        });
+      m_Ends[m_Listed] = m_Units.size();
+    }
+  }
+  // Where the listed units of the province at `index` end; listed already.
+  size_t End(size_t index) const { return m_Ends[index]; }
+  size_t Count() const { return m_Units.size(); }
+  const CUnit& operator[](size_t at) const { return *m_Units[at]; }
+
+private:
+  CProvince* Ahead(size_t places) const
+  {
+    return m_Listed + places < m_Provinces.size() ? m_Provinces[m_Listed + places] : nullptr;
+  }
+  template <typename Step> static void ForEachList(CProvince& province, Step&& step)
+  {
+    step(province.GetUnits());
+    step(province.GetAirBase().GetUnits());
+    step(province.GetNavalBase().GetUnits());
+  }
+
+  const std::vector<CProvince*>& m_Provinces;
+  size_t m_Listed = 0;
+  // Kept from day to day: the day allocates nothing.
+  static thread_local std::vector<const CUnit*> m_Units;
+  static thread_local std::vector<size_t> m_Ends;
+};
+
+thread_local std::vector<const CUnit*> CTalliedUnits::m_Units;
+thread_local std::vector<size_t> CTalliedUnits::m_Ends;
 } // namespace
 
 void ShareOutTheDaysWorkers(const CGameState& state)
@@ -457,64 +532,37 @@ void CGameState::DailyUpdate()
         Trace("CProvince::SwapDrawnPools", province->GetId());
         province->SwapDrawnPools(std::binary_search(stocks.begin(), stocks.end(), province));
       }
-    // Each province's tally reads its unit list, its bases' lists and the units on them: misses one after the
-    // other, on lines no earlier step of the day brought in. The links are asked for in stages, each from
-    // addresses an earlier stage brought in; the calls and their order are those of the plain loop.
-    // A unit's consumption reads each of its sub-units (their first five lines): those of a province's first two
-    // units are asked for in stages too, each unit's sub-unit list, then the list's entries, then the sub-units.
-    constexpr size_t TALLY_FAR = 24;
-    constexpr size_t TALLY_MIDDLE = 14;
-    constexpr size_t TALLY_NEAR = 6;
-    constexpr size_t TALLY_SECOND_UNIT = 3;
-    constexpr size_t TALLY_SUBUNIT_LIST = 2;
-    constexpr size_t TALLY_SUBUNITS = 1;
-    // The province's first units, their nodes asked for in the earlier stages.
-    const auto unitsAt = [this, provinceCount = m_Provinces.size()](size_t at, std::array<const CUnit*, 2>& units)
-    {
-      units = {nullptr, nullptr};
-      if (at >= provinceCount || m_Provinces[at] == nullptr)
-        return;
-      const CList<CUnit*>::Node* node = m_Provinces[at]->GetUnits().GetHead();
-      for (size_t slot = 0; slot < units.size() && node != nullptr; ++slot, node = node->next)
-        units[slot] = node->value;
-    };
-    std::array<const CUnit*, 2> units;
+    // Each province's tally reads its units one after the other, every unit a few misses on lines no earlier step
+    // of the day brought in, and reaches them through list nodes. The lists are walked first, their nodes only,
+    // into one array in the tally's order; the tally then asks for each unit's lines a few units ahead, in stages,
+    // each from addresses an earlier stage brought in. The calls and their order are those of the plain loop.
     const size_t provinceCount = m_Provinces.size();
+    CTalliedUnits tallied(m_Provinces);
+    constexpr size_t TALLY_LISTED_AHEAD = 8;
+    constexpr size_t TALLY_UNIT_FAR = 24;
+    constexpr size_t TALLY_UNIT_NEAR = 10;
+    size_t far = 0;
+    size_t near = 0;
     for (size_t index = 0; index < provinceCount; ++index)
     {
-      unitsAt(index + TALLY_SECOND_UNIT, units);
-      if (units[1] != nullptr)
-        PrefetchForRead(&units[1]->GetSubUnits());
-      unitsAt(index + TALLY_SUBUNIT_LIST, units);
-      for (const CUnit* unit : units)
-        if (unit != nullptr)
-          PrefetchForRead(unit->GetSubUnits().data());
-      unitsAt(index + TALLY_SUBUNITS, units);
-      for (const CUnit* unit : units)
-        if (unit != nullptr)
-          for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
-            PrefetchLines(subUnit.get(), 5);
-      if (index + TALLY_FAR < provinceCount && m_Provinces[index + TALLY_FAR] != nullptr)
-        PrefetchLines(m_Provinces[index + TALLY_FAR], 6);
-      if (index + TALLY_MIDDLE < provinceCount && m_Provinces[index + TALLY_MIDDLE] != nullptr)
+      tallied.ListUpTo(index + TALLY_LISTED_AHEAD + 1);
+      // The unit's order, kind and owner, parent, and its sub-unit list, stamp, memo and leader.
+      for (const size_t last = std::min(tallied.End(index) + TALLY_UNIT_FAR, tallied.Count()); far < last; ++far)
       {
-        CProvince& ahead = *m_Provinces[index + TALLY_MIDDLE];
-        PrefetchForRead(ahead.GetUnits().GetHead());
-        PrefetchForRead(&ahead.GetAirBase().GetUnits());
-        PrefetchForRead(&ahead.GetNavalBase().GetUnits());
+        const CUnit& unit = tallied[far];
+        PrefetchLinesForRead(&unit.GetPath(), &unit.GetStartDate());
+        PrefetchLinesForRead(reinterpret_cast<const char*>(&unit.GetOwner()) - 10, &unit.GetOwner());
+        PrefetchForRead(&unit.GetChildren());
+        PrefetchLinesForRead(&unit.GetSubUnits(), &unit.GetPlan());
       }
-      if (index + TALLY_NEAR < provinceCount && m_Provinces[index + TALLY_NEAR] != nullptr)
+      // What those lines point to: the order and the kept needs. The parents the leader's factor reads are shared
+      // by many units and mostly at hand: asking for theirs as well cost more than it saved.
+      for (const size_t last = std::min(tallied.End(index) + TALLY_UNIT_NEAR, tallied.Count()); near < last; ++near)
       {
-        CProvince& ahead = *m_Provinces[index + TALLY_NEAR];
-        if (const CList<CUnit*>::Node* node = ahead.GetUnits().GetHead())
-        {
-          PrefetchForRead(&node->value->GetOwner());
-          PrefetchForRead(&node->value->GetStandingFlags() + 1);
-          PrefetchForRead(&node->value->GetSubUnits());
-          PrefetchForRead(node->next);
-        }
-        for (CUnitBaseProvince* base : {&ahead.GetAirBase(), &ahead.GetNavalBase()})
-          PrefetchForRead(base->GetUnits().GetHead());
+        const CUnit& unit = tallied[near];
+        PrefetchForRead(unit.GetOrder());
+        if (!unit.GetSubUnits().empty())
+          PrefetchForRead(&unit.GetConsumptionMemo());
       }
       CProvince* province = m_Provinces[index];
       if (province == nullptr)
