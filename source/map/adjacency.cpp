@@ -27,6 +27,7 @@ void CMap::CreateProvinces()
   CConvoyRouteStamps::NoteWorld();
   m_Provinces.clear();
   m_Templates.clear();
+  m_Centres.clear();
   const int32_t count = GetProvinceCount();
   m_Templates.reserve(static_cast<size_t>(count));
   for (int32_t id = 0; id < count; ++id)

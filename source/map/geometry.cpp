@@ -7,6 +7,7 @@
 #include "ingame/ingameidler.h"
 #include "map/dynamicheap.h"
 #include "map/map.h"
+#include "map/map_local.h"
 #include "map/provincetemplate.h"
 #include "scene/renderview.h"
 
@@ -33,11 +34,17 @@ int64_t WrappedDifference(int32_t x1, int32_t x2, int32_t width)
 }
 
 // 16 × (dx² + dy²). Maps wider than 11,585 pixels leave the 32-bit range, so it is kept in 64 bits.
+int64_t QuarterPixelsSquared(CPoint<int32_t> first, CPoint<int32_t> second, int32_t width)
+{
+  const int64_t dx = WrappedDifference(first.x, second.x, width);
+  const int64_t dy = int64_t{first.y} - second.y;
+  return (dx * dx + dy * dy) * 16;
+}
+
 int64_t QuarterPixelsSquared(const CProvinceTemplate& first, const CProvinceTemplate& second, int32_t width)
 {
-  const int64_t dx = WrappedDifference(first.GetCenterX(), second.GetCenterX(), width);
-  const int64_t dy = int64_t{first.GetCenterY()} - second.GetCenterY();
-  return (dx * dx + dy * dy) * 16;
+  return QuarterPixelsSquared(CPoint<int32_t>(first.GetCenterX(), first.GetCenterY()),
+                              CPoint<int32_t>(second.GetCenterX(), second.GetCenterY()), width);
 }
 
 // One wrap of a coordinate into 0 .. size - 1: a coordinate more than a size away stays outside.
@@ -51,22 +58,49 @@ template <typename T> T WrapOnce(T value, int32_t size)
 }
 } // namespace
 
+void CMap::KeepCentres()
+{
+  m_CentresSerial = g_ProvinceCentreSerial.load(std::memory_order_relaxed);
+  m_Centres.resize(m_Templates.size());
+  for (size_t id = 0; id < m_Templates.size(); ++id)
+    m_Centres[id] = {m_Templates[id]->GetCenterX(), m_Templates[id]->GetCenterY()};
+}
+
+// The centres of two provinces: the templates are scattered over the heap, the copy is not.
+bool CMap::FindCentres(int32_t first, int32_t second, CPoint<int32_t>& a, CPoint<int32_t>& b) const
+{
+  const size_t count = m_Centres.size();
+  if (count != 0 && m_CentresSerial == g_ProvinceCentreSerial.load(std::memory_order_relaxed))
+  {
+    if (first < 0 || second < 0 || static_cast<size_t>(first) >= count || static_cast<size_t>(second) >= count)
+      return false;
+    a = m_Centres[static_cast<size_t>(first)];
+    b = m_Centres[static_cast<size_t>(second)];
+    return true;
+  }
+  const CProvinceTemplate* firstTemplate = GetTemplate(first);
+  const CProvinceTemplate* secondTemplate = GetTemplate(second);
+  if (firstTemplate == nullptr || secondTemplate == nullptr)
+    return false;
+  a = {firstTemplate->GetCenterX(), firstTemplate->GetCenterY()};
+  b = {secondTemplate->GetCenterX(), secondTemplate->GetCenterY()};
+  return true;
+}
+
 int32_t CMap::GetProvinceDistanceSquared(int32_t first, int32_t second) const
 {
-  const CProvinceTemplate* a = GetTemplate(first);
-  const CProvinceTemplate* b = GetTemplate(second);
-  if (a == nullptr || b == nullptr)
+  CPoint<int32_t> a, b;
+  if (!FindCentres(first, second, a, b))
     return 0;
-  return static_cast<int32_t>(std::min<int64_t>(QuarterPixelsSquared(*a, *b, m_Width), INT32_MAX));
+  return static_cast<int32_t>(std::min<int64_t>(QuarterPixelsSquared(a, b, m_Width), INT32_MAX));
 }
 
 int32_t CMap::GetProvinceDistance(int32_t first, int32_t second) const
 {
-  const CProvinceTemplate* a = GetTemplate(first);
-  const CProvinceTemplate* b = GetTemplate(second);
-  if (a == nullptr || b == nullptr)
+  CPoint<int32_t> a, b;
+  if (!FindCentres(first, second, a, b))
     return 0;
-  return static_cast<int32_t>(IntegerSqrt(QuarterPixelsSquared(*a, *b, m_Width)));
+  return static_cast<int32_t>(IntegerSqrt(QuarterPixelsSquared(a, b, m_Width)));
 }
 
 int64_t CMap::GetNavalDistanceIndex(int32_t first, int32_t second, int32_t count)

@@ -109,6 +109,7 @@ void CMap::ClearLoadedTables()
   // The provinces and templates first: they point into the other tables.
   m_Provinces.clear();
   m_Templates.clear();
+  m_Centres.clear();
   m_ControllerIndices.clear();
   m_OwnerIndices.clear();
   m_UnitCounts.clear();

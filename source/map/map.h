@@ -295,6 +295,9 @@ public:
   // Distances between the provinces' centres in quarter pixels, x wrapping around the map.
   int32_t GetProvinceDistanceSquared(int32_t first, int32_t second) const;
   int32_t GetProvinceDistance(int32_t first, int32_t second) const;
+  // Copies the templates' centres side by side for the distances, once they are computed; a centre computed
+  // later leaves the copy unused until the next call.
+  void KeepCentres();
   // The table position of two sea indices among count.
   static int64_t GetNavalDistanceIndex(int32_t first, int32_t second, int32_t count);
   // The length of the shortest sea route, 0 without one; a port stands for its sea zone.
@@ -509,6 +512,10 @@ private:
   std::vector<std::unique_ptr<CRegion>> m_Regions;
   std::array<CList<CRegion*>, REGION_BUCKET_COUNT> m_RegionIndex;
   std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
+  bool FindCentres(int32_t first, int32_t second, CPoint<int32_t>& a, CPoint<int32_t>& b) const;
+  // The templates' centres by id, as they stood at the centre serial m_CentresSerial (KeepCentres).
+  std::vector<CPoint<int32_t>> m_Centres;
+  uint64_t m_CentresSerial = 0;
   CInGameIdler* m_Idler = nullptr;
   int32_t m_SeaIndexCount = 0;
   std::vector<uint16_t> m_NavalDistances;

@@ -6,6 +6,7 @@
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -23,6 +24,9 @@ bool ReadProvinceId(ScriptReader& reader, int32_t& id);
 
 // A serial no map of the process had before (CMap::GetGraphSerial).
 uint64_t NextGraphSerial();
+
+// Moves with every centre a template computes: a map's copy of the centres holds while it is unchanged.
+inline std::atomic<uint64_t> g_ProvinceCentreSerial{1};
 
 // A member on its own in a list: no "=" after it.
 inline bool IsListElement(const ScriptReader& reader) { return reader.GetEqualsToken().IsType(TOKEN_NONE); }

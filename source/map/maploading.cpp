@@ -96,6 +96,7 @@ void CMap::Initialise()
 
   for (const auto& provinceTemplate : m_Templates)
     provinceTemplate->CalculateCenter();
+  KeepCentres();
   ReadPositions();
 
   if (m_Rebuilding)

@@ -7,6 +7,7 @@
 #include "economy/building.h"
 #include "log/logcategories.h"
 #include "map/map.h"
+#include "map/map_local.h"
 #include "map/provinceunitstacks.h"
 #include "map/terrain.h"
 #include "province/hourwalk.h"
@@ -108,6 +109,7 @@ void CProvinceTemplate::CountPixel(int32_t x, int32_t y)
 
 void CProvinceTemplate::CalculateCenter()
 {
+  g_ProvinceCentreSerial.fetch_add(1, std::memory_order_relaxed);
   const int32_t width = m_BoundingBox[2];
   const int32_t height = m_BoundingBox[3];
   m_CenterX = width / 2 + m_BoundingBox[0];

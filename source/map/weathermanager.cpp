@@ -1,6 +1,7 @@
 #include "map/weathermanager.h"
 
 #include "config/defines.h"
+#include "core/prefetch.h"
 #include "core/random.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
@@ -381,8 +382,15 @@ bool CWeatherManager::Replay(const SPressureGraph::STrace& trace)
   if (!trace.replayable || trace.raises.empty())
     return false;
   SPressureGraph& graph = m_Graph;
-  for (const SPressureGraph::STrace::SCheck& check : trace.checks)
+  // The checks read weathers all over the map, one miss each: those a few checks on are asked for first.
+  constexpr size_t AHEAD = 6;
+  const SPressureGraph::STrace::SCheck* const checks = trace.checks.data();
+  const size_t checkCount = trace.checks.size();
+  for (size_t index = 0; index < checkCount; ++index)
   {
+    if (index + AHEAD < checkCount)
+      PrefetchForRead(graph.weathers[static_cast<size_t>(checks[index + AHEAD].id)]);
+    const SPressureGraph::STrace::SCheck& check = checks[index];
     const int64_t pressure = ReadPressure(check.id);
     if (pressure < check.low || pressure >= check.high)
       return false;

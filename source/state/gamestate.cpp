@@ -987,10 +987,26 @@ void CGameState::UpdateProvinceValues()
 void CGameState::UpdateConvoyAreas()
 {
   std::vector<CConvoy*>& convoys = m_ConvoyLists.StartInputs();
-  for (const CCountry* country : m_Countries)
+  // Every hour reads two members of each of hundreds of large country records, one miss each: the members of a
+  // country a few on are asked for first, and the convoy list of the next but one, whose record is then in.
+  const size_t countryCount = m_Countries.size();
+  constexpr size_t RECORD_AHEAD = 6;
+  constexpr size_t LIST_AHEAD = 2;
+  for (size_t index = 0; index < countryCount; ++index)
+  {
+    if (index + RECORD_AHEAD < countryCount && m_Countries[index + RECORD_AHEAD] != nullptr)
+    {
+      const CCountry& ahead = *m_Countries[index + RECORD_AHEAD];
+      PrefetchForRead(&ahead.GetOwnedProvinces());
+      PrefetchForRead(&ahead.GetConvoyList());
+    }
+    if (index + LIST_AHEAD < countryCount && m_Countries[index + LIST_AHEAD] != nullptr)
+      PrefetchForRead(m_Countries[index + LIST_AHEAD]->GetConvoyList().data());
+    const CCountry* country = m_Countries[index];
     if (country != nullptr && !country->GetOwnedProvinces().IsEmpty())
       for (const std::unique_ptr<CConvoy>& convoy : country->GetConvoyList())
         convoys.push_back(convoy.get());
+  }
   // Most hours change no route, port or area: the walk of every route through its provinces is then spared.
   if (m_ConvoyLists.AreListsCurrent())
     return;

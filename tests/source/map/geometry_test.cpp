@@ -49,6 +49,56 @@ TEST(GeometryTest, DistancesWrapAroundTheSideEdges)
   EXPECT_EQ(map.GetProvinceDistance(1, 3), IntegerSqrt(16 * (9 + 1)));
 }
 
+// The distances read a copy of the centres; a centre computed after the copy must be the one they measure, and a
+// map made anew must not answer from the centres of the one before.
+TEST(GeometryTest, DistancesFollowCentresComputedAfterTheyWereKept)
+{
+  CMap map;
+  std::vector<std::string> rows(6, std::string(20, '0'));
+  rows[1][2] = '1';
+  rows[1][6] = '2';
+  MapTestAccess::Build(map, 3, {}, rows);
+  MapTestAccess::CalculateCenters(map);
+  ASSERT_EQ(map.GetProvinceDistance(1, 2), 16);
+
+  struct SCase
+  {
+    const char* what;
+    int32_t box[4];
+    int32_t distance;
+  };
+  const SCase cases[] = {
+      {"moved three pixels down", {6, 4, 1, 1}, IntegerSqrt(16 * (16 + 9))},
+      {"moved onto the other", {2, 1, 1, 1}, 0},
+      {"moved back", {6, 1, 1, 1}, 16},
+  };
+  for (const SCase& c : cases)
+  {
+    CProvinceTemplate& second = *map.GetTemplate(2);
+    second.SetPixelExtent(1, c.box);
+    second.CalculateCenter();
+    EXPECT_EQ(map.GetProvinceDistance(1, 2), c.distance) << c.what;
+    EXPECT_EQ(map.GetProvinceDistance(2, 1), c.distance) << c.what;
+    EXPECT_EQ(map.GetProvinceDistanceSquared(1, 2), c.distance * c.distance) << c.what;
+    map.KeepCentres();
+    EXPECT_EQ(map.GetProvinceDistance(1, 2), c.distance) << c.what << ", kept";
+  }
+  for (const int32_t outside : {-1, 3, 1000})
+  {
+    EXPECT_EQ(map.GetProvinceDistance(1, outside), 0) << outside;
+    EXPECT_EQ(map.GetProvinceDistanceSquared(outside, 1), 0) << outside;
+  }
+
+  // Made anew: every template starts at the origin until its centre is computed.
+  rows.assign(6, std::string(20, '0'));
+  rows[2][3] = '1';
+  rows[5][3] = '2';
+  MapTestAccess::Build(map, 3, {}, rows);
+  EXPECT_EQ(map.GetProvinceDistance(1, 2), 0);
+  MapTestAccess::CalculateCenters(map);
+  EXPECT_EQ(map.GetProvinceDistance(1, 2), 12);
+}
+
 // Sea zones 3, 4 and 5 in a row, 6 cut off; 1 a port on zone 3, 2 land without a port. An empty column
 // keeps 5 from meeting 1 and 2 across the side edges.
 class NavalDistanceTest : public ::testing::Test

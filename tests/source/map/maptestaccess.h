@@ -97,6 +97,7 @@ struct MapTestAccess
   {
     for (int32_t id = 0; id < map.GetProvinceCount(); ++id)
       map.GetTemplate(id)->CalculateCenter();
+    map.KeepCentres();
   }
 
   // A region at the position of the region list (the end for a position past it).
