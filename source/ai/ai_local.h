@@ -60,4 +60,14 @@ struct CTorAI::SPassMemos
   // BalanceFleets: the navies without an agent of their own, in list order, each with its ships counted.
   SStamp freeFleetsStamp;
   std::vector<std::pair<const CUnit*, SFleetShips>> freeFleets;
+  // AssignTheatreTargets: the sea index of each naval base of a theatre, in its list's order, under the list's
+  // version (unique over all theatres) and the map read; one for each naval agent of the last hand-out. The
+  // bases' levels are read every day: they move without the list.
+  struct SBaseSeas
+  {
+    uint64_t basesVersion = 0;
+    const void* map = nullptr;
+    std::vector<int32_t> seas;
+  };
+  std::vector<SBaseSeas> baseSeas;
 };

@@ -5,6 +5,8 @@
 // phases turn them into missions.
 #include "ai/ai.h"
 
+#include "ai/ai_local.h"
+
 #include "ai/aiinvasion.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
@@ -28,6 +30,7 @@
 #include "core/prefetch.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -258,12 +261,44 @@ void CTorAI::AssignTheatreTargets()
   const CSeaDistances distances;
   std::vector<SNavalAgent> navalAgents;
   std::vector<std::shared_ptr<SReachMemo>> memos;
+  // The bases' seas as the last hand-out found them, where the theatre's list is as it was: a base's sea lies in
+  // its map template, a wait of its own after the list node's and the province's.
+  std::vector<SPassMemos::SBaseSeas> keptSeas = std::move(m_PassMemos->baseSeas);
+  std::vector<SPassMemos::SBaseSeas>& baseSeas = m_PassMemos->baseSeas;
+  baseSeas.clear();
+  const void* const map = GetMap();
   for (CAIUnit* unitAI : m_UnitAIs)
     if (const CTheatre* theatre = unitAI->GetTheatre(); theatre != nullptr && !theatre->GetNavalBases().IsEmpty())
     {
+      const std::vector<CProvince*>& provinces = theatre->GetNavalBasesInOrder();
+      const uint64_t version = theatre->GetNavalBasesVersion();
+      const auto sameList = [version, map](const SPassMemos::SBaseSeas& entry)
+      { return entry.basesVersion == version && entry.map == map; };
+      if (const auto listed = std::find_if(baseSeas.begin(), baseSeas.end(), sameList); listed != baseSeas.end())
+        baseSeas.push_back(*listed);
+      else if (const auto kept = std::find_if(keptSeas.begin(), keptSeas.end(), sameList); kept != keptSeas.end())
+      {
+        baseSeas.push_back(std::move(*kept));
+        kept->basesVersion = 0;
+      }
+      else
+      {
+        SPassMemos::SBaseSeas found{version, map, {}};
+        for (const CProvince* base : provinces)
+          found.seas.push_back(distances.SeaIndexOf(base->GetId()));
+        baseSeas.push_back(std::move(found));
+      }
+      const std::vector<int32_t>& seas = baseSeas.back().seas;
+#ifndef NDEBUG
+      // A list change the version missed fails every test that hands out fleets after it.
+      assert(seas.size() == provinces.size());
+      for (size_t at = 0; at < provinces.size(); ++at)
+        assert(seas[at] == distances.SeaIndexOf(provinces[at]->GetId()));
+#endif
       std::vector<SNavalBase> bases;
-      for (const CProvince* base : theatre->GetNavalBases())
-        bases.push_back({distances.SeaIndexOf(base->GetId()), base->GetNavalBaseLevel().Get()});
+      bases.reserve(provinces.size());
+      for (size_t at = 0; at < provinces.size(); ++at)
+        bases.push_back({seas[at], provinces[at]->GetNavalBaseLevel().Get()});
       const auto same = [&bases](const std::shared_ptr<SReachMemo>& memo) { return memo->bases == bases; };
       std::shared_ptr<SReachMemo> memo;
       if (const auto kept = std::find_if(memos.begin(), memos.end(), same); kept != memos.end())
@@ -364,7 +399,7 @@ void CTorAI::AssignTheatreTargets()
           const CProvince* at = CCurrentGameState::GetInstance()->GetProvince(step);
           if (at == nullptr)
             continue;
-          for (const CProvince* base : theatre->GetNavalBases())
+          for (const CProvince* base : theatre->GetNavalBasesInOrder())
             if (const float d = NavalDistance(*base, *at); d < CONVOY_REACH)
             {
               levels += base->GetNavalBaseLevel().Get();
@@ -450,7 +485,7 @@ void CTorAI::AssignTheatreTargets()
       continue;
     for (CAIUnit* unitAI : m_UnitAIs)
       if (const CTheatre* theatre = unitAI->GetTheatre())
-        for (const CProvince* base : theatre->GetNavalBases())
+        for (const CProvince* base : theatre->GetNavalBasesInOrder())
           if (NavalDistance(*base, *zone) <= FLEET_REACH && CanPassBetween(*country, *base, *zone))
           {
             unitAI->GetTargets().raidedZones.push_back(zone->GetId());

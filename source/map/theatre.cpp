@@ -200,7 +200,9 @@ void CTheatre::RebuildProvinces()
     if (province->GetOwnerArea() != nullptr && province->GetOwnerArea()->IsValid() &&
         province->GetNavalBaseLevel().GetTruncated() >= 1)
       InsertByNavalBase(m_NavalBases, province);
+  NoteNavalBasesChanged();
   m_AreaGeneration = s_AreaGeneration - 1;
+  ++m_AreasEdits;
   RefreshAreas();
 }
 
@@ -232,7 +234,10 @@ void CTheatre::RefreshAreas() const
 void CTheatre::AddArea(COwnerArea* area)
 {
   if (area != nullptr && !m_Areas.Contains(area))
+  {
     m_Areas.Append(area);
+    ++m_AreasEdits;
+  }
 }
 
 void CTheatre::RebuildFront()
@@ -393,14 +398,26 @@ bool CTheatre::SharesFrontWith(const CTheatre& other, bool potentialEnemiesOnly)
 
 COwnerArea* CTheatre::GetLargestArea() const
 {
+  const CList<COwnerArea*>& areas = GetAreas();
+  // A locked list is not refreshed and may hold removed entries: asked afresh.
+  const bool keep = !areas.IsLocked();
+  if (keep && m_LargestArea != nullptr && m_LargestAreaGeneration == s_AreaGeneration &&
+      m_LargestAreaEdits == m_AreasEdits)
+    return m_LargestArea;
   COwnerArea* largest = CNullOwnerArea::GetInstance();
   int32_t most = -1;
-  for (COwnerArea* area : GetAreas())
+  for (COwnerArea* area : areas)
     if (area->GetProvinceCount() > most)
     {
       most = area->GetProvinceCount();
       largest = area;
     }
+  if (keep)
+  {
+    m_LargestArea = largest;
+    m_LargestAreaGeneration = s_AreaGeneration;
+    m_LargestAreaEdits = m_AreasEdits;
+  }
   return largest;
 }
 
@@ -501,7 +518,9 @@ void CTheatre::TakeOver(CTheatre& other)
     if (area != nullptr)
       m_Areas.Append(area);
   m_AreaGeneration = other.m_AreaGeneration;
+  ++m_AreasEdits;
   m_NavalBases = other.m_NavalBases;
+  NoteNavalBasesChanged();
   m_Priority = other.m_Priority;
   m_Weight = other.m_Weight;
 }
@@ -516,7 +535,9 @@ void CTheatre::TakeContentsOf(CTheatre& other)
   other.m_AllProvinces.RemoveAll();
   other.NoteProvincesChanged();
   other.m_Areas.RemoveAll();
+  ++other.m_AreasEdits;
   other.m_NavalBases.RemoveAll();
+  other.NoteNavalBasesChanged();
   other.m_Hot = false;
   other.m_Priority = CFixedPoint();
   other.m_Weight = CFixedPoint();
@@ -555,6 +576,18 @@ int32_t CTheatre::GetFrontDistance(const CProvince* province) const
       if (const CProvince* own = ProvinceOf(id))
         nearest = std::min(nearest, own->GetDistanceTo(province));
   return nearest;
+}
+
+const std::vector<CProvince*>& CTheatre::GetNavalBasesInOrder() const
+{
+  if (m_NavalBasesInOrderVersion != m_NavalBasesVersion)
+  {
+    m_NavalBasesInOrder.clear();
+    for (CProvince* province : m_NavalBases)
+      m_NavalBasesInOrder.push_back(province);
+    m_NavalBasesInOrderVersion = m_NavalBasesVersion;
+  }
+  return m_NavalBasesInOrder;
 }
 
 const std::vector<CProvince*>& CTheatre::GetAllProvincesInOrder() const

@@ -67,15 +67,21 @@ public:
     RefreshAreas();
     return m_Areas;
   }
+  // A caller may change the list through this one: the kept largest area no longer holds.
   CList<COwnerArea*>& GetAreas()
   {
     RefreshAreas();
+    ++m_AreasEdits;
     return m_Areas;
   }
   // Owner areas were made, removed or changed their provinces.
   static void NoteAreasChanged() { ++s_AreaGeneration; }
   // Naval bases of level 1 or more, highest first.
   const CList<CProvince*>& GetNavalBases() const { return m_NavalBases; }
+  // The same side by side, valid until the list next changes; the version moves with every change of the list,
+  // never to a value another theatre had. The bases' levels are the provinces' own and move without it.
+  const std::vector<CProvince*>& GetNavalBasesInOrder() const;
+  uint64_t GetNavalBasesVersion() const { return m_NavalBasesVersion; }
   // The areas of the theatre's provinces, in order of first appearance, and its naval bases.
   void RebuildProvinces();
   void AddArea(COwnerArea* area);
@@ -151,6 +157,7 @@ public:
 private:
   bool IsOwnId(const CProvince* province) const;
   void NoteProvincesChanged() { m_ProvincesVersion = ++s_ProvincesEdits; }
+  void NoteNavalBasesChanged() { m_NavalBasesVersion = ++s_ProvincesEdits; }
 
   CList<CProvince*> m_Provinces;
   CList<CProvince*> m_KeyProvinces;
@@ -169,7 +176,17 @@ private:
   mutable uint64_t m_AreaGeneration = 0;
   static inline uint64_t s_AreaGeneration = 0;
   static inline uint64_t s_ProvincesEdits = 0;
+  // Moved by every change of m_Areas but the refresh, which the area generation stands for.
+  uint64_t m_AreasEdits = 0;
+  // GetLargestArea's last answer, under the area generation and m_AreasEdits it was found at (every sort only
+  // asks for it again, and each area's count is a wait of its own).
+  mutable COwnerArea* m_LargestArea = nullptr;
+  mutable uint64_t m_LargestAreaGeneration = 0;
+  mutable uint64_t m_LargestAreaEdits = 0;
   CList<CProvince*> m_NavalBases;
+  uint64_t m_NavalBasesVersion = ++s_ProvincesEdits;
+  mutable std::vector<CProvince*> m_NavalBasesInOrder;
+  mutable uint64_t m_NavalBasesInOrderVersion = 0;
   CFixedPoint m_Priority;
   CFixedPoint m_Weight;
   bool m_Carried = false;

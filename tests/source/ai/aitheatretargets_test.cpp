@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,3 +149,70 @@ TEST_F(AITheatreTargetsTest, SeaZonesOfRaidsOnTheSidesConvoysGoToTheTheatreOnceA
   CCurrentGameState::GetInstance()->GetCombatManager().GetHistory().Clear();
 }
 } // namespace
+
+// The theatre's naval bases side by side, and the hand-out that reads them, between the changes of the list: each
+// change moves the list's version, and a base's level moves the list only through a rebuild.
+TEST_F(AITheatreTargetsTest, TheHandOutReadsTheNavalBasesAsTheTheatreListsThemAfterEveryChange)
+{
+  CTheatre& theatre = Theatre();
+  CProvince& eastgate = *theatre.GetNavalBases().GetHeadData();
+  ASSERT_EQ(theatre.GetNavalBases().GetSize(), 1);
+  // Another province of the theatre that can hold a naval base.
+  CProvince* other = nullptr;
+  CFixedPoint otherLevel;
+  for (CProvince* province : theatre.GetAllProvinces())
+    if (province != &eastgate && other == nullptr && province->GetOwnerArea() != nullptr &&
+        province->GetOwnerArea()->IsValid())
+    {
+      otherLevel = province->GetNavalBaseLevel();
+      province->SetNavalBaseLevel(CFixedPoint(3));
+      if (province->GetNavalBaseLevel() == CFixedPoint(3))
+        other = province;
+    }
+  ASSERT_NE(other, nullptr);
+  const CUnit* enemy = FleetOf("DUN");
+  ASSERT_NE(enemy, nullptr);
+  CAIUnit& agent = Agent(true);
+  const CFixedPoint level = eastgate.GetNavalBaseLevel();
+  const auto ids = [](const auto& provinces)
+  {
+    std::vector<int32_t> listed;
+    for (const CProvince* province : provinces)
+      listed.push_back(province->GetId());
+    return listed;
+  };
+  const struct
+  {
+    const char* name;
+    std::function<void()> change;
+    std::vector<int32_t> bases;
+    bool targets;
+  } steps[] = {
+      {"a base built, the list as it was", [] {}, {eastgate.GetId()}, true},
+      {"the list rebuilt with it", [&] { theatre.RebuildProvinces(); }, {other->GetId(), eastgate.GetId()}, true},
+      {"both below a level", [&] {
+         other->SetNavalBaseLevel(CFixedPoint::FromRaw(500));
+         eastgate.SetNavalBaseLevel(CFixedPoint::FromRaw(400));
+       }, {other->GetId(), eastgate.GetId()}, false},
+      {"the list rebuilt without them", [&] { theatre.RebuildProvinces(); }, {}, false},
+      {"the first base back and the list rebuilt", [&] {
+         eastgate.SetNavalBaseLevel(level);
+         theatre.RebuildProvinces();
+       }, {eastgate.GetId()}, true},
+  };
+  m_AI->AssignTheatreTargets();
+  for (const auto& step : steps)
+  {
+    SCOPED_TRACE(step.name);
+    const uint64_t before = theatre.GetNavalBasesVersion();
+    const std::vector<int32_t> listed = ids(theatre.GetNavalBases());
+    step.change();
+    EXPECT_EQ(ids(theatre.GetNavalBases()), step.bases);
+    EXPECT_EQ(ids(theatre.GetNavalBasesInOrder()), step.bases);
+    EXPECT_TRUE(theatre.GetNavalBasesVersion() != before || step.bases == listed);
+    m_AI->AssignTheatreTargets();
+    EXPECT_EQ(agent.GetTargets().enemyFleets, step.targets ? std::vector<CID>{enemy->GetId()} : std::vector<CID>{});
+  }
+  other->SetNavalBaseLevel(otherLevel);
+  theatre.RebuildProvinces();
+}

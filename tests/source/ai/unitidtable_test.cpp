@@ -105,3 +105,56 @@ TEST(UnitIdTableTest, EveryEntryIsFoundAfterAnyMixOfAddsAndErases)
         ASSERT_EQ(table.Find(CRecords::Key(1, number)), nullptr) << "step " << step;
   }
 }
+
+// Units whose numbers lie far apart, each alone among its neighbours' numbers, and units that fill one run of
+// numbers: taking out the last entry around a number and adding others again finds every entry left, on whatever
+// type, and none taken out.
+TEST(UnitIdTableTest, EntriesFarApartAndCloseTogetherAreFoundAfterTheirNeighboursLeave)
+{
+  CProvinces table;
+  std::map<uint64_t, int32_t> model;
+  int32_t value = 0;
+  const auto add = [&](uint64_t key)
+  {
+    table[key] = ++value;
+    model[key] = value;
+  };
+  const auto erase = [&](uint64_t key)
+  {
+    table.Erase(key);
+    model.erase(key);
+  };
+  const auto check = [&](const char* stage)
+  {
+    SCOPED_TRACE(stage);
+    ASSERT_EQ(table.Size(), model.size());
+    for (const auto& [key, kept] : model)
+    {
+      ASSERT_NE(table.Find(key), nullptr) << CProvinces::NumberOf(key);
+      EXPECT_EQ(*table.Find(key), kept);
+    }
+  };
+  uint32_t draw = 777;
+  std::vector<uint64_t> far;
+  for (int32_t count = 0; count < 1000; ++count)
+  {
+    draw = draw * 1103515245u + 12345u;
+    far.push_back(CProvinces::Key(draw >> 31, (draw >> 6) & 0xffffffu));
+    add(far.back());
+  }
+  for (uint32_t number = 100000; number < 100200; ++number)
+    add(CProvinces::Key(4, number));
+  check("made");
+  for (size_t at = 0; at < far.size(); at += 3)
+    erase(far[at]);
+  for (uint32_t number = 100064; number < 100128; ++number)
+    erase(CProvinces::Key(4, number));
+  check("taken out");
+  for (size_t at = 0; at < far.size(); at += 3)
+    EXPECT_EQ(table.Find(far[at]), nullptr);
+  EXPECT_EQ(table.Find(CProvinces::Key(4, 100100)), nullptr);
+  for (uint32_t step = 0; step < 300; ++step)
+    add(CProvinces::Key(3, step * 131 + 7));
+  add(CProvinces::Key(4, 100100));
+  check("added again");
+}

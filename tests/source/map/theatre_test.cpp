@@ -400,3 +400,42 @@ TEST_F(TheatreTest, TheProvincesSideBySideFollowEveryChangeOfTheList)
     EXPECT_NE(theatre.GetProvincesVersion(), other.GetProvincesVersion());
   }
 }
+
+// Every write of the list, through the theatre or through the list it hands out, between two questions: a kept
+// largest area that missed one answers with the area before it.
+//  1  2  3  4  5
+TEST_F(TheatreTest, TheLargestAreaFollowsEveryWriteOfTheAreas)
+{
+  Draw(5, 1, {}, {});
+  Build("AAABB");
+  CTheatre& theatre = Theatre('B', {4});
+  CTheatre& other = Theatre('A', {1});
+  theatre.RebuildProvinces();
+  other.RebuildProvinces();
+  COwnerArea* const large = AreaOf(1);
+  COwnerArea* const small = AreaOf(4);
+  ASSERT_EQ(large->GetProvinceCount(), 3);
+  ASSERT_EQ(small->GetProvinceCount(), 2);
+  const struct
+  {
+    const char* name;
+    std::function<void()> change;
+    COwnerArea* largest;
+  } steps[] = {
+      {"the rebuild", [] {}, small},
+      {"an area added", [&] { theatre.AddArea(large); }, large},
+      {"the provinces rebuilt", [&] { theatre.RebuildProvinces(); }, small},
+      {"the list emptied from outside", [&] { theatre.GetAreas().RemoveAll(); }, CNullOwnerArea::GetInstance()},
+      {"an area appended from outside", [&] { theatre.GetAreas().Append(small); }, small},
+      {"the other taken over", [&] { theatre.TakeOver(other); }, large},
+      {"the other's provinces rebuilt", [&] { theatre.RebuildProvinces(); }, large},
+      {"its contents handed on", [&] { other.TakeContentsOf(theatre); }, CNullOwnerArea::GetInstance()},
+  };
+  for (const auto& step : steps)
+  {
+    SCOPED_TRACE(step.name);
+    step.change();
+    EXPECT_EQ(theatre.GetLargestArea(), step.largest);
+    EXPECT_EQ(theatre.GetLargestArea(), step.largest) << "asked again";
+  }
+}
