@@ -23,6 +23,7 @@
 void CUnit::SetOrder(std::unique_ptr<COrder> order)
 {
   m_Order = order != nullptr ? std::move(order) : CreateOrder(this, KEYWORD_NONE, nullptr);
+  m_OrderType = m_Order->GetType();
   m_Order->Start();
   WakeHourly();
 }
