@@ -835,8 +835,10 @@ bool CUnit::IsHourlyIdle() const
 {
   // Without an active order the order's step may still have work (HasIdleOrderWork), and the second pass of
   // the hour may have some (HasHourlyCheckWork): an awake unit that would do nothing goes back to sleep.
+  // The null order, never active, is not read.
   return m_AttackDelay <= CFixedPoint() && m_Path.empty() && m_TimedModifiers.empty() &&
-         (m_SubUnits > 0 || !IsArmy()) && (m_Order == nullptr || !m_Order->IsActive()) && !HasIdleOrderWork(*this) &&
+         (m_SubUnits > 0 || !IsArmy()) &&
+         (m_Order == nullptr || m_OrderType == KEYWORD_NONE || !m_Order->IsActive()) && !HasIdleOrderWork(*this) &&
          m_Bombing == nullptr && !(IsAir() && !m_Combats.IsEmpty()) &&
          std::all_of(m_Cooldowns.begin(), m_Cooldowns.end(), [](int32_t hours) { return hours <= 0; }) &&
          !HasHourlyCheckWork(*this);
