@@ -125,11 +125,16 @@ CProvince* IdleAirGroupHome(const CUnit& unit)
   return base != unit.GetLocation() ? base : nullptr;
 }
 
+void StepNullOrder(CUnit& unit)
+{
+  if (CProvince* home = IdleAirGroupHome(unit))
+    PlanUnitPath(CPathFind(), unit, home);
+}
+
 bool CNullOrder::Update()
 {
-  CUnit* unit = GetUnit();
-  if (CProvince* home = unit != nullptr ? IdleAirGroupHome(*unit) : nullptr)
-    PlanUnitPath(CPathFind(), *unit, home);
+  if (CUnit* unit = GetUnit())
+    StepNullOrder(*unit);
   return true;
 }
 

@@ -20,3 +20,6 @@ bool AddUnitPathLeg(const CPathFind& policy, CUnit& unit, CProvince* from, CProv
 // Where the null order sends the air group home: its base province for an idle group away from it, out of
 // battle and not moving; null otherwise.
 CProvince* IdleAirGroupHome(const CUnit& unit);
+// The null order's hourly step for the unit that holds it: an idle air group away from its base takes the plain
+// search's way home.
+void StepNullOrder(CUnit& unit);

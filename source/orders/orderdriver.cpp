@@ -80,6 +80,16 @@ bool GiveOrder(CUnit& unit, const SOrderSettings& settings)
 
 void UpdateUnitOrder(CUnit& unit)
 {
+  // Most units of the hour hold the null order, which lives apart from the unit, is never active and never
+  // finishes: its step is taken here without reaching for it.
+  if (unit.GetOrderType() == KEYWORD_NONE && !SailsHomeWhenIdle(unit))
+  {
+    StepNullOrder(unit);
+    if (unit.IsAir() && (unit.GetOrderType() == KEYWORD_NONE || !unit.GetOrder()->IsActive()) &&
+        unit.GetBase() != nullptr && unit.GetBase()->IsCarrier())
+      unit.SetOrder(CreateOrder(&unit, KEYWORD_CARRIER_PROTECTION, unit.GetLocation()));
+    return;
+  }
   if (!unit.GetOrder()->IsActive() && SailsHomeWhenIdle(unit))
     unit.SetOrder(CreateOrder(&unit, KEYWORD_MOVE_ORDER, GetBaseProvince(unit)));
 

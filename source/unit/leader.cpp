@@ -75,6 +75,8 @@ void CLeader::NoteMomentumChanged()
 
 void CLeader::NoteLeadersChanged() { ++LeadersVersion(); }
 
+uint64_t CLeader::GetLeadersVersion() { return LeadersVersion(); }
+
 uint64_t CLeader::GetMomentumVersion(int32_t countryIndex)
 {
   const std::vector<uint64_t>& versions = CountryMomentumVersions();
@@ -114,6 +116,7 @@ void CLeader::AddTrait(const CTrait* trait)
     KLOG(LOG_GAME) << "Assigning " << trait->GetName() << " trait to leader that should not get it (leader name="
                    << GetName() << ")" << std::endl;
   m_Traits.Append(trait);
+  NoteLeadersChanged();
 }
 
 bool CLeader::RemoveTrait(const CTrait* trait)
@@ -122,6 +125,7 @@ bool CLeader::RemoveTrait(const CTrait* trait)
     if (!node->removed && node->value == trait)
     {
       m_Traits.RemoveAt(node);
+      NoteLeadersChanged();
       return true;
     }
   return false;

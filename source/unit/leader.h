@@ -128,6 +128,8 @@ public:
   // read, given another country or ended: a country whose leaders did not change passes them by until the next
   // momentum runs out. Never 0.
   static uint64_t GetMomentumVersion(int32_t countryIndex);
+  // Moves with every leader made, read or ended and every change of a leader's traits. Never 0.
+  static uint64_t GetLeadersVersion();
 
   // No gain above skill 11. The gain grows with the distance below the max skill, falls to a third at it and
   // with the rank; one skill step once the experience passes the skill's threshold.

@@ -77,7 +77,10 @@ void CSubUnit::SetManpowerStrength(CFixedPoint strength)
 
 void CSubUnit::SetEquipmentStrength(CFixedPoint strength)
 {
+  const CFixedPoint before = m_EquipmentStrength;
   m_EquipmentStrength = std::max(std::min(strength, GetMaxEquipmentStrength()), CFixedPoint());
+  if (m_EquipmentStrength != before)
+    NoteChange(false);
   m_HighestEquipmentStrength = std::max(m_HighestEquipmentStrength, m_EquipmentStrength);
 }
 
@@ -268,13 +271,14 @@ CFixedPoint CSubUnit::ApplyPendingDamage()
 {
   m_PendingManpowerDamage = std::min(m_PendingManpowerDamage, m_ManpowerStrength);
   m_PendingEquipmentDamage = std::min(m_PendingEquipmentDamage, m_EquipmentStrength);
+  const CFixedPoint equipmentBefore = m_EquipmentStrength;
   m_EquipmentStrength =
       std::max(std::min(m_EquipmentStrength - m_PendingEquipmentDamage, GetMaxEquipmentStrength()), CFixedPoint());
   RaiseHighestStrength();
   const CFixedPoint before = m_ManpowerStrength;
   m_ManpowerStrength =
       std::max(std::min(m_ManpowerStrength - m_PendingManpowerDamage, GetMaxManpowerStrength()), CFixedPoint());
-  if (m_ManpowerStrength != before)
+  if (m_ManpowerStrength != before || m_EquipmentStrength != equipmentBefore)
     NoteChange(false);
   RaiseHighestStrength();
   const CFixedPoint loss =

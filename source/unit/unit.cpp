@@ -42,6 +42,7 @@ CUnit::CUnit(EKind kind, const CCountryTag& owner)
       m_CombatState(std::make_unique<CUnitCombatState>()),
       m_Aggregate(std::make_unique<CSubUnitDefinition>("---", 0))
 {
+  m_OrderType = m_Order->GetType();
   // A loan runs to the end of the game unless it is given a date.
   if (const CDefines* defines = GetDefines())
     m_LoanDate = defines->GetEndDate();
@@ -82,6 +83,8 @@ CUnit::~CUnit()
   SetCarrier(nullptr);
   for (CUnit* carried : m_Carried)
     carried->m_Transport = nullptr;
+  if (!m_Children.IsEmpty())
+    NoteChainChanged();
   for (CUnit* child : m_Children)
   {
     child->m_Parent = nullptr;
@@ -89,7 +92,7 @@ CUnit::~CUnit()
   }
 }
 
-bool CUnit::IsOnStrategicRedeployment() const { return m_Order->GetType() == KEYWORD_STRATEGIC_REDEPLOYMENT; }
+bool CUnit::IsOnStrategicRedeployment() const { return m_OrderType == KEYWORD_STRATEGIC_REDEPLOYMENT; }
 
 CCountry* CUnit::GetControllingCountry() const
 {
@@ -141,20 +144,31 @@ CFixedPoint CUnit::GetHQChainFactor(EKind kind) const
   return factor;
 }
 
-CFixedPoint CUnit::GetLeaderTraitValue(int32_t kind) const
+namespace
+{
+CFixedPoint SumLeaderTraits(const CUnit& unit, int32_t kind)
 {
   CFixedPoint value;
-  if (m_Parent != nullptr)
+  if (const CUnit* parent = unit.GetParent())
   {
-    const CFixedPoint above = m_Parent->GetLeaderTraitValue(kind);
+    const CFixedPoint above = SumLeaderTraits(*parent, kind);
     if (above != CFixedPoint())
-      value = above * std::max(GetHQRangeFactor(*m_Parent), CFixedPoint()) / CFixedPoint(2);
+      value = above * std::max(unit.GetHQRangeFactor(*parent), CFixedPoint()) / CFixedPoint(2);
   }
   // Most levels have no leader: the null leader stands in, and a leader without traits adds nothing.
-  const CLeader* leader = m_LeaderNumber != 0 ? GetLeader() : GetNullLeader();
+  const CLeader* leader = unit.GetLeader();
   if (!leader->GetTraits().IsEmpty())
     value = value + leader->GetTraitValue(kind);
   return value;
+}
+} // namespace
+
+CFixedPoint CUnit::GetLeaderTraitValue(int32_t kind) const
+{
+  // Most chains hold no leader with traits, and the speed, the needs and the battles ask every hour.
+  if (!MayHaveTraitsUpTheChain())
+    return CFixedPoint();
+  return SumLeaderTraits(*this, kind);
 }
 
 void CUnit::MoveTo(CProvince* province)
@@ -650,6 +664,7 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
     {
       reader.ReadObject(*order);
       m_Order = std::move(order);
+      m_OrderType = m_Order->GetType();
       return;
     }
   CReferenceObject::ReadMember(reader, key);
@@ -820,8 +835,10 @@ bool CUnit::IsHourlyIdle() const
 {
   // Without an active order the order's step may still have work (HasIdleOrderWork), and the second pass of
   // the hour may have some (HasHourlyCheckWork): an awake unit that would do nothing goes back to sleep.
+  // The null order, never active, is not read.
   return m_AttackDelay <= CFixedPoint() && m_Path.empty() && m_TimedModifiers.empty() &&
-         (m_SubUnits > 0 || !IsArmy()) && (m_Order == nullptr || !m_Order->IsActive()) && !HasIdleOrderWork(*this) &&
+         (m_SubUnits > 0 || !IsArmy()) &&
+         (m_Order == nullptr || m_OrderType == KEYWORD_NONE || !m_Order->IsActive()) && !HasIdleOrderWork(*this) &&
          m_Bombing == nullptr && !(IsAir() && !m_Combats.IsEmpty()) &&
          std::all_of(m_Cooldowns.begin(), m_Cooldowns.end(), [](int32_t hours) { return hours <= 0; }) &&
          !HasHourlyCheckWork(*this);

@@ -14,6 +14,7 @@
 #include "modifier/timedmodifier.h"
 #include "orders/order.h"
 #include "script/id.h"
+#include "script/idlookup.h"
 #include "types/countrytag.h"
 #include "unit/subunit.h"
 #include "unit/unitconsumption.h"
@@ -276,7 +277,7 @@ public:
   // attacks, toughness and defensiveness.
   CFixedPoint GetReserveValue() const;
   // The keyword of the current order's type.
-  int32_t GetOrderType() const { return m_Order->GetType(); }
+  int32_t GetOrderType() const { return m_OrderType; }
   bool IsOnStrategicRedeployment() const;
 
   // --- What the sub-units' rules read of their unit ---
@@ -324,6 +325,17 @@ public:
   CFixedPoint GetHQRangeFactor(const CUnit& headquarters) const;
   // The leader's traits of the effect kind, with half of what the parent's give where the parent reaches.
   CFixedPoint GetLeaderTraitValue(int32_t kind) const;
+  // Whether a leader with traits may stand at this level or above; when not, every trait value is 0. Kept under
+  // the chain's version.
+  bool MayHaveTraitsUpTheChain() const;
+  // Moves with every change of a parent or a unit's leader anywhere; with the leaders' version and the registry's
+  // count of changes of what a look-up finds, it keys the answer above.
+  static uint64_t GetChainVersion();
+
+private:
+  static void NoteChainChanged();
+
+public:
 
   // The strength ratio below which the unit shatters.
   CFixedPoint GetShatterThreshold() const { return m_ShatterThreshold; }
@@ -680,7 +692,7 @@ private:
   // 1 + the technology's, the country's and the leader's shares in an attacking unit's speed.
   CFixedPoint GetAttackSpeedBonus() const;
   // The order is of the keyword's type.
-  bool IsOrderOfType(int32_t keyword) const { return m_Order->GetType() == keyword; }
+  bool IsOrderOfType(int32_t keyword) const { return m_OrderType == keyword; }
   // The current step: from where to which province id, the next province, whether the location is its
   // neighbour and by which kind of adjacency (through which province), the step's length, whether it crosses
   // between land and sea, the next province's terrain and the type's speed factors for that terrain and for a
@@ -698,6 +710,9 @@ private:
     const CTerrain* terrain = nullptr;
     CFixedPoint terrainFactor = CFixedPoint::One();
     CFixedPoint riverFactor = CFixedPoint::One();
+    // The aggregate type's, read here so that the hour's speed need not reach for the type's lines.
+    CFixedPoint maximumSpeed;
+    bool burnsFuel = false;
   };
   const SStepAhead& LookAhead() const;
   // The step last looked at, kept for the hours it takes; not saved, as it is made again from the path.
@@ -718,6 +733,8 @@ private:
   bool m_Displaced = false;
 
   EKind m_Kind;
+  // The order's type, beside the kind: the hourly questions ask it of every unit, and an order keeps its type.
+  int32_t m_OrderType = 0;
   CCountryTag m_Owner;
   bool m_Missile = false;
   CProvince* m_Location = nullptr;
@@ -804,9 +821,12 @@ public:
   // Null without sub-units.
   const CSubUnitDefinition* GetFirstSubUnitDefinition() const;
   // Moves with every change of what the daily consumption reads of the sub-units: the list, a type, the levels,
-  // the manpower. The sub-units move it themselves.
+  // the manpower and equipment. The sub-units move it themselves.
   uint32_t GetSubUnitStamp() const { return m_SubUnitStamp; }
   void NoteSubUnitChange() { ++m_SubUnitStamp; }
+  // Whether every sub-unit holds its type's full manpower and equipment, so that none needs reinforcement;
+  // kept under the stamp above, which the equipment moves too.
+  bool AreSubUnitsFull() const;
   // The upgrade mark that every sub-unit carries; 0 once one may not (one joined, or its entries changed).
   uint64_t GetUpgradeMark() const { return m_UpgradeMark; }
   void SetUpgradeMark(uint64_t mark) { m_UpgradeMark = mark; }
@@ -957,12 +977,20 @@ private:
   uint32_t m_SubUnitStamp = 0;
   uint64_t m_UpgradeMark = 0;
   mutable std::unique_ptr<SUnitConsumptionMemo> m_ConsumptionMemo;
+  // Machine-local answers, never saved.
+  mutable uint32_t m_FullStamp = 0;
+  mutable bool m_FullKnown = false;
+  mutable bool m_Full = false;
+  mutable bool m_TraitChainHolds = true;
+  mutable uint64_t m_TraitChainKey = 0;
   std::unique_ptr<CSubUnitDefinition> m_Aggregate;
   CID m_ParentId;
   // The country the name was registered with.
   CCountryTag m_NameCountry;
   // The leader's number under CLeader::ID_TYPE; 0 for none.
   uint32_t m_LeaderNumber = 0;
+  // Asked each hour by the speed and the needs: kept while no registry change can change what it finds.
+  TIdLookup<CLeader> m_LeaderLookup;
   SUnitPlanning m_Planning;
 };
 

@@ -63,8 +63,6 @@ const CSubUnitDefinition* CUnit::GetFirstSubUnitDefinition() const
 
 void CUnit::RecalculateStats(bool applyTechnology)
 {
-  // The step's speed factors weigh the aggregate type made here.
-  m_Ahead = SStepAhead();
   m_CommandRange = CFixedPoint();
   if (const CSubUnitDefinition* none = GetSubUnitDataBase()->GetSubUnit("---"))
     m_Aggregate->CopyFrom(*none);
@@ -90,6 +88,26 @@ void CUnit::RecalculateStats(bool applyTechnology)
     m_Aggregate->DivideStats(CFixedPoint(static_cast<int32_t>(m_SubUnitList.size())));
     m_CommandRange = m_SubUnitList.front()->GetDefinition().GetRadioStrength();
   }
+  // The step holds values of the aggregate type made here.
+  m_Ahead = SStepAhead();
+}
+
+bool CUnit::AreSubUnitsFull() const
+{
+  if (m_FullKnown && m_FullStamp == m_SubUnitStamp)
+    return m_Full;
+  bool full = true;
+  for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
+    if (subUnit->GetManpowerStrength() < subUnit->GetMaxManpowerStrength() ||
+        subUnit->GetEquipmentStrength() < subUnit->GetMaxEquipmentStrength())
+    {
+      full = false;
+      break;
+    }
+  m_FullKnown = true;
+  m_FullStamp = m_SubUnitStamp;
+  m_Full = full;
+  return full;
 }
 
 CFixedPoint CUnit::GetAverageOrganisation() const

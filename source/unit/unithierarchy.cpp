@@ -164,6 +164,7 @@ void CUnit::SetParent(CUnit* parent)
                     << " (" << KindKeyword(*parent) << ") " << std::endl;
   parent->m_Children.Append(this);
   m_Parent = parent;
+  NoteChainChanged();
   CUnitRoster::NoteCommandChanged(*this);
   DropOwnAIUnit();
   if (CAIUnit* above = AsUnitAI(FindNearestAIUnit()); above != nullptr && above->IsActive())
@@ -172,6 +173,40 @@ void CUnit::SetParent(CUnit* parent)
     if (IsAir())
       above->FlagAirReorganise();
   }
+}
+
+namespace
+{
+uint64_t& ChainVersion()
+{
+  static uint64_t version = 1;
+  return version;
+}
+} // namespace
+
+uint64_t CUnit::GetChainVersion() { return ChainVersion(); }
+
+void CUnit::NoteChainChanged() { ++ChainVersion(); }
+
+bool CUnit::MayHaveTraitsUpTheChain() const
+{
+  // Each part only grows, so the sum moves whenever one does.
+  const uint64_t key = ChainVersion() + CLeader::GetLeadersVersion() + GetIdRegistryFoundChangeCount();
+  if (m_TraitChainKey == key)
+    return m_TraitChainHolds;
+  bool holds = false;
+  for (const CUnit* level = this; level != nullptr && !holds; level = level->m_Parent)
+  {
+    // The null leader's traits count where it stands in. A number that finds nothing now may find a leader
+    // entered later without moving the key: it counts as one with traits.
+    const CLeader* leader = level->m_LeaderNumber != 0
+                                ? level->m_LeaderLookup.Find(CID(CLeader::ID_TYPE, level->m_LeaderNumber))
+                                : GetNullLeader();
+    holds = leader == nullptr || !leader->GetTraits().IsEmpty();
+  }
+  m_TraitChainKey = key;
+  m_TraitChainHolds = holds;
+  return holds;
 }
 
 void CUnit::DetachFromParent(bool tellAI)
@@ -185,6 +220,7 @@ void CUnit::DetachFromParent(bool tellAI)
   {
     m_Parent->m_Children.Remove(this);
     m_Parent = nullptr;
+    NoteChainChanged();
     CUnitRoster::NoteCommandChanged(*this);
   }
   DropOwnAIUnit();

@@ -468,7 +468,7 @@ CFixedPoint CUnit::GetMovementSpeed(const SStepAhead& ahead) const
             std::clamp(infrastructure, MINIMUM_ATTACK_SPEED, CFixedPoint::One());
   }
   else
-    speed = m_Aggregate->GetMaximumSpeed() * GetSpeedFactor(ahead);
+    speed = ahead.maximumSpeed * GetSpeedFactor(ahead);
   if (IsArmy())
     return speed * GetDefine(DEFINE_MILITARY_LAND_SPEED_MODIFIER);
   if (IsNavy() || m_Missile)
@@ -491,7 +491,7 @@ CUnit::SSpeedFactors CUnit::GetSpeedFactors(const SStepAhead& ahead) const
     const CFixedPoint speed = battle != nullptr ? GetBattleSpeed(*battle) : CFixedPoint::One();
     parts.combat = std::clamp(speed * GetAttackSpeedBonus(), MINIMUM_ATTACK_SPEED, CFixedPoint::One());
   }
-  if (!IsAir() && !m_Retreating && !m_Displaced && m_Aggregate->GetFuelConsumption() > CFixedPoint())
+  if (!IsAir() && !m_Retreating && !m_Displaced && ahead.burnsFuel)
     parts.fuel = FUEL_SPEED_FLOOR + FUEL_SPEED_SLOPE * m_Fuel;
   if (ahead.terrain != nullptr)
   {
@@ -544,6 +544,8 @@ const CUnit::SStepAhead& CUnit::LookAhead() const
   ahead = SStepAhead();
   ahead.from = m_Location;
   ahead.to = front;
+  ahead.maximumSpeed = m_Aggregate->GetMaximumSpeed();
+  ahead.burnsFuel = m_Aggregate->GetFuelConsumption() > CFixedPoint();
   if (m_Path.empty() || m_Location == nullptr)
     return ahead;
   ahead.next = FindProvince(front);

@@ -23,6 +23,7 @@
 void CUnit::SetOrder(std::unique_ptr<COrder> order)
 {
   m_Order = order != nullptr ? std::move(order) : CreateOrder(this, KEYWORD_NONE, nullptr);
+  m_OrderType = m_Order->GetType();
   m_Order->Start();
   WakeHourly();
 }
@@ -30,7 +31,9 @@ void CUnit::SetOrder(std::unique_ptr<COrder> order)
 void CUnit::HourlyUpdate()
 {
   // Both live apart from the unit and are first read some steps on: asked for now, they come meanwhile.
-  PrefetchForRead(m_Order.get());
+  // The null order is not read in the hour.
+  if (m_OrderType != KEYWORD_NONE)
+    PrefetchForRead(m_Order.get());
   PrefetchForWrite(m_CombatState.get());
   PrefetchForWrite(reinterpret_cast<const char*>(m_CombatState.get()) + sizeof(CUnitCombatState) - 1);
   MarkCooldowns();
@@ -108,7 +111,7 @@ void CUnit::ReadCooldowns(ScriptReader& reader)
 
 bool CUnit::WantsToFight(const CUnit& other) const
 {
-  switch (m_Order->GetType())
+  switch (m_OrderType)
   {
   case KEYWORD_PATROL:
     switch (m_Order->GetStance())

@@ -85,7 +85,7 @@ CUnit* CUnit::GetTheatreUnit()
 
 CLeader* CUnit::GetLeader() const
 {
-  CLeader* leader = m_LeaderNumber != 0 ? CLeader::Find(m_LeaderNumber) : nullptr;
+  CLeader* leader = m_LeaderNumber != 0 ? m_LeaderLookup.Find(CID(CLeader::ID_TYPE, m_LeaderNumber)) : nullptr;
   return leader != nullptr ? leader : GetNullLeader();
 }
 
@@ -94,6 +94,7 @@ bool CUnit::HasLeader() const { return GetLeader()->IsValid(); }
 void CUnit::SetLeader(CLeader* leader)
 {
   // Both sides change together: the old leader lets go of this unit, the new one of the unit it held.
+  NoteChainChanged();
   if (CLeader* old = GetLeader(); old->IsValid())
   {
     m_LeaderNumber = 0;

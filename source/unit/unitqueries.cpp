@@ -89,16 +89,6 @@ CFixedPoint SumLeaderTerrainTraits(const CUnit& unit, int32_t kind, const Key& k
     value = value + leader->GetTraitValue(kind, key());
   return value;
 }
-
-// Without a leader anywhere up the chain every level's sum is 0: every moving unit asks each hour, and most
-// chains hold none.
-bool HasLeaderUpTheChain(const CUnit& unit)
-{
-  for (const CUnit* level = &unit; level != nullptr; level = level->GetParent())
-    if (const CLeader* leader = level->GetLeader(); leader != nullptr && leader->IsValid())
-      return true;
-  return false;
-}
 } // namespace
 
 CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CString& terrain)
@@ -108,7 +98,8 @@ CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CS
 
 CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CTerrain& terrain)
 {
-  if (!HasLeaderUpTheChain(unit))
+  // Every moving unit asks each hour, and most chains hold no leader with traits.
+  if (!unit.MayHaveTraitsUpTheChain())
     return CFixedPoint();
   std::optional<CString> key;
   return SumLeaderTerrainTraits(unit, kind,

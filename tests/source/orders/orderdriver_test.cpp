@@ -251,4 +251,63 @@ TEST_F(OrderDriverTest, ReturnToBaseSendsAUnitAwayFromItsBaseHomeAndTheIdleAirGr
   sent.SetBase(nullptr);
   idle.SetBase(nullptr);
 }
+
+// The hour steps a unit that holds the null order without asking the order: it must come out as the order's own
+// step and the driver's checks around it would leave it; the fleet sent home is
+// AnIdleFleetOfEmptyCarriersAwayFromItsBaseSailsHome's.
+TEST_F(OrderDriverTest, TheHourOfAUnitWithTheNullOrderIsTheNullOrdersStepAndTheDriversChecks)
+{
+  struct SCase
+  {
+    const char* name;
+    std::function<CUnit&()> make;
+    int32_t order;
+    int32_t home;
+  };
+  const SCase cases[] = {
+      {"an idle air group away from its base flies home",
+       [this]() -> CUnit&
+       {
+         CAir& group = AirGroup(2);
+         group.SetBase(&Province(5)->GetAirBase());
+         return group;
+       },
+       KEYWORD_NONE, 5},
+      {"an idle air group at its base stays", [this]() -> CUnit&
+       {
+         CAir& group = AirGroup(5);
+         group.SetBase(&Province(5)->GetAirBase());
+         return group;
+       },
+       KEYWORD_NONE, 0},
+      {"an idle air group on a carrier protects it", [this]() -> CUnit&
+       {
+         CNavy& fleet = FleetOf("carrier", 9);
+         CAir& group = AirGroup(9);
+         group.SetBase(&Ship(fleet).GetCarrierBase());
+         return group;
+       },
+       KEYWORD_CARRIER_PROTECTION, 0},
+      {"an idle army stays", [this]() -> CUnit& { return Division(1, {}); }, KEYWORD_NONE, 0},
+  };
+  for (const SCase& c : cases)
+  {
+    CUnit& unit = c.make();
+    ASSERT_EQ(unit.GetOrderType(), KEYWORD_NONE) << c.name;
+    RunHour(unit);
+    EXPECT_EQ(unit.GetOrderType(), c.order) << c.name;
+    EXPECT_EQ(unit.GetOrder()->GetType(), c.order) << c.name;
+    if (c.home != 0)
+    {
+      // Under way home, or there within the hour.
+      EXPECT_TRUE(unit.GetLocation() == Province(c.home) || (!unit.GetPath().empty() && unit.GetPath().back() == c.home))
+          << c.name;
+    }
+    else if (c.order == KEYWORD_NONE)
+    {
+      EXPECT_TRUE(unit.GetPath().empty()) << c.name;
+    }
+    unit.SetBase(nullptr);
+  }
+}
 } // namespace

@@ -458,6 +458,80 @@ TEST_F(UnitHierarchyTest, TraitsPassDownThroughLeaderlessLevelsAndTheNullLeaders
   EXPECT_EQ(division.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION), CFixedPoint());
 }
 
+// A unit keeps whether a leader with traits stands anywhere up its chain, for the hourly questions of its trait
+// values: a change of the chain, of a leader in it or of a leader's traits, made between two questions, shows in
+// the second, by the effect kind and by the terrain.
+TEST_F(UnitHierarchyTest, TheKeptChainFollowsEachChangeOfParentsLeadersAndTraitsBetweenTwoQuestions)
+{
+  CTraitDataBase traits;
+  traits.Load(MakeReader("logistics = { supply_consumption = -0.4 terrain_speed = { type = forest value = 0.4 } }"));
+  const CTrait* logistics = traits.GetTrait("logistics");
+  ASSERT_NE(logistics, nullptr);
+  const CTerrain forest(CString("forest"), 0);
+  uint32_t number = 140;
+  struct SCase
+  {
+    const char* name;
+    // Set up before the first question, with the division below the army unless it says otherwise.
+    std::function<void(CUnit& army, CUnit& division, CLeader& plain, CLeader& traited)> before;
+    std::function<void(CUnit& army, CUnit& division, CLeader& plain, CLeader& traited)> change;
+    int32_t expected;
+  };
+  const auto nothing = [](CUnit&, CUnit&, CLeader&, CLeader&) {};
+  const SCase cases[] = {
+      {"the division's leader gains a trait", [](CUnit&, CUnit& division, CLeader& plain, CLeader&)
+       { division.SetLeader(&plain); }, [logistics](CUnit&, CUnit&, CLeader& plain, CLeader&)
+       { plain.AddTrait(logistics); }, -400},
+      {"a leader with traits takes the division", nothing, [](CUnit&, CUnit& division, CLeader&, CLeader& traited)
+       { division.SetLeader(&traited); }, -400},
+      {"a leader with traits takes the army", nothing, [](CUnit& army, CUnit&, CLeader&, CLeader& traited)
+       { army.SetLeader(&traited); }, -200},
+      {"the division goes below an army led with traits",
+       [](CUnit& army, CUnit& division, CLeader&, CLeader& traited)
+       {
+         division.DetachFromParent(false);
+         army.SetLeader(&traited);
+       },
+       [](CUnit& army, CUnit& division, CLeader&, CLeader&) { division.SetParent(&army); }, -200},
+      {"the null leader standing in gains a trait", nothing, [logistics](CUnit&, CUnit&, CLeader&, CLeader&)
+       { GetNullLeader()->AddTrait(logistics); }, -600},
+      {"the division leaves its army led with traits", [](CUnit& army, CUnit&, CLeader&, CLeader& traited)
+       { army.SetLeader(&traited); }, [](CUnit&, CUnit& division, CLeader&, CLeader&)
+       { division.DetachFromParent(false); }, 0},
+      {"the army's leader loses its trait", [](CUnit& army, CUnit&, CLeader&, CLeader& traited)
+       { army.SetLeader(&traited); }, [logistics](CUnit&, CUnit&, CLeader&, CLeader& traited)
+       { traited.RemoveTrait(logistics); }, 0},
+  };
+  for (const SCase& c : cases)
+  {
+    CUnit& army = Unit(CUnit::KIND_ARMY, 1);
+    CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+    division.SetParent(&army);
+    army.SetCommandRange(CFixedPoint(6));
+    CLeader plain(number++, 2, CFixedPoint());
+    CLeader traited(number++, 3, CFixedPoint());
+    traited.AddTrait(logistics);
+    c.before(army, division, plain, traited);
+    const CFixedPoint first = division.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION);
+    const CFixedPoint firstInForest = GetLeaderTerrainTraitValue(division, TRAIT_TERRAIN_SPEED, forest);
+    ASSERT_EQ(division.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION), first) << c.name;
+    c.change(army, division, plain, traited);
+    const CFixedPoint second = division.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION);
+    EXPECT_EQ(second, CFixedPoint::FromRaw(c.expected)) << c.name;
+    EXPECT_NE(second, first) << c.name << ": the case changes nothing";
+    // The null leader's traits count by the kind alone.
+    if (GetNullLeader()->GetTraits().IsEmpty())
+    {
+      const CFixedPoint secondInForest = GetLeaderTerrainTraitValue(division, TRAIT_TERRAIN_SPEED, forest);
+      EXPECT_EQ(secondInForest, CFixedPoint::FromRaw(-c.expected)) << c.name << ", by the terrain";
+      EXPECT_NE(secondInForest, firstInForest) << c.name << ", by the terrain";
+    }
+    GetNullLeader()->RemoveTrait(logistics);
+    division.SetLeader(nullptr);
+    army.SetLeader(nullptr);
+  }
+}
+
 TEST_F(UnitHierarchyTest, TerrainTraitsCountForTheirTerrainWithHalfOfTheParentsWhereItReaches)
 {
   CTraitDataBase traits;

@@ -22,6 +22,7 @@
 #include "support/inbattle.h"
 #include "support/wars.h"
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -519,5 +520,39 @@ TEST_F(HourlyMovementTest, TheSpeedFactorWeighsFuelRetreatAndAnAttackersBattle)
   EXPECT_EQ(infantry.GetSpeedFactor(), CFixedPoint::FromRaw(550)) << "0.100 + 0.900 × the fuel left";
   infantry.SetDisplaced(true);
   EXPECT_EQ(infantry.GetSpeedFactor(), CFixedPoint::One()) << "a stranded unit does not lose speed for fuel";
+}
+
+// A unit keeps the step it is on, with what it weighs of the aggregate type, for the hours the step takes: a
+// change of the sub-units between two questions shows in the second.
+TEST_F(HourlyMovementTest, TheKeptStepFollowsEachChangeOfTheSubUnitsBetweenTwoQuestions)
+{
+  struct SCase
+  {
+    const char* name;
+    std::function<void(CArmy&)> change;
+    CFixedPoint factor;
+    CFixedPoint speed;
+  };
+  const CFixedPoint armour = CFixedPoint(6) * GetDefine(DEFINE_MILITARY_LAND_SPEED_MODIFIER);
+  const CFixedPoint headquarters = CFixedPoint(2) * GetDefine(DEFINE_MILITARY_LAND_SPEED_MODIFIER);
+  const SCase cases[] = {
+      {"a slower brigade joins", [](CArmy& army) { Held(army, "hq_brigade"); }, CFixedPoint::One(), headquarters},
+      // Infantry gives no speed of its own, and it burns fuel: at half the fuel, 0.100 + 0.900 × 0.500.
+      {"a brigade that burns fuel joins", [](CArmy& army) { Held(army, "infantry_brigade"); },
+       CFixedPoint::FromRaw(550), CFixedPoint()},
+      {"the brigade leaves", [](CArmy& army) { army.RemoveSubUnit(army.GetSubUnits().front().get()); },
+       CFixedPoint::One(), CFixedPoint()},
+  };
+  for (const SCase& c : cases)
+  {
+    CArmy& army = Division(1, {2, 3});
+    army.SetFuel(CFixedPoint::FromRaw(500));
+    ASSERT_EQ(army.GetSpeedFactor(), CFixedPoint::One()) << c.name;
+    ASSERT_EQ(army.GetMovementSpeed(), armour) << c.name;
+    c.change(army);
+    ASSERT_EQ(army.GetPath(), (Path{2, 3})) << c.name << ": the unit is on the same step";
+    EXPECT_EQ(army.GetSpeedFactor(), c.factor) << c.name;
+    EXPECT_EQ(army.GetMovementSpeed(), c.speed) << c.name;
+  }
 }
 } // namespace

@@ -150,6 +150,55 @@ TEST_F(UnitSupplyTest, TheKeptNeedsFollowEachChangeBetweenTwoQuestions)
   }
 }
 
+// The reinforcement walk passes a unit whose sub-units are all full, which the unit keeps: a change of a
+// strength or of the sub-units, made between two questions, shows in the second as the sub-units' own answers do.
+TEST_F(UnitSupplyTest, TheKeptFullMarkFollowsEachChangeOfStrengthOrSubUnitsBetweenTwoQuestions)
+{
+  struct SCase
+  {
+    const char* name;
+    std::function<void(CUnit&)> before;
+    std::function<void(CUnit&)> change;
+  };
+  const auto last = [](CUnit& unit) -> CSubUnit& { return *unit.GetSubUnits().back(); };
+  const auto full = [](CUnit&) {};
+  const auto shortOfMen = [&](CUnit& unit) { last(unit).SetManpowerStrength(CFixedPoint(1)); };
+  const SCase cases[] = {
+      {"the men cut", full, shortOfMen},
+      {"the equipment cut", full, [&](CUnit& unit) { last(unit).SetEquipmentStrength(CFixedPoint(1)); }},
+      {"equipment lost in battle", full,
+       [&](CUnit& unit)
+       {
+         last(unit).AddEquipmentDamage(CFixedPoint(1));
+         last(unit).ApplyPendingDamage();
+       }},
+      {"equipment read from a save", full, [&](CUnit& unit) { Read(last(unit), "equipment_strength = 1.5"); }},
+      {"the men refilled", shortOfMen, [&](CUnit& unit) { last(unit).SetManpowerStrength(CFixedPoint(3)); }},
+      {"the short brigade leaves", shortOfMen, [&](CUnit& unit) { unit.RemoveSubUnit(&last(unit)); }},
+      {"a type the men fill", shortOfMen, [&](CUnit& unit) { last(unit).ChangeDefinition(Type("hq_brigade")); }},
+  };
+  const auto anyNeeds = [](const CUnit& unit)
+  {
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+      if (subUnit->NeedsReinforcement())
+        return true;
+    return false;
+  };
+  for (const SCase& c : cases)
+  {
+    CUnit& unit = Infantry(2);
+    Held(unit, "infantry_brigade");
+    c.before(unit);
+    const bool first = unit.AreSubUnitsFull();
+    ASSERT_EQ(first, !anyNeeds(unit)) << c.name;
+    ASSERT_EQ(unit.AreSubUnitsFull(), first) << c.name;
+    c.change(unit);
+    const bool second = unit.AreSubUnitsFull();
+    EXPECT_EQ(second, !anyNeeds(unit)) << c.name;
+    EXPECT_NE(second, first) << c.name << ": the case changes nothing";
+  }
+}
+
 // The unit stands in province 3, drawing at province 2, with a stock of 5.000 out of 10.000.
 TEST_F(UnitSupplyTest, TheDaysDrawSetsTheSharesAndKeepsTheStock)
 {
