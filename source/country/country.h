@@ -562,6 +562,9 @@ public:
   }
   // The units of the list that the hour steps: those with hourly work.
   const CUnitRoster& GetUnitRoster() const { return m_UnitRoster; }
+  // Asks for what a step of the country's hour reads first, while earlier countries' steps run; each stage
+  // reads only lines an earlier one asked for (the stages are told where they are made).
+  void AskAheadForHour(int32_t stage) const;
   // What the hourly officer count reads of the country's units changed: it counts them again.
   void NoteUnitsChanged() { m_UnitRoster.NoteMakeUpChanged(); }
   // The names the country's units and sub-units bear, each counted as often as it is borne; an empty name is

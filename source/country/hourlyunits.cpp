@@ -21,7 +21,12 @@ namespace
 // country.
 struct SMomentumMemo
 {
-  std::vector<const CLeader*> leaders;
+  // The version of the country's list of leaders: no two lists share one, so a country made again at the index
+  // is walked.
+  uint64_t leaders = 0;
+#ifndef NDEBUG
+  std::vector<const CLeader*> walked;
+#endif
   uint64_t version = 0;
   int32_t wins = 0;
   int32_t hours = 0;
@@ -33,11 +38,6 @@ std::vector<SMomentumMemo>& MomentumMemos()
 {
   static std::vector<SMomentumMemo> memos;
   return memos;
-}
-
-bool SameLeaders(const std::vector<const CLeader*>& kept, std::span<CLeader* const> leaders)
-{
-  return kept.size() == leaders.size() && std::equal(kept.begin(), kept.end(), leaders.begin());
 }
 } // namespace
 
@@ -69,9 +69,10 @@ void CCountry::UpdateLeaderMomentum()
       memos.resize(static_cast<size_t>(index) + 1);
     memo = &memos[static_cast<size_t>(index)];
     if (memo->version == CLeader::GetMomentumVersion(index) && memo->wins == wins && memo->hours == hours &&
-        int64_t{now.GetHours()} < memo->due && SameLeaders(memo->leaders, leaders))
+        int64_t{now.GetHours()} < memo->due && memo->leaders == m_ActiveLeaders.GetVersion())
     {
 #ifndef NDEBUG
+      KESTREL_ASSERT(std::equal(memo->walked.begin(), memo->walked.end(), leaders.begin(), leaders.end()));
       for (const CLeader* leader : leaders)
         KESTREL_ASSERT(!leader->IsValid() || !leader->HasRank() ||
                        (leader->HasMomentum() ? now.GetHours() < leader->GetDate().GetHours() + hours
@@ -121,7 +122,10 @@ void CCountry::UpdateLeaderMomentum()
     }
     due = std::min(due, int64_t{leader->GetDate().GetHours()} + hours);
   }
-  memo->leaders.assign(leaders.begin(), leaders.end());
+  memo->leaders = m_ActiveLeaders.GetVersion();
+#ifndef NDEBUG
+  memo->walked.assign(leaders.begin(), leaders.end());
+#endif
   memo->version = CLeader::GetMomentumVersion(index);
   memo->wins = wins;
   memo->hours = hours;

@@ -289,11 +289,14 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
           countBattle(battle, *battle->GetProvince());
     }
   };
-  // The roster's order; each unit's first lines are asked for a few units on.
+  // The roster's order; each unit's first lines are asked for a few units on, and its order (its type is asked
+  // of every unit) once they have come.
   for (int32_t at = 0, count = m_UnitRoster.GetSize(); at < count; ++at)
   {
     if (at + 8 < count)
       PrefetchLines(m_UnitRoster.GetUnitAt(at + 8), 7);
+    if (at + 4 < count)
+      PrefetchForRead(m_UnitRoster.GetUnitAt(at + 4)->GetOrder());
     countUnit(m_UnitRoster.GetUnitAt(at));
   }
 

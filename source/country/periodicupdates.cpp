@@ -44,6 +44,9 @@ constexpr int32_t MAX_DRIFT_TARGET_DRAWS = 100;
 constexpr size_t UNITS_AHEAD = 4;
 // How many awake units told later the walk asks for the objects a unit points to.
 constexpr size_t AWAKE_TOLD_BEFORE = 2;
+// How many entries ahead of the pass the walk asks for a sleeper's line of the quiet table: a pass of an entry
+// whose line is at hand takes a few cycles.
+constexpr size_t KEYS_AHEAD = 32;
 
 int32_t Draw(int line) { return NextRandom(RandomLocation(RANDOM_SOURCE, line)); }
 
@@ -88,6 +91,46 @@ int32_t FindMostPopular(const CIdeologyData& popularity, int32_t count, int32_t 
 } // namespace
 
 // --- Hourly ---
+
+// Stages 0 to 2 ask for what the country's own hour reads, from three countries ahead to the next one; stage 3
+// for what its hourly unit step reads, two ahead.
+void CCountry::AskAheadForHour(int32_t stage) const
+{
+  switch (stage)
+  {
+  case 0:
+    for (const void* member : {static_cast<const void*>(&m_Tag), static_cast<const void*>(&m_GovernmentInExile),
+                               static_cast<const void*>(&m_OwnedProvinces), static_cast<const void*>(&m_Strategy),
+                               static_cast<const void*>(&m_ActingCapital), static_cast<const void*>(&m_History.GetEntries()),
+                               static_cast<const void*>(&m_AtWarWith), static_cast<const void*>(&m_NuclearForces)})
+      AskAhead(member);
+    m_UnitRoster.AskAheadForRoster();
+    break;
+  case 1:
+    AskAhead(m_History.GetEntries().data());
+    AskAhead(m_NuclearForces.get());
+    m_UnitRoster.AskAheadForWalk();
+    if (const CCurrentGameState* state = CCurrentGameState::GetExisting();
+        state != nullptr && m_ActingCapital >= 0 && static_cast<size_t>(m_ActingCapital) < state->GetProvinces().size())
+      AskAhead(&state->GetProvinces()[static_cast<size_t>(m_ActingCapital)]);
+    break;
+  case 2:
+    // The capital's history entry and the seat's controller are read at the hour's end; the seat is mostly
+    // the capital.
+    if (const auto& entries = m_History.GetEntries(); !entries.empty() && entries.front() != nullptr)
+      AskAhead(entries.front().get());
+    if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
+      if (const CProvince* seat = state->GetProvince(m_ActingCapital))
+        AskAhead(&seat->GetController());
+    break;
+  default:
+    for (const void* member : {static_cast<const void*>(&m_ActiveLeaders), static_cast<const void*>(&m_Officers),
+                               static_cast<const void*>(&m_NeededOfficers), static_cast<const void*>(&m_OfficerRatio)})
+      AskAhead(member);
+    m_UnitRoster.AskAheadForMakeUp();
+    break;
+  }
+}
 
 void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
 {
@@ -144,7 +187,7 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
     };
     std::array<STold, AWAKE_TOLD_BEFORE> toldAwake{};
     size_t toldAt = 0;
-    m_UnitRoster.WalkAllWithPlaces<UNITS_AHEAD>(
+    m_UnitRoster.WalkAllWithPlaces<UNITS_AHEAD, KEYS_AHEAD>(
         [&](CUnit* unit, bool awake, const CProvince* location, int32_t)
         {
           if (!awake)
@@ -198,7 +241,12 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
           }
         },
         // Without a place, or pooled in province 0, its arrival check does nothing either.
-        [&](int32_t key) { return passes(key); });
+        [&](int32_t key) { return passes(key); },
+        [&](int32_t key)
+        {
+          if (key >= 0 && static_cast<size_t>(key) < quietCount)
+            AskAhead(quiet + key);
+        });
   }
 
   // The theatres are rebuilt while they are dirty, otherwise their priorities are kept up, in full once a
@@ -291,8 +339,26 @@ void CCountry::MonthlyUpdate()
 
   // Both records of a pair hold one value; each side's update moves it by half its own drift.
   const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  // The other's record of the pair is reached through its country and its table, each a miss of its own, and
+  // the change writes over the whole record: asked for in stages, some countries ahead.
+  constexpr int32_t AHEAD = 4;
+  constexpr int32_t RECORD_LINES = static_cast<int32_t>((sizeof(CDiplomacyStatus) + 63) / 64);
+  const int32_t self = m_Tag.GetIndex();
   for (int32_t other = 0; other < countries.GetCountryCount(); ++other)
   {
+    if (const CCountry* later = countries.GetCountry(other + 3 * AHEAD))
+    {
+      AskAhead(&later->m_Diplomacy);
+      AskAhead(&later->m_OwnedProvinces);
+    }
+    if (const CCountry* later = countries.GetCountry(other + 2 * AHEAD);
+        later != nullptr && self >= 0 && static_cast<size_t>(self) < later->m_Diplomacy.size())
+      AskAhead(&later->m_Diplomacy[static_cast<size_t>(self)]);
+    if (const CCountry* later = countries.GetCountry(other + AHEAD))
+    {
+      later->PrefetchRelation(self, RECORD_LINES);
+      PrefetchRelation(other + AHEAD, RECORD_LINES);
+    }
     CCountry& country = *countries.GetCountry(other);
     if (!country.Exists())
       continue;

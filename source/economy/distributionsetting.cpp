@@ -198,6 +198,8 @@ template <typename TVisit> void ForEachUpkeepProvince(const CCountry& country, T
   {
     PrefetchProvinceLines(province);
     PrefetchLines(&province.GetProvinceModifier(), 2);
+    // The buildings' list lies apart from the lines above: near reads it.
+    PrefetchForRead(&province.GetBuildings());
   };
   const auto near = [](const CProvince& province)
   {
@@ -763,14 +765,18 @@ CFixedPoint64 CDistributeExpenses::Spend(CFixedPoint64, bool)
   for (size_t at = 0; at < units.size(); ++at)
   {
     PrefetchSubUnitsAhead(units, at, [](const CSubUnit&) {});
+    // The reserve flag lies on the owner's line, which nothing else of the walk reads.
+    if (at + 4 < units.size())
+      PrefetchForRead(&units[at + 4]->GetOwner());
     const CUnit* unit = units[at];
+    const bool reserve = unit->IsInStrategicReserve();
     for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
     {
       const int64_t maximum = subUnit->GetMaxManpowerStrength().GetRaw();
       const int64_t strength = maximum == 0 ? -1 : subUnit->GetManpowerStrength().GetRaw() * 1000 / maximum;
       const int64_t manpower = strength * subUnit->GetDefinition().GetBuildCostManpower().GetRaw() / 1000;
       CFixedPoint64 upkeep = CFixedPoint64::FromFixedPoint(CFixedPoint::FromSaturatedRaw(manpower)) * moneyCost;
-      if (unit->IsInStrategicReserve())
+      if (reserve)
         upkeep = upkeep * mothball;
       need += upkeep;
       ++paid;

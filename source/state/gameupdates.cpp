@@ -315,12 +315,11 @@ void CGameState::HourlyUpdate()
   m_HourUnits.clear();
   for (size_t at = 0, count = m_Countries.size(); at < count; ++at)
   {
-    // The next countries' rosters arrive while this one's hour runs: a roster's members two on, then the
-    // first keys of the next one, whose members have come by then.
-    if (at + 2 < count)
-      m_Countries[at + 2]->GetUnitRoster().AskAheadForRoster();
-    if (at + 1 < count)
-      m_Countries[at + 1]->GetUnitRoster().AskAheadForWalk();
+    // The next countries' first lines arrive while this one's hour runs: a country's own three on, then what
+    // they point to, a stage a country, each stage reading lines the one before brought in.
+    for (size_t stage = 0; stage < 3; ++stage)
+      if (at + 3 - stage < count)
+        m_Countries[at + 3 - stage]->AskAheadForHour(static_cast<int32_t>(stage));
     CCountry* country = m_Countries[at];
     Trace("CCountry::HourlyUpdate", country->GetCountryTag().GetIndex());
     country->HourlyUpdate(m_HourUnits);
@@ -344,8 +343,11 @@ void CGameState::HourlyUpdate()
     Trace("CUnit::HourlyChecks", IdOf(unit));
     unit->HourlyChecks();
   }
-  for (CCountry* country : m_Countries)
+  for (size_t at = 0, count = m_Countries.size(); at < count; ++at)
   {
+    if (at + 2 < count)
+      m_Countries[at + 2]->AskAheadForHour(3);
+    CCountry* country = m_Countries[at];
     Trace("CCountry::HourlyUnitUpdate", country->GetCountryTag().GetIndex());
     country->HourlyUnitUpdate();
   }

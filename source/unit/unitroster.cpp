@@ -237,6 +237,8 @@ void CUnitRoster::AskAheadForWalk() const
   PrefetchLinesForRead(m_Entries.data(), reinterpret_cast<const char*>(m_Entries.data() + count) - 1);
 }
 
+void CUnitRoster::AskAheadForMakeUp() const { PrefetchForRead(&m_MakeUpChanged); }
+
 CUnitRoster::SFleet CUnitRoster::MakeFleet(const CUnit& unit)
 {
   return SFleet{&unit, unit.GetId(), unit.m_Location != nullptr ? unit.m_Location->GetId() : NO_PLACE,

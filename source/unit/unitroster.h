@@ -110,12 +110,23 @@ public:
   // ahead a line asked for arrives in time. The entries between are passed in a few instructions each, so the
   // look-ahead counts steps, not entries; what a step changes ahead of the walk it may miss or tell in vain.
   // A pass that takes the key alone reads only the keys, a dense array of their own, for the entries it takes.
-  template <size_t AHEAD = 8, typename Step, typename Ahead, typename Pass>
-  void WalkAllWithPlaces(Step&& step, Ahead&& ahead, Pass&& pass)
+  // `keyAhead` is told each key KEYS_AHEAD entries before the pass weighs it, so that what the pass reads by the
+  // key is fetched in time.
+  template <size_t AHEAD = 8, size_t KEYS_AHEAD = 0, typename Step, typename Ahead, typename Pass,
+            typename KeyAhead = void (*)(int32_t)>
+  void WalkAllWithPlaces(Step&& step, Ahead&& ahead, Pass&& pass, KeyAhead&& keyAhead = [](int32_t) {})
   {
     CheckKeys();
-    const auto leaves = [this, &pass](size_t at)
+    // The keys before `keysTold` were told.
+    size_t keysTold = 0;
+    const auto leaves = [this, &pass, &keyAhead, &keysTold](size_t at)
     {
+      if constexpr (KEYS_AHEAD > 0)
+      {
+        const size_t until = std::min(m_Keys.size(), at + KEYS_AHEAD);
+        for (keysTold = std::max(keysTold, at); keysTold < until; ++keysTold)
+          keyAhead(m_Keys[keysTold]);
+      }
       const int32_t key = m_Keys[at];
       if (key == KEY_AWAKE)
         return true;
@@ -184,6 +195,8 @@ public:
   // members first, then, once they have come, the first keys and entries.
   void AskAheadForRoster() const;
   void AskAheadForWalk() const;
+  // Asks for the line of the make-up's mark, ahead of the hour's officer count.
+  void AskAheadForMakeUp() const;
 
   // A navy of the roster as the naval hand-out weighs it, kept dense so that the fleets of a country several
   // computer players weigh each day are not read from their units each time.

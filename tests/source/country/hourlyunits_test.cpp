@@ -1,6 +1,7 @@
 #include "country/country.h"
 
 #include "commands/leadercommands.h"
+#include "country/activeleaders.h"
 #include "map/adjacencyrecord.h"
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
@@ -382,4 +383,69 @@ TEST_F(HourlyUnitsTest, TheMomentumToggleKeepsItsMembersOnTheWire)
   real.Apply();
   EXPECT_TRUE(leader.HasMomentum());
   EXPECT_EQ(leader.GetDate(), date);
+}
+
+// The momentum memo takes the list's version for its leaders: every change of them or their order moves it, and
+// no two lists (a copy neither) share one.
+TEST(ActiveLeadersTest, TheVersionMovesWithEveryChangeOfTheLeadersAndNoTwoListsShareOne)
+{
+  CLeader a(941, 1, CFixedPoint());
+  CLeader b(942, 1, CFixedPoint());
+  CLeader c(943, 1, CFixedPoint());
+  CLeader absent(944, 1, CFixedPoint());
+  struct SCase
+  {
+    const char* name;
+    std::function<void(CActiveLeaders&)> change;
+    // The leaders after the change: a, b and c as 1, 2 and 3.
+    std::string leaders;
+  };
+  const SCase cases[] = {
+      {"one joins", [&](CActiveLeaders& l) { l.Append(&c); }, "123"},
+      {"the first leaves", [&](CActiveLeaders& l) { EXPECT_TRUE(l.Remove(&a)); }, "2"},
+      {"the last leaves", [&](CActiveLeaders& l) { EXPECT_TRUE(l.Remove(&b)); }, "1"},
+      {"the first leaves and joins again at the end", [&](CActiveLeaders& l)
+       {
+         l.Remove(&a);
+         l.Append(&a);
+       },
+       "21"},
+      {"all leave", [](CActiveLeaders& l) { l.RemoveAll(); }, ""},
+      {"all leave and the same join again", [&](CActiveLeaders& l)
+       {
+         l.RemoveAll();
+         l.Append(&a);
+         l.Append(&b);
+       },
+       "12"},
+      {"another list's copy of the same leaders", [&](CActiveLeaders& l)
+       {
+         CActiveLeaders other;
+         other.Append(&a);
+         other.Append(&b);
+         l = other;
+         EXPECT_NE(l.GetVersion(), other.GetVersion());
+       },
+       "12"},
+  };
+  for (const SCase& step : cases)
+  {
+    SCOPED_TRACE(step.name);
+    CActiveLeaders leaders;
+    leaders.Append(&a);
+    leaders.Append(&b);
+    const uint64_t before = leaders.GetVersion();
+    EXPECT_FALSE(leaders.Remove(&absent)) << "no leader to remove";
+    EXPECT_EQ(leaders.GetVersion(), before) << "a removal that finds nobody changes nothing";
+    step.change(leaders);
+    EXPECT_NE(leaders.GetVersion(), before);
+    std::string ids;
+    for (const CLeader* leader : leaders.GetArray())
+      ids += leader == &a ? '1' : leader == &b ? '2' : leader == &c ? '3' : '?';
+    EXPECT_EQ(ids, step.leaders);
+    EXPECT_EQ(leaders.GetList().GetSize(), static_cast<int32_t>(ids.size()));
+    const CActiveLeaders copy(leaders);
+    EXPECT_NE(copy.GetVersion(), leaders.GetVersion());
+    EXPECT_NE(CActiveLeaders().GetVersion(), CActiveLeaders().GetVersion());
+  }
 }

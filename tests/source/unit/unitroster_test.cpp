@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -349,6 +350,90 @@ TEST(UnitRosterKeyTest, ASleepersKeyNamesTheMapsOwnProvinceItSleepsInAndNoOther)
     EXPECT_EQ(keyTold(), std::vector<int32_t>{c.key}) << "only the sleeper is offered to the pass";
   }
   unit.MoveTo(nullptr);
+  CCountryDataBase::DestroyInstance();
+  CCurrentGameState::DestroyInstance();
+}
+} // namespace
+
+namespace
+{
+// Divisions of AAA asleep in the map's provinces 0 to 2 and 4 to 7 and one awake between them: the key
+// look-ahead is told every key once, in the roster's order, before the pass weighs it; a step that wakes, moves or
+// removes units ahead steps what the walk steps without a look-ahead (what it tells then is only a hint).
+TEST(UnitRosterKeyTest, EveryKeyIsToldOnceInOrderAheadOfThePass)
+{
+  CCountryDataBase::GetInstance()->AddCountry("AAA");
+  const CCountryTag owner = CCountryDataBase::GetInstance()->GetCountryByTag("AAA");
+  auto map = std::make_unique<CMap>();
+  MapTestAccess::Define(*map, 8, {7});
+  MapTestAccess::SetProvinceIds(*map, {"01234567"});
+  map->CreateProvinces();
+  struct SCase
+  {
+    const char* name;
+    // Run in the awake unit's step.
+    std::function<void(CUnitRoster&, std::vector<std::unique_ptr<CUnit>>&)> step;
+    // The units stepped, by their place in the roster as made.
+    std::vector<size_t> stepped;
+  };
+  const SCase cases[] = {
+      {"nothing changes", nullptr, {3}},
+      {"the step wakes a sleeper ahead",
+       [](CUnitRoster& roster, std::vector<std::unique_ptr<CUnit>>& units) { roster.Wake(units[5].get()); },
+       {3, 5}},
+      {"the step moves a sleeper ahead",
+       [map = map.get()](CUnitRoster&, std::vector<std::unique_ptr<CUnit>>& units)
+       { units[6]->MoveTo(map->GetProvince(2)); },
+       {3}},
+      {"the step removes the units ahead",
+       [](CUnitRoster& roster, std::vector<std::unique_ptr<CUnit>>& units)
+       {
+         roster.Remove(units[4].get());
+         roster.Remove(units[5].get());
+       },
+       {3}},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::vector<std::unique_ptr<CUnit>> units;
+    CUnitRoster roster;
+    for (int32_t at = 0; at < 8; ++at)
+    {
+      units.push_back(std::make_unique<CUnit>(CUnit::KIND_DIVISION, owner));
+      roster.Add(units.back().get());
+      if (at == 3)
+        continue;
+      units.back()->MoveTo(map->GetProvince(at));
+      roster.Sleep(units.back().get());
+    }
+    std::vector<int32_t> told;
+    std::vector<size_t> stepped;
+    roster.WalkAllWithPlaces<1, 3>(
+        [&](CUnit* unit, bool awake, const CProvince*, int32_t)
+        {
+          EXPECT_TRUE(awake);
+          stepped.push_back(static_cast<size_t>(
+              std::find_if(units.begin(), units.end(), [unit](const auto& made) { return made.get() == unit; }) -
+              units.begin()));
+          if (c.step != nullptr && unit == units[3].get())
+            c.step(roster, units);
+        },
+        [](const CUnit*, bool, const CProvince*, int32_t, int32_t) {},
+        [&](int32_t key)
+        {
+          EXPECT_NE(key, CUnitRoster::KEY_AWAKE);
+          if (c.step == nullptr)
+            EXPECT_NE(std::find(told.begin(), told.end(), key), told.end()) << key << " weighed before it was told";
+          return true;
+        },
+        [&told](int32_t key) { told.push_back(key); });
+    EXPECT_EQ(stepped, c.stepped);
+    if (c.step == nullptr)
+      EXPECT_EQ(told, (std::vector<int32_t>{CUnitRoster::KEY_PLACELESS, 1, 2, CUnitRoster::KEY_AWAKE, 4, 5, 6, 7}));
+    for (const std::unique_ptr<CUnit>& unit : units)
+      unit->MoveTo(nullptr);
+  }
   CCountryDataBase::DestroyInstance();
   CCurrentGameState::DestroyInstance();
 }
