@@ -14,7 +14,6 @@
 
 class COwnerArea;
 class CProvince;
-class CSupplierArea;
 
 // An area's estimate before it adds the other areas of its group.
 struct SAreaNeeds
@@ -141,8 +140,6 @@ struct CAIUnit::SNeedsMemo
   // first estimate that needs the holder.
   TNeedsAnswers<const CCountry*, SNeedsSpan> holderArmies;
   std::vector<std::pair<const COwnerArea*, int32_t>> armyStore;
-  // By group of areas: whether its valid areas hold more than one province, asked once a walk.
-  TNeedsAnswers<const CSupplierArea*, bool> groupsOfMore;
   // What every garrison post's value reads of the agent alone, read at the first post the scope weighs.
   struct SPostContext
   {

@@ -769,7 +769,7 @@ void CAIUnit::CalcProtectAreas()
       if (group == nullptr || Holds(groups, group))
         continue;
       groups.push_back(group);
-      if (ai::HoldMoreThanOneProvince(group->GetAreas()))
+      if (ai::HoldMoreThanOneProvince(*group))
         theatre->CollectClaimedAreas(group->GetAreas(), m_ProtectAreas);
     }
   }

@@ -91,7 +91,6 @@ void CAIUnit::SNeedsMemo::Clear()
   areaStore.clear();
   holderArmies.Clear();
   armyStore.clear();
-  groupsOfMore.Clear();
   postContext = {};
 }
 
@@ -504,16 +503,7 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
   int32_t result = needs.objectives + std::max(needs.pressure, needs.garrison);
 
   // The protected areas of the same group, each counted once.
-  const auto holdsMore = [this](const CSupplierArea& group)
-  {
-    if (m_NeedsMemo == nullptr)
-      return ai::HoldMoreThanOneProvince(group.GetAreas());
-    const auto [found, added] = m_NeedsMemo->groupsOfMore.TryAdd(&group);
-    if (added)
-      *found = ai::HoldMoreThanOneProvince(group.GetAreas());
-    return *found;
-  };
-  if (const CSupplierArea* group = area->GetSupplierArea(); group != nullptr && holdsMore(*group))
+  if (const CSupplierArea* group = area->GetSupplierArea(); group != nullptr && ai::HoldMoreThanOneProvince(*group))
   {
     // Walked in place: the estimates below only read the list.
     for (const COwnerArea* member : m_ProtectAreas)

@@ -6,13 +6,16 @@
 #include "country/country.h"
 #include "diplomacy/relationflags.h"
 #include "diplomacy/relationties.h"
+#include "map/alliedarea.h"
 #include "map/areapath.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
+#include "map/supplieredits.h"
 #include "province/province.h"
 #include "unit/unit.h"
 #include "unit/unitlist.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -122,6 +125,55 @@ bool HoldMoreThanOneProvince(const CList<COwnerArea*>& areas)
     if (area->IsValid() && (total += area->GetProvinceCount()) > 1)
       return true;
   return false;
+}
+
+bool HoldMoreThanOneProvince(const CSupplierArea& group)
+{
+  // Open addressing by the group's address, at most half full: looked up only, never walked, so no order of it
+  // reaches anything. The groups number a few hundred, and every agent of the hour asks of the same ones.
+  struct SSlot
+  {
+    const CSupplierArea* group = nullptr;
+    bool answer = false;
+  };
+  struct SKept
+  {
+    uint64_t edits = 0;
+    uint64_t serial = 0;
+    size_t used = 0;
+    std::vector<SSlot> slots;
+  };
+  thread_local SKept kept;
+  const uint64_t edits = GetSupplierAreaEdits();
+  const uint64_t serial = GetAreaSearchSerial();
+  if (kept.edits != edits || kept.serial != serial)
+  {
+    kept.edits = edits;
+    kept.serial = serial;
+    if (kept.used != 0)
+      std::fill(kept.slots.begin(), kept.slots.end(), SSlot());
+    kept.used = 0;
+  }
+  if ((kept.used + 1) * 2 > kept.slots.size())
+  {
+    // Grown empty: the answers are cheap to find again.
+    kept.slots.assign(std::max<size_t>(256, kept.slots.size() * 2), SSlot());
+    kept.used = 0;
+  }
+  const size_t mask = kept.slots.size() - 1;
+  const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&group));
+  for (size_t at = static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 40) & mask;; at = (at + 1) & mask)
+  {
+    SSlot& slot = kept.slots[at];
+    if (slot.group == &group)
+      return slot.answer;
+    if (slot.group == nullptr)
+    {
+      slot = {&group, HoldMoreThanOneProvince(group.GetAreas())};
+      ++kept.used;
+      return slot.answer;
+    }
+  }
 }
 
 bool IsOpenSea(const CProvinceTemplate* shape) { return shape != nullptr && !shape->IsLand() && !shape->IsLakeFlagSet(); }

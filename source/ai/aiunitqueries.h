@@ -11,6 +11,7 @@ class CCountry;
 class COwnerArea;
 class CProvince;
 class CProvinceTemplate;
+class CSupplierArea;
 class CUnit;
 template <typename T> class CList;
 
@@ -55,6 +56,10 @@ int32_t TotalTransportCapacity(const CCountry& country);
 int32_t TotalRegiments(const CCountry& country);
 // The valid areas of the list hold more than one province between them; the walk stops at the second.
 bool HoldMoreThanOneProvince(const CList<COwnerArea*>& areas);
+// The same of the group's areas: every agent asks it of the groups of its theatre's areas, whose first list
+// nodes and areas lie apart. The answers are kept on the thread while no group's list changes
+// (GetSupplierAreaEdits) and the area search serial, which every change of an area's provinces moves, stands.
+bool HoldMoreThanOneProvince(const CSupplierArea& group);
 // CProvince::IsFrontProvince(false): the province faces land of an enemy of its controller. Every agent asks it of
 // its headquarters' place every hour: the answers are kept on the thread while the area search serial (every
 // owner, controller and graph change) and the relations' flags and ties stand, which is all the question reads.

@@ -322,10 +322,17 @@ void CAIUnit::SortUnits()
         PrefetchLinesForRead(reinterpret_cast<const char*>(&ahead) + sizeof(CUnit),
                              reinterpret_cast<const char*>(&ahead) + sizeof(CArmy) - 1);
     }
-    // A division's condition and a fleet's repair read every sub-unit.
+    // A division's condition and a fleet's repair read every sub-unit, and a division's place its area: only of the
+    // agent's own units, which the walk reads past the first questions. Most units of a country with several
+    // agents are another's, and their lines would only queue before those the walk waits for.
     if (index + 2 < units.size())
-      for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 2]->GetSubUnits())
-        PrefetchSubUnitLines(*subUnit);
+      if (const CUnit& next = *units[index + 2]; !next.IsAir() && next.FindNearestAIUnit() == this)
+      {
+        for (const std::unique_ptr<CSubUnit>& subUnit : next.GetSubUnits())
+          PrefetchSubUnitLines(*subUnit);
+        if (const CProvince* at = next.GetLocation())
+          PrefetchLinesForRead(at, reinterpret_cast<const char*>(at) + 2 * 64 - 1);
+      }
     CUnit* unit = units[index];
     // Only fleets are marked as loading.
     if (unit->IsNavy() && found != nullptr)

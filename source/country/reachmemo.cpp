@@ -12,11 +12,12 @@ namespace
 thread_local CReachMemo* t_Active = nullptr;
 }
 
-// The block between two memos of the thread, with the last stamp given; whether the block's slots of that stamp
-// are a kept memo's answers, how many, and what they were found under.
+// The blocks between two memos of the thread, with the last stamp given; whether the rows of that stamp are a
+// kept memo's answers, how many, and what they were found under.
 struct CReachMemo::SShelf
 {
-  std::vector<SSlot> slots;
+  std::vector<SRow> rows;
+  std::vector<SChunk> chunks;
   uint32_t stamp = 0;
   bool kept = false;
   size_t keptUsed = 0;
@@ -53,7 +54,8 @@ CReachMemo::CReachMemo(EKeep keep)
   m_InForce = true;
   m_Kept = keep == KEPT;
   SShelf& shelf = GetShelf();
-  m_Slots = std::move(shelf.slots);
+  m_Rows = std::move(shelf.rows);
+  m_Chunks = std::move(shelf.chunks);
   if (m_Kept && shelf.kept && CountersHold(shelf.inputs))
   {
     ReadStandings(shelf.read);
@@ -80,7 +82,8 @@ CReachMemo::~CReachMemo()
     return;
   t_Active = nullptr;
   SShelf& shelf = GetShelf();
-  shelf.slots = std::move(m_Slots);
+  shelf.rows = std::move(m_Rows);
+  shelf.chunks = std::move(m_Chunks);
   shelf.kept = m_Kept;
   shelf.keptUsed = m_Used;
 }
@@ -93,11 +96,12 @@ void CReachMemo::TakeStamp()
   if (++shelf.stamp == 0)
   {
     // Every stamp was given: the oldest would read as this memo's.
-    m_Slots.assign(m_Slots.size(), SSlot());
+    m_Rows.assign(m_Rows.size(), SRow());
     shelf.stamp = 1;
   }
   m_Stamp = shelf.stamp;
   m_Used = 0;
+  m_Chunks.clear();
 }
 
 bool CReachMemo::CountersHold(const SInputs& inputs)
@@ -125,65 +129,138 @@ bool CReachMemo::CountersMoved() const
          m_TiesCount != CRelationTies::GetChangeCount();
 }
 
-size_t CReachMemo::SQuestionHash::operator()(const SQuestion& question) const
+size_t CReachMemo::HashRow(int32_t asker, const COwnerArea* start, bool safe)
 {
-  uint64_t bits = reinterpret_cast<uintptr_t>(question.start) * 0x9E3779B97F4A7C15ull;
-  bits ^= reinterpret_cast<uintptr_t>(question.target) + 0x7F4A7C159E3779B9ull + (bits << 6) + (bits >> 2);
-  bits ^= static_cast<uint64_t>(static_cast<uint32_t>(question.asker)) << 1 | (question.safe ? 1u : 0u);
+  uint64_t bits = reinterpret_cast<uintptr_t>(start) * 0x9E3779B97F4A7C15ull;
+  bits ^= static_cast<uint64_t>(static_cast<uint32_t>(asker)) << 1 | (safe ? 1u : 0u);
   return static_cast<size_t>(bits * 0x9E3779B97F4A7C15ull >> 16);
 }
+
+const CReachMemo::SRow* CReachMemo::FindRow(int32_t asker, const COwnerArea* start, bool safe) const
+{
+  if (m_Rows.empty())
+    return nullptr;
+  const size_t mask = m_Rows.size() - 1;
+  for (size_t at = HashRow(asker, start, safe) & mask;; at = (at + 1) & mask)
+  {
+    const SRow& row = m_Rows[at];
+    if (row.stamp != m_Stamp)
+      return nullptr;
+    if (row.start == start && row.asker == asker && row.safe == safe)
+      return &row;
+  }
+}
+
+CReachMemo::SRow& CReachMemo::TakeRow(int32_t asker, const COwnerArea* start, bool safe)
+{
+  if ((m_Used + 1) * 2 > m_Rows.size())
+  {
+    // The rows move; their chunks stay where they are.
+    std::vector<SRow> old = std::move(m_Rows);
+    m_Rows.assign(std::max<size_t>(32, old.size() * 2), SRow());
+    const size_t mask = m_Rows.size() - 1;
+    for (const SRow& row : old)
+      if (row.stamp == m_Stamp)
+        for (size_t at = HashRow(row.asker, row.start, row.safe) & mask;; at = (at + 1) & mask)
+          if (m_Rows[at].stamp != m_Stamp)
+          {
+            m_Rows[at] = row;
+            break;
+          }
+  }
+  const size_t mask = m_Rows.size() - 1;
+  for (size_t at = HashRow(asker, start, safe) & mask;; at = (at + 1) & mask)
+  {
+    SRow& row = m_Rows[at];
+    if (row.stamp != m_Stamp)
+    {
+      row = SRow();
+      row.start = start;
+      row.stamp = m_Stamp;
+      row.asker = asker;
+      row.safe = safe;
+      ++m_Used;
+      return row;
+    }
+    if (row.start == start && row.asker == asker && row.safe == safe)
+      return row;
+  }
+}
+
+namespace
+{
+// The target's answer among the first count of the targets, or null.
+template <size_t Size>
+const bool* AnswerAmong(const COwnerArea* const (&targets)[Size], const bool (&answers)[Size], uint8_t count,
+                        const COwnerArea* target)
+{
+  for (size_t at = 0; at < count; ++at)
+    if (targets[at] == target)
+      return &answers[at];
+  return nullptr;
+}
+} // namespace
 
 const bool* CReachMemo::Find(int32_t asker, const COwnerArea* start, const COwnerArea* target, bool safe)
 {
   // A kept memo's answers outlive its pass: one that changed the game after all would drop them.
   if (m_Kept && CountersMoved())
     Restart();
-  if (m_Slots.empty())
+  const SRow* row = FindRow(asker, start, safe);
+  if (row == nullptr)
     return nullptr;
-  const SQuestion question{asker, safe, start, target};
-  const size_t mask = m_Slots.size() - 1;
-  for (size_t at = SQuestionHash()(question) & mask;; at = (at + 1) & mask)
+  if (const bool* known = AnswerAmong(row->targets, row->answers, row->count, target))
+    return known;
+  for (uint32_t more = row->more; more != 0;)
   {
-    const SSlot& slot = m_Slots[at];
-    if (slot.stamp != m_Stamp)
-      return nullptr;
-    if (slot.question == question)
-      return &slot.answer;
+    const SChunk& chunk = m_Chunks[more - 1];
+    if (const bool* known = AnswerAmong(chunk.targets, chunk.answers, chunk.count, target))
+      return known;
+    more = chunk.more;
   }
+  return nullptr;
 }
 
 void CReachMemo::Note(int32_t asker, const COwnerArea* start, const COwnerArea* target, bool safe, bool reachable)
 {
   if (m_Kept && CountersMoved())
     Restart();
-  Insert({asker, safe, start, target}, reachable);
-}
-
-void CReachMemo::Insert(const SQuestion& question, bool reachable)
-{
-  if ((m_Used + 1) * 2 > m_Slots.size())
+  SRow& row = TakeRow(asker, start, safe);
+  if (const bool* known = AnswerAmong(row.targets, row.answers, row.count, target))
   {
-    std::vector<SSlot> old = std::move(m_Slots);
-    m_Slots.assign(std::max<size_t>(64, old.size() * 2), SSlot());
-    m_Used = 0;
-    for (const SSlot& slot : old)
-      if (slot.stamp == m_Stamp)
-        Insert(slot.question, slot.answer);
+    row.answers[known - row.answers] = reachable;
+    return;
   }
-  const size_t mask = m_Slots.size() - 1;
-  for (size_t at = SQuestionHash()(question) & mask;; at = (at + 1) & mask)
+  if (row.count < ROW_TARGETS)
   {
-    SSlot& slot = m_Slots[at];
-    if (slot.stamp != m_Stamp)
+    row.targets[row.count] = target;
+    row.answers[row.count] = reachable;
+    ++row.count;
+    return;
+  }
+  // The last chunk of the row met (1 + its place, 0 for the row itself): the pool may move when a chunk is added.
+  uint32_t last = 0;
+  for (uint32_t more = row.more; more != 0; more = m_Chunks[more - 1].more)
+  {
+    SChunk& chunk = m_Chunks[more - 1];
+    if (const bool* known = AnswerAmong(chunk.targets, chunk.answers, chunk.count, target))
     {
-      slot = {question, reachable, m_Stamp};
-      ++m_Used;
+      chunk.answers[known - chunk.answers] = reachable;
       return;
     }
-    if (slot.question == question)
+    if (chunk.count < CHUNK_TARGETS)
     {
-      slot.answer = reachable;
+      chunk.targets[chunk.count] = target;
+      chunk.answers[chunk.count] = reachable;
+      ++chunk.count;
       return;
     }
+    last = more;
   }
+  const auto place = static_cast<uint32_t>(m_Chunks.size()) + 1;
+  SChunk& chunk = m_Chunks.emplace_back();
+  chunk.targets[0] = target;
+  chunk.answers[0] = reachable;
+  chunk.count = 1;
+  (last == 0 ? row.more : m_Chunks[last - 1].more) = place;
 }

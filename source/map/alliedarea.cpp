@@ -4,11 +4,13 @@
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
+#include "map/supplieredits.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +22,9 @@ CList<CAlliedArea*> g_AlliedAreas;
 CList<CSupplierArea*> g_SupplierAreas;
 // By country index; each entry stays where it was made. Looked up for every area a rebuild groups.
 std::vector<std::unique_ptr<CCountryAreaGroups>> g_CountryGroups;
+// Games on several threads share it: any one's edit moves every thread's memos on, which only costs them answers.
+std::atomic<uint64_t> g_SupplierEdits{0};
+void NoteSupplierEdit() { g_SupplierEdits.fetch_add(1, std::memory_order_relaxed); }
 
 // Emptied groupings wait here for the next rebuild, which makes thousands of them; never destroyed, as the program
 // may end with some waiting.
@@ -288,7 +293,10 @@ CSupplierArea::~CSupplierArea()
     area->SetSupplierArea(nullptr);
   }
   m_Areas.RemoveAll();
+  NoteSupplierEdit();
 }
+
+uint64_t GetSupplierAreaEdits() { return g_SupplierEdits.load(std::memory_order_relaxed); }
 
 const CList<CSupplierArea*>& CSupplierArea::GetAll() { return g_SupplierAreas; }
 
@@ -301,6 +309,7 @@ void CSupplierArea::AddArea(COwnerArea* seed)
     if (CCountry* owner = OwnerOf(area))
       GroupsOf(*owner).AddSupplierArea(this);
     m_Areas.Append(area);
+    NoteSupplierEdit();
   };
   join(seed);
   const CCountryTag leader = m_Areas.GetHeadData()->GetOwnerTag();
@@ -427,6 +436,7 @@ void CSupplierArea::Forget(CSupplierArea* supplier, COwnerArea* area)
   if (supplier == nullptr)
     return;
   supplier->m_Areas.Remove(area);
+  NoteSupplierEdit();
   area->SetSupplierArea(nullptr);
   if (!supplier->m_Areas.IsEmpty())
     return;
@@ -451,6 +461,7 @@ void CSupplierArea::ClearAll()
   for (CSupplierArea* supplier : g_SupplierAreas)
   {
     supplier->m_Areas.RemoveAll();
+    NoteSupplierEdit();
     supplier->m_CommonSupplierProvince = 0;
     Spares<CSupplierArea>().push_back(supplier);
   }

@@ -2,14 +2,18 @@
 #include "ai/aiunitqueries.h"
 
 #include "map/adjacencyrecord.h"
+#include "map/alliedarea.h"
 #include "map/provincetemplate.h"
 #include "source/ai/egtaifixture.h"
+#include "source/map/drawnworld.h"
+#include "support/provincetestaccess.h"
 #include "support/infantrydivisions.h"
 #include "support/wars.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -98,4 +102,81 @@ TEST_F(AIUnitQueriesTest, TheKeptFriendAnswersCountTheSameHostileArmiesAsTheCoun
       }
   }
   EXPECT_GT(hostile, 0);
+}
+
+namespace
+{
+class SupplierGroupQueriesTest : public DrawnAreaWorldTest
+{
+protected:
+  CCountry& Country(char letter) { return *TagOf(letter).GetCountry(); }
+  void Take(int32_t id, char letter)
+  {
+    CProvince& province = Province(id);
+    const CCountryTag old = province.GetController();
+    ProvinceTestAccess::SetController(province, TagOf(letter));
+    COwnerArea::UpdateForProvince(&province, TagOf(letter), old);
+  }
+};
+} // namespace
+
+//  1  2  3  4
+// The kept answer of each group is its list's at every step, asked twice: after a rebuild that hands a group's
+// record to another group (the area search serial stays), and after a province changes areas (the groups' lists
+// stay).
+TEST_F(SupplierGroupQueriesTest, AGroupsProvincesAreCountedAsItsAreasHoldThemAfterEveryChange)
+{
+  Draw(4, 1, {}, {});
+  Lay("ABCC", false);
+  for (int32_t id = 1; id <= m_Land; ++id)
+    Province(id).SetOwner(Province(id).GetController());
+  for (const char letter : {'A', 'B', 'C'})
+  {
+    Country(letter).SetCapitalId(letter == 'C' ? 4 : letter - 'A' + 1);
+    Country(letter).SetActingCapitalId(Country(letter).GetCapitalId());
+  }
+  COwnerArea::BuildAllAreas();
+  const auto regroup = []
+  {
+    COwnerArea::RebuildAlliedAreas();
+    COwnerArea::RebuildSupplierAreas();
+  };
+  regroup();
+  const struct
+  {
+    const char* name;
+    std::function<void()> change;
+    // The answers for the groups of provinces 1 to 4.
+    std::string more;
+  } steps[] = {
+      {"apart", [] {}, "nnyy"},
+      {"the second a subject of the first", [&]
+       {
+         Country('B').SetOverlord(TagOf('A'));
+         Country('B').SetPuppet(true);
+         regroup();
+       }, "yyyy"},
+      {"free again: the joint group's record serves a group of one province", [&]
+       {
+         Country('B').SetOverlord(CCountryTag());
+         Country('B').SetPuppet(false);
+         regroup();
+       }, "nnyy"},
+      {"the third's province taken by the second", [&] { Take(3, 'B'); }, "nyyn"},
+      {"and given back", [&] { Take(3, 'C'); }, "nnyy"},
+  };
+  for (const auto& step : steps)
+  {
+    SCOPED_TRACE(step.name);
+    step.change();
+    for (const int32_t pass : {1, 2})
+      for (int32_t id = 1; id <= m_Land; ++id)
+      {
+        const CSupplierArea* group = AreaOf(id)->GetSupplierArea();
+        ASSERT_NE(group, nullptr) << id;
+        EXPECT_EQ(ai::HoldMoreThanOneProvince(*group), step.more[static_cast<size_t>(id - 1)] == 'y')
+            << "province " << id << ", question " << pass;
+        EXPECT_EQ(ai::HoldMoreThanOneProvince(*group), ai::HoldMoreThanOneProvince(group->GetAreas())) << id;
+      }
+  }
 }

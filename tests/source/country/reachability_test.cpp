@@ -370,6 +370,69 @@ TEST(ReachMemoTest, EveryNotedAnswerReadsBackThroughTheTablesGrowthAndNoOtherQue
   EXPECT_EQ(CReachMemo().Find(1, area(0), area(1), false), nullptr) << "an empty memo knows nothing";
 }
 
+// One start asked of many targets, by several askers and both kinds, noted interleaved so that each run of
+// answers goes on past its first line into further ones: every answer reads back, a question noted again takes its
+// new answer wherever it lies, and a kept memo hands the whole runs to the next one, which adds to them.
+TEST(ReachMemoTest, ManyTargetsOfOneStartKeepEveryAnswerThroughTheNextKeptMemo)
+{
+  static char areas[128];
+  const auto area = [](int32_t at) { return reinterpret_cast<const COwnerArea*>(&areas[at]); };
+  const auto answer = [](int32_t asker, int32_t from, int32_t to, bool safe)
+  { return (asker + from * 5 + to * 3 + (safe ? 1 : 0)) % 4 < 2; };
+  const struct
+  {
+    int32_t starts;
+    int32_t targets;
+  } shapes[] = {{1, 11}, {1, 12}, {2, 24}, {3, 25}, {2, 90}};
+  for (const auto& shape : shapes)
+  {
+    SCOPED_TRACE(std::to_string(shape.starts) + " starts of " + std::to_string(shape.targets) + " targets");
+    const auto noteAll = [&](CReachMemo& memo, int32_t firstTarget, int32_t lastTarget)
+    {
+      for (int32_t to = firstTarget; to < lastTarget; ++to)
+        for (int32_t asker = 1; asker <= 2; ++asker)
+          for (int32_t from = 0; from < shape.starts; ++from)
+            for (const bool safe : {false, true})
+              memo.Note(asker, area(from), area(10 + to), safe, answer(asker, from, to, safe));
+    };
+    const auto knowsAll = [&](CReachMemo& memo, int32_t lastTarget, int32_t flipped)
+    {
+      for (int32_t to = 0; to < lastTarget; ++to)
+        for (int32_t asker = 1; asker <= 2; ++asker)
+          for (int32_t from = 0; from < shape.starts; ++from)
+            for (const bool safe : {false, true})
+            {
+              const bool* known = memo.Find(asker, area(from), area(10 + to), safe);
+              const bool expected = answer(asker, from, to, safe) != (to == flipped && asker == 2 && from == 0 && safe);
+              if (known == nullptr || *known != expected)
+              {
+                ADD_FAILURE() << "asker " << asker << " from " << from << " to " << to << " safe " << safe
+                              << (known == nullptr ? " unknown" : " wrong");
+                return;
+              }
+            }
+    };
+    const int32_t half = shape.targets / 2;
+    // A memo for one pass between: nothing of the shapes before reaches this one.
+    CReachMemo().Note(1, nullptr, nullptr, false, true);
+    {
+      CReachMemo memo(CReachMemo::KEPT);
+      noteAll(memo, 0, half);
+      // The last target noted lies furthest along its run.
+      const int32_t flipped = half - 1;
+      memo.Note(2, area(0), area(10 + flipped), true, !answer(2, 0, flipped, true));
+      knowsAll(memo, half, flipped);
+      EXPECT_EQ(memo.Find(1, area(0), area(10 + shape.targets), false), nullptr) << "a target never asked";
+      EXPECT_EQ(memo.Find(3, area(0), area(10), false), nullptr) << "an asker who never asked";
+    }
+    CReachMemo next(CReachMemo::KEPT);
+    knowsAll(next, half, half - 1);
+    noteAll(next, half, shape.targets);
+    knowsAll(next, shape.targets, half - 1);
+    EXPECT_EQ(next.Find(1, area(shape.starts), area(10), false), nullptr) << "a start never asked from";
+  }
+}
+
 // Memos one after another on a thread share one block: a memo knows none of the answers of those before it, and
 // keeps its own through the growth of what it took.
 TEST(ReachMemoTest, AMemoKnowsNoneOfTheAnswersOfTheMemosBeforeIt)
