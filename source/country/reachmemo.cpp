@@ -199,6 +199,24 @@ const bool* AnswerAmong(const COwnerArea* const (&targets)[Size], const bool (&a
       return &answers[at];
   return nullptr;
 }
+
+// Sets the answer of target among the first count, or appends it while there is room; false when full without it.
+template <size_t Size>
+bool NoteAmong(const COwnerArea* (&targets)[Size], bool (&answers)[Size], uint8_t& count, const COwnerArea* target,
+               bool reachable)
+{
+  if (const bool* known = AnswerAmong(targets, answers, count, target))
+  {
+    answers[known - answers] = reachable;
+    return true;
+  }
+  if (count == Size)
+    return false;
+  targets[count] = target;
+  answers[count] = reachable;
+  ++count;
+  return true;
+}
 } // namespace
 
 const bool* CReachMemo::Find(int32_t asker, const COwnerArea* start, const COwnerArea* target, bool safe)
@@ -226,35 +244,15 @@ void CReachMemo::Note(int32_t asker, const COwnerArea* start, const COwnerArea* 
   if (m_Kept && CountersMoved())
     Restart();
   SRow& row = TakeRow(asker, start, safe);
-  if (const bool* known = AnswerAmong(row.targets, row.answers, row.count, target))
-  {
-    row.answers[known - row.answers] = reachable;
+  if (NoteAmong(row.targets, row.answers, row.count, target, reachable))
     return;
-  }
-  if (row.count < ROW_TARGETS)
-  {
-    row.targets[row.count] = target;
-    row.answers[row.count] = reachable;
-    ++row.count;
-    return;
-  }
   // The last chunk of the row met (1 + its place, 0 for the row itself): the pool may move when a chunk is added.
   uint32_t last = 0;
   for (uint32_t more = row.more; more != 0; more = m_Chunks[more - 1].more)
   {
     SChunk& chunk = m_Chunks[more - 1];
-    if (const bool* known = AnswerAmong(chunk.targets, chunk.answers, chunk.count, target))
-    {
-      chunk.answers[known - chunk.answers] = reachable;
+    if (NoteAmong(chunk.targets, chunk.answers, chunk.count, target, reachable))
       return;
-    }
-    if (chunk.count < CHUNK_TARGETS)
-    {
-      chunk.targets[chunk.count] = target;
-      chunk.answers[chunk.count] = reachable;
-      ++chunk.count;
-      return;
-    }
     last = more;
   }
   const auto place = static_cast<uint32_t>(m_Chunks.size()) + 1;
