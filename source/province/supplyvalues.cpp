@@ -338,6 +338,9 @@ namespace
 // the load fits; a carried unit left without brigades is queued for deletion.
 void ShedOverload(const CNavy& fleet, CCurrentGameState& state)
 {
+  // An empty fleet carries no load: its aggregate type, which lies apart, is not read.
+  if (!fleet.IsTransporting())
+    return;
   const int64_t capability = fleet.GetAggregateType().GetTransportCapability().GetRaw() / 1000;
   auto load = [&fleet]
   {

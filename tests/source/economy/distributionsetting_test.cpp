@@ -586,6 +586,47 @@ TEST_F(ArmedSliderTest, ReinforcementRefillsFromThePoolPrioritisedUnitsFirstAndR
   EXPECT_EQ(Reinforcement(country).GetNeeded(), CFixedPoint64()) << "nothing to repair";
 }
 
+// A unit found at full strength one day is not read the next unless its sub-units changed: each change between
+// the two days shows in the second day's need.
+TEST_F(ArmedSliderTest, AUnitFoundFullOneDayIsReinforcedTheNextAfterAnyChangeOfItsSubUnits)
+{
+  struct SCase
+  {
+    const char* name;
+    std::function<void(CUnit&)> change;
+  };
+  const SCase cases[] = {
+      {"manpower lost", [](CUnit& unit) { First(unit).SetManpowerStrength(CFixedPoint(5)); }},
+      {"equipment lost", [](CUnit& unit) { First(unit).SetEquipmentStrength(CFixedPoint(5)); }},
+      {"a battle's losses applied",
+       [](CUnit& unit)
+       {
+         First(unit).AddManpowerDamage(CFixedPoint(5));
+         First(unit).ApplyPendingDamage();
+       }},
+      {"a weak sub-unit joined",
+       [](CUnit& unit)
+       {
+         std::unique_ptr<CSubUnit> weak = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("rifles"));
+         weak->SetManpowerStrength(CFixedPoint(5));
+         unit.AddSubUnit(std::move(weak));
+       }},
+  };
+  for (const SCase& c : cases)
+  {
+    CCountry& country = Country();
+    country.Reset();
+    country.SetManpower(CFixedPoint(100));
+    CUnit& unit = Division(country, {{10000, 10000}, {10000, 10000}});
+    Reinforce(country, 32768);
+    ASSERT_EQ(Reinforcement(country).GetManpowerNeed(), CFixedPoint()) << c.name << ": full on the first day";
+    c.change(unit);
+    Reinforce(country, 32768);
+    const CDistributeReinforcement& slider = Reinforcement(country);
+    EXPECT_TRUE(slider.GetManpowerNeed() > CFixedPoint() || slider.GetNeeded() > CFixedPoint64()) << c.name;
+  }
+}
+
 TEST_F(ArmedSliderTest, EquipmentIsRepairedFromYesterdaysMoneyNeedAndRebelsRefillWithoutPoolOrMoney)
 {
   struct SCase
