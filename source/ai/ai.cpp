@@ -229,7 +229,14 @@ void CTorAI::PrefetchPass() const
   if (!m_OrphanCheck.heads.empty())
     PrefetchForRead(m_OrphanCheck.heads.data());
   if (!m_RepairPicks.empty())
-    PrefetchForRead(m_RepairPicks.data());
+  {
+    // A few lines at most: the picks beyond them are read long after the walk started.
+    constexpr size_t PICKS_AHEAD = 16;
+    const size_t picks = std::min(m_RepairPicks.size(), PICKS_AHEAD);
+    PrefetchLinesForRead(m_RepairPicks.data(), reinterpret_cast<const char*>(m_RepairPicks.data() + picks) - 1);
+  }
+  for (uint32_t at = 0; at < m_TheatreLineCount; ++at)
+    PrefetchForRead(reinterpret_cast<const void*>(m_TheatreLines[at]));
   if (const CCountry* country = m_Tag.GetCountry())
   {
     askForLines(&country->GetUnitRoster(), sizeof(CUnitRoster));

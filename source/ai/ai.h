@@ -444,10 +444,22 @@ private:
   std::vector<CUnit*> m_RepairUnits;
   uint64_t m_RepairUnitsVersion = 0;
   int32_t m_RepairUnitsListSize = -1;
-  // The places in that copy of the units the repair does not pass by at once, kept while the roster's command
-  // version stays (0: none taken).
-  std::vector<size_t> m_RepairPicks;
+  // The places in that copy of the units the repair does not pass by at once, each with its unit (the copy's line
+  // of each would be a wait of its own every country-hour), kept while the roster's command version stays (0: none
+  // taken).
+  struct SRepairPick
+  {
+    size_t index = 0;
+    CUnit* unit = nullptr;
+  };
+  std::vector<SRepairPick> m_RepairPicks;
   uint64_t m_RepairPicksVersion = 0;
+  // Where the last orphan check found the theatre list's nodes and what it read of each theatre: every pass walks
+  // them first, long after the last one left them, and PrefetchPass asks for them again. Addresses only, never
+  // read through: a theatre gone since costs one wasted look-ahead.
+  static constexpr size_t THEATRE_LINES = 24;
+  std::array<uintptr_t, THEATRE_LINES> m_TheatreLines{};
+  uint32_t m_TheatreLineCount = 0;
   // What the daily passes keep of the country's units while its roster's versions stand (ai/ai_local.h).
   struct SPassMemos;
   std::unique_ptr<SPassMemos> m_PassMemos;

@@ -128,10 +128,25 @@ bool CTorAI::DisbandOrphanedHeadquarters()
   thread_local std::vector<CID> t_Heads;
   std::vector<CID>& heads = t_Heads;
   heads.clear();
+  m_TheatreLineCount = 0;
+  const auto noteLine = [this](const void* address)
+  {
+    const uintptr_t line = reinterpret_cast<uintptr_t>(address) & ~uintptr_t{63};
+    if (m_TheatreLineCount < THEATRE_LINES &&
+        (m_TheatreLineCount == 0 || m_TheatreLines[m_TheatreLineCount - 1] != line))
+      m_TheatreLines[m_TheatreLineCount++] = line;
+  };
   if (!m_TheatreUnits.empty())
     for (auto node = country->GetAIStrategy().GetTheatres().GetHead(); node != nullptr; node = node->next)
-      if (!node->removed)
-        heads.push_back(node->value->GetUnitId());
+    {
+      noteLine(node);
+      if (node->removed)
+        continue;
+      // The theatre walks of the pass (this one and FindTheatre's) read the theatre's id and its unit's.
+      noteLine(&node->value->GetId());
+      noteLine(&node->value->GetUnitId());
+      heads.push_back(node->value->GetUnitId());
+    }
   // A unit's root changes only with a parent, and its owner only with an owner: both are changes the roster's
   // command version counts, for the units of its own roster.
   const uint64_t commands = country->GetUnitRoster().GetCommandVersion();
@@ -239,7 +254,7 @@ void CTorAI::RepairChainOfCommand()
       const CUnit* unit = m_RepairUnits[index];
       if (unit->GetOwner() != m_Tag || IsTheatreKind(unit) ||
           (unit->GetAIUnit() == nullptr && unit->GetParent() == nullptr))
-        m_RepairPicks.push_back(index);
+        m_RepairPicks.push_back({index, m_RepairUnits[index]});
     }
     m_RepairPicksVersion = roster.GetCommandVersion();
   }
@@ -294,12 +309,12 @@ void CTorAI::RepairChainOfCommand()
       Post(std::make_unique<CAttachUnitCommand>(unit, nearest));
   };
   size_t next = 0;
-  for (const size_t index : m_RepairPicks)
+  for (const SRepairPick& pick : m_RepairPicks)
   {
     if (roster.GetCommandVersion() != m_RepairPicksVersion)
       break;
-    repair(m_RepairUnits[index]);
-    next = index + 1;
+    repair(pick.unit);
+    next = pick.index + 1;
   }
   if (roster.GetCommandVersion() != m_RepairPicksVersion)
     for (size_t index = next; index < m_RepairUnits.size(); ++index)
