@@ -154,11 +154,6 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     if (theatre == nullptr || theatre->GetCountry() != country->GetCountryTag())
       return false;
   }
-  std::vector<CProvince*> ports;
-  for (CProvince* base : theatre->GetNavalBases())
-    if (IsPort(base) && std::find(ports.begin(), ports.end(), base) == ports.end())
-      ports.push_back(base);
-
   const CCountryTag& tag = country->GetCountryTag();
   const CUnitPlan& plan = own->GetPlan();
   const int32_t embark = plan.GetEmbark();
@@ -450,6 +445,11 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     return result;
   for (const CNavy* fleet : involved)
     RemoveSwapped(available, fleet);
+  // Only the full run weighs the theatre's ports, and the hourly runs are twenty times as many.
+  std::vector<CProvince*> ports;
+  for (CProvince* base : theatre->GetNavalBases())
+    if (IsPort(base) && std::find(ports.begin(), ports.end(), base) == ports.end())
+      ports.push_back(base);
 
   // 6. Enemy fleets near the theatre.
   m_EnemyNavalStrength = 0.0f;
@@ -640,8 +640,11 @@ bool CAIUnit::ProcessNavalUnits(bool full)
           if (score < FAR_AWAY)
             homePorts.emplace_back(score, port);
         }
-        CProvince* best = ai::FirstPassingByScore(homePorts, [fleet](const CProvince& port)
-                                                  { return fleet->CanMoveTo(&port, false, false); });
+        // Only a port other than the base moves the fleet: the base as the one choice is no search's worth.
+        const bool baseAlone = homePorts.size() == 1 && homePorts.front().second == base;
+        CProvince* best = baseAlone ? nullptr
+                                    : ai::FirstPassingByScore(homePorts, [fleet](const CProvince& port)
+                                                              { return fleet->CanMoveTo(&port, false, false); });
         if (best != nullptr && best != base)
         {
           rebase(fleet, best);
