@@ -185,6 +185,11 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     if (at == nullptr)
       return;
     m_AI->MoveUnitTo(KEYWORD_NONE, fleet, at->GetId());
+    // The order has just made the place the fleet's destination: away from it and out of battle the move posts
+    // nothing and leaves that destination whether a way leads there or not, so no way is searched.
+    if (at != fleet->GetLocation() && !fleet->IsRetreating() && !fleet->IsInCombat() &&
+        m_AI->GetAIDestination(*fleet) == at->GetId() && m_AI->GetUnitDestination(fleet) == at)
+      return;
     m_AI->MoveUnit(fleet, at->GetId(), 0, false, false, nullptr);
   };
   const auto movePlanned = [&planned](const CUnit& fleet, const CProvince* to)
