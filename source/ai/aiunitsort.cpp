@@ -317,9 +317,11 @@ void CAIUnit::SortUnits()
     findAhead(index + RECORD_AHEAD);
     if (index + 8 < units.size())
       PrefetchUnitLines(*units[index + 8]);
-    if (index + 4 < units.size())
+    // Another agent's army is asked only its kind and its agent: its order, sub-units and army lines stay unasked.
+    if (const size_t on = index + RECORD_AHEAD;
+        on < units.size() && (ownAhead[on % RECORD_AHEAD] || !units[on]->IsArmy()))
     {
-      const CUnit& ahead = *units[index + 4];
+      const CUnit& ahead = *units[on];
       PrefetchForRead(ahead.GetOrder());
       PrefetchForRead(ahead.GetSubUnits().data());
       // A fleet's transport capacity, an air group's range and capacity; an army's transport target, which its own
