@@ -154,11 +154,6 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     if (theatre == nullptr || theatre->GetCountry() != country->GetCountryTag())
       return false;
   }
-  std::vector<CProvince*> ports;
-  for (CProvince* base : theatre->GetNavalBases())
-    if (IsPort(base) && std::find(ports.begin(), ports.end(), base) == ports.end())
-      ports.push_back(base);
-
   const CCountryTag& tag = country->GetCountryTag();
   const CUnitPlan& plan = own->GetPlan();
   const int32_t embark = plan.GetEmbark();
@@ -190,6 +185,11 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     if (at == nullptr)
       return;
     m_AI->MoveUnitTo(KEYWORD_NONE, fleet, at->GetId());
+    // The order has just made the place the fleet's destination: away from it and out of battle the move posts
+    // nothing and leaves that destination whether a way leads there or not, so no way is searched.
+    if (at != fleet->GetLocation() && !fleet->IsRetreating() && !fleet->IsInCombat() &&
+        m_AI->GetAIDestination(*fleet) == at->GetId() && m_AI->GetUnitDestination(fleet) == at)
+      return;
     m_AI->MoveUnit(fleet, at->GetId(), 0, false, false, nullptr);
   };
   const auto movePlanned = [&planned](const CUnit& fleet, const CProvince* to)
@@ -450,6 +450,11 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     return result;
   for (const CNavy* fleet : involved)
     RemoveSwapped(available, fleet);
+  // Only the full run weighs the theatre's ports, and the hourly runs are twenty times as many.
+  std::vector<CProvince*> ports;
+  for (CProvince* base : theatre->GetNavalBases())
+    if (IsPort(base) && std::find(ports.begin(), ports.end(), base) == ports.end())
+      ports.push_back(base);
 
   // 6. Enemy fleets near the theatre.
   m_EnemyNavalStrength = 0.0f;
@@ -640,8 +645,11 @@ bool CAIUnit::ProcessNavalUnits(bool full)
           if (score < FAR_AWAY)
             homePorts.emplace_back(score, port);
         }
-        CProvince* best = ai::FirstPassingByScore(homePorts, [fleet](const CProvince& port)
-                                                  { return fleet->CanMoveTo(&port, false, false); });
+        // Only a port other than the base moves the fleet: the base as the one choice is no search's worth.
+        const bool baseAlone = homePorts.size() == 1 && homePorts.front().second == base;
+        CProvince* best = baseAlone ? nullptr
+                                    : ai::FirstPassingByScore(homePorts, [fleet](const CProvince& port)
+                                                              { return fleet->CanMoveTo(&port, false, false); });
         if (best != nullptr && best != base)
         {
           rebase(fleet, best);

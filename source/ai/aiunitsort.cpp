@@ -293,25 +293,35 @@ void CAIUnit::SortUnits()
   // marks in them. The walk makes a record only for the unit it stands at, so the one found early for a unit is
   // the one a look-up there would find.
   std::array<SUnitAIRecord*, RECORD_AHEAD> recordsAhead{};
-  // An air group's record is never read: none is looked up.
+  // Whether each of those units is the agent's: nothing in the walk moves a unit between agents.
+  std::array<bool, RECORD_AHEAD> ownAhead{};
+  // Only a fleet's loading mark and the agent's own divisions' marks are read: no air group's record, and no
+  // record of another agent's army, is looked up.
   const auto findAhead = [&](size_t at)
   {
-    SUnitAIRecord* record = at < units.size() && !units[at]->IsAir() ? m_AI->FindUnitRecord(*units[at]) : nullptr;
+    const CUnit* unit = at < units.size() ? units[at] : nullptr;
+    const bool agents = unit != nullptr && unit->FindNearestAIUnit() == this;
+    SUnitAIRecord* record =
+        unit != nullptr && (unit->IsNavy() || (agents && !unit->IsAir())) ? m_AI->FindUnitRecord(*unit) : nullptr;
     if (record != nullptr)
       PrefetchForWrite(record);
     recordsAhead[at % RECORD_AHEAD] = record;
+    ownAhead[at % RECORD_AHEAD] = agents;
   };
   for (size_t at = 0; at < RECORD_AHEAD; ++at)
     findAhead(at);
   for (size_t index = 0; index < units.size(); ++index)
   {
     SUnitAIRecord* const found = recordsAhead[index % RECORD_AHEAD];
+    const bool agents = ownAhead[index % RECORD_AHEAD];
     findAhead(index + RECORD_AHEAD);
     if (index + 8 < units.size())
       PrefetchUnitLines(*units[index + 8]);
-    if (index + 4 < units.size())
+    // Another agent's army is asked only its kind and its agent: its order, sub-units and army lines stay unasked.
+    if (const size_t on = index + RECORD_AHEAD;
+        on < units.size() && (ownAhead[on % RECORD_AHEAD] || !units[on]->IsArmy()))
     {
-      const CUnit& ahead = *units[index + 4];
+      const CUnit& ahead = *units[on];
       PrefetchForRead(ahead.GetOrder());
       PrefetchForRead(ahead.GetSubUnits().data());
       // A fleet's transport capacity, an air group's range and capacity; an army's transport target, which its own
@@ -326,7 +336,7 @@ void CAIUnit::SortUnits()
     // agent's own units, which the walk reads past the first questions. Most units of a country with several
     // agents are another's, and their lines would only queue before those the walk waits for.
     if (index + 2 < units.size())
-      if (const CUnit& next = *units[index + 2]; !next.IsAir() && next.FindNearestAIUnit() == this)
+      if (const CUnit& next = *units[index + 2]; !next.IsAir() && ownAhead[(index + 2) % RECORD_AHEAD])
       {
         for (const std::unique_ptr<CSubUnit>& subUnit : next.GetSubUnits())
           PrefetchSubUnitLines(*subUnit);
@@ -341,7 +351,7 @@ void CAIUnit::SortUnits()
     if (unit->IsNavy() && unit->GetOrderType() == KEYWORD_INVASION)
       if (CProvince* target = unit->GetOrder()->GetProvince())
         invasionTargets.Append(target);
-    if (unit->FindNearestAIUnit() != this && !carried)
+    if (!agents && !carried)
       continue;
 
     if (CNavy* fleet = unit->AsNavy())

@@ -5,6 +5,8 @@
 
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
+#include "commands/unitcommands.h"
+#include "commands/unitordercommands.h"
 #include "country/country.h"
 #include "nuclear/nuclearforces.h"
 #include "orders/order.h"
@@ -311,5 +313,54 @@ TEST_F(AIUnitNavalTest, AMissileSubmarineOnItsOwnPatrolsWithinReachOfTheWarTarge
     end.AddMonths(1);
     EXPECT_EQ(fleet->GetOrder()->GetDeathDate(), end);
     EXPECT_EQ(AIOf(Find("EGT")).GetAIDestination(*fleet), 13);
+  }
+}
+
+// A transport fleet under an order with no troops to load is called back to its base (Eastgate, 6) in every run:
+// in port it is stopped there, at sea or in a port that is not its base it is given the base as its order and its
+// destination, and no move is posted beside them.
+TEST_F(AIUnitNavalTest, ATransportFleetWithNothingToLoadIsCalledBackToItsBase)
+{
+  const struct
+  {
+    const char* name;
+    int32_t at;
+    std::vector<std::string> posted;
+  } cases[] = {
+      {"in port at its base: stopped", 6, {"none@6", "none@6", "stop"}},
+      {"at sea: the order alone", 13, {"none@6"}},
+      {"in another port: the order alone", 9, {"none@6"}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Restart();
+    EndEveryWar();
+    StartWar(Find("EGT"), Find("DUN"));
+    CAIUnit& agent = ArmyAgent();
+    CNavy* fleet = Fleet(&agent, {"transport_ship"}, c.at);
+    CTorAI& ai = AIOf(Find("EGT"));
+    const CTorDate today = CCurrentGameState::GetInstance()->GetCurrentDate();
+    CList<int32_t> objectives;
+    objectives.Append(9);
+    ai.IssueOrder(KEYWORD_TRANSPORT, fleet, 9, objectives, today, today, CID());
+    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+      command->Execute();
+    ASSERT_EQ(fleet->GetOrderType(), KEYWORD_TRANSPORT);
+    ASSERT_EQ(ai.GetAIDestination(*fleet), 9);
+    agent.SortUnits();
+    TakeDueCommands(m_Game->GetSession());
+    agent.ProcessNavalUnits(false);
+    std::vector<std::string> posted;
+    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+      if (const auto* order = dynamic_cast<const CSetOrderCommand*>(command.get()))
+        posted.push_back((order->GetWhich() == KEYWORD_NONE ? "none@" : "order@") +
+                         std::to_string(order->GetProvince()));
+      else if (const auto* move = dynamic_cast<const CMoveCommand*>(command.get()))
+        posted.push_back("move@" + std::to_string(move->GetProvince()));
+      else if (dynamic_cast<const CCancelMovementCommand*>(command.get()) != nullptr)
+        posted.push_back("stop");
+    EXPECT_EQ(posted, c.posted);
+    EXPECT_EQ(ai.GetAIDestination(*fleet), 6);
   }
 }
