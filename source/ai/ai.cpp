@@ -30,6 +30,7 @@
 #include "unit/unitroster.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace
@@ -43,17 +44,37 @@ const CString AI_SCRIPT_FILE("script/ai_country.lua");
 constexpr int32_t MONTHLY_DAY = 1;
 constexpr int32_t MONTHLY_HOUR = 1;
 
-// Calls each entry of the list that has not been removed, while removals during the walk only flag theirs.
-template <typename T, typename Call>
-void WalkLocked(CList<T>& list, Call&& call)
+// Calls each entry of the list that has not been removed, while removals during the walk only flag theirs; the
+// next entry is handed to ahead before each call.
+template <typename T, typename Call, typename Ahead>
+void WalkLocked(CList<T>& list, Call&& call, Ahead&& ahead)
 {
   const bool outermost = !list.IsLocked();
   list.Lock();
   for (typename CList<T>::Node* node = list.GetHead(); node != nullptr; node = node->next)
+  {
+    if (node->next != nullptr && !node->next->removed)
+      ahead(node->next->value);
     if (!node->removed)
       call(node->value);
+  }
   if (outermost)
     list.Unlock();
+}
+
+template <typename T, typename Call>
+void WalkLocked(CList<T>& list, Call&& call)
+{
+  WalkLocked(list, std::forward<Call>(call), [](const T&) {});
+}
+
+// The opening lines of a unit AI, which its tick reads first (its counters and its theatre id): every unit AI is
+// cold when its country's pass comes round.
+void AskForUnitAI(const CAIUnit* unitAI)
+{
+  constexpr size_t OPENING_LINES = 5;
+  const char* start = reinterpret_cast<const char*>(unitAI);
+  PrefetchLinesForRead(start, start + OPENING_LINES * 64 - 1);
 }
 
 // Null while the theatre has none.
@@ -513,6 +534,9 @@ void CTorAI::Tick()
     SendUnitsToFactionAllies();
     return;
   }
+  // The ministers tick first: the first unit AI comes meanwhile (its list node was asked for ahead of the pass).
+  if (m_UnitAIs.GetHead() != nullptr)
+    AskForUnitAI(m_UnitAIs.GetHead()->value);
   const bool loaded = state.IsLoadedFromSave();
   const bool first = !m_FullPass;
 
@@ -546,7 +570,8 @@ void CTorAI::Tick()
     return;
   }
 
-  WalkLocked(m_UnitAIs, [this](CAIUnit* unitAI) { TickUnitAI(unitAI); });
+  // Each unit AI is asked for while the one before it ticks.
+  WalkLocked(m_UnitAIs, [this](CAIUnit* unitAI) { TickUnitAI(unitAI); }, AskForUnitAI);
   WalkLocked(m_Invasions, [](CAIInvasion* invasion) { invasion->Tick(); });
 
   const CTorDate& date = state.GetCurrentDate();

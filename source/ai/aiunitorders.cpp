@@ -6,7 +6,6 @@
 #include "commands/structurecommands.h"
 #include "commands/unitcommands.h"
 #include "commands/unitordercommands.h"
-#include "core/prefetch.h"
 #include "country/country.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
@@ -181,9 +180,6 @@ CProvince* CTorAI::GetUnitDestination(const CUnit* unit) const
   if (unit == nullptr)
     return nullptr;
   const COrder* order = unit->GetOrder();
-  // The order and the destination's slot lie apart, and both are mostly cold: both are asked for before either
-  // is read.
-  m_Destinations.PrefetchFind(m_Destinations.Key(unit->GetId().GetType(), unit->GetId().GetNumber()));
   return order->GetType() == KEYWORD_SUPPORT_ATTACK ? nullptr : TargetProvinceOf(m_Destinations, *unit, order);
 }
 
@@ -191,11 +187,9 @@ bool CTorAI::IsUnitEngaged(const CUnit* unit) const
 {
   if (unit == nullptr)
     return false;
-  // As above: the order is asked for before the destination's slot is read.
-  const COrder* order = unit->GetOrder();
-  PrefetchForRead(order);
   if (GetAIDestination(*unit) > 0)
     return true;
+  const COrder* order = unit->GetOrder();
   const int32_t type = order->GetType();
   return type != KEYWORD_SUPPORT_ATTACK && type != KEYWORD_CARRIER_PROTECTION && order->IsActive();
 }

@@ -191,6 +191,77 @@ TEST_F(AIUnitOrdersTest, TheQueriesAnswerFromTheDestinationAndTheUnitsOrder)
   EXPECT_FALSE(m_AI->IsUnitEngaged(nullptr));
 }
 
+namespace
+{
+// An agent that asks what its pass needs: the queries inside a real pass of the AI.
+class CAskingUnitAI : public CAIUnit
+{
+public:
+  CAskingUnitAI(CTorAI& ai, std::function<void()> ask) : CAIUnit(ai.GetCountryTag(), &ai), m_Ask(std::move(ask)) {}
+  void OnTick() override { m_Ask(); }
+
+private:
+  std::function<void()> m_Ask;
+};
+} // namespace
+
+// Within a pass a unit is asked about again and again: a destination the pass sets or clears shows in the next
+// answer, and an order changed between two passes shows in the second.
+TEST_F(AIUnitOrdersTest, TheQueriesSeeEveryDestinationSetDuringAPassAndEveryOrderChangedBetweenPasses)
+{
+  CProvince* far = State().GetProvince(m_Far);
+  struct SAnswer
+  {
+    CProvince* destination;
+    bool engaged;
+    bool operator==(const SAnswer&) const = default;
+  };
+  std::vector<SAnswer> seen;
+  const auto ask = [&]
+  { seen.push_back({m_AI->GetUnitDestination(m_Division), m_AI->IsUnitEngaged(m_Division)}); };
+  bool setDestination = false;
+  auto* asking = new CAskingUnitAI(*m_AI,
+                                   [&]
+                                   {
+                                     ask();
+                                     ask();
+                                     if (!setDestination)
+                                       return;
+                                     m_AI->SetAIDestination(*m_Division, m_Far);
+                                     ask();
+                                     m_AI->SetAIDestination(*m_Division, 0);
+                                     ask();
+                                   });
+  asking->Start();
+  m_AI->GetUnitAIs().Append(asking);
+  m_AI->SetSetupPending(false);
+  Lkl().GetAIStrategy().SetTheatresDirty(false);
+  const auto pass = [&]
+  {
+    seen.clear();
+    asking->RequestTick();
+    m_AI->Tick();
+    Posted();
+    return seen;
+  };
+
+  GiveOrder(*m_Division, KEYWORD_NONE, nullptr);
+  const SAnswer idle{nullptr, false};
+  EXPECT_EQ(pass(), (std::vector<SAnswer>{idle, idle}));
+  GiveOrder(*m_Division, KEYWORD_MOVE_ORDER, m_Capital);
+  const SAnswer moving{m_Capital, true};
+  EXPECT_EQ(pass(), (std::vector<SAnswer>{moving, moving})) << "the order changed between the passes";
+  GiveOrder(*m_Division, KEYWORD_NONE, nullptr);
+  setDestination = true;
+  EXPECT_EQ(pass(), (std::vector<SAnswer>{idle, idle, {far, true}, idle})) << "destinations set within the pass";
+  GiveOrder(*m_Division, KEYWORD_MOVE_ORDER, m_Capital);
+  EXPECT_EQ(pass(), (std::vector<SAnswer>{moving, moving, {far, true}, moving}));
+  // Outside a pass nothing is kept.
+  GiveOrder(*m_Division, KEYWORD_NONE, nullptr);
+  EXPECT_EQ(m_AI->GetUnitDestination(m_Division), nullptr);
+  EXPECT_FALSE(m_AI->IsUnitEngaged(m_Division));
+}
+
 TEST_F(AIUnitOrdersTest, AMoveIsLongOnlyBeyondItsNeighboursAndTheDistanceTheSpeedCoversAtPeace)
 {
   EXPECT_FALSE(m_AI->IsLongMove(m_Division, m_Neighbour)) << "a neighbour";
