@@ -96,7 +96,8 @@ void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const st
     {
       const CProvince& ahead = *list[id + NEAR];
       if (navalIndex < ahead.GetBuildings().size())
-        PrefetchForRead(ahead.GetBuildings()[navalIndex].get());
+        if (const CProvinceBuilding* record = ahead.GetBuildings()[navalIndex].get())
+          PrefetchLinesForRead(record, reinterpret_cast<const char*>(record) + sizeof(CProvinceBuilding) - 1);
     }
     const CProvince* province = provinces[id];
     SProvince& entry = m_Table[id];
@@ -190,8 +191,15 @@ void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const st
     m_Units.clear();
     country->GetUnitRoster().ForEach([this](const CUnit* unit) { m_Units.push_back(unit); });
     m_Locations.clear();
-    for (const CUnit* unit : m_Units)
+    // The kind and the location share the owner's line; a step is short, so it is asked for far ahead.
+    constexpr size_t UNIT_AHEAD = 40;
+    for (size_t at = 0, end = m_Units.size(); at < end; ++at)
+    {
+      if (at + UNIT_AHEAD < end)
+        PrefetchForRead(&m_Units[at + UNIT_AHEAD]->GetOwner());
+      const CUnit* unit = m_Units[at];
       m_Locations.push_back(unit->IsArmy() ? unit->GetLocation() : nullptr);
+    }
     // The continent has a line of its own among the province's members, between its regions and its guerrillas'
     // sender: asked for some places ahead.
     constexpr size_t AHEAD = 8;
