@@ -42,7 +42,9 @@
 #include "unit/hourlychecks.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -380,8 +382,21 @@ void CCountry::DailyUpdate()
           PrefetchLines(&source->GetPool(), 2);
         }
       if (index + 2 < units.size())
-        for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 2]->GetSubUnits())
-          PrefetchLines(subUnit.get(), 4);
+      {
+        // A ship's deck, which the fleet's day reads for carriers, lies a few lines further in.
+        const CUnit& ahead = *units[index + 2];
+        if (ahead.IsNavy())
+          for (const std::unique_ptr<CSubUnit>& subUnit : ahead.GetSubUnits())
+            PrefetchLines(subUnit.get(), 7);
+        else
+          for (const std::unique_ptr<CSubUnit>& subUnit : ahead.GetSubUnits())
+            PrefetchLines(subUnit.get(), 4);
+      }
+      // A carrier's deck lists the wings that may join the fleet's fights.
+      if (index + 1 < units.size() && units[index + 1]->IsNavy())
+        for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 1]->GetSubUnits())
+          if (subUnit->IsShip() && subUnit->GetDefinition().GetCarrierSize() > CFixedPoint())
+            PrefetchForRead(&static_cast<const CShip&>(*subUnit).GetCarrierBase().GetUnits());
       CUnit* unit = units[index];
       if (unit->IsExpeditionary() && unit->GetExpeditionaryDate() < today)
         expeditionaryEnded.push_back(unit);

@@ -518,19 +518,9 @@ CFixedPoint64 CDistributeReinforcement::Spend(CFixedPoint64, bool)
   const CModifier& modifiers = country.GetGlobalModifier();
   const int64_t startExperience = modifiers.GetValueFlexible(MODIFIER_UNIT_START_EXPERIENCE).GetRaw();
   const int64_t repairInvestment = modifiers.GetValue(CString("repair_investment_money")).GetRaw();
-  std::vector<CUnit*> walked =
+  const std::vector<CUnit*> walked =
       WalkedUnits(country, false, [](const CUnit& unit, bool own)
                   { return unit.CanReinforce() && (!own || !(unit.IsPooled() || unit.IsWaiting())); });
-  // Most units stand at full strength, where no sub-unit needs reinforcement: their sub-units are not read.
-  size_t kept = 0;
-  for (size_t at = 0; at < walked.size(); ++at)
-  {
-    if (at + 8 < walked.size())
-      PrefetchForRead(&walked[at + 8]->GetSubUnits());
-    if (!walked[at]->AreSubUnitsFull())
-      walked[kept++] = walked[at];
-  }
-  walked.resize(kept);
   std::vector<SBaseServed> baseCounts;
   for (size_t at = 0; at < walked.size(); ++at)
   {
