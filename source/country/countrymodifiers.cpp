@@ -275,7 +275,7 @@ CFixedPoint CCountry::RecalcMaxManpower()
 {
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
   CFixedPoint sum;
-  for (const int32_t id : m_OwnedProvinces)
+  for (const int32_t id : m_OwnedProvinces.GetIds())
     if (const CProvince* province = state.GetProvince(id))
       sum += province->GetManpower();
   m_MaxManpower = sum * (CFixedPoint::One() + m_GlobalModifier.GetValueFlexible(MODIFIER_GLOBAL_MANPOWER));
