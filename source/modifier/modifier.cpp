@@ -175,6 +175,7 @@ void CModifier::FinishRebuild()
     return;
   m_Contributors.m_Entries.resize(static_cast<size_t>(m_Rewritten));
   m_Rebuilding = false;
+  PackValues();
 }
 
 void CModifier::AppendContributor(const CModifier& contributor)
@@ -244,8 +245,10 @@ void CModifier::PackValues() const
   int32_t count = 0;
   m_Used.ForEach([&](int32_t slot)
   {
+    if (count == PACKED_WIDE)
+      return;
     const CFixedPoint value = m_Values[static_cast<size_t>(slot)].value;
-    if (value == CFixedPoint() || count == PACKED_WIDE)
+    if (value == CFixedPoint())
       return;
     if (count == PACKED_CAPACITY)
     {

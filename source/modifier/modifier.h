@@ -211,15 +211,16 @@ private:
   std::vector<SModifierValue> m_Values;
   // Every slot whose value may be other than 0 (a slot that returned to 0 may stay flagged).
   CSlotBits m_Used;
-  // A set added into many totals (a static modifier into every province's) mostly has a few values: their
-  // slots and values, ascending, lie on the set's own lines and the add reads no value array. Made when the
-  // set is first added after a change; PACKED_WIDE when the values are more.
+  // A set added into totals (a static modifier into every province's, a province's into its controller's)
+  // mostly has a few values among the hundred slots, each on a line of its own: their slots and values,
+  // ascending, lie on the set's own lines, and an add reads no value array. Made at the end of a rebuild,
+  // while the values are at hand, or at the set's first add after a change; PACKED_WIDE when they are more.
   struct SPackedValue
   {
     int32_t slot;
     CFixedPoint value;
   };
-  static constexpr int32_t PACKED_CAPACITY = 4;
+  static constexpr int32_t PACKED_CAPACITY = 16;
   static constexpr int32_t PACKED_STALE = -1;
   static constexpr int32_t PACKED_WIDE = PACKED_CAPACITY + 1;
   mutable int32_t m_PackedCount = PACKED_STALE;
