@@ -263,7 +263,6 @@ void CModifier::PackValues() const
 void CModifier::Add(const CModifier& other)
 {
   const int32_t slots = FitKeys();
-  ForgetPacked();
   if (other.m_PackedCount == PACKED_STALE)
     other.PackValues();
   if (other.m_PackedCount != PACKED_WIDE)
@@ -284,6 +283,8 @@ void CModifier::Add(const CModifier& other)
       m_Values[static_cast<size_t>(slot)].value += value;
       m_Used.Set(slot);
     });
+  // After the walk: a set added into itself has just listed its values as they were.
+  ForgetPacked();
   AppendContributor(other);
   // Few sets carry flexible values: an empty one adds nothing.
   if (!other.m_Flexible.IsEmpty())

@@ -623,6 +623,7 @@ TEST_F(ModifierTest, ASetChangedAfterBeingAddedAddsItsNewValuesNext)
          Set(&more, MODIFIER_IC, 1);
          source.Add(more);
        }},
+      {"added into itself", 16, [](CModifier& source) { source.Add(source); }},
       {"taken from", 16,
        [](CModifier& source)
        {
