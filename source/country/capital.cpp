@@ -124,7 +124,7 @@ void CCountry::UpdateActingCapital()
         chosen = province->GetId();
       }
     };
-    for (const int32_t id : m_OwnedProvinces)
+    for (const int32_t id : m_OwnedProvinces.GetIds())
     {
       const CProvince* province = ProvinceOf(id);
       if (controls(province))

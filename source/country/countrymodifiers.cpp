@@ -173,14 +173,14 @@ void CCountry::UpdateModifiers()
     add(m_Government);
 
   mark(__LINE__, "BREAKING 12");
-  // Thousands of provinces a day: each modifier's object and then its values are asked for ahead of the walk.
+  // Thousands of provinces a day: each modifier's object, which lists its few values, is asked for ahead of
+  // the walk, and then the first line of its values for one that has more.
   ForEachListedProvince(
       state, m_ControlledProvinces.GetIds(),
       [](const CProvince& ahead)
       {
-        const char* modifier = reinterpret_cast<const char*>(&ahead.GetProvinceModifier());
-        for (size_t line = 0; line < 3; ++line)
-          PrefetchForRead(modifier + 64 * line);
+        const CProvinceModifier& modifier = ahead.GetProvinceModifier();
+        PrefetchLinesForRead(&modifier, reinterpret_cast<const char*>(&modifier) + sizeof(modifier) - 1);
       },
       [](const CProvince& ahead)
       {
@@ -275,9 +275,12 @@ CFixedPoint CCountry::RecalcMaxManpower()
 {
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
   CFixedPoint sum;
-  for (const int32_t id : m_OwnedProvinces)
-    if (const CProvince* province = state.GetProvince(id))
-      sum += province->GetManpower();
+  // A day's walk of a few thousand provinces for one member each: the member follows the buildings' list.
+  ForEachListedProvince(
+      state, m_OwnedProvinces.GetIds(),
+      [](const CProvince& ahead)
+      { PrefetchForRead(reinterpret_cast<const char*>(&ahead.GetBuildings()) + sizeof(ahead.GetBuildings())); },
+      [](const CProvince&) {}, [&sum](const CProvince& province) { sum += province.GetManpower(); });
   m_MaxManpower = sum * (CFixedPoint::One() + m_GlobalModifier.GetValueFlexible(MODIFIER_GLOBAL_MANPOWER));
   return m_MaxManpower;
 }

@@ -119,7 +119,7 @@ CCountryList& CCountry::GetPossiblePuppets()
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
     return m_PossiblePuppets;
-  for (const int32_t id : m_OwnedProvinces)
+  for (const int32_t id : m_OwnedProvinces.GetIds())
   {
     const CProvince* province = state->GetProvince(id);
     if (province == nullptr || id == m_CapitalId || !(province->GetController() == m_Tag))

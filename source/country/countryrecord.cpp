@@ -770,9 +770,9 @@ void CCountry::UpdateProductionNeed()
 
 int64_t GetBuildCostModifier(const CCountry& country)
 {
-  // Asked for each building of each province every day: the key is made once.
-  static const CString key("country_buildingcost_modifier");
-  return country.GetGlobalModifier().GetValue(key).GetRaw();
+  // Asked for each building of each province every day, in turn with the building time's key.
+  static const CFlexibleKey key("country_buildingcost_modifier");
+  return country.GetGlobalModifier().GetKeptValue(key).GetRaw();
 }
 
 CFixedPoint ScaleBuildCost(const CBuilding& building, int64_t modifier)
@@ -789,8 +789,8 @@ int32_t CCountry::GetBuildingBuildTime(const CBuilding* building) const
 {
   if (building == nullptr)
     return 0;
-  static const CString key("country_buildingspeed_modifier");
-  const int64_t modifier = m_GlobalModifier.GetValue(key).GetRaw();
+  static const CFlexibleKey key("country_buildingspeed_modifier");
+  const int64_t modifier = m_GlobalModifier.GetKeptValue(key).GetRaw();
   return static_cast<int32_t>(int64_t{building->GetBaseBuildTime()} * 1000 * (1000 + modifier) / 1000 / 1000);
 }
 

@@ -69,7 +69,7 @@ bool CCountry::IsBuildingAllowed(const CBuilding* building, const CProvince* pro
 int32_t CCountry::GetNumOfEcoBuildings(int32_t templateIndex) const
 {
   int32_t count = 0;
-  for (const int32_t id : m_OwnedProvinces)
+  for (const int32_t id : m_OwnedProvinces.GetIds())
     if (const CProvince* province = ProvinceOf(id))
     {
       const CProvinceEconomy& economy = province->GetProvinceEconomy();
@@ -199,7 +199,7 @@ void CCountry::KillRandomManpowerPops(CFixedPoint manpower)
   std::vector<bool> counted;
   int32_t withManpower = 0;
   int64_t total = 0;
-  for (const int32_t id : m_OwnedProvinces)
+  for (const int32_t id : m_OwnedProvinces.GetIds())
   {
     CProvince* province = state->GetProvince(id);
     const int32_t count = province != nullptr ? province->GetPopulation().CalcManpower() : 0;

@@ -284,7 +284,7 @@ void CCountry::AutoConstructFactories()
             best.Offer(province);
     // Only a province it controls takes the order.
     if (best.Get() == nullptr)
-      for (const int32_t id : m_OwnedProvinces)
+      for (const int32_t id : m_OwnedProvinces.GetIds())
         if (CProvince* province = state.GetProvince(id))
           if (!province->IsCoreOf(m_Tag) && province->GetController() == m_Tag && usable(*province))
             best.Offer(province);
@@ -347,7 +347,7 @@ void CCountry::AutoUpgradeFactory(const CEconomyBuildingTemplate& buildingTempla
       if (FirstRegion(*province) != nullptr && qualifies(*province))
         best.Offer(province);
   if (best.Get() == nullptr)
-    for (const int32_t id : m_OwnedProvinces)
+    for (const int32_t id : m_OwnedProvinces.GetIds())
       if (CProvince* province = state.GetProvince(id))
         if (qualifies(*province))
           best.Offer(province);

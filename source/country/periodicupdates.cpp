@@ -394,7 +394,7 @@ void CCountry::RecalcOccupiedShare()
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
   int32_t counted = 0;
   int32_t occupied = 0;
-  for (const int32_t id : m_OwnedProvinces)
+  for (const int32_t id : m_OwnedProvinces.GetIds())
   {
     const CProvince* province = state.GetProvince(id);
     if (province == nullptr || seat == nullptr || !PassesCountingTest(*province))
@@ -579,7 +579,7 @@ void CCountry::Surrender()
     const CProvince* capital = state.GetProvince(m_CapitalId);
     if (m_CapitalId != 0 && capital != nullptr && capital->GetController().GetIndex() == enemy.GetIndex())
       score += 5000;
-    for (const int32_t id : m_OwnedProvinces)
+    for (const int32_t id : m_OwnedProvinces.GetIds())
     {
       const CProvince* province = state.GetProvince(id);
       if (province != nullptr && province->GetController().GetIndex() == enemy.GetIndex())

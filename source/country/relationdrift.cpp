@@ -63,7 +63,7 @@ CFixedPoint CCountry::CalcRelationDrift(const CCountryTag& other) const
   const CDiplomacyStatus& status = GetRelation(other);
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
   bool corePenalty = false;
-  for (const int32_t id : m_OwnedProvinces)
+  for (const int32_t id : m_OwnedProvinces.GetIds())
   {
     const CProvince* province = state.GetProvince(id);
     if (province != nullptr && province->HasCore(other))

@@ -282,7 +282,7 @@ std::vector<int32_t> CCountry::GetPeaceCessions(const CCountryTag& enemy) const
   const auto onEnemySide = [war, defending](const CCountryTag& tag)
   { return defending ? war->IsAttacker(tag) : war->IsDefender(tag); };
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
-  for (const int32_t id : m_OwnedProvinces)
+  for (const int32_t id : m_OwnedProvinces.GetIds())
   {
     CProvince* province = state.GetProvince(id);
     if (province == nullptr || province->GetController() == m_Tag)

@@ -331,12 +331,15 @@ CFixedPoint CFlexibleModifier::GetValue(const CString& key) const
 
 CFixedPoint CFlexibleModifier::GetKeptValue(const CFlexibleKey& key) const
 {
-  if (m_MemoKey != key.GetSerial())
-  {
-    m_MemoValue = GetValue(key.GetText());
-    m_MemoKey = key.GetSerial();
-  }
-  return m_MemoValue;
+  const uint32_t serial = key.GetSerial();
+  for (size_t at = 0; at < MEMO_KEYS; ++at)
+    if (m_MemoKeys[at] == serial)
+      return m_MemoValues[at];
+  const size_t at = m_MemoNext;
+  m_MemoNext = (m_MemoNext + 1) % MEMO_KEYS;
+  m_MemoValues[at] = GetValue(key.GetText());
+  m_MemoKeys[at] = serial;
+  return m_MemoValues[at];
 }
 
 const CFlexibleModifierEntry* CFlexibleModifier::FindEntry(const CString& key) const { return FindSum(key); }

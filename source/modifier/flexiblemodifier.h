@@ -9,6 +9,7 @@
 #include "core/string.h"
 #include "script/persistent.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -146,7 +147,7 @@ public:
 
   // The current value of the key's total; 0 (and nothing created) when the key has none.
   CFixedPoint GetValue(const CString& key) const;
-  // The same; the last such key asked for is answered without the search until the totals next change.
+  // The same; the last few such keys asked for are answered without the search until the totals next change.
   CFixedPoint GetKeptValue(const CFlexibleKey& key) const;
   // The key's total, or null.
   const CFlexibleModifierEntry* FindEntry(const CString& key) const;
@@ -177,7 +178,7 @@ public:
 private:
   CFlexibleModifierEntry* FindSum(const CString& key) const;
   // Every change of a total goes through here first.
-  void ForgetMemo() { m_MemoKey = NO_MEMO; }
+  void ForgetMemo() { m_MemoKeys.fill(NO_MEMO); }
   // Adds the other's totals, or takes them away; keys new here join as contributions of their own.
   void Merge(const CFlexibleModifier& other, bool subtract);
 
@@ -186,8 +187,11 @@ private:
   // Owned, in the order of adding.
   CList<CFlexibleModifierEntry*> m_Contributions;
   CModifier* m_Owner = nullptr;
-  // The serial of the key last asked for by CFlexibleKey, and its answer.
+  // The serials of the keys last asked for by CFlexibleKey, and their answers: a holder's walks ask a few keys
+  // in turn (a building's cost and then its time). A new key takes the place of the oldest.
   static constexpr uint32_t NO_MEMO = 0;
-  mutable uint32_t m_MemoKey = NO_MEMO;
-  mutable CFixedPoint m_MemoValue;
+  static constexpr size_t MEMO_KEYS = 4;
+  mutable std::array<uint32_t, MEMO_KEYS> m_MemoKeys{};
+  mutable std::array<CFixedPoint, MEMO_KEYS> m_MemoValues{};
+  mutable uint32_t m_MemoNext = 0;
 };

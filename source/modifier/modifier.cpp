@@ -6,6 +6,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -103,12 +104,14 @@ void CModifier::Resize() { FitKeys(); }
 
 void CModifier::ClearUsed()
 {
+  ForgetPacked();
   m_Used.ForEach([this](int32_t slot) { m_Values[static_cast<size_t>(slot)].value = CFixedPoint(); });
   m_Used.ClearAll();
 }
 
 void CModifier::RebuildUsed()
 {
+  ForgetPacked();
   m_Used.ClearAll();
   for (int32_t slot = 0; slot < GetSlotCount(); ++slot)
     if (m_Values[static_cast<size_t>(slot)].value != CFixedPoint())
@@ -142,6 +145,7 @@ void CModifier::ReadMember(ScriptReader& reader, int32_t key)
   const int32_t slot = definition->GetIndex();
   if (slot >= 0 && slot < GetSlotCount())
   {
+    ForgetPacked();
     reader.ReadFixedPoint(m_Values[static_cast<size_t>(slot)].value);
     m_Used.Set(slot);
   }
@@ -152,9 +156,8 @@ void CModifier::Clear()
   Resize();
   ClearUsed();
   m_Flexible.Clear();
-  m_Contributors.RemoveAll();
+  m_Contributors.m_Entries.clear();
   m_Rebuilding = false;
-  m_Rewrite = nullptr;
 }
 
 void CModifier::BeginRebuild()
@@ -163,7 +166,6 @@ void CModifier::BeginRebuild()
   ClearUsed();
   m_Flexible.Clear();
   m_Rebuilding = true;
-  m_Rewrite = m_Contributors.GetHead();
   m_Rewritten = 0;
 }
 
@@ -171,27 +173,24 @@ void CModifier::FinishRebuild()
 {
   if (!m_Rebuilding)
     return;
-  while (m_Contributors.GetSize() > m_Rewritten)
-    m_Contributors.RemoveTail();
+  m_Contributors.m_Entries.resize(static_cast<size_t>(m_Rewritten));
   m_Rebuilding = false;
-  m_Rewrite = nullptr;
+  PackValues();
 }
 
 void CModifier::AppendContributor(const CModifier& contributor)
 {
   auto* entry = const_cast<CModifier*>(&contributor);
+  std::vector<CModifier*>& entries = m_Contributors.m_Entries;
   if (!m_Rebuilding)
   {
-    m_Contributors.Append(entry);
+    entries.push_back(entry);
     return;
   }
-  if (m_Rewrite != nullptr)
-  {
-    m_Rewrite->value = entry;
-    m_Rewrite = m_Rewrite->next;
-  }
+  if (static_cast<size_t>(m_Rewritten) < entries.size())
+    entries[static_cast<size_t>(m_Rewritten)] = entry;
   else
-    m_Contributors.Append(entry);
+    entries.push_back(entry);
   ++m_Rewritten;
 }
 
@@ -241,17 +240,51 @@ void CModifier::AssignScaled(const CModifier& other, CFixedPoint factor)
   }
 }
 
+void CModifier::PackValues() const
+{
+  int32_t count = 0;
+  m_Used.ForEach([&](int32_t slot)
+  {
+    if (count == PACKED_WIDE)
+      return;
+    const CFixedPoint value = m_Values[static_cast<size_t>(slot)].value;
+    if (value == CFixedPoint())
+      return;
+    if (count == PACKED_CAPACITY)
+    {
+      count = PACKED_WIDE;
+      return;
+    }
+    m_Packed[static_cast<size_t>(count++)] = {slot, value};
+  });
+  m_PackedCount = count;
+}
+
 void CModifier::Add(const CModifier& other)
 {
   const int32_t slots = FitKeys();
-  other.m_Used.ForEach([&](int32_t slot)
-  {
-    const CFixedPoint value = other.m_Values[static_cast<size_t>(slot)].value;
-    if (value == CFixedPoint() || slot >= slots)
-      return;
-    m_Values[static_cast<size_t>(slot)].value += value;
-    m_Used.Set(slot);
-  });
+  if (other.m_PackedCount == PACKED_STALE)
+    other.PackValues();
+  if (other.m_PackedCount != PACKED_WIDE)
+    for (int32_t at = 0; at < other.m_PackedCount; ++at)
+    {
+      const SPackedValue& packed = other.m_Packed[static_cast<size_t>(at)];
+      if (packed.slot >= slots)
+        break;
+      m_Values[static_cast<size_t>(packed.slot)].value += packed.value;
+      m_Used.Set(packed.slot);
+    }
+  else
+    other.m_Used.ForEach([&](int32_t slot)
+    {
+      const CFixedPoint value = other.m_Values[static_cast<size_t>(slot)].value;
+      if (value == CFixedPoint() || slot >= slots)
+        return;
+      m_Values[static_cast<size_t>(slot)].value += value;
+      m_Used.Set(slot);
+    });
+  // After the walk: a set added into itself has just listed its values as they were.
+  ForgetPacked();
   AppendContributor(other);
   // Few sets carry flexible values: an empty one adds nothing.
   if (!other.m_Flexible.IsEmpty())
@@ -263,6 +296,7 @@ void CModifier::Subtract(const CModifier& other)
   // Forgetting an entry needs the list as it is.
   FinishRebuild();
   const int32_t slots = FitKeys();
+  ForgetPacked();
   other.m_Used.ForEach([&](int32_t slot)
   {
     const CFixedPoint value = other.m_Values[static_cast<size_t>(slot)].value;
@@ -271,7 +305,9 @@ void CModifier::Subtract(const CModifier& other)
     m_Values[static_cast<size_t>(slot)].value -= value;
     m_Used.Set(slot);
   });
-  m_Contributors.Remove(const_cast<CModifier*>(&other));
+  std::vector<CModifier*>& entries = m_Contributors.m_Entries;
+  if (const auto first = std::find(entries.begin(), entries.end(), &other); first != entries.end())
+    entries.erase(first);
   m_Flexible.Subtract(other.m_Flexible);
 }
 
@@ -279,14 +315,13 @@ void CModifier::ForgetContributor(const CModifier* contributor)
 {
   // Removing entries needs the list as it is, not half rewritten.
   FinishRebuild();
-  while (m_Contributors.Remove(const_cast<CModifier*>(contributor)))
-  {
-  }
+  std::erase(m_Contributors.m_Entries, contributor);
 }
 
 void CModifier::Multiply(const CModifier& other)
 {
   const int32_t slots = FitKeys();
+  ForgetPacked();
   // A slot of 0 here stays 0.
   m_Used.ForEach([&](int32_t slot)
   {
@@ -299,6 +334,7 @@ void CModifier::Multiply(const CModifier& other)
 void CModifier::Scale(CFixedPoint factor)
 {
   Resize();
+  ForgetPacked();
   m_Used.ForEach([&](int32_t slot) { m_Values[static_cast<size_t>(slot)].value *= factor; });
 }
 
@@ -308,6 +344,7 @@ void CModifier::AddValue(const SModifierValue& value)
   const int32_t slot = value.key != nullptr ? value.key->GetIndex() : -1;
   if (slot >= 0 && slot < GetSlotCount())
   {
+    ForgetPacked();
     m_Values[static_cast<size_t>(slot)].value += value.value;
     m_Used.Set(slot);
   }

@@ -25,6 +25,28 @@ struct SModifierValue
   CModifierDefinition* key = GetNullModifier();
 };
 
+class CModifier;
+
+// The value sets added into a total, in the order of adding: side by side, so that a total rebuilt daily
+// rewrites one run of entries instead of following one node after the other.
+class CModifierContributors
+{
+public:
+  using Iterator = std::vector<CModifier*>::const_iterator;
+
+  Iterator begin() const { return m_Entries.begin(); }
+  Iterator end() const { return m_Entries.end(); }
+  int32_t GetSize() const { return static_cast<int32_t>(m_Entries.size()); }
+  bool IsEmpty() const { return m_Entries.empty(); }
+  CModifier* GetHeadData() const { return m_Entries.front(); }
+  CModifier* GetTailData() const { return m_Entries.back(); }
+  bool Contains(const CModifier* entry) const { return std::find(begin(), end(), entry) != end(); }
+
+private:
+  friend class CModifier;
+  std::vector<CModifier*> m_Entries;
+};
+
 // Never written: the owners rebuild their value sets.
 class CModifier : public CPersistent
 {
@@ -83,7 +105,7 @@ public:
   const SModifierValue& GetEntry(int32_t slot) const { return m_Values[static_cast<size_t>(slot)]; }
   CFlexibleModifier& GetFlexibleModifier() { return m_Flexible; }
   const CFlexibleModifier& GetFlexibleModifier() const { return m_Flexible; }
-  const CList<CModifier*>& GetContributors() const { return m_Contributors; }
+  const CModifierContributors& GetContributors() const { return m_Contributors; }
   // Forgets every contributor entry of the modifier and keeps the values: for an owner that destroys a
   // source before its next rebuild.
   void ForgetContributor(const CModifier* contributor);
@@ -118,6 +140,10 @@ private:
   void ClearUsed();
   // Flags exactly the slots whose value is not 0.
   void RebuildUsed();
+  // Every change of a value or a flag goes through here first.
+  void ForgetPacked() { m_PackedCount = PACKED_STALE; }
+  // Lists the slots of non-zero value beside the flags when they are few.
+  void PackValues() const;
 
   // A bit per slot. The fixed keys' bits are kept in the set itself, appended keys' beyond them.
   class CSlotBits
@@ -178,13 +204,26 @@ private:
 
   CFlexibleModifier m_Flexible;
   // Not owned.
-  CList<CModifier*> m_Contributors;
-  // During a rebuild: the next entry to rewrite (null once past the end) and the entries written so far.
-  CList<CModifier*>::Node* m_Rewrite = nullptr;
+  CModifierContributors m_Contributors;
+  // During a rebuild: the entries rewritten so far.
   int32_t m_Rewritten = 0;
   bool m_Rebuilding = false;
   std::vector<SModifierValue> m_Values;
   // Every slot whose value may be other than 0 (a slot that returned to 0 may stay flagged).
   CSlotBits m_Used;
+  // A set added into totals (a static modifier into every province's, a province's into its controller's)
+  // mostly has a few values among the hundred slots, each on a line of its own: their slots and values,
+  // ascending, lie on the set's own lines, and an add reads no value array. Made at the end of a rebuild,
+  // while the values are at hand, or at the set's first add after a change; PACKED_WIDE when they are more.
+  struct SPackedValue
+  {
+    int32_t slot;
+    CFixedPoint value;
+  };
+  static constexpr int32_t PACKED_CAPACITY = 16;
+  static constexpr int32_t PACKED_STALE = -1;
+  static constexpr int32_t PACKED_WIDE = PACKED_CAPACITY + 1;
+  mutable int32_t m_PackedCount = PACKED_STALE;
+  mutable std::array<SPackedValue, PACKED_CAPACITY> m_Packed{};
   int32_t m_Icon = 0;
 };

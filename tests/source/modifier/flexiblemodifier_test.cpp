@@ -439,6 +439,7 @@ TEST_F(FlexibleModifierTest, AKeptKeyAnswersWhatTheTotalsHoldAfterEveryChange)
     flexible.AddValue("x", CFixedPoint(0.1));
     flexible.AddValue("y", CFixedPoint(0.7));
     ASSERT_EQ(flexible.GetKeptValue(kept), CFixedPoint(0.1));
+    ASSERT_EQ(flexible.GetKeptValue(other), CFixedPoint(0.7));
     test.apply(flexible);
     EXPECT_EQ(flexible.GetKeptValue(kept), CFixedPoint(test.expected));
     EXPECT_EQ(flexible.GetKeptValue(kept), flexible.GetValue(kept.GetText()));
@@ -463,4 +464,39 @@ TEST_F(FlexibleModifierTest, AKeptKeyAnswersWhatTheTotalsHoldAfterEveryChange)
   EXPECT_EQ(modifier.GetKeptValue(kept), CFixedPoint(0.3));
   modifier.GetFlexibleModifier().AddValue("x", CFixedPoint(0.3));
   EXPECT_EQ(modifier.GetKeptValue(kept), CFixedPoint(0.6));
+}
+
+// More kept keys than a holder keeps answers for, asked in turns: every answer is the key's own, also after a
+// change between two turns.
+TEST_F(FlexibleModifierTest, KeptKeysAskedInTurnEachAnswerTheirOwnTotal)
+{
+  static const CFlexibleKey keys[] = {CFlexibleKey("k0"), CFlexibleKey("k1"), CFlexibleKey("k2"),
+                                      CFlexibleKey("k3"), CFlexibleKey("k4"), CFlexibleKey("k5")};
+  struct SCase
+  {
+    const char* name;
+    std::vector<int32_t> turns;
+  };
+  const SCase cases[] = {
+      {"two in turn", {0, 1, 0, 1, 0, 1}},
+      {"four in turn", {0, 1, 2, 3, 0, 1, 2, 3, 3, 2, 1, 0}},
+      {"six in turn", {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5}},
+      {"one back after five others", {0, 1, 2, 3, 4, 5, 0, 5, 0}},
+      {"one again and again", {3, 3, 3, 2, 3}},
+  };
+  for (const SCase& c : cases)
+  {
+    CFlexibleModifier flexible;
+    for (int32_t key = 0; key < 6; ++key)
+      flexible.AddValue(keys[key].GetText(), CFixedPoint::FromRaw(100 * (key + 1)));
+    for (size_t turn = 0; turn < c.turns.size(); ++turn)
+    {
+      const CFlexibleKey& key = keys[c.turns[turn]];
+      // Half way, every key's total moves by its own amount.
+      if (turn == c.turns.size() / 2)
+        for (int32_t other = 0; other < 6; ++other)
+          flexible.AddValue(keys[other].GetText(), CFixedPoint::FromRaw(7 * (other + 1)));
+      EXPECT_EQ(flexible.GetKeptValue(key), flexible.GetValue(key.GetText())) << c.name << ", turn " << turn;
+    }
+  }
 }

@@ -588,6 +588,108 @@ TEST_F(ModifierTest, ArithmeticAgreesWithSlotBySlotArithmeticWhateverTheSlotsHel
   }
 }
 
+TEST_F(ModifierTest, ASetChangedAfterBeingAddedAddsItsNewValuesNext)
+{
+  // A set added into one total and then changed: the next total it joins takes its values as they are now.
+  // The sets start with sixteen values (the most a set lists beside its flags) or seventeen.
+  struct SCase
+  {
+    const char* name;
+    int32_t values;
+    void (*change)(CModifier& source);
+  };
+  const SCase cases[] = {
+      {"one value more", 16, [](CModifier& source) { Set(&source, MODIFIER_ATTRITION, 3); }},
+      {"a value changed", 16, [](CModifier& source) { Set(&source, MODIFIER_IC, 7); }},
+      {"a value back to 0", 17, [](CModifier& source) { Set(&source, MODIFIER_IC, 0); }},
+      {"a value back to 0 and a new one", 17,
+       [](CModifier& source)
+       {
+         Set(&source, MODIFIER_IC, 0);
+         Set(&source, MODIFIER_ATTRITION, 3);
+       }},
+      {"scaled", 16, [](CModifier& source) { source.Scale(CFixedPoint(2)); }},
+      {"multiplied", 16,
+       [](CModifier& source)
+       {
+         CModifier factors;
+         Set(&factors, MODIFIER_IC, 3);
+         source.Multiply(factors);
+       }},
+      {"added to", 16,
+       [](CModifier& source)
+       {
+         CModifier more;
+         Set(&more, MODIFIER_IC, 1);
+         source.Add(more);
+       }},
+      {"added into itself", 16, [](CModifier& source) { source.Add(source); }},
+      {"taken from", 16,
+       [](CModifier& source)
+       {
+         CModifier less;
+         Set(&less, MODIFIER_IC, 1);
+         source.Subtract(less);
+       }},
+      {"assigned", 16,
+       [](CModifier& source)
+       {
+         CModifier other;
+         Set(&other, MODIFIER_ATTRITION, 2);
+         source.Assign(other);
+       }},
+      {"assigned scaled", 17,
+       [](CModifier& source)
+       {
+         CModifier other;
+         Set(&other, MODIFIER_ATTRITION, 2);
+         source.AssignScaled(other, CFixedPoint(3));
+       }},
+      {"read", 16, [](CModifier& source) { Read(source, "ic = 4"); }},
+      {"cleared", 17, [](CModifier& source) { source.Clear(); }},
+      {"rebuilt", 16,
+       [](CModifier& source)
+       {
+         CModifier part;
+         Set(&part, MODIFIER_ATTRITION, 2);
+         source.BeginRebuild();
+         source.Add(part);
+         source.FinishRebuild();
+       }},
+      {"rebuilt, then given a value", 17,
+       [](CModifier& source)
+       {
+         CModifier part;
+         Set(&part, MODIFIER_ATTRITION, 2);
+         source.BeginRebuild();
+         source.Add(part);
+         source.FinishRebuild();
+         Set(&source, MODIFIER_IC, 9);
+       }},
+  };
+  for (const SCase& c : cases)
+  {
+    // The slot of MODIFIER_IC first, then slots that no case names.
+    CModifier source;
+    Set(&source, MODIFIER_IC, 0.5);
+    for (int32_t at = 1; at < c.values; ++at)
+      Set(&source, static_cast<ModifierType>(MODIFIER_SUPPLY_CONSUMPTION + at), 0.5 * (at + 1));
+    CModifier first;
+    first.Add(source);
+    c.change(source);
+    CModifier second;
+    Set(&second, MODIFIER_IC, 0.25);
+    second.Add(source);
+    for (int32_t slot = 0; slot < source.GetSlotCount(); ++slot)
+    {
+      const CFixedPoint base = slot == MODIFIER_IC ? CFixedPoint(0.25) : CFixedPoint();
+      EXPECT_EQ(second.GetValueFlexible(static_cast<ModifierType>(slot)),
+                base + source.GetValueFlexible(static_cast<ModifierType>(slot)))
+          << c.name << ", slot " << slot;
+    }
+  }
+}
+
 TEST_F(ModifierTest, ARebuildRewritesTheContributorsInTheOrderAdded)
 {
   CNamedModifier peace("Peace");
