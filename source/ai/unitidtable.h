@@ -33,12 +33,6 @@ public:
     }
   }
   const T* Find(uint64_t key) const { return const_cast<CUnitIdTable*>(this)->Find(key); }
-  // Asks for the key's first slot: a caller that is about to wait on a line of its own waits for both at once.
-  void PrefetchFind(uint64_t key) const
-  {
-    if (!m_Slots.empty())
-      __builtin_prefetch(&m_Slots[Home(key)], 0, 3);
-  }
 
   // Made on first use.
   T& operator[](uint64_t key)

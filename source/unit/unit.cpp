@@ -28,8 +28,6 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unitbase.h"
 #include "unit/unitcombatstate.h"
-#include "unit/unitmovecount.h"
-#include "unit/unitmovecount.h"
 
 #include <algorithm>
 
@@ -79,7 +77,6 @@ CUnit::~CUnit()
     m_Location->GetNavalBase().RemoveUnit(this);
     RemoveUnitFromStacks(*this);
     m_Location->RemoveUnit(this, false);
-    CUnitMoveCount::Note();
   }
   DetachFromParent(false);
   // Off its carrier's list; what it carried is carried by nothing.
@@ -109,10 +106,7 @@ void CUnit::SetOwner(const CCountryTag& owner)
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     subUnit->SetOwnerTag(owner);
   if (m_Location != nullptr && m_Owner.GetIndex() != owner.GetIndex() && m_Location->GetUnits().Contains(this))
-  {
     m_Location->ChangeUnitOwner(m_Owner.GetIndex(), owner.GetIndex(), IsArmy());
-    CUnitMoveCount::Note();
-  }
   m_Owner = owner;
 }
 
@@ -183,7 +177,6 @@ void CUnit::MoveTo(CProvince* province)
     m_Location->RemoveUnit(this, false);
   m_Location = province;
   NoteLocation();
-  CUnitMoveCount::Note();
   if (m_Location != nullptr)
     m_Location->AddUnit(this, false);
 }
@@ -642,10 +635,7 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
     std::vector<int32_t> path;
     ReadIntegerList(reader, path);
     if (IsPathInTable(path))
-    {
       m_Path = std::move(path);
-      CUnitMoveCount::Note();
-    }
     else
       reader.ReportMalformed();
     return;
@@ -836,7 +826,6 @@ void CUnit::AfterRead()
                    << " does not have a location. If being pooled use province 0." << std::endl;
     m_Location = state->GetProvince(0);
     NoteLocation();
-    CUnitMoveCount::Note();
   }
   RebuildModifiers();
   WakeHourly();

@@ -824,9 +824,6 @@ public:
   // the manpower and equipment. The sub-units move it themselves.
   uint32_t GetSubUnitStamp() const { return m_SubUnitStamp; }
   void NoteSubUnitChange() { ++m_SubUnitStamp; }
-  // Whether every sub-unit holds its type's full manpower and equipment, so that none needs reinforcement;
-  // kept under the stamp above, which the equipment moves too.
-  bool AreSubUnitsFull() const;
   // The upgrade mark that every sub-unit carries; 0 once one may not (one joined, or its entries changed).
   uint64_t GetUpgradeMark() const { return m_UpgradeMark; }
   void SetUpgradeMark(uint64_t mark) { m_UpgradeMark = mark; }
@@ -978,9 +975,6 @@ private:
   uint64_t m_UpgradeMark = 0;
   mutable std::unique_ptr<SUnitConsumptionMemo> m_ConsumptionMemo;
   // Machine-local answers, never saved.
-  mutable uint32_t m_FullStamp = 0;
-  mutable bool m_FullKnown = false;
-  mutable bool m_Full = false;
   mutable bool m_TraitChainHolds = true;
   mutable uint64_t m_TraitChainKey = 0;
   std::unique_ptr<CSubUnitDefinition> m_Aggregate;

@@ -92,24 +92,6 @@ void CUnit::RecalculateStats(bool applyTechnology)
   m_Ahead = SStepAhead();
 }
 
-bool CUnit::AreSubUnitsFull() const
-{
-  if (m_FullKnown && m_FullStamp == m_SubUnitStamp)
-    return m_Full;
-  bool full = true;
-  for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
-    if (subUnit->GetManpowerStrength() < subUnit->GetMaxManpowerStrength() ||
-        subUnit->GetEquipmentStrength() < subUnit->GetMaxEquipmentStrength())
-    {
-      full = false;
-      break;
-    }
-  m_FullKnown = true;
-  m_FullStamp = m_SubUnitStamp;
-  m_Full = full;
-  return full;
-}
-
 CFixedPoint CUnit::GetAverageOrganisation() const
 {
   return Average(m_SubUnitList, [](const CSubUnit& s) { return s.GetOrganisation(); });

@@ -26,7 +26,6 @@
 #include "unit/unitadjuster.h"
 #include "unit/unitarrival.h"
 #include "unit/unitbase.h"
-#include "unit/unitmovecount.h"
 #include "unit/unitqueries.h"
 
 #include <algorithm>
@@ -133,7 +132,6 @@ bool CUnit::SetPath(const std::vector<int32_t>& path, bool replace)
       theatre->GetAIUnit()->OnEnemyWatersTargeted(sea);
   }
   m_Path.insert(m_Path.end(), path.begin(), path.end());
-  CUnitMoveCount::Note();
   WakeHourly();
   UpdateUnitInStacks(*this);
   return true;
@@ -174,7 +172,6 @@ void CUnit::Halt(bool replaceOrder)
   m_Progress = CFixedPoint();
   m_ProgressPercent = 0;
   m_Path.clear();
-  CUnitMoveCount::Note();
   m_Moving = false;
   UpdateUnitInStacks(*this);
   // Standing still in enemy hands, it may start a battle there.
@@ -228,7 +225,6 @@ void CUnit::SetLocation(CProvince* province)
   }
   m_Location = province;
   NoteLocation();
-  CUnitMoveCount::Note();
   if (province != nullptr)
   {
     province->AddUnit(this, false);
@@ -276,7 +272,6 @@ void CUnit::RemoveFromMap()
     m_Location->RemoveUnit(this, false);
   m_Location = nullptr;
   NoteLocation();
-  CUnitMoveCount::Note();
   SetBase(nullptr);
 }
 
@@ -342,7 +337,6 @@ bool CUnit::AdvanceMovement(bool advance)
   if (!m_Path.empty() && m_Location != nullptr && m_Path.front() == m_Location->GetId())
   {
     m_Path.erase(m_Path.begin());
-    CUnitMoveCount::Note();
     m_Progress = CFixedPoint();
     return false;
   }
@@ -403,7 +397,6 @@ bool CUnit::CompleteStep(CProvince& next, CFixedPoint step)
 {
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   m_Path.erase(m_Path.begin());
-  CUnitMoveCount::Note();
   m_Progress = m_AttackDelay > CFixedPoint() ? CFixedPoint() : m_Progress - step;
   if (m_AttackedBattle != nullptr)
     SetAttackedBattle(nullptr);
@@ -455,7 +448,6 @@ bool CUnit::CompleteStep(CProvince& next, CFixedPoint step)
     m_PreviousLocation = m_Location;
     SetLocation(&next);
     m_Path.clear();
-    CUnitMoveCount::Note();
   }
   if (!IsInCombat() && m_Path.empty())
     m_ProgressPercent = 0;

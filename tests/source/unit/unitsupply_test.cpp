@@ -150,9 +150,9 @@ TEST_F(UnitSupplyTest, TheKeptNeedsFollowEachChangeBetweenTwoQuestions)
   }
 }
 
-// The reinforcement walk passes a unit whose sub-units are all full, which the unit keeps: a change of a
-// strength or of the sub-units, made between two questions, shows in the second as the sub-units' own answers do.
-TEST_F(UnitSupplyTest, TheKeptFullMarkFollowsEachChangeOfStrengthOrSubUnitsBetweenTwoQuestions)
+// Answers kept on the unit's sub-units (the daily consumption's) hold while its sub-unit stamp stands: each change
+// of a strength or of the sub-units moves it, whichever way the change comes.
+TEST_F(UnitSupplyTest, TheSubUnitStampMovesWithEachChangeOfStrengthOrSubUnits)
 {
   struct SCase
   {
@@ -189,13 +189,11 @@ TEST_F(UnitSupplyTest, TheKeptFullMarkFollowsEachChangeOfStrengthOrSubUnitsBetwe
     CUnit& unit = Infantry(2);
     Held(unit, "infantry_brigade");
     c.before(unit);
-    const bool first = unit.AreSubUnitsFull();
-    ASSERT_EQ(first, !anyNeeds(unit)) << c.name;
-    ASSERT_EQ(unit.AreSubUnitsFull(), first) << c.name;
+    const bool first = anyNeeds(unit);
+    const uint32_t stamp = unit.GetSubUnitStamp();
     c.change(unit);
-    const bool second = unit.AreSubUnitsFull();
-    EXPECT_EQ(second, !anyNeeds(unit)) << c.name;
-    EXPECT_NE(second, first) << c.name << ": the case changes nothing";
+    ASSERT_NE(anyNeeds(unit), first) << c.name << ": the case changes nothing";
+    EXPECT_NE(unit.GetSubUnitStamp(), stamp) << c.name;
   }
 }
 
