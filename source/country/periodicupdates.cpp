@@ -43,7 +43,7 @@ constexpr int32_t MAX_DRIFT_TARGET_DRAWS = 100;
 // How many steps ahead the hour's walk asks for a unit's lines and its place's.
 constexpr size_t UNITS_AHEAD = 4;
 // How many awake units told later the walk asks for the objects a unit points to.
-constexpr size_t AWAKE_TOLD_BEFORE = 2;
+constexpr size_t AWAKE_TOLD_BEFORE = 4;
 // How many entries ahead of the pass the walk asks for a sleeper's line of the quiet table: a pass of an entry
 // whose line is at hand takes a few cycles.
 constexpr size_t KEYS_AHEAD = 32;
