@@ -39,6 +39,13 @@ class AIUnitNavalTest : public AIArmyTest
 {
 protected:
   AIUnitNavalTest() : AIArmyTest("Naval ") {}
+  // A fresh world where Eastgate and Dunmere are at war with each other only.
+  void RestartAtWar()
+  {
+    Restart();
+    EndEveryWar();
+    StartWar(Find("EGT"), Find("DUN"));
+  }
   // A fleet of the ships based where it stands, under the agent's army; Dunmere's without an agent.
   CNavy* Fleet(CAIUnit* agent, const std::vector<const char*>& ships, int32_t province = 6, const char* owner = "EGT",
                int32_t base = 6)
@@ -165,9 +172,7 @@ TEST_F(AIUnitNavalTest, AFleetWithTroopsAboardOrTakenByAnotherAgentKeepsItsShips
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    Restart();
-    EndEveryWar();
-    StartWar(Find("EGT"), Find("DUN"));
+    RestartAtWar();
     CAIUnit& agent = ArmyAgent();
     CNavy* fleet = Fleet(&agent, {"transport_ship", "carrier"});
     CUnit* division = Divisions(1, 6).front();
@@ -230,9 +235,7 @@ TEST_F(AIUnitNavalTest, AFullRunInterceptsEnemyFleetsAtSeaPatrolsWithTheRestAndS
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    Restart();
-    EndEveryWar();
-    StartWar(Find("EGT"), Find("DUN"));
+    RestartAtWar();
     for (CUnit* unit : CountryOf("DUN").GetUnits())
       if (unit->IsNavy())
         for (const std::unique_ptr<CSubUnit>& ship : unit->GetSubUnits())
@@ -334,9 +337,7 @@ TEST_F(AIUnitNavalTest, ATransportFleetWithNothingToLoadIsCalledBackToItsBase)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    Restart();
-    EndEveryWar();
-    StartWar(Find("EGT"), Find("DUN"));
+    RestartAtWar();
     CAIUnit& agent = ArmyAgent();
     CNavy* fleet = Fleet(&agent, {"transport_ship"}, c.at);
     CTorAI& ai = AIOf(Find("EGT"));
