@@ -552,20 +552,35 @@ protected:
     if (LooksLike(CaptureRect(POPUP_CLOSE_BUTTON), Crop(start, POPUP_CLOSE_BUTTON)) ||
         !MatchesGoldenImage(faceGolden, CaptureRect(EVENT_FACE)))
       return;
+    // What was taken for the window, and the screen at each later step, for the reader of a failure: the window
+    // has been seen gone before its answer under a heavy load.
+    const SImage taken = CaptureWindow();
+    SImage clicked;
+    const auto keep = [&](const char* step)
+    {
+      fs::create_directories("golden/endtoend");
+      WritePng("golden/endtoend/event_window_taken.png", taken);
+      if (clicked.width != 0)
+        WritePng("golden/endtoend/event_window_clicked.png", clicked);
+      WritePng(std::string("golden/endtoend/event_window_") + step + ".png", CaptureWindow());
+      return "; the pictures are in golden/endtoend/";
+    };
     // Its options take no click for a moment after it opens, nor light up under the pointer: the option's change
     // under the pointer tells that it takes the click.
     m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
-    ASSERT_TRUE(WaitForSteady(EVENT_SECOND_OPTION));
+    ASSERT_TRUE(WaitForSteady(EVENT_SECOND_OPTION))
+        << "the event's second option does not hold still" << keep("unsteady");
     const SImage away = CaptureRect(EVENT_SECOND_OPTION);
     m_Display->MovePointer(ScreenX(EVENT_SECOND_OPTION.x + EVENT_SECOND_OPTION.width / 2),
                            ScreenY(EVENT_SECOND_OPTION.y + EVENT_SECOND_OPTION.height / 2));
     ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(EVENT_SECOND_OPTION), away); }))
-        << "the event's second option does not light up under the pointer";
+        << "the event's second option does not light up under the pointer" << keep("unlit");
+    clicked = CaptureWindow();
     m_Display->Click();
     m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
     const std::string closeGolden = "endtoend/game_popup_close_" + ScreenSize() + ".png";
     ASSERT_TRUE(WaitUntil([&] { return MatchesGoldenImage(closeGolden, CaptureRect(POPUP_CLOSE_BUTTON)); }))
-        << "no popup tells of the event's choice";
+        << "no popup tells of the event's choice" << keep("untold");
     ASSERT_NO_FATAL_FAILURE(CloseTheStartsPopups(start));
   }
   // The first day's picture (firstDay) once no popup and no window of the start's event stands over the map. The
