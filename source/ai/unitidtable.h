@@ -23,7 +23,12 @@ public:
   {
     if (m_Slots.empty())
       return nullptr;
-    for (size_t at = Home(key);; at = Next(at))
+    // Half the questions are about units without an entry: most of those end at an empty home slot, which the
+    // bit table answers without the slot's line.
+    const size_t home = Home(key);
+    if (!IsUsed(home))
+      return nullptr;
+    for (size_t at = home;; at = Next(at))
     {
       Slot& slot = m_Slots[at];
       if (!slot.used)
@@ -48,6 +53,7 @@ public:
     Slot& slot = m_Slots[at];
     slot.used = true;
     slot.key = key;
+    MarkUsed(at, true);
     if constexpr (Stable)
       slot.value = std::make_unique<T>();
     else
@@ -76,6 +82,7 @@ public:
       }
     }
     m_Slots[hole] = Slot();
+    MarkUsed(hole, false);
   }
 
   // In key order.
@@ -101,6 +108,12 @@ private:
   size_t Mask() const { return m_Slots.size() - 1; }
   size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_Shift); }
   size_t Next(size_t at) const { return (at + 1) & Mask(); }
+  bool IsUsed(size_t at) const { return (m_Used[at >> 6] >> (at & 63)) & 1u; }
+  void MarkUsed(size_t at, bool used)
+  {
+    const uint64_t bit = uint64_t{1} << (at & 63);
+    m_Used[at >> 6] = used ? m_Used[at >> 6] | bit : m_Used[at >> 6] & ~bit;
+  }
 
   // Twice the room, at most half of it used.
   void Grow()
@@ -109,6 +122,7 @@ private:
     const size_t count = old.empty() ? 16 : 2 * old.size();
     m_Slots.clear();
     m_Slots.resize(count);
+    m_Used.assign((count + 63) / 64, 0);
     m_Shift = 64;
     for (size_t room = count; room > 1; room >>= 1)
       --m_Shift;
@@ -119,11 +133,14 @@ private:
         while (m_Slots[at].used)
           at = Next(at);
         m_Slots[at] = std::move(slot);
+        MarkUsed(at, true);
       }
   }
 
   std::vector<uint64_t> m_Keys;
   // A power of two; a slot's home is the key's top bits after a multiply by the golden ratio.
   std::vector<Slot> m_Slots;
+  // Each slot's used flag, a bit apiece: a table of a few thousand slots fits in a few hundred bytes.
+  std::vector<uint64_t> m_Used;
   int m_Shift = 64;
 };
