@@ -39,7 +39,6 @@ constexpr int32_t KIND_TOKENS[CUnit::KIND_COUNT] = {KEYWORD_THEATRE, KEYWORD_ARM
 
 CUnit::CUnit(EKind kind, const CCountryTag& owner)
     : m_Order(CreateOrder(this, KEYWORD_NONE, nullptr)), m_Kind(kind), m_Owner(owner),
-      m_CombatState(std::make_unique<CUnitCombatState>()),
       m_Aggregate(std::make_unique<CSubUnitDefinition>("---", 0))
 {
   m_OrderType = m_Order->GetType();
@@ -394,7 +393,7 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_SUPPLIES, m_Supplies);
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     writer.WriteMember(SubUnitKeyword(*subUnit), *subUnit);
-  m_CombatState->Write(writer, *this);
+  m_CombatState.Write(writer, *this);
   for (const CUnit* child : m_Children)
     if (!child->m_Written)
       child->WriteInPlace(writer);
@@ -529,7 +528,7 @@ void CUnit::ReadExpeditionaryOwner(ScriptReader& reader)
 
 void CUnit::ReadMember(ScriptReader& reader, int32_t key)
 {
-  if (m_StandingFlags.ReadMember(reader, key) || m_CombatState->ReadMember(reader, key, *this))
+  if (m_StandingFlags.ReadMember(reader, key) || m_CombatState.ReadMember(reader, key, *this))
     return;
   EKind kind = KIND_ARMY;
   if (GetKindOfToken(key, kind))

@@ -17,6 +17,7 @@
 #include "script/idlookup.h"
 #include "types/countrytag.h"
 #include "unit/subunit.h"
+#include "unit/unitcombatstate.h"
 #include "unit/unitconsumption.h"
 #include "unit/unitplan.h"
 #include "unit/unitstandingflags.h"
@@ -46,7 +47,6 @@ class CProvinceTemplate;
 class CRebelFaction;
 class CTheatre;
 class CUnitBase;
-class CUnitCombatState;
 
 // Whether a unit's entry test is CUnit's own, so that the path search may answer it from the map's arrays.
 // Stated by each unit class for itself through UnitPathRulesOf; the search trusts it for an object of the
@@ -962,11 +962,12 @@ public:
 
   // --- What the unit keeps of its fighting (unit/unitcombatstate.h): dig-in, encirclement, the last battle's
   // date, its sub-units' fitness as last checked, the military AI's cached estimates; never null ---
-  CUnitCombatState& GetCombatState() { return *m_CombatState; }
-  const CUnitCombatState& GetCombatState() const { return *m_CombatState; }
+  CUnitCombatState& GetCombatState() { return m_CombatState; }
+  const CUnitCombatState& GetCombatState() const { return m_CombatState; }
 
 private:
-  std::unique_ptr<CUnitCombatState> m_CombatState;
+  // In the unit's own lines, which the hour's look-ahead asks for: read by every awake unit's hour.
+  CUnitCombatState m_CombatState;
 
 private:
   std::vector<std::unique_ptr<CSubUnit>> m_SubUnitList;

@@ -77,7 +77,7 @@ void CUnit::RecalculateStats(bool applyTechnology)
     const CFixedPoint range = m_Aggregate->GetRange();
     // A land unit's support that holds no front and cannot fight adds nothing: its fitness as the hourly checks
     // last saw it (a new sub-unit's as it came), which a save keeps, so that a loaded unit sums as the kept one.
-    if (!IsArmy() || type.GetCombatWidth() > CFixedPoint() || m_CombatState->WasSubUnitFit(index))
+    if (!IsArmy() || type.GetCombatWidth() > CFixedPoint() || m_CombatState.WasSubUnitFit(index))
       m_Aggregate->AddStats(type);
     m_Aggregate->SetMaximumSpeed(type.GetMaximumSpeed() < speed || speed == CFixedPoint() ? type.GetMaximumSpeed()
                                                                                           : speed);

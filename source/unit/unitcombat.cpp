@@ -44,7 +44,7 @@ void CUnit::AddCombat(CCombat* combat)
   {
     // A leader's momentum lasts while his unit keeps fighting.
     if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
-      m_CombatState->SetLastCombatDate(state->GetCurrentDate());
+      m_CombatState.SetLastCombatDate(state->GetCurrentDate());
     if (!m_Combats.Contains(combat))
     {
       m_Combats.Append(combat);

@@ -69,16 +69,17 @@ public:
   void SetGraphicsStale(bool stale) { m_GraphicsStale = stale; }
 
 private:
+  // What every hour reads comes first, so that it mostly lies on one line.
   CFixedPoint m_DigIn;
-  CTorDate m_LastCombat;
+  bool m_Encircled = false;
+  bool m_GraphicsStale = false;
   std::vector<uint8_t> m_SubUnitFit;
+  CTorDate m_LastCombat;
   // No hour: stale.
   int64_t m_AttackScoreHour = INT64_MIN;
   int64_t m_OpenThreatsHour = INT64_MIN;
   float m_AttackScore = 0.0F;
   float m_OpenThreats = 0.0F;
-  bool m_Encircled = false;
-  bool m_GraphicsStale = false;
 };
 
 // A sub-unit that holds no front (a combat width of 0): a land unit's aggregate type counts it only while it is

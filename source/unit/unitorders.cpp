@@ -30,12 +30,10 @@ void CUnit::SetOrder(std::unique_ptr<COrder> order)
 
 void CUnit::HourlyUpdate()
 {
-  // Both live apart from the unit and are first read some steps on: asked for now, they come meanwhile.
-  // The null order is not read in the hour.
+  // It lives apart from the unit and is first read some steps on: asked for now, it comes meanwhile. The
+  // null order is not read in the hour.
   if (m_OrderType != KEYWORD_NONE)
     PrefetchForRead(m_Order.get());
-  PrefetchForWrite(m_CombatState.get());
-  PrefetchForWrite(reinterpret_cast<const char*>(m_CombatState.get()) + sizeof(CUnitCombatState) - 1);
   MarkCooldowns();
   // Each step below that is asked only where its own first test can pass does nothing elsewhere: most units of
   // the hour are armies on the move, out of battle.

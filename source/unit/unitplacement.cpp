@@ -25,7 +25,7 @@ void CUnit::AddSubUnit(std::unique_ptr<CSubUnit> subUnit)
   const bool fit = subUnit->IsFitForCombat();
   const auto index = static_cast<size_t>(at - m_SubUnitList.begin());
   m_SubUnitList.insert(at, std::move(subUnit));
-  m_CombatState->InsertSubUnit(index, fit);
+  m_CombatState.InsertSubUnit(index, fit);
   m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());
   WakeHourly();
   CUnitRoster::NoteUnitChanged(*this);
@@ -41,7 +41,7 @@ std::unique_ptr<CSubUnit> CUnit::RemoveSubUnit(const CSubUnit* subUnit)
   if (subUnit == nullptr || held == m_SubUnitList.end())
     return nullptr;
   std::unique_ptr<CSubUnit> removed = std::move(*held);
-  m_CombatState->EraseSubUnit(static_cast<size_t>(held - m_SubUnitList.begin()));
+  m_CombatState.EraseSubUnit(static_cast<size_t>(held - m_SubUnitList.begin()));
   m_SubUnitList.erase(held);
   removed->SetUnit(nullptr);
   m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());

@@ -50,7 +50,7 @@ void CUnit::SetTransportingUnit(CUnit* transport)
   SetCarrier(transport);
   AddUnitToStacks(*this);
   // Aboard or ashore, the ground it had dug into is left behind.
-  m_CombatState->SetDigIn(CFixedPoint());
+  m_CombatState.SetDigIn(CFixedPoint());
   if (CArmy* army = AsArmy())
   {
     army->SetStagingProvince(0);
