@@ -14,6 +14,7 @@
 #include "commands/structurecommands.h"
 #include "config/defines.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
@@ -132,6 +133,10 @@ CProvince* CAIUnit::ChooseSubHQLocation(const CUnit& headquarters) const
     if (std::find(candidates.begin(), candidates.end(), province) == candidates.end())
       candidates.push_back(province);
   };
+  // The children lie apart and each is read at once: their first lines (id, order, kind and place) are asked for
+  // in one walk over the list before the walk that reads them.
+  for (const CUnit* child : headquarters.GetChildren())
+    PrefetchLinesForRead(child, &child->GetOwner());
   for (const CUnit* child : headquarters.GetChildren())
   {
     if (!child->IsArmy())

@@ -120,6 +120,30 @@ template <bool PASSABLE_ONLY = true, typename Visit> bool AnyLandNeighbourHolder
   return false;
 }
 
+// What AnyLandNeighbourHolder reads of a map province lies apart from the province: a walk over provinces asks for
+// it in two stages, the row of its neighbours first and, a province later, once the row has come, their controllers.
+inline void AskForNeighbourRow(const CProvince& province)
+{
+  if (const CMap* map = GetMap())
+    if (const CNeighbourTable::SRow row = CNeighbourTable::Of(*map).Get(province.GetId()); row.count > 0)
+    {
+      PrefetchLinesForRead(row.ids, row.ids + row.count - 1);
+      PrefetchLinesForRead(row.passable, row.passable + row.count - 1);
+    }
+}
+
+inline void AskForNeighbourHolders(const CProvince& province)
+{
+  const CMap* map = GetMap();
+  if (map == nullptr)
+    return;
+  const std::vector<int32_t>& controllers = map->GetControllerIndices();
+  const CNeighbourTable::SRow row = CNeighbourTable::Of(*map).Get(province.GetId());
+  for (size_t at = 0; at < row.count; ++at)
+    if (const int32_t id = row.ids[at]; id > 0 && static_cast<size_t>(id) < controllers.size())
+      PrefetchForRead(&controllers[static_cast<size_t>(id)]);
+}
+
 template <typename Test> bool AnyLandNeighbour(const CProvince* province, Test test)
 {
   bool found = false;

@@ -424,10 +424,21 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
       const auto [first, last] =
           std::equal_range(memo->garrisonPosts.begin(), memo->garrisonPosts.end(), SPost{area}, [](const SPost& one, const SPost& other)
                            { return std::less<const COwnerArea*>()(one.area, other.area); });
+      // A post's neighbours lie apart from it: their row is asked for four posts on, their controllers (the row
+      // come) two on.
+      constexpr ptrdiff_t ROW_AHEAD = 4;
+      constexpr ptrdiff_t HOLDERS_AHEAD = 2;
+      for (auto at = first; at != last && at - first < ROW_AHEAD; ++at)
+        if (!at->valued)
+          ai::AskForNeighbourRow(*at->province);
       for (auto at = first; at != last; ++at)
       {
         if (!at->valued)
         {
+          if (last - at > ROW_AHEAD && !(at + ROW_AHEAD)->valued)
+            ai::AskForNeighbourRow(*(at + ROW_AHEAD)->province);
+          if (last - at > HOLDERS_AHEAD && !(at + HOLDERS_AHEAD)->valued)
+            ai::AskForNeighbourHolders(*(at + HOLDERS_AHEAD)->province);
           // The next post's province lies apart: its first lines, which the value reads, are asked for now.
           if (at + 1 != last && !(at + 1)->valued)
           {

@@ -9,6 +9,7 @@
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
 #include "commands/plancommands.h"
+#include "core/prefetch.h"
 #include "core/scratchlease.h"
 #include "country/country.h"
 #include "map/areapath.h"
@@ -160,10 +161,24 @@ void CAIUnit::UpdateTargets()
         if (!recorded.Contains(province->GetId()) && !IsHeld(*province, province->GetController()))
           addOnce(province, std::round(GetProvinceProtectionValue(province)));
     }
-  for (CProvince* province : theatre->GetAllProvinces())
+  // Side by side, in the list's order: each province's first lines and its neighbours' row asked for four on, the
+  // neighbours' controllers (the row come) two on.
+  const std::vector<CProvince*>& provinces = theatre->GetAllProvincesInOrder();
+  for (size_t at = 0; at < provinces.size(); ++at)
+  {
+    if (at + 4 < provinces.size())
+    {
+      const char* ahead = reinterpret_cast<const char*>(provinces[at + 4]);
+      PrefetchLinesForRead(ahead, ahead + 6 * 64 - 1);
+      ai::AskForNeighbourRow(*provinces[at + 4]);
+    }
+    if (at + 2 < provinces.size())
+      ai::AskForNeighbourHolders(*provinces[at + 2]);
+    CProvince* province = provinces[at];
     if (!recorded.Contains(province->GetId()))
       if (const float value = GetProvinceProtectionValue(province); value >= 0.1f)
         addOnce(province, std::round(value));
+  }
   const auto keep = static_cast<size_t>(
       std::max(m_Armies.GetSize() - m_SubHQs.GetSize(), static_cast<int32_t>(recorded.Size())));
   if (m_GarrisonValues.size() > keep)

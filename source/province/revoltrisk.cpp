@@ -141,14 +141,22 @@ void FillGarrisons(const CMap& map, SGarrisons& garrisons)
   std::vector<SGarrisons::SEntry>& units = garrisons.units;
   units.clear();
   units.reserve(provinces.size() * 2);
-  // The list walk does little per province, the sums more per unit: each looks further ahead.
+  // The list walk does little per province, the sums more per unit: each looks further ahead. A list's nodes lie
+  // apart, so its second and third are asked for in stages too, each from the node an earlier stage brought in.
   constexpr size_t LIST_AHEAD = 32;
+  const auto nodeAfter = [](const CList<CUnit*>::Node* node) { return node != nullptr ? node->next : nullptr; };
   for (size_t i = 0; i < provinces.size(); ++i)
   {
     if (i + 2 * LIST_AHEAD < provinces.size())
       PrefetchForRead(&provinces[i + 2 * LIST_AHEAD]->GetUnits());
     if (i + LIST_AHEAD < provinces.size())
-      PrefetchForRead(provinces[i + LIST_AHEAD]->GetUnits().begin().GetNode());
+      PrefetchForRead(provinces[i + LIST_AHEAD]->GetUnits().GetHead());
+    if (i + LIST_AHEAD / 2 < provinces.size())
+      if (const CList<CUnit*>::Node* second = nodeAfter(provinces[i + LIST_AHEAD / 2]->GetUnits().GetHead()))
+        PrefetchForRead(second);
+    if (i + LIST_AHEAD / 4 < provinces.size())
+      if (const CList<CUnit*>::Node* third = nodeAfter(nodeAfter(provinces[i + LIST_AHEAD / 4]->GetUnits().GetHead())))
+        PrefetchForRead(third);
     for (const CUnit* unit : provinces[i]->GetUnits())
       units.push_back({unit, static_cast<uint32_t>(i)});
   }
@@ -163,6 +171,8 @@ void FillGarrisons(const CMap& map, SGarrisons& garrisons)
     {
       PrefetchForRead(&unit->GetOwner());
       unit->PrefetchReinforcement();
+      // The aggregate type's pointer, which the next stage follows, is declared between these two.
+      PrefetchLinesForRead(&unit->GetSubUnits(), &unit->GetParentId());
     }
     if (const CUnit* unit = ahead(i, 3))
     {
