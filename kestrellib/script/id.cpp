@@ -2,6 +2,7 @@
 
 #include "core/assert.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
@@ -53,14 +54,18 @@ public:
   // The latest of several entries under one id is found first.
   void Add(CReferenceObject* object)
   {
-    m_Buckets[BucketOf(object->GetId())].push_back({object->GetId(), object});
+    const uint32_t at = BucketOf(object->GetId());
+    AskAhead(at);
+    m_Buckets[at].push_back({object->GetId(), object});
     ++m_Count;
   }
 
   // The object's own entry, never another's under the same id.
   void Remove(CReferenceObject* object)
   {
-    std::vector<SIdEntry>& bucket = m_Buckets[BucketOf(object->GetId())];
+    const uint32_t at = BucketOf(object->GetId());
+    AskAhead(at);
+    std::vector<SIdEntry>& bucket = m_Buckets[at];
     for (auto entry = bucket.rbegin(); entry != bucket.rend(); ++entry)
       if (entry->object == object)
       {
@@ -83,6 +88,16 @@ public:
   int32_t GetCount() const { return m_Count; }
 
 private:
+  // A load enters and a reset takes out tens of thousands of objects numbered one after another, which land in
+  // buckets one after another, each bucket's entries a cold block of their own: the one a few numbers on is asked
+  // for before it is needed.
+  void AskAhead(uint32_t at) const
+  {
+    constexpr uint32_t AHEAD = 4;
+    const uint32_t next = at + AHEAD < IdRegistry::BUCKET_COUNT ? at + AHEAD : at + AHEAD - IdRegistry::BUCKET_COUNT;
+    PrefetchForWrite(m_Buckets[next].data());
+  }
+
   int32_t m_Count = 0;
   std::unique_ptr<std::vector<SIdEntry>[]> m_Buckets;
 };

@@ -15,6 +15,7 @@
 #include "config/defines.h"
 #include "core/assert.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "diplomacy/diplomaticactions.h"
 #include "economy/building.h"
 #include "economy/construction.h"
@@ -880,6 +881,29 @@ void CCountry::DeleteUnitTree(CUnit* unit)
     state->DeleteUnitWithoutRefund(unit);
 }
 
+namespace
+{
+// A reset deletes every unit from the head of the list, each unit and its sub-units apart in memory and cold: the
+// unit three on and the sub-units of the next are asked for before their deletion reads them.
+void AskForUnitsAhead(const CList<CUnit*>& units)
+{
+  const auto lines = [](const void* object, size_t bytes)
+  {
+    const char* start = static_cast<const char*>(object);
+    for (size_t offset = 0; offset < bytes; offset += 64)
+      PrefetchForWrite(start + offset);
+  };
+  const CList<CUnit*>::Node* next = units.GetHead()->next;
+  if (next == nullptr)
+    return;
+  for (const std::unique_ptr<CSubUnit>& subUnit : next->value->GetSubUnits())
+    lines(subUnit.get(), 4 * 64);
+  const CList<CUnit*>::Node* far = next->next != nullptr ? next->next->next : nullptr;
+  if (far != nullptr)
+    lines(far->value, sizeof(CUnit));
+}
+} // namespace
+
 void CCountry::ResetQueues()
 {
   for (CLeader* leader : m_PendingLeaders)
@@ -892,7 +916,10 @@ void CCountry::ResetQueues()
   for (CUnit* unit : m_Units)
     unit->SetLoading(true);
   while (!m_Units.IsEmpty())
+  {
+    AskForUnitsAhead(m_Units);
     DeleteUnitTree(m_Units.GetHeadData());
+  }
   m_ReadUnitOrder.reset();
   m_Deployments.clear();
   NoteUnitsChanged();

@@ -8,6 +8,7 @@
 #include "map/areapath.h"
 #include "map/arearebuild.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
@@ -259,6 +260,31 @@ void COwnerArea::ClearNeighbours()
 
 // --- Whole map ---
 
+namespace
+{
+// The areas lie apart in memory, each with blocks of its own that its deletion frees: the area four on and the
+// first blocks of the one two on are asked for before the walk over them reaches them.
+void AskForDoomedAhead(const std::vector<COwnerArea*>& doomed, size_t at)
+{
+  constexpr size_t FAR = 4;
+  constexpr size_t NEAR = 2;
+  if (at + FAR < doomed.size())
+  {
+    const char* start = reinterpret_cast<const char*>(doomed[at + FAR]);
+    for (size_t offset = 0; offset < sizeof(COwnerArea); offset += 64)
+      PrefetchForWrite(start + offset);
+  }
+  if (at + NEAR < doomed.size())
+  {
+    const COwnerArea& near = *doomed[at + NEAR];
+    PrefetchForWrite(near.GetProvinces().GetHead());
+    PrefetchForWrite(near.GetNeighbours().GetHead());
+    PrefetchForWrite(near.GetLandBorders().data());
+    PrefetchForWrite(near.GetCoastBorders().data());
+  }
+}
+} // namespace
+
 void COwnerArea::ClearAllAreas()
 {
   const SAreasChanged changed;
@@ -290,8 +316,10 @@ void COwnerArea::ClearAllAreas()
         if (country.HasAI())
           country.GetAI()->OnAreasRemoved(areas);
       });
-  for (COwnerArea* area : doomed)
+  for (size_t at = 0; at < doomed.size(); ++at)
   {
+    AskForDoomedAhead(doomed, at);
+    COwnerArea* area = doomed[at];
     area->DetachProvinces();
     area->m_Forgotten = true;
     delete area;

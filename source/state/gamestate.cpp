@@ -151,6 +151,17 @@ std::vector<CColor> ReadColors(const CString& path)
   return colors;
 }
 
+// While the countries' reset deletes their units.
+bool g_CountriesResetting = false;
+
+struct SCountriesResetting
+{
+  SCountriesResetting() { g_CountriesResetting = true; }
+  ~SCountriesResetting() { g_CountriesResetting = false; }
+  SCountriesResetting(const SCountriesResetting&) = delete;
+  SCountriesResetting& operator=(const SCountriesResetting&) = delete;
+};
+
 // Every province's reset, with the lines it writes asked for ahead: a province and its parts lie apart in
 // memory, a reset touches most of them, and a load resets every province twice.
 void ResetProvinces(const std::vector<CProvince*>& provinces)
@@ -548,8 +559,11 @@ void CGameState::Reset()
   // Every convoy goes with its country: the areas forget them all at once, so that a convoy's release passes
   // every area by instead of searching its lists (thousands of convoys, each over every area of the world).
   COwnerArea::ForgetAllConvoys();
-  for (CCountry* country : m_Countries)
-    country->Reset();
+  {
+    const SCountriesResetting resetting;
+    for (CCountry* country : m_Countries)
+      country->Reset();
+  }
   DeleteSunkShips(m_SunkShips);
   m_RegionsCounted = false;
   m_PartyDriftCounter = PARTY_DRIFT_COUNTER_START;
@@ -876,6 +890,10 @@ void CGameState::AddSunkShip(std::unique_ptr<CSubUnit> subUnit)
     unit->MoveTo(unit->GetLocation());
   }
   ship.GetCarrierBase().RemoveAllUnits();
+  // The fleets a reset deletes leave nothing sunk for the game after it: their ships go at once, while their lines
+  // are still at hand, instead of each taking a node of the list and being read again once the reset deletes it.
+  if (g_CountriesResetting)
+    return;
   m_SunkShips.Append(subUnit.release());
 }
 

@@ -144,6 +144,36 @@ TEST_F(UnitDeletionTest, ACarriersShipsSinkAndItsAirGroupsStayInTheirProvincesWi
   EXPECT_TRUE(State().FindStaleUnitEntries().empty());
 }
 
+// A reset deletes every fleet with its country: the ships go with it rather than to the sunk ships, those sunk
+// before go all the same, and a fleet deleted once the reset is over sinks its ships again.
+TEST_F(UnitDeletionTest, AResetDeletesTheFleetsShipsAndThoseSunkBeforeAndAFleetDeletedAfterItSinksAgain)
+{
+  CUnit* sunkBefore = Make(CUnit::KIND_NAVY, {"transport_ship"});
+  const CID sunkShip = sunkBefore->GetSubUnits().front()->GetId();
+  State().DeleteUnit(sunkBefore, false, 0);
+  ASSERT_EQ(State().GetSunkShips().GetTailData()->GetId(), sunkShip);
+  CUnit* fleet = Make(CUnit::KIND_NAVY, {"carrier", "transport_ship"});
+  auto* carrier = dynamic_cast<CShip*>(fleet->GetSubUnits().front().get());
+  ASSERT_NE(carrier, nullptr);
+  CUnit* air = Make(CUnit::KIND_AIR, {"cag_fighter"});
+  air->SetBase(&carrier->GetCarrierBase());
+  std::vector<CID> ids = {sunkShip, fleet->GetId(), air->GetId()};
+  for (const std::unique_ptr<CSubUnit>& ship : fleet->GetSubUnits())
+    ids.push_back(ship->GetId());
+
+  State().Reset();
+  EXPECT_TRUE(State().GetSunkShips().IsEmpty());
+  for (const CID& id : ids)
+    EXPECT_FALSE(Exists(id)) << id.GetNumber();
+
+  CUnit* after = Make(CUnit::KIND_NAVY, {"transport_ship"});
+  const CID afterShip = after->GetSubUnits().front()->GetId();
+  State().DeleteUnit(after, false, 0);
+  ASSERT_EQ(State().GetSunkShips().GetSize(), 1);
+  EXPECT_EQ(State().GetSunkShips().GetHeadData()->GetId(), afterShip);
+  EXPECT_TRUE(Exists(afterShip));
+}
+
 // A side may hold a unit that does not know the battle: the deletion takes it off every battle's sides all the same.
 TEST_F(UnitDeletionTest, EveryBattlesSidesLetTheUnitGoAndTheBattleGoesOn)
 {
