@@ -70,4 +70,7 @@ struct CTorAI::SPassMemos
     std::vector<int32_t> seas;
   };
   std::vector<SBaseSeas> baseSeas;
+  // PromoteLeaders: the theatres and armies, the kinds a promotion serves, in list order.
+  SStamp promotableStamp;
+  std::vector<const CUnit*> promotable;
 };

@@ -115,15 +115,25 @@ void CTorAI::PromoteLeaders()
   const CCountry* country = GetCountry();
   if (country == nullptr)
     return;
+  // Only the kinds a promotion serves are counted, read from the few units of those kinds, which the roster's
+  // versions keep: every daily count would otherwise read every unit of the country.
+  const CUnitRoster& roster = country->GetUnitRoster();
+  SPassMemos& memos = *m_PassMemos;
+  if (!memos.promotableStamp.Matches(roster))
+  {
+    memos.promotable.clear();
+    ForEachRosterUnit(roster, PrefetchIdAndLeader,
+                      [&memos](const CUnit& unit)
+                      {
+                        if (AcceptedRank(unit.GetUnitKind()) != 0)
+                          memos.promotable.push_back(&unit);
+                      });
+    memos.promotableStamp.Take(roster);
+  }
   std::array<int32_t, CUnit::KIND_COUNT> leaderless{};
-  ForEachRosterUnit(country->GetUnitRoster(), PrefetchIdAndLeader,
-                    [&leaderless](const CUnit& unit)
-                    {
-                      const int32_t kind = unit.GetUnitKind();
-                      if (kind >= 0 && kind < static_cast<int32_t>(leaderless.size()) &&
-                          kind != CUnit::KIND_DIVISION && !unit.HasLeader())
-                        ++leaderless[static_cast<size_t>(kind)];
-                    });
+  for (const CUnit* unit : memos.promotable)
+    if (!unit->HasLeader())
+      ++leaderless[static_cast<size_t>(unit->GetUnitKind())];
   std::vector<const CLeader*> promoted;
   for (int32_t kind = static_cast<int32_t>(leaderless.size()) - 1; kind >= 0; --kind)
   {

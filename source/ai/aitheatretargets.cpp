@@ -74,16 +74,24 @@ public:
   // -1 for a province without a sea zone of the table; a port stands for the zone it opens onto.
   int32_t SeaIndexOf(int32_t id) const
   {
-    const CProvinceTemplate* shape = m_Map != nullptr ? m_Map->GetTemplate(id) : nullptr;
-    if (shape == nullptr)
-      return -1;
-    int32_t index = shape->GetSeaIndex();
-    if (index < 0)
+    if (m_Map == nullptr || id < 0 || id >= CMap::MAX_PROVINCE_COUNT)
+      return FindSeaIndex(id);
+    // Every country's hand-out asks it of every fleet it weighs, each answer a wait on the place's template: the
+    // answers are kept side by side for the map's serial, which no other map shares. Only the map's reading of
+    // its positions sets the sea zones.
+    thread_local SSeaIndexes t_Kept;
+    if (t_Kept.serial != m_Map->GetGraphSerial())
     {
-      const CProvinceTemplate* linked = m_Map->GetTemplate(shape->GetLinkedProvinceId());
-      index = linked != nullptr ? linked->GetSeaIndex() : -1;
+      t_Kept.serial = m_Map->GetGraphSerial();
+      t_Kept.seas.clear();
     }
-    return index >= 0 && index < m_Map->GetSeaIndexCount() ? index : -1;
+    const auto at = static_cast<size_t>(id);
+    if (at >= t_Kept.seas.size())
+      t_Kept.seas.resize(std::max(at + 1, static_cast<size_t>(m_Map->GetProvinceCount())), UNASKED);
+    if (t_Kept.seas[at] == UNASKED)
+      t_Kept.seas[at] = FindSeaIndex(id);
+    assert(t_Kept.seas[at] == FindSeaIndex(id));
+    return t_Kept.seas[at];
   }
   // 0 where either index is -1.
   float Between(int32_t first, int32_t second) const
@@ -97,6 +105,27 @@ public:
   }
 
 private:
+  static constexpr int32_t UNASKED = -2;
+  struct SSeaIndexes
+  {
+    uint64_t serial = 0;
+    std::vector<int32_t> seas;
+  };
+
+  int32_t FindSeaIndex(int32_t id) const
+  {
+    const CProvinceTemplate* shape = m_Map != nullptr ? m_Map->GetTemplate(id) : nullptr;
+    if (shape == nullptr)
+      return -1;
+    int32_t index = shape->GetSeaIndex();
+    if (index < 0)
+    {
+      const CProvinceTemplate* linked = m_Map->GetTemplate(shape->GetLinkedProvinceId());
+      index = linked != nullptr ? linked->GetSeaIndex() : -1;
+    }
+    return index >= 0 && index < m_Map->GetSeaIndexCount() ? index : -1;
+  }
+
   const CMap* m_Map = GetMap();
 };
 

@@ -218,4 +218,33 @@ TEST_F(AILeadersTest, LeaderlessHeadquartersGetOneFreeLandLeaderEachRaisedToTheR
       Drop(unit);
   }
 }
+
+// The units a promotion may serve are kept between runs: each run sees the kinds and leaders as they stand.
+TEST_F(AILeadersTest, EachPromotionRunSeesTheHeadquartersKindsAndLeadersAsTheyStandThen)
+{
+  CUnit* army = Make(CUnit::KIND_ARMY);
+  CUnit* division = Make(CUnit::KIND_DIVISION);
+  CLeader& low = Leader(1);
+  m_AI->PromoteLeaders();
+  ASSERT_EQ(Promoted(), (std::vector<std::pair<const CLeader*, int32_t>>{{&low, 2}})) << "the army's";
+
+  CLeader& led = Leader(3);
+  army->SetLeader(&led);
+  m_AI->PromoteLeaders();
+  EXPECT_TRUE(Promoted().empty()) << "the army is led now, the division gets nobody";
+
+  division->SetUnitKind(CUnit::KIND_ARMY);
+  m_AI->PromoteLeaders();
+  EXPECT_EQ(Promoted(), (std::vector<std::pair<const CLeader*, int32_t>>{{&low, 2}})) << "the division made an army";
+
+  division->SetUnitKind(CUnit::KIND_DIVISION);
+  army->SetLeader(nullptr);
+  CUnit* theatre = Make(CUnit::KIND_THEATRE);
+  m_AI->PromoteLeaders();
+  EXPECT_EQ(Promoted(), (std::vector<std::pair<const CLeader*, int32_t>>{{&low, 2}, {&led, 1}}))
+      << "the army left without its leader first, then the new theatre";
+  Drop(theatre);
+  Drop(division);
+  Drop(army);
+}
 } // namespace
