@@ -22,7 +22,6 @@
 #include "state/currentgamestate.h"
 #include "unit/hourlychecks.h"
 #include "unit/unit.h"
-#include "unit/unitcombatstate.h"
 
 #include <algorithm>
 #include <array>
@@ -41,9 +40,10 @@ constexpr const char* RANDOM_SOURCE = "country.cpp";
 constexpr int32_t MAX_DRIFT_TARGET_DRAWS = 100;
 
 // How many steps ahead the hour's walk asks for a unit's lines and its place's.
-constexpr size_t UNITS_AHEAD = 4;
-// How many awake units told later the walk asks for the objects a unit points to.
-constexpr size_t AWAKE_TOLD_BEFORE = 4;
+constexpr size_t UNITS_AHEAD = 10;
+// How many awake units the walk tells after a unit before it asks for the objects the unit points to: the
+// unit's own lines, asked for when it was told, have come by then, and the objects still arrive before its step.
+constexpr size_t AWAKE_TOLD_BEFORE = 5;
 // How many entries ahead of the pass the walk asks for a sleeper's line of the quiet table: a pass of an entry
 // whose line is at hand takes a few cycles.
 constexpr size_t KEYS_AHEAD = 32;
@@ -178,18 +178,41 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
       return key == CUnitRoster::KEY_PLACELESS ||
              (passQuiet && key >= 0 && static_cast<size_t>(key) < quietCount && quiet[key] == index);
     };
-    // The awake units told last, the oldest at toldAt, each with the roster's version then: a unit that left
-    // (deleted by a step, perhaps) moved it, and is not read.
+    // The awake units told and not yet asked for the objects they point to, the oldest at toldFirst, each with
+    // the roster's version then: a unit that left (deleted by a step, perhaps) moved it, and is not read.
     struct STold
     {
       const CUnit* unit = nullptr;
       uint64_t version = 0;
     };
     std::array<STold, AWAKE_TOLD_BEFORE> toldAwake{};
-    size_t toldAt = 0;
+    size_t toldFirst = 0;
+    size_t toldCount = 0;
+    bool toldSinceStep = false;
+    // Its order and way lie apart and are read first thing: asked for once the unit has its own lines here to
+    // point at them.
+    const auto askForOldestTold = [&]
+    {
+      const STold earlier = toldAwake[toldFirst];
+      toldFirst = (toldFirst + 1) % toldAwake.size();
+      --toldCount;
+      if (earlier.version != m_UnitRoster.GetCommandVersion())
+        return;
+      // Objects of 16 bytes' alignment: a member 16 bytes on can lie a line on.
+      const char* order = reinterpret_cast<const char*>(earlier.unit->GetOrder());
+      AskAhead(order);
+      AskAhead(order + 16);
+      if (!earlier.unit->GetPath().empty())
+        AskAhead(earlier.unit->GetPath().data());
+    };
     m_UnitRoster.WalkAllWithPlaces<UNITS_AHEAD, KEYS_AHEAD>(
         [&](CUnit* unit, bool awake, const CProvince* location, int32_t)
         {
+          // Nothing was told since the last step: the walk is near its list's end, where the units still
+          // waiting would come to their steps unasked. One a step keeps them as far ahead as a tell would.
+          if (!toldSinceStep && toldCount > 0)
+            askForOldestTold();
+          toldSinceStep = false;
           if (!awake)
           {
             // The walk passed it by unless it has a place other than province 0 that the table does not list
@@ -215,22 +238,14 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
           if (awake)
           {
             AskAheadForHourlyChecks(*unit, 0);
-            // Its order, combat state and way lie apart and are read first thing: asked for once the unit
-            // told before has its own lines here to point at them.
-            const STold earlier = std::exchange(toldAwake[toldAt], STold{unit, m_UnitRoster.GetCommandVersion()});
-            if (earlier.unit != nullptr && earlier.version == m_UnitRoster.GetCommandVersion())
-            {
-              // Objects of 16 bytes' alignment: a member 16 bytes on, or the state's end, can lie a line on.
-              const char* order = reinterpret_cast<const char*>(earlier.unit->GetOrder());
-              AskAhead(order);
-              AskAhead(order + 16);
-              const CUnitCombatState& combatState = earlier.unit->GetCombatState();
-              AskAhead(&combatState);
-              AskAhead(reinterpret_cast<const char*>(&combatState) + sizeof(combatState) - 1);
-              if (!earlier.unit->GetPath().empty())
-                AskAhead(earlier.unit->GetPath().data());
-            }
-            toldAt = (toldAt + 1) % toldAwake.size();
+            // The lines from the order to the kind, which the checks do not read: the order's address, the
+            // dates, the step kept ahead and the attack delay.
+            PrefetchLinesForRead(&unit->GetStartDate(), &unit->GetOwner());
+            if (toldCount == toldAwake.size())
+              askForOldestTold();
+            toldAwake[(toldFirst + toldCount) % toldAwake.size()] = STold{unit, m_UnitRoster.GetCommandVersion()};
+            ++toldCount;
+            toldSinceStep = true;
           }
           if (awake && location != nullptr)
             AskAhead(location);
