@@ -149,9 +149,9 @@ void FillCoast(const COwnerArea* area, CProvince* start, Held&& held, Take&& tak
 
 // Mark records that a coast group took the province.
 template <typename Held, typename Mark>
-std::unique_ptr<CAreaBorder> MakeCoast(const COwnerArea* area, CProvince* start, Held&& held, Mark&& mark)
+std::unique_ptr<CAreaBorder> MakeCoast(std::unique_ptr<CAreaBorder> coast, const COwnerArea* area, CProvince* start,
+                                       Held&& held, Mark&& mark)
 {
-  auto coast = std::make_unique<CAreaBorder>();
   coast->SetSea(true);
   // Gathered on the thread's list first, so that the group takes one block of its own size rather than one for
   // each doubling: a rebuild of every area makes thousands of groups.
@@ -262,6 +262,39 @@ void COwnerArea::ClearNeighbours()
 
 namespace
 {
+// The borders of the areas a clear of every area lets go, for the whole rebuild that follows: a load clears and
+// rebuilds some ten thousand areas, and each border given back and made again was two blocks of the heap freed
+// and two taken. Whatever the rebuild leaves goes at its end.
+std::vector<std::unique_ptr<CAreaBorder>> g_SpareBorders;
+// The spares are taken in the order they were given back, as their areas were made.
+size_t g_SpareBordersTaken = 0;
+
+void ForgetSpareBorders()
+{
+  g_SpareBorders.clear();
+  g_SpareBordersTaken = 0;
+}
+
+void KeepBorders(std::vector<std::unique_ptr<CAreaBorder>>& borders)
+{
+  for (std::unique_ptr<CAreaBorder>& border : borders)
+    g_SpareBorders.push_back(std::move(border));
+  borders.clear();
+}
+
+// A border as a new one is, only the room of its province list kept.
+std::unique_ptr<CAreaBorder> TakeBorder()
+{
+  if (g_SpareBordersTaken == g_SpareBorders.size())
+    return std::make_unique<CAreaBorder>();
+  std::unique_ptr<CAreaBorder> border = std::move(g_SpareBorders[g_SpareBordersTaken++]);
+  std::vector<int32_t> room = std::move(border->GetProvinces());
+  *border = CAreaBorder();
+  room.clear();
+  border->GetProvinces() = std::move(room);
+  return border;
+}
+
 // The areas lie apart in memory, each with blocks of its own that its deletion frees: the area four on and the
 // first blocks of the one two on are asked for before the walk over them reaches them.
 void AskForDoomedAhead(const std::vector<COwnerArea*>& doomed, size_t at)
@@ -322,6 +355,8 @@ void COwnerArea::ClearAllAreas()
     COwnerArea* area = doomed[at];
     area->DetachProvinces();
     area->m_Forgotten = true;
+    KeepBorders(area->m_LandBorders);
+    KeepBorders(area->m_CoastBorders);
     delete area;
   }
 }
@@ -784,6 +819,7 @@ void COwnerArea::BuildAllAreas()
   }
   g_LooseCountries.clear();
   tables.edits = g_AreaEdits;
+  ForgetSpareBorders();
 }
 
 namespace
@@ -852,7 +888,7 @@ void COwnerArea::BuildBorders(SMapTables& tables)
   {
     if (tables.held[static_cast<size_t>(start)] == walk || !tables.IsOnLandBorder(start, ProvinceOf(start)->GetTemplate()))
       continue;
-    auto border = std::make_unique<CAreaBorder>();
+    std::unique_ptr<CAreaBorder> border = TakeBorder();
     // Gathered first, the group then takes one block of its own size.
     std::vector<int32_t>& provinces = tables.group;
     provinces.clear();
@@ -883,7 +919,8 @@ void COwnerArea::BuildBorders(SMapTables& tables)
     if (tables.coastHeld[static_cast<size_t>(start)] == walk || !IsCoastal(province))
       continue;
     m_CoastBorders.push_back(MakeCoast(
-        this, province, [&tables, walk](const CProvince* p) { return tables.coastHeld[static_cast<size_t>(p->GetId())] == walk; },
+        TakeBorder(), this, province,
+        [&tables, walk](const CProvince* p) { return tables.coastHeld[static_cast<size_t>(p->GetId())] == walk; },
         [&tables, walk](const CProvince* p) { tables.coastHeld[static_cast<size_t>(p->GetId())] = walk; }));
   }
 }
@@ -948,7 +985,7 @@ void COwnerArea::BuildBorders()
   for (CProvince* first : m_Provinces)
     if (!coastal.contains(first) && IsCoastal(first))
       m_CoastBorders.push_back(MakeCoast(
-          this, first, [&coastal](const CProvince* p) { return coastal.contains(p); },
+          std::make_unique<CAreaBorder>(), this, first, [&coastal](const CProvince* p) { return coastal.contains(p); },
           [&coastal](const CProvince* p) { coastal.insert(p); }));
 }
 
