@@ -262,21 +262,53 @@ void COwnerArea::ClearNeighbours()
 
 namespace
 {
-// The borders of the areas a clear of every area lets go, for the whole rebuild that follows: a load clears and
-// rebuilds some ten thousand areas, and each border given back and made again was two blocks of the heap freed
-// and two taken. Whatever the rebuild leaves goes at its end.
+// The borders and neighbour records of the areas a clear of every area lets go, for the whole rebuild that follows:
+// a load clears and rebuilds some ten thousand areas, and each border given back and made again was two blocks of
+// the heap freed and two taken, each neighbour record one. Whatever the rebuild leaves goes at its end.
+#if defined(KESTREL_LIST_NODES_ON_HEAP)
+// Under the address sanitizer, as the list nodes: a use of a cleared area's border or record is still caught.
+constexpr bool KEEP_SPARES = false;
+#else
+constexpr bool KEEP_SPARES = true;
+#endif
 std::vector<std::unique_ptr<CAreaBorder>> g_SpareBorders;
 // The spares are taken in the order they were given back, as their areas were made.
 size_t g_SpareBordersTaken = 0;
+// The same for the neighbour records, one block each.
+std::vector<std::unique_ptr<COwnerArea::SNeighbour>> g_SpareNeighbours;
+size_t g_SpareNeighboursTaken = 0;
 
-void ForgetSpareBorders()
+void ForgetSpares()
 {
   g_SpareBorders.clear();
   g_SpareBordersTaken = 0;
+  g_SpareNeighbours.clear();
+  g_SpareNeighboursTaken = 0;
+}
+
+// Takes the records off the list.
+void KeepNeighbours(CList<COwnerArea::SNeighbour*>& neighbours)
+{
+  if (!KEEP_SPARES)
+    return;
+  for (COwnerArea::SNeighbour* neighbour : neighbours)
+    g_SpareNeighbours.emplace_back(neighbour);
+  neighbours.RemoveAll();
+}
+
+COwnerArea::SNeighbour* TakeNeighbour(COwnerArea* area)
+{
+  if (g_SpareNeighboursTaken == g_SpareNeighbours.size())
+    return new COwnerArea::SNeighbour{area, 0};
+  COwnerArea::SNeighbour* neighbour = g_SpareNeighbours[g_SpareNeighboursTaken++].release();
+  *neighbour = COwnerArea::SNeighbour{area, 0};
+  return neighbour;
 }
 
 void KeepBorders(std::vector<std::unique_ptr<CAreaBorder>>& borders)
 {
+  if (!KEEP_SPARES)
+    return;
   for (std::unique_ptr<CAreaBorder>& border : borders)
     g_SpareBorders.push_back(std::move(border));
   borders.clear();
@@ -353,6 +385,7 @@ void COwnerArea::ClearAllAreas()
   {
     AskForDoomedAhead(doomed, at);
     COwnerArea* area = doomed[at];
+    KeepNeighbours(area->m_Neighbours);
     area->DetachProvinces();
     area->m_Forgotten = true;
     KeepBorders(area->m_LandBorders);
@@ -819,7 +852,7 @@ void COwnerArea::BuildAllAreas()
   }
   g_LooseCountries.clear();
   tables.edits = g_AreaEdits;
-  ForgetSpareBorders();
+  ForgetSpares();
 }
 
 namespace
@@ -1415,7 +1448,7 @@ void COwnerArea::BuildNeighbours(const SMapTables& tables)
           }
         if (last == nullptr)
         {
-          m_Neighbours.Append(new SNeighbour{area, 0});
+          m_Neighbours.Append(TakeNeighbour(area));
           last = m_Neighbours.GetTailData();
         }
       }
