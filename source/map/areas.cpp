@@ -149,9 +149,9 @@ void FillCoast(const COwnerArea* area, CProvince* start, Held&& held, Take&& tak
 
 // Mark records that a coast group took the province.
 template <typename Held, typename Mark>
-std::unique_ptr<CAreaBorder> MakeCoast(const COwnerArea* area, CProvince* start, Held&& held, Mark&& mark)
+std::unique_ptr<CAreaBorder> MakeCoast(std::unique_ptr<CAreaBorder> coast, const COwnerArea* area, CProvince* start,
+                                       Held&& held, Mark&& mark)
 {
-  auto coast = std::make_unique<CAreaBorder>();
   coast->SetSea(true);
   // Gathered on the thread's list first, so that the group takes one block of its own size rather than one for
   // each doubling: a rebuild of every area makes thousands of groups.
@@ -262,6 +262,71 @@ void COwnerArea::ClearNeighbours()
 
 namespace
 {
+// The borders and neighbour records of the areas a clear of every area lets go, for the whole rebuild that follows:
+// a load clears and rebuilds some ten thousand areas, and each border given back and made again was two blocks of
+// the heap freed and two taken, each neighbour record one. Whatever the rebuild leaves goes at its end.
+#if defined(KESTREL_LIST_NODES_ON_HEAP)
+// Under the address sanitizer, as the list nodes: a use of a cleared area's border or record is still caught.
+constexpr bool KEEP_SPARES = false;
+#else
+constexpr bool KEEP_SPARES = true;
+#endif
+std::vector<std::unique_ptr<CAreaBorder>> g_SpareBorders;
+// The spares are taken in the order they were given back, as their areas were made.
+size_t g_SpareBordersTaken = 0;
+// The same for the neighbour records, one block each.
+std::vector<std::unique_ptr<COwnerArea::SNeighbour>> g_SpareNeighbours;
+size_t g_SpareNeighboursTaken = 0;
+
+void ForgetSpares()
+{
+  g_SpareBorders.clear();
+  g_SpareBordersTaken = 0;
+  g_SpareNeighbours.clear();
+  g_SpareNeighboursTaken = 0;
+}
+
+// Takes the records off the list.
+void KeepNeighbours(CList<COwnerArea::SNeighbour*>& neighbours)
+{
+  if (!KEEP_SPARES)
+    return;
+  for (COwnerArea::SNeighbour* neighbour : neighbours)
+    g_SpareNeighbours.emplace_back(neighbour);
+  neighbours.RemoveAll();
+}
+
+COwnerArea::SNeighbour* TakeNeighbour(COwnerArea* area)
+{
+  if (g_SpareNeighboursTaken == g_SpareNeighbours.size())
+    return new COwnerArea::SNeighbour{area, 0};
+  COwnerArea::SNeighbour* neighbour = g_SpareNeighbours[g_SpareNeighboursTaken++].release();
+  *neighbour = COwnerArea::SNeighbour{area, 0};
+  return neighbour;
+}
+
+void KeepBorders(std::vector<std::unique_ptr<CAreaBorder>>& borders)
+{
+  if (!KEEP_SPARES)
+    return;
+  for (std::unique_ptr<CAreaBorder>& border : borders)
+    g_SpareBorders.push_back(std::move(border));
+  borders.clear();
+}
+
+// A border as a new one is, only the room of its province list kept.
+std::unique_ptr<CAreaBorder> TakeBorder()
+{
+  if (g_SpareBordersTaken == g_SpareBorders.size())
+    return std::make_unique<CAreaBorder>();
+  std::unique_ptr<CAreaBorder> border = std::move(g_SpareBorders[g_SpareBordersTaken++]);
+  std::vector<int32_t> room = std::move(border->GetProvinces());
+  *border = CAreaBorder();
+  room.clear();
+  border->GetProvinces() = std::move(room);
+  return border;
+}
+
 // The areas lie apart in memory, each with blocks of its own that its deletion frees: the area four on and the
 // first blocks of the one two on are asked for before the walk over them reaches them.
 void AskForDoomedAhead(const std::vector<COwnerArea*>& doomed, size_t at)
@@ -320,8 +385,11 @@ void COwnerArea::ClearAllAreas()
   {
     AskForDoomedAhead(doomed, at);
     COwnerArea* area = doomed[at];
+    KeepNeighbours(area->m_Neighbours);
     area->DetachProvinces();
     area->m_Forgotten = true;
+    KeepBorders(area->m_LandBorders);
+    KeepBorders(area->m_CoastBorders);
     delete area;
   }
 }
@@ -784,6 +852,7 @@ void COwnerArea::BuildAllAreas()
   }
   g_LooseCountries.clear();
   tables.edits = g_AreaEdits;
+  ForgetSpares();
 }
 
 namespace
@@ -852,7 +921,7 @@ void COwnerArea::BuildBorders(SMapTables& tables)
   {
     if (tables.held[static_cast<size_t>(start)] == walk || !tables.IsOnLandBorder(start, ProvinceOf(start)->GetTemplate()))
       continue;
-    auto border = std::make_unique<CAreaBorder>();
+    std::unique_ptr<CAreaBorder> border = TakeBorder();
     // Gathered first, the group then takes one block of its own size.
     std::vector<int32_t>& provinces = tables.group;
     provinces.clear();
@@ -883,7 +952,8 @@ void COwnerArea::BuildBorders(SMapTables& tables)
     if (tables.coastHeld[static_cast<size_t>(start)] == walk || !IsCoastal(province))
       continue;
     m_CoastBorders.push_back(MakeCoast(
-        this, province, [&tables, walk](const CProvince* p) { return tables.coastHeld[static_cast<size_t>(p->GetId())] == walk; },
+        TakeBorder(), this, province,
+        [&tables, walk](const CProvince* p) { return tables.coastHeld[static_cast<size_t>(p->GetId())] == walk; },
         [&tables, walk](const CProvince* p) { tables.coastHeld[static_cast<size_t>(p->GetId())] = walk; }));
   }
 }
@@ -948,7 +1018,7 @@ void COwnerArea::BuildBorders()
   for (CProvince* first : m_Provinces)
     if (!coastal.contains(first) && IsCoastal(first))
       m_CoastBorders.push_back(MakeCoast(
-          this, first, [&coastal](const CProvince* p) { return coastal.contains(p); },
+          std::make_unique<CAreaBorder>(), this, first, [&coastal](const CProvince* p) { return coastal.contains(p); },
           [&coastal](const CProvince* p) { coastal.insert(p); }));
 }
 
@@ -1378,7 +1448,7 @@ void COwnerArea::BuildNeighbours(const SMapTables& tables)
           }
         if (last == nullptr)
         {
-          m_Neighbours.Append(new SNeighbour{area, 0});
+          m_Neighbours.Append(TakeNeighbour(area));
           last = m_Neighbours.GetTailData();
         }
       }

@@ -95,6 +95,69 @@ TEST_F(AreaBorderTest, CoastGroupsFollowTheSeaRegionsOfTheirSeaZones)
   }
 }
 
+//  1  2  3   7 (one sea zone)  8 (another)
+//  4  5  6
+// A whole rebuild over cleared areas makes its groups and neighbour records from those the clear let go: each must
+// come back as a new one, whatever the game had set on it before.
+TEST_F(AreaBorderTest, ARebuildOverClearedAreasMakesEveryGroupAndNeighbourAsANewOne)
+{
+  Draw(3, 2, {}, {{1, 2}, {3}});
+  for (const int32_t id : {1, 2})
+    Coast(id, 7);
+  Coast(3, 8);
+  const auto groupsOf = [this]()
+  {
+    std::vector<std::vector<std::vector<int32_t>>> groups;
+    for (const int32_t id : {1, 3})
+    {
+      groups.push_back(Groups(AreaOf(id)->GetLandBorders()));
+      groups.push_back(Groups(AreaOf(id)->GetCoastBorders()));
+      // Each neighbour by its first province, and its weight.
+      std::vector<int32_t> neighbours;
+      for (const COwnerArea::SNeighbour* neighbour : AreaOf(id)->GetNeighbours())
+        neighbours.insert(neighbours.end(), {neighbour->area->GetFirstProvince()->GetId(), neighbour->weight});
+      groups.push_back({neighbours});
+    }
+    return groups;
+  };
+  Build("AAC"
+        "ACC");
+  const std::vector<std::vector<std::vector<int32_t>>> fresh = groupsOf();
+  ASSERT_FALSE(fresh[0].empty()) << "A faces C over land";
+  ASSERT_FALSE(fresh[1].empty()) << "A has a coast";
+  ASSERT_FALSE(fresh[2].front().empty()) << "A has C for a neighbour";
+  for (const int32_t id : {1, 3})
+    for (const auto* borders : {&AreaOf(id)->GetLandBorders(), &AreaOf(id)->GetCoastBorders()})
+      for (const std::unique_ptr<CAreaBorder>& border : *borders)
+      {
+        border->SetFront(true);
+        border->SetLocalEnemy(TagOf('C'));
+        border->SetEnemyArea(AreaOf(3));
+        border->SetSea(!border->IsSea());
+        border->SetKeyword(KEYWORD_PROVINCE);
+        border->GetProvinces().push_back(6);
+      }
+  for (const int32_t id : {1, 3})
+    for (COwnerArea::SNeighbour* neighbour : AreaOf(id)->GetNeighbours())
+      neighbour->weight += 5;
+
+  COwnerArea::ClearAllAreas();
+  COwnerArea::BuildAllAreas();
+  EXPECT_EQ(groupsOf(), fresh);
+  for (const int32_t id : {1, 3})
+    for (const bool coast : {false, true})
+      for (const std::unique_ptr<CAreaBorder>& border :
+           coast ? AreaOf(id)->GetCoastBorders() : AreaOf(id)->GetLandBorders())
+      {
+        SCOPED_TRACE(std::to_string(id) + (coast ? " coast" : " land"));
+        EXPECT_EQ(border->IsSea(), coast);
+        EXPECT_FALSE(border->IsFront());
+        EXPECT_FALSE(border->GetLocalEnemy().IsValid());
+        EXPECT_EQ(border->GetEnemyArea(), nullptr);
+        EXPECT_EQ(border->GetKeyword(), CPersistent::DEFAULT_KEYWORD);
+      }
+}
+
 //  1  2  3
 //  4  5  6
 //  7  8  9
