@@ -177,7 +177,9 @@ void FillGarrisons(const CMap& map, SGarrisons& garrisons)
     if (const CUnit* unit = ahead(i, 3))
     {
       PrefetchForRead(unit->GetSubUnits().data());
-      unit->GetAggregateType().PrefetchManpower();
+      // The suppression the sum reads first lies among the type's summed stats, past its manpower figures.
+      const CSubUnitDefinition& type = unit->GetAggregateType();
+      PrefetchLinesForRead(&type.GetAmphibious() + 1, &type.GetSprite());
     }
     if (const CUnit* unit = ahead(i, 2); unit != nullptr && unit->GetAggregateType().GetSuppression() != CFixedPoint())
       for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
