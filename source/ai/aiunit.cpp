@@ -7,7 +7,9 @@
 #include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "commands/structurecommands.h"
+#include "core/prefetch.h"
 #include "country/country.h"
+#include "map/areapath.h"
 #include "map/theatre.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -209,6 +211,11 @@ void CAIUnit::Update()
   const int32_t dayOfYear = (day % 365 + 365) % 365;
   const int32_t dayOfMonth = date.GetDayOfMonth();
   const SAIHomeHours home = GetAIHomeHours(GetCountryTag().GetIndex());
+  // The front coverage below first reads the holders its last walk kept, a block of their own that is cold every
+  // hour: asked for now, it comes while the command level is worked out.
+  if (const std::vector<int32_t>* holders = m_FrontNeighbours.GetHolders(GetAreaSearchSerial());
+      holders != nullptr && !holders->empty())
+    PrefetchForRead(holders->data());
 
   if (m_OpsAreaDirty || (hour == 1 && dayOfYear % 7 == 0))
     UpdateUnitOpsArea(GetTheatre());
