@@ -150,7 +150,9 @@ TEST_F(UnitDeletionTest, AResetDeletesTheFleetsShipsAndThoseSunkBeforeAndAFleetD
 {
   CUnit* sunkBefore = Make(CUnit::KIND_NAVY, {"transport_ship"});
   const CID sunkShip = sunkBefore->GetSubUnits().front()->GetId();
+  const int32_t sunk = State().GetSunkShips().GetSize();
   State().DeleteUnit(sunkBefore, false, 0);
+  ASSERT_EQ(State().GetSunkShips().GetSize(), sunk + 1) << "sunk in play";
   ASSERT_EQ(State().GetSunkShips().GetTailData()->GetId(), sunkShip);
   CUnit* fleet = Make(CUnit::KIND_NAVY, {"carrier", "transport_ship"});
   auto* carrier = dynamic_cast<CShip*>(fleet->GetSubUnits().front().get());
