@@ -15,6 +15,13 @@ inline void PrefetchLinesForRead(const void* first, const void* last)
   for (auto line = reinterpret_cast<uintptr_t>(first) & ~uintptr_t{63}; line <= end; line += 64)
     PrefetchForRead(reinterpret_cast<const void*>(line));
 }
+// The lines of an object about to be written: one every 64 bytes from its start, `bytes` in all.
+inline void PrefetchBytesForWrite(const void* object, size_t bytes)
+{
+  const char* start = static_cast<const char*>(object);
+  for (size_t offset = 0; offset < bytes; offset += 64)
+    PrefetchForWrite(start + offset);
+}
 
 // Where `member` lies from the start of `object`: the same in every object of its type, so a walk takes it from
 // the first and asks for that line of an object further on before reading the object itself.

@@ -64,12 +64,7 @@ bool IsNullCountryText(const char* text)
 }
 
 // Every line of a relation about to be written: each is an object of its own, apart from the others.
-void AskForRelation(const CDiplomacyStatus* relation)
-{
-  const char* at = reinterpret_cast<const char*>(relation);
-  for (size_t offset = 0; offset < sizeof(CDiplomacyStatus); offset += 64)
-    PrefetchForWrite(at + offset);
-}
+void AskForRelation(const CDiplomacyStatus* relation) { PrefetchBytesForWrite(relation, sizeof(CDiplomacyStatus)); }
 
 // The three letters folded to one case, for the hash and the comparison alike. Capitals and digits, nearly every
 // letter of a tag, fold to themselves without the call: a save's countries look up every other by tag.

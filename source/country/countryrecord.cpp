@@ -887,20 +887,14 @@ namespace
 // unit three on and the sub-units of the next are asked for before their deletion reads them.
 void AskForUnitsAhead(const CList<CUnit*>& units)
 {
-  const auto lines = [](const void* object, size_t bytes)
-  {
-    const char* start = static_cast<const char*>(object);
-    for (size_t offset = 0; offset < bytes; offset += 64)
-      PrefetchForWrite(start + offset);
-  };
   const CList<CUnit*>::Node* next = units.GetHead()->next;
   if (next == nullptr)
     return;
   for (const std::unique_ptr<CSubUnit>& subUnit : next->value->GetSubUnits())
-    lines(subUnit.get(), 4 * 64);
+    PrefetchBytesForWrite(subUnit.get(), 4 * 64);
   const CList<CUnit*>::Node* far = next->next != nullptr ? next->next->next : nullptr;
   if (far != nullptr)
-    lines(far->value, sizeof(CUnit));
+    PrefetchBytesForWrite(far->value, sizeof(CUnit));
 }
 } // namespace
 

@@ -334,11 +334,7 @@ void AskForDoomedAhead(const std::vector<COwnerArea*>& doomed, size_t at)
   constexpr size_t FAR = 4;
   constexpr size_t NEAR = 2;
   if (at + FAR < doomed.size())
-  {
-    const char* start = reinterpret_cast<const char*>(doomed[at + FAR]);
-    for (size_t offset = 0; offset < sizeof(COwnerArea); offset += 64)
-      PrefetchForWrite(start + offset);
-  }
+    PrefetchBytesForWrite(doomed[at + FAR], sizeof(COwnerArea));
   if (at + NEAR < doomed.size())
   {
     const COwnerArea& near = *doomed[at + NEAR];

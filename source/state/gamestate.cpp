@@ -171,31 +171,25 @@ void ResetProvinces(const std::vector<CProvince*>& provinces)
   constexpr size_t NEAREST = 4;
   const size_t count = provinces.size();
   const auto at = [&provinces, count](size_t index) { return index < count ? provinces[index] : nullptr; };
-  const auto lines = [](const void* object, size_t bytes)
-  {
-    const char* start = static_cast<const char*>(object);
-    for (size_t offset = 0; offset < bytes; offset += 64)
-      PrefetchForWrite(start + offset);
-  };
   for (size_t index = 0; index < count; ++index)
   {
     if (const CProvince* far = at(index + FAR))
-      lines(far, sizeof(CProvince));
+      PrefetchBytesForWrite(far, sizeof(CProvince));
     if (CProvince* near = at(index + NEAR))
     {
-      lines(&near->GetProvinceEconomy(), 4 * 64);
-      lines(&near->GetPopulation(), 64);
-      lines(&near->GetAirBase(), 64);
-      lines(&near->GetNavalBase(), 64);
+      PrefetchBytesForWrite(&near->GetProvinceEconomy(), 4 * 64);
+      PrefetchBytesForWrite(&near->GetPopulation(), 64);
+      PrefetchBytesForWrite(&near->GetAirBase(), 64);
+      PrefetchBytesForWrite(&near->GetNavalBase(), 64);
       if (near->GetPort() != nullptr)
         PrefetchForWrite(near->GetPort());
       const auto& buildings = near->GetBuildings();
       if (!buildings.empty())
-        lines(buildings.data(), buildings.size() * sizeof(buildings[0]));
+        PrefetchBytesForWrite(buildings.data(), buildings.size() * sizeof(buildings[0]));
     }
     if (const CProvince* nearest = at(index + NEAREST))
       for (const auto& building : nearest->GetBuildings())
-        lines(building.get(), 2 * 64);
+        PrefetchBytesForWrite(building.get(), 2 * 64);
     if (CProvince* province = provinces[index])
       province->Reset();
   }
