@@ -968,7 +968,7 @@ void CCountry::Reset()
   m_ProductionQueueFilled = false;
   m_AutoBalanceBudget = false;
   m_SliderRequest = 0;
-  m_InfrastructureWorked.RemoveAll();
+  m_InfrastructureWorked.clear();
   m_InfrastructureQueues->Clear();
   m_HistoricalFriends.RemoveAll();
   m_Automation.fill(true);

@@ -1783,7 +1783,7 @@ public:
   bool IsBudgetAutoBalanced() const { return m_AutoBalanceBudget; }
   void SetBudgetAutoBalanced(bool on) { m_AutoBalanceBudget = on; }
   // Provinces whose worked buildings take a daily step; the infrastructure spending fills it.
-  CList<int32_t>& GetInfrastructureWorked() { return m_InfrastructureWorked; }
+  std::vector<int32_t>& GetInfrastructureWorked() { return m_InfrastructureWorked; }
 
   // The four per-type counts of sub-units (in production, waiting in unit deployments, in the unit list, needed
   // by the theatres) and the manpower the unit constructions and the waiting units need; HasFilledProdQueue
@@ -1845,7 +1845,8 @@ private:
 
   CFixedPoint m_ManpowerInUnits;
   bool m_AutoBalanceBudget = false;
-  CList<int32_t> m_InfrastructureWorked;
+  // Emptied and refilled every day: an array, whose room is kept, not a list of nodes freed one by one.
+  std::vector<int32_t> m_InfrastructureWorked;
   int32_t m_SliderRequest = 0;
   // --- end of the daily update ---
 

@@ -72,16 +72,16 @@ bool CInfrastructureQueues::Read(ScriptReader& reader)
   return true;
 }
 
-void CInfrastructureQueues::WriteWorked(ScriptWriter& writer, const CList<int32_t>& worked)
+void CInfrastructureQueues::WriteWorked(ScriptWriter& writer, const std::vector<int32_t>& worked)
 {
   WriteIds(writer, WORKED_KEY, worked);
 }
 
-bool CInfrastructureQueues::ReadWorked(ScriptReader& reader, CList<int32_t>& worked)
+bool CInfrastructureQueues::ReadWorked(ScriptReader& reader, std::vector<int32_t>& worked)
 {
   if (!IsKey(reader, WORKED_KEY))
     return false;
-  worked.RemoveAll();
-  ReadIds(reader, [&worked](int32_t id) { worked.Append(id); });
+  worked.clear();
+  ReadIds(reader, [&worked](int32_t id) { worked.push_back(id); });
   return true;
 }

@@ -3,8 +3,6 @@
 // them until the next monthly rebuild.
 #pragma once
 
-#include "core/list.h"
-
 #include <cstdint>
 #include <vector>
 
@@ -26,8 +24,8 @@ public:
   bool Read(ScriptReader& reader);
 
   // "infrastructure_worked", the day's worked provinces, only when not empty; and its reading.
-  static void WriteWorked(ScriptWriter& writer, const CList<int32_t>& worked);
-  static bool ReadWorked(ScriptReader& reader, CList<int32_t>& worked);
+  static void WriteWorked(ScriptWriter& writer, const std::vector<int32_t>& worked);
+  static bool ReadWorked(ScriptReader& reader, std::vector<int32_t>& worked);
 
 private:
   std::vector<int32_t> m_Priority;

@@ -87,7 +87,7 @@ void Raise(CProvince& province, CProvinceBuilding& building, int64_t progress)
 class CWorkedProvinces
 {
 public:
-  CWorkedProvinces(CList<int32_t>& worked, size_t provinces) : m_Worked(worked)
+  CWorkedProvinces(std::vector<int32_t>& worked, size_t provinces) : m_Worked(worked)
   {
     if (s_Listed.size() < provinces)
       s_Listed.resize(provinces, 0);
@@ -105,22 +105,22 @@ public:
   {
     if (!IsFlagged(id))
     {
-      if (!m_Worked.Contains(id))
-        m_Worked.Append(id);
+      if (std::find(m_Worked.begin(), m_Worked.end(), id) == m_Worked.end())
+        m_Worked.push_back(id);
       return;
     }
     uint8_t& listed = s_Listed[static_cast<size_t>(id)];
     if (listed == 0)
     {
       listed = 1;
-      m_Worked.Append(id);
+      m_Worked.push_back(id);
     }
   }
 
 private:
   static bool IsFlagged(int32_t id) { return id >= 0 && static_cast<size_t>(id) < s_Listed.size(); }
 
-  CList<int32_t>& m_Worked;
+  std::vector<int32_t>& m_Worked;
   // Every flag is down between two calls.
   static thread_local std::vector<uint8_t> s_Listed;
 };
@@ -134,7 +134,7 @@ const CInfrastructureQueues& CCountry::GetInfrastructureQueues() const { return 
 
 void CCountry::BuildInfrastructure(CFixedPoint budget)
 {
-  m_InfrastructureWorked.RemoveAll();
+  m_InfrastructureWorked.clear();
   const CGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
     return;

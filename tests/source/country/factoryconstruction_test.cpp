@@ -150,7 +150,7 @@ TEST_F(FactoryConstructionTest, AComputerCountryStartsAFactoryByCommandRaisesIts
   }
   EXPECT_GE(startedIn, 0) << "no factory under construction within 90 days";
   EXPECT_GT(infrastructure(), before);
-  EXPECT_FALSE(egt.GetInfrastructureWorked().IsEmpty());
+  EXPECT_FALSE(egt.GetInfrastructureWorked().empty());
 
   m_Game->RunFrame(0.0f);
   const std::string text = SaveBody(false);

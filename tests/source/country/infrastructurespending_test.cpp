@@ -113,7 +113,7 @@ TEST_F(InfrastructureSpendingTest, ThePriorityQueueTakesWholeDaysFromItsEndAndTh
       Province(id).GetInfrastructureBuilding()->Clear();
     Queues().GetPriorityQueue() = {1, 2};
     Queues().GetGeneralQueue() = {3, 4};
-    Country().GetInfrastructureWorked().Append(5);
+    Country().GetInfrastructureWorked().push_back(5);
     Country().BuildInfrastructure(CFixedPoint::FromRaw(c.budget));
     EXPECT_EQ((std::vector<int32_t>{Level(1), Level(2), Level(3), Level(4)}), c.levels) << c.budget;
     EXPECT_EQ(Worked(), c.worked) << c.budget << ": yesterday's province 5 is forgotten";
