@@ -220,13 +220,13 @@ public:
   CProvince* FindHomeForStrandedUnit(const CUnit& unit) const;
 
   // --- Leaders (ai/aileaders.cpp) ---
-  // Every unit's rating of its leader rewritten; each leaderless unit, in list order, posted the free ranked
-  // leader not yet given this run who rates best for it, each better one by a quarter or more than the one before.
+  // Each leaderless unit, in list order, posted the free ranked leader not yet given this run who rates best for
+  // it, each better one by a quarter or more than the one before.
   void AssignLeaders();
   // For leaderless theatres and then armies, one free land leader each, the first that can rise to the rank the
   // unit accepts, posted that promotion; none for leaderless fleets, air units or divisions.
   void PromoteLeaders();
-  // The unit's leader as the last AssignLeaders rated it; 0 for a unit it did not rate.
+  // How the unit's own leader rates for it as both stand now; 0 for another country's unit or a leaderless one.
   float GetLeaderRating(const CUnit& unit) const;
 
   // --- Placement, leaders and landings (ai/aiplacement.cpp) ---
@@ -484,8 +484,6 @@ private:
   std::vector<SLandingArea> m_DetachedLandingAreas;
   CProvinceFloatList m_ProvinceScores;
   CList<int32_t> m_AlliedObjectives;
-  // Sorted by the unit id's type and number; rewritten by every AssignLeaders.
-  std::vector<std::pair<std::pair<uint32_t, uint32_t>, float>> m_LeaderRatings;
   // By the unit id's type and number.
   CUnitIdTable<int32_t, false> m_Destinations;
   CUnitIdTable<SUnitAIRecord, true> m_UnitRecords;

@@ -47,10 +47,9 @@ int32_t AcceptedRank(int32_t kind)
 
 float CTorAI::GetLeaderRating(const CUnit& unit) const
 {
-  const std::pair<uint32_t, uint32_t> key{unit.GetId().GetType(), unit.GetId().GetNumber()};
-  const auto found = std::lower_bound(m_LeaderRatings.begin(), m_LeaderRatings.end(), key,
-                                      [](const auto& entry, const auto& wanted) { return entry.first < wanted; });
-  return found != m_LeaderRatings.end() && found->first == key ? found->second : 0.0f;
+  // Worked out when asked: the game reads no rating, so a daily pass over every unit for them would serve tests
+  // alone.
+  return unit.GetOwner() == m_Tag ? RateLeaderForUnit(unit.GetLeader(), &unit) : 0.0f;
 }
 
 void CTorAI::AssignLeaders()
@@ -59,28 +58,22 @@ void CTorAI::AssignLeaders()
   const CCountry* country = GetCountry();
   if (country == nullptr)
     return;
-  std::vector<const CUnit*> leaderless;
-  m_LeaderRatings.clear();
-  ForEachRosterUnit(country->GetUnitRoster(), PrefetchIdAndLeader,
-                    [this, &leaderless](const CUnit& unit)
-                    {
-                      const CLeader* leader = unit.GetLeader();
-                      m_LeaderRatings.emplace_back(
-                          std::pair<uint32_t, uint32_t>{unit.GetId().GetType(), unit.GetId().GetNumber()},
-                          RateLeaderForUnit(leader, &unit));
-                      if (!leader->IsValid())
-                        leaderless.push_back(&unit);
-                    });
-  // The list's order is mostly that of the ids already (units join it as they are made): sorted only when not.
-  const auto byId = [](const auto& first, const auto& second) { return first.first < second.first; };
-  if (!std::is_sorted(m_LeaderRatings.begin(), m_LeaderRatings.end(), byId))
-    std::sort(m_LeaderRatings.begin(), m_LeaderRatings.end(), byId);
   // The free leaders stay free through the run (its commands run after it): found once, not once a unit.
   std::vector<const CLeader*> candidates;
   for (const CLeader* leader : country->GetActiveLeaders())
     if (leader != nullptr && leader->HasRank() && leader->GetUnit() == nullptr &&
         std::find(candidates.begin(), candidates.end(), leader) == candidates.end())
       candidates.push_back(leader);
+  // Without a free leader no unit is given one: its units need not be read.
+  if (candidates.empty())
+    return;
+  std::vector<const CUnit*> leaderless;
+  ForEachRosterUnit(country->GetUnitRoster(), PrefetchIdAndLeader,
+                    [&leaderless](const CUnit& unit)
+                    {
+                      if (!unit.HasLeader())
+                        leaderless.push_back(&unit);
+                    });
   std::vector<bool> given(candidates.size(), false);
   for (const CUnit* unit : leaderless)
   {

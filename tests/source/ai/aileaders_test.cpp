@@ -170,6 +170,12 @@ TEST_F(AILeadersTest, ALeaderIsGivenOncePerRunAndNeverWhereHeMayNotCommandOrIsTa
   EXPECT_TRUE(Assigned().empty());
   EXPECT_NEAR(m_AI->GetLeaderRating(*led), 500.0f, 0.01f);
   EXPECT_NEAR(m_AI->GetLeaderRating(*first), 200.0f, 0.01f);
+
+  // Asked again with no run between: the leader and the unit as they stand now.
+  busy.SetMaxSkill(7);
+  EXPECT_NEAR(m_AI->GetLeaderRating(*led), 700.0f, 0.01f);
+  led->SetLeader(nullptr);
+  EXPECT_EQ(m_AI->GetLeaderRating(*led), 0.0f);
 }
 
 TEST_F(AILeadersTest, LeaderlessHeadquartersGetOneFreeLandLeaderEachRaisedToTheRankTheyAccept)
