@@ -238,9 +238,6 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
           if (awake)
           {
             AskAheadForHourlyChecks(*unit, 0);
-            // The lines from the order to the kind, which the checks do not read: the order's address, the
-            // dates, the step kept ahead and the attack delay.
-            PrefetchLinesForRead(&unit->GetStartDate(), &unit->GetOwner());
             if (toldCount == toldAwake.size())
               askForOldestTold();
             toldAwake[(toldFirst + toldCount) % toldAwake.size()] = STold{unit, m_UnitRoster.GetCommandVersion()};

@@ -38,7 +38,7 @@ constexpr int32_t KIND_TOKENS[CUnit::KIND_COUNT] = {KEYWORD_THEATRE, KEYWORD_ARM
 } // namespace
 
 CUnit::CUnit(EKind kind, const CCountryTag& owner)
-    : m_Order(CreateOrder(this, KEYWORD_NONE, nullptr)), m_Kind(kind), m_Owner(owner),
+    : m_Kind(kind), m_Owner(owner), m_Order(CreateOrder(this, KEYWORD_NONE, nullptr)),
       m_Aggregate(std::make_unique<CSubUnitDefinition>("---", 0))
 {
   m_OrderType = m_Order->GetType();

@@ -60,8 +60,9 @@ struct SUnitPathRules
 // Its virtual operations stand first, in the order of its table: selection, name, the class casts, the aggregates
 // over the sub-units, display, the hourly and daily steps, readiness and the entry test; the unit's own
 // additions follow them. The id object is the first base, so that a unit's address is the one its registry
-// entry holds (the hourly check compares the two).
-class CUnit : public CReferenceObject, public CSelectable
+// entry holds (the hourly check compares the two). A unit starts a cache line, so that its hour's members lie on
+// the fewest lines.
+class alignas(64) CUnit : public CReferenceObject, public CSelectable
 {
 public:
   // The theatre, army and division are land units.
@@ -177,6 +178,12 @@ public:
   virtual bool IsHourlyIdle() const;
   // Back into its country's hourly walk: whatever gives a sleeping unit hourly work calls it.
   void WakeHourly();
+  // Asks for the unit's lines that its hour and its hourly checks read, ahead of a walk that will step it: the
+  // members those read lie first, up to the leader's look-up.
+  void AskAheadForHour() const
+  {
+    PrefetchLinesForRead(this, reinterpret_cast<const char*>(&m_LeaderLookup + 1) - 1);
+  }
   // The look of the unit's map counter, recomputed at the end of every game hour in which the unit took its
   // hourly step (a sleeping unit's look stays); nothing until the map objects exist.
   virtual void UpdateCounterStyle() {}
@@ -400,7 +407,95 @@ public:
   void ChangeCountry(const CCountryTag& owner) { SetOwner(owner); }
 
 private:
+  // The current step: from where to which province id, the next province, whether the location is its
+  // neighbour and by which kind of adjacency (through which province), the step's length, whether it crosses
+  // between land and sea, the next province's terrain and the type's speed factors for that terrain and for a
+  // river.
+  struct SStepAhead
+  {
+    const CProvince* from = nullptr;
+    int32_t to = 0;
+    CProvince* next = nullptr;
+    bool adjacent = false;
+    int32_t kind = 0;
+    int32_t through = 0;
+    CFixedPoint length;
+    bool crossesCoast = false;
+    const CTerrain* terrain = nullptr;
+    CFixedPoint terrainFactor = CFixedPoint::One();
+    CFixedPoint riverFactor = CFixedPoint::One();
+    // The aggregate type's, read here so that the hour's speed need not reach for the type's lines.
+    CFixedPoint maximumSpeed;
+    bool burnsFuel = false;
+  };
+  enum : size_t
+  {
+    COOLDOWN_BOMBING,
+    COOLDOWN_AIR,
+    COOLDOWN_INTERCEPTION,
+    COOLDOWN_COUNT,
+  };
+
+  // What an awake unit's hour and its hourly checks read lies first, on as few lines as the object allows (it
+  // starts a line): the questions every awake unit answers, then its combat state, then what a moving unit's
+  // step reads, then the sub-units, their kept answers and the leader. The rest follows, the day's figures first.
+  EKind m_Kind;
+  // The order's type, beside the kind: the hourly questions ask it of every unit, and an order keeps its type.
+  int32_t m_OrderType = 0;
+  int32_t m_SubUnits = 1;
+  CCountryTag m_Owner;
+  CProvince* m_Location = nullptr;
+  std::vector<int32_t> m_Path;
+  CFixedPoint m_Progress;
+  CFixedPoint m_AttackDelay;
+  std::unique_ptr<COrder> m_Order;
+  CTorDate m_StartDate;
+  CTorDate m_EndDate;
+  CList<CCombat*> m_Combats;
+  CCombat* m_Bombing = nullptr;
+  std::array<int32_t, COOLDOWN_COUNT> m_Cooldowns{};
+  CFixedPoint m_Supplies = CFixedPoint::One();
+  bool m_Retreating = false;
+  bool m_Paradropped = false;
+  bool m_Displaced = false;
+  bool m_StrategicReserve = false;
+  bool m_Missile = false;
+  std::vector<std::unique_ptr<CTimedModifier>> m_TimedModifiers;
+  CUnit* m_Parent = nullptr;
+  CUnit* m_Transport = nullptr;
+  CUnitBase* m_Base = nullptr;
   CCountryTag m_Lender;
+  CUnitCombatState m_CombatState;
+  // The step last looked at, kept for the hours it takes; not saved, as it is made again from the path.
+  mutable SStepAhead m_Ahead;
+  int32_t m_ProgressPercent = 0;
+  CFixedPoint m_Fuel = CFixedPoint::One();
+  CCombat* m_AttackedBattle = nullptr;
+  // The military AI's agent; not owned.
+  CAIAgent* m_AIUnit = nullptr;
+  // The hourly walk of the country list that holds it, and its place there; null in none.
+  friend class CUnitRoster;
+  CUnitRoster* m_HourlyList = nullptr;
+  uint64_t m_HourlyOrder = 0;
+  CProvince* m_PreviousLocation = nullptr;
+  std::vector<std::unique_ptr<CSubUnit>> m_SubUnitList;
+  // Machine-local answers, never saved.
+  mutable bool m_TraitChainHolds = true;
+  mutable uint64_t m_TraitChainKey = 0;
+  // The leader's number under CLeader::ID_TYPE; 0 for none.
+  uint32_t m_LeaderNumber = 0;
+  // Asked each hour by the speed and the needs: kept while no registry change can change what it finds.
+  TIdLookup<CLeader> m_LeaderLookup;
+  std::unique_ptr<CSubUnitDefinition> m_Aggregate;
+  // Near the list, which the walks that read them read too.
+  uint32_t m_SubUnitStamp = 0;
+  uint64_t m_UpgradeMark = 0;
+  mutable std::unique_ptr<SUnitConsumptionMemo> m_ConsumptionMemo;
+  CID m_ParentId;
+  // The country the name was registered with.
+  CCountryTag m_NameCountry;
+  SUnitPlanning m_Planning;
+
   CTorDate m_LoanDate;
   // Beside the loan, which the daily walk reads with it.
   int32_t m_DailySteps = 0;
@@ -678,13 +773,8 @@ public:
 private:
   bool m_Waiting = false;
   bool m_Pooled = false;
-  CInGameIdler* m_Display = nullptr;
   bool m_Moving = false;
-  std::vector<int32_t> m_Path;
-  CFixedPoint m_Progress;
-  std::unique_ptr<COrder> m_Order;
-  CTorDate m_StartDate;
-  CTorDate m_EndDate;
+  CInGameIdler* m_Display = nullptr;
   CProvince* m_UnreachableTarget = nullptr;
   CTorDate m_UnreachableDate;
   // The first battle in which the unit attacks; null for none.
@@ -693,64 +783,17 @@ private:
   CFixedPoint GetAttackSpeedBonus() const;
   // The order is of the keyword's type.
   bool IsOrderOfType(int32_t keyword) const { return m_OrderType == keyword; }
-  // The current step: from where to which province id, the next province, whether the location is its
-  // neighbour and by which kind of adjacency (through which province), the step's length, whether it crosses
-  // between land and sea, the next province's terrain and the type's speed factors for that terrain and for a
-  // river.
-  struct SStepAhead
-  {
-    const CProvince* from = nullptr;
-    int32_t to = 0;
-    CProvince* next = nullptr;
-    bool adjacent = false;
-    int32_t kind = 0;
-    int32_t through = 0;
-    CFixedPoint length;
-    bool crossesCoast = false;
-    const CTerrain* terrain = nullptr;
-    CFixedPoint terrainFactor = CFixedPoint::One();
-    CFixedPoint riverFactor = CFixedPoint::One();
-    // The aggregate type's, read here so that the hour's speed need not reach for the type's lines.
-    CFixedPoint maximumSpeed;
-    bool burnsFuel = false;
-  };
   const SStepAhead& LookAhead() const;
-  // The step last looked at, kept for the hours it takes; not saved, as it is made again from the path.
-  mutable SStepAhead m_Ahead;
   CFixedPoint GetMovementSpeed(const SStepAhead& ahead) const;
   CFixedPoint GetSpeedFactor(const SStepAhead& ahead) const;
   SSpeedFactors GetSpeedFactors(const SStepAhead& ahead) const;
   // The arrival in the next province once the step of that length is covered; false when the unit stops short.
   bool CompleteStep(CProvince& next, CFixedPoint step);
 
-  CFixedPoint m_AttackDelay;
-  CProvince* m_PreviousLocation = nullptr;
-  CCombat* m_AttackedBattle = nullptr;
-  int32_t m_ProgressPercent = 0;
-  bool m_Paradropped = false;
-  bool m_ScorchedEarth = false;
-  bool m_StrategicReserve = false;
-  bool m_Displaced = false;
-
-  EKind m_Kind;
-  // The order's type, beside the kind: the hourly questions ask it of every unit, and an order keeps its type.
-  int32_t m_OrderType = 0;
-  CCountryTag m_Owner;
-  bool m_Missile = false;
-  CProvince* m_Location = nullptr;
-  int32_t m_SubUnits = 1;
   int32_t m_DisengageCounter = 0;
   int32_t m_PossibleRetreat = 0;
   CCombatModifiers m_CombatModifiers;
-  bool m_Retreating = false;
-  enum : size_t
-  {
-    COOLDOWN_BOMBING,
-    COOLDOWN_AIR,
-    COOLDOWN_INTERCEPTION,
-    COOLDOWN_COUNT,
-  };
-  std::array<int32_t, COOLDOWN_COUNT> m_Cooldowns{};
+  bool m_ScorchedEarth = false;
   // A running cool-down keeps the unit awake.
   void SetCooldown(size_t which, int32_t hours)
   {
@@ -773,36 +816,22 @@ private:
   CFixedPoint m_ShatterThreshold;
   CFixedPoint m_SafetyStrength;
   CFixedPoint m_SupplyUse;
-  CFixedPoint m_Supplies = CFixedPoint::One();
   CFixedPoint m_FuelUse;
-  CFixedPoint m_Fuel = CFixedPoint::One();
   CFixedPoint m_SupplyStock;
   CFixedPoint m_SupplyStockLimit;
-  CList<CCombat*> m_Combats;
-  CCombat* m_Bombing = nullptr;
-  // The military AI's agent; not owned.
-  CAIAgent* m_AIUnit = nullptr;
   // By terrain index.
   std::vector<CFixedPoint> m_TerrainModifiers;
   // After the figures the daily walks read, which they keep together.
   CModifier m_ModifierSum;
-  std::vector<std::unique_ptr<CTimedModifier>> m_TimedModifiers;
 
   // Hierarchy, carriers and the save block.
-  CUnit* m_Parent = nullptr;
   CList<CUnit*> m_Children;
-  CUnit* m_Transport = nullptr;
   CList<CUnit*> m_Carried;
-  CUnitBase* m_Base = nullptr;
   mutable bool m_Written = false;
   bool m_Loading = false;
   bool m_IdRefused = false;
-  // The hourly walk of the country list that holds it, and its place there; null in none.
-  friend class CUnitRoster;
-  CUnitRoster* m_HourlyList = nullptr;
   // The hourly list keeps the unit's place beside it.
   void NoteLocation();
-  uint64_t m_HourlyOrder = 0;
   // The faction its block named, until the block's end; the game state owns it.
   CRebelFaction* m_ReadFaction = nullptr;
 
@@ -964,29 +993,6 @@ public:
   // date, its sub-units' fitness as last checked, the military AI's cached estimates; never null ---
   CUnitCombatState& GetCombatState() { return m_CombatState; }
   const CUnitCombatState& GetCombatState() const { return m_CombatState; }
-
-private:
-  // In the unit's own lines, which the hour's look-ahead asks for: read by every awake unit's hour.
-  CUnitCombatState m_CombatState;
-
-private:
-  std::vector<std::unique_ptr<CSubUnit>> m_SubUnitList;
-  // Beside the list, which the walks that read them read too.
-  uint32_t m_SubUnitStamp = 0;
-  uint64_t m_UpgradeMark = 0;
-  mutable std::unique_ptr<SUnitConsumptionMemo> m_ConsumptionMemo;
-  // Machine-local answers, never saved.
-  mutable bool m_TraitChainHolds = true;
-  mutable uint64_t m_TraitChainKey = 0;
-  std::unique_ptr<CSubUnitDefinition> m_Aggregate;
-  CID m_ParentId;
-  // The country the name was registered with.
-  CCountryTag m_NameCountry;
-  // The leader's number under CLeader::ID_TYPE; 0 for none.
-  uint32_t m_LeaderNumber = 0;
-  // Asked each hour by the speed and the needs: kept while no registry change can change what it finds.
-  TIdLookup<CLeader> m_LeaderLookup;
-  SUnitPlanning m_Planning;
 };
 
 // The equipment strength of the navies of the list whose countries are hostile to the country of the tag

@@ -131,14 +131,8 @@ bool HasHourlyCheckWork(const CUnit& unit)
 
 void AskAheadForUnitMembers(const CUnit& unit)
 {
-  // Every line up to the way: the flags just before it read first thing.
-  PrefetchLinesForRead(&unit, &unit.GetPath());
-  // The members from the owner to the battles lie together, and the pass reads most of them.
-  PrefetchLinesForRead(&unit.GetOwner(), reinterpret_cast<const char*>(&unit.GetCombats() + 1) - 1);
+  unit.AskAheadForHour();
   PrefetchForRead(&unit.GetModifierSum());
-  // From the timed modifiers to the kept answers that follow the sub-unit list (the trait chain, the leader's
-  // look-up): with the parent, the carrier and the base, the regain reads them.
-  PrefetchLinesForRead(&unit.GetTimedModifiers(), reinterpret_cast<const char*>(&unit.GetSubUnits()) + 96);
 }
 
 void AskAheadForUnitLists(const CUnit& unit)
