@@ -259,11 +259,15 @@ void CTorAI::RankLandingAreas(CAIUnit* unitAI)
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (country == nullptr || state == nullptr)
     return;
-  const int32_t minLift = 4 * WholeWeight(NAMED_INFANTRY_BRIGADE, false);
-  if (ai::TotalTransportCapacity(*country) < minLift)
-    return;
   COwnerArea* capitalArea = country->GetCapitalArea();
-  const bool capitalAtWar = capitalArea != nullptr && BordersHostileArea(*capitalArea);
+  // Asked only where an answer depends on it: at peace nothing does.
+  int32_t capitalAtWarKept = -1;
+  const auto capitalAtWar = [&capitalAtWarKept, capitalArea]
+  {
+    if (capitalAtWarKept < 0)
+      capitalAtWarKept = capitalArea != nullptr && BordersHostileArea(*capitalArea) ? 1 : 0;
+    return capitalAtWarKept == 1;
+  };
 
   std::vector<COwnerArea*> targets;
   const auto addTarget = [&targets](COwnerArea* area)
@@ -293,7 +297,7 @@ void CTorAI::RankLandingAreas(CAIUnit* unitAI)
   }
   else
   {
-    const bool northOnly = IsTagged(m_Tag, "GER") && capitalAtWar;
+    const bool northOnly = IsTagged(m_Tag, "GER") && capitalAtWar();
     for (const CCountryTag& enemyTag : country->GetCurrentAtWarWith())
     {
       const CCountry* enemy = enemyTag.GetCountry();
@@ -312,52 +316,65 @@ void CTorAI::RankLandingAreas(CAIUnit* unitAI)
           addTarget(area);
     }
   }
-
-  // Staging bases: the country's own areas, and its war allies' while its capital area is out of the fighting.
-  std::vector<const COwnerArea*> stagingAreas;
-  for (const COwnerArea* area : country->GetOwnerAreas())
-    stagingAreas.push_back(area);
-  const size_t ownAreas = stagingAreas.size();
-  if (!capitalAtWar)
-    for (const CCountryTag& allyTag : country->GetWarAllies())
-      if (const CCountry* ally = allyTag.GetCountry(); ally != nullptr && !(allyTag == m_Tag))
-        for (const COwnerArea* area : ally->GetOwnerAreas())
-          stagingAreas.push_back(area);
-  const int32_t maxDist = capitalAtWar ? 1000 : 2000;
   std::vector<const COwnerArea*> alliedObjectiveAreas;
   for (const int32_t id : m_AlliedObjectives)
     if (const CProvince* province = ai::ProvinceById(id);
         province != nullptr && province->GetOwnerArea() != nullptr &&
         !Listed(alliedObjectiveAreas, static_cast<const COwnerArea*>(province->GetOwnerArea())))
       alliedObjectiveAreas.push_back(province->GetOwnerArea());
+  // Without a target or an allied objective no area is ranked, and nothing below draws a number or changes the
+  // exclusions: the transports and the bases need not be counted.
+  if (targets.empty() && alliedObjectiveAreas.empty())
+    return;
+  const int32_t minLift = 4 * WholeWeight(NAMED_INFANTRY_BRIGADE, false);
+  if (ai::TotalTransportCapacity(*country) < minLift)
+    return;
 
-  // The staging areas' naval bases, area by area: the country's own areas come first, and their bases are its own.
-  std::vector<CProvince*> areaBases;
-  std::vector<size_t> areaBasesEnd;
-  for (const COwnerArea* area : stagingAreas)
-  {
-    AppendNavalBaseProvinces(*area, areaBases);
-    areaBasesEnd.push_back(areaBases.size());
-  }
-  const size_t ownBases = ownAreas > 0 ? areaBasesEnd[ownAreas - 1] : 0;
-  const COwnerArea* englishCapital =
-      CCountryTag::Find("ENG").GetCountry() != nullptr ? CCountryTag::Find("ENG").GetCountry()->GetCapitalArea() : nullptr;
-  // Each staging base once: it qualifies when the country's own ports reach it.
+  // Staging bases, found when the first target is to be reached: the country's own areas, and its war allies'
+  // while its capital area is out of the fighting.
+  const int32_t maxDist = capitalAtWar() ? 1000 : 2000;
   std::vector<std::pair<CProvince*, bool>> stagingBases;
-  for (size_t at = 0; at < stagingAreas.size(); ++at)
+  bool stagingFound = false;
+  const auto findStagingBases = [&]
   {
-    const COwnerArea* area = stagingAreas[at];
-    const bool direct = area->GetOwnerTag() == m_Tag || area == englishCapital;
-    for (size_t next = at > 0 ? areaBasesEnd[at - 1] : 0; next < areaBasesEnd[at]; ++next)
+    stagingFound = true;
+    std::vector<const COwnerArea*> stagingAreas;
+    for (const COwnerArea* area : country->GetOwnerAreas())
+      stagingAreas.push_back(area);
+    const size_t ownAreas = stagingAreas.size();
+    if (!capitalAtWar())
+      for (const CCountryTag& allyTag : country->GetWarAllies())
+        if (const CCountry* ally = allyTag.GetCountry(); ally != nullptr && !(allyTag == m_Tag))
+          for (const COwnerArea* area : ally->GetOwnerAreas())
+            stagingAreas.push_back(area);
+    // The staging areas' naval bases, area by area: the country's own areas come first, and their bases are its own.
+    std::vector<CProvince*> areaBases;
+    std::vector<size_t> areaBasesEnd;
+    for (const COwnerArea* area : stagingAreas)
     {
-      CProvince* base = areaBases[next];
-      bool qualifies = direct;
-      for (size_t i = 0; !qualifies && i < ownBases; ++i)
-        qualifies = CanPassBetween(*country, *areaBases[i], *base) && GetNavalUnits(*areaBases[i], *base) < maxDist;
-      if (qualifies)
-        stagingBases.emplace_back(base, true);
+      AppendNavalBaseProvinces(*area, areaBases);
+      areaBasesEnd.push_back(areaBases.size());
     }
-  }
+    const size_t ownBases = ownAreas > 0 ? areaBasesEnd[ownAreas - 1] : 0;
+    const COwnerArea* englishCapital = CCountryTag::Find("ENG").GetCountry() != nullptr
+                                           ? CCountryTag::Find("ENG").GetCountry()->GetCapitalArea()
+                                           : nullptr;
+    // Each staging base once: it qualifies when the country's own ports reach it.
+    for (size_t at = 0; at < stagingAreas.size(); ++at)
+    {
+      const COwnerArea* area = stagingAreas[at];
+      const bool direct = area->GetOwnerTag() == m_Tag || area == englishCapital;
+      for (size_t next = at > 0 ? areaBasesEnd[at - 1] : 0; next < areaBasesEnd[at]; ++next)
+      {
+        CProvince* base = areaBases[next];
+        bool qualifies = direct;
+        for (size_t i = 0; !qualifies && i < ownBases; ++i)
+          qualifies = CanPassBetween(*country, *areaBases[i], *base) && GetNavalUnits(*areaBases[i], *base) < maxDist;
+        if (qualifies)
+          stagingBases.emplace_back(base, true);
+      }
+    }
+  };
 
   const CGameState* game = state;
   std::vector<CProvince*> targetBases;
@@ -406,6 +423,8 @@ void CTorAI::RankLandingAreas(CAIUnit* unitAI)
     if (!(overLand && unitAI == nullptr) && CanOperateInArea(target))
     {
       AppendNavalBaseProvinces(*target, targetBases);
+      if (!targetBases.empty() && !stagingFound)
+        findStagingBases();
       for (const CProvince* base : targetBases)
       {
         for (const auto& staging : stagingBases)

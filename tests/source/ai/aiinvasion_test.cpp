@@ -139,6 +139,24 @@ TEST_F(AIInvasionTest, LandingAreasNeedTransportsForFourBrigadesAndAreasReachabl
   EXPECT_EQ(m_AI->GetInvasionExclusions().GetHeadData(), Dunmere());
 }
 
+TEST_F(AIInvasionTest, AtPeaceTheLastRankingGoesAndNoAreaIsRankedOrExcluded)
+{
+  CTorAI& westmark = Westmark();
+  westmark.RankLandingAreas(nullptr);
+  ASSERT_EQ(westmark.GetLandingAreas().GetSize(), 1);
+
+  SetWarBetween(Tag("WMA"), Tag("DUN"), false);
+  westmark.RankLandingAreas(nullptr);
+  EXPECT_TRUE(westmark.GetLandingAreas().IsEmpty());
+  EXPECT_TRUE(westmark.GetInvasionExclusions().IsEmpty());
+
+  // An allied objective in its own area, which borders no enemy, is no area to reinforce either.
+  westmark.GetAlliedObjectives().Append(1);
+  westmark.RankLandingAreas(nullptr);
+  EXPECT_TRUE(westmark.GetLandingAreas().IsEmpty());
+  EXPECT_TRUE(westmark.GetInvasionExclusions().IsEmpty());
+}
+
 TEST_F(AIInvasionTest, AnInvasionWithoutFleetsOrArmiesOrWhoseArmiesHaveAllArrivedFinishesBeforeAnyOrder)
 {
   CUnit* fleet = Fleet(Egt(), 6);
