@@ -161,8 +161,9 @@ public:
     const size_t count = m_Provinces.size();
     for (end = std::min(end, count); m_Listed < end; ++m_Listed)
     {
+      // The controller, the units and both bases' pointers: the record's first three lines.
       if (CProvince* ahead = Ahead(16))
-        PrefetchLines(ahead, 6);
+        PrefetchLines(ahead, 3);
       if (CProvince* ahead = Ahead(11))
         for (const CUnitBaseProvince* base : {&ahead->GetAirBase(), &ahead->GetNavalBase()})
           PrefetchForRead(&base->GetUnits());
