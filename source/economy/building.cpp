@@ -227,6 +227,8 @@ void CProvinceBuilding::AddLevel(CFixedPoint delta, bool)
   if (max != m_Max)
     CCoreBuildingTotals::NoteLevel(m_Province, m_Building, m_Max, max);
   m_Max = max;
+  if (m_Province != nullptr)
+    m_Province->NoteBuildingLevels(this);
 }
 
 void CProvinceBuilding::UpdateInfrastructure()
@@ -360,6 +362,8 @@ void CProvinceBuilding::ReadMember(ScriptReader& reader, int32_t key)
     reader.ReadFixedPoint(m_Max);
     if (m_Max != before)
       CCoreBuildingTotals::NoteLevel(m_Province, m_Building, before, m_Max);
+    if (m_Province != nullptr)
+      m_Province->NoteBuildingLevels(this);
   }
   ++m_ElementsRead;
 }

@@ -133,6 +133,8 @@ public:
   // made); a goods index outside reads 0 and is not stored.
   CFixedPoint GetGoodsBought(int32_t goodsIndex) const;
   void SetGoodsBought(int32_t goodsIndex, CFixedPoint amount);
+  // The entries themselves, for a walk that asks for them ahead.
+  const std::vector<CFixedPoint>& GetGoodsBoughtTable() const { return m_GoodsBought; }
   // The day's raw goods by goods template index; not saved, made again each day. 0 for goods not made.
   CFixedPoint GetProducedGoods(int32_t goodsIndex) const;
   void SetProducedGoods(int32_t goodsIndex, CFixedPoint amount) { m_ProductionPerGoods.Set(goodsIndex, amount); }

@@ -168,6 +168,7 @@ CProvince::~CProvince()
   m_OwnedModifierObjects.clear();
   m_NavalBaseBuilding = m_BuildingRecord2 = m_BuildingRecord3 = nullptr;
   m_NavalBaseLevel = m_AirBaseLevel = CFixedPoint();
+  m_NavalBaseBuilt = false;
   m_Buildings.clear();
 }
 
@@ -809,9 +810,13 @@ void CProvince::NoteBuildingLevels(const CProvinceBuilding* record)
     return;
   // The first record is the null building's, which counts as none: the records are made by type index, so
   // this is IsBaseRecord without reading the type, which a test's new table of types may have freed.
-  const CFixedPoint level = record != m_Buildings.front().get() ? record->GetCurrent() : CFixedPoint();
+  const bool named = record != m_Buildings.front().get();
+  const CFixedPoint level = named ? record->GetCurrent() : CFixedPoint();
   if (record == m_NavalBaseBuilding)
+  {
     m_NavalBaseLevel = level;
+    m_NavalBaseBuilt = named && record->GetMax() > CFixedPoint();
+  }
   if (record == m_BuildingRecord2)
     m_AirBaseLevel = level;
 }
@@ -1034,16 +1039,6 @@ bool CProvince::IsHQPresent() const
   return false;
 }
 
-int32_t CProvince::GetFortLevel() const
-{
-  return m_ProvinceModifier.GetValueFlexible(MODIFIER_FORT_LEVEL).GetRaw() / 1000;
-}
-
-int32_t CProvince::GetCoastalFortLevel() const
-{
-  return m_ProvinceModifier.GetValueFlexible(MODIFIER_COASTAL_FORT_LEVEL).GetRaw() / 1000;
-}
-
 bool CProvince::HasAdjacentEnemyOrCB(const CCountryTag& tag) const
 {
   return ::HasAdjacentEnemyOrCB(*this, tag);
@@ -1081,11 +1076,6 @@ bool CProvince::HasShipsInPort() const
     if (unit != nullptr)
       ships += unit->GetSubUnitCount();
   return ships > 0;
-}
-
-bool CProvince::HasNavalBase() const
-{
-  return IsBaseRecord(m_NavalBaseBuilding) && m_NavalBaseBuilding->GetMax() > CFixedPoint();
 }
 
 // --- Day and night, supply bookkeeping ---
@@ -1327,10 +1317,9 @@ void CProvince::PrefetchHourly() const
 
 void CProvince::PrefetchFollowUp() const
 {
+  // The blockade flag shares the units' line; the special building's step is empty, so nothing of the economy is
+  // read.
   PrefetchForRead(&m_Units);
-  // The blockade flag lies far from the units: every province's step reads it. The special building's step is
-  // empty, so nothing of the economy is read.
-  PrefetchForRead(&m_Blockaded);
 }
 
 void CProvince::PrefetchConvoys() const { PrefetchForWrite(&m_Convoys); }

@@ -442,8 +442,11 @@ public:
   }
   void GetNavalDistance(int32_t id, CFixedPoint& distance) const;
   // The whole levels of the forts the province's modifiers give.
-  int32_t GetFortLevel() const;
-  int32_t GetCoastalFortLevel() const;
+  int32_t GetFortLevel() const { return m_ProvinceModifier.GetValueFlexible(MODIFIER_FORT_LEVEL).GetRaw() / 1000; }
+  int32_t GetCoastalFortLevel() const
+  {
+    return m_ProvinceModifier.GetValueFlexible(MODIFIER_COASTAL_FORT_LEVEL).GetRaw() / 1000;
+  }
   // The front tests of province/surroundings.h, for the scripts and the AI's units.
   bool HasAdjacentEnemyOrCB(const CCountryTag& tag) const;
   bool IsFrontProvince(bool armies) const;
@@ -451,7 +454,7 @@ public:
   int32_t GetCurrentConstructionLevel(const CBuilding* type) const;
   // The province's record of the type has a built (maximum) level above 0.
   bool HasBuilding(const CBuilding* type) const;
-  bool HasNavalBase() const;
+  bool HasNavalBase() const { return m_NavalBaseBuilt; }
   // An owner, a port, a built naval base and ships based there.
   bool HasShipsInPort() const;
   CFixedPoint GetMaxInfrastructure() const { return m_Infrastructure; }
@@ -666,14 +669,22 @@ private:
   // m_PortNeighbours was found, plus PORT_NEIGHBOURS when it names any and LAND_OR_NONE for a province
   // without a sea template; 0 before the first search.
   uint32_t m_PortNeighboursAt = 0;
+  // The hour's follow-up reads the blockade beside the units, and the supply and naval walks ask for the naval
+  // base beside the controller: both on the lines those walks read already.
+  bool m_Blockaded = false;
+  // The naval base record's built level is above 0 (false without a record of a named type), kept with the
+  // level by NoteBuildingLevels.
+  bool m_NavalBaseBuilt = false;
   CList<CUnit*> m_Units;
   CCombat* m_Bombing = nullptr;
   CList<CCombat*> m_Combats;
   // The countries of the units standing here, by index, with how many units and armies each has here.
   std::vector<SUnitOwner> m_UnitOwners;
   void CountUnitOwner(int32_t countryIndex, int32_t change, bool army);
-  CProvinceBuilding* m_NavalBaseBuilding = nullptr;
-  CProvinceBuilding* m_BuildingRecord2 = nullptr;
+  // The supply tally lists the units of both bases with the province's own: the three lists are reached from the
+  // record's first three lines.
+  std::unique_ptr<CUnitBaseProvince> m_AirBase;
+  std::unique_ptr<CUnitBaseProvince> m_NavalBase;
   CProvinceBuilding* m_BuildingRecord3 = nullptr;
 
   CString m_HistoryFile;
@@ -698,13 +709,14 @@ private:
   CFixedPoint m_SupplyLimit = CFixedPoint::FromRaw(INT32_MAX);
   int32_t m_SupplyLevel = 0;
   int32_t m_SupplyDistance = 0;
-  std::unique_ptr<CUnitBaseProvince> m_AirBase;
-  std::unique_ptr<CUnitBaseProvince> m_NavalBase;
+  CProvinceBuilding* m_NavalBaseBuilding = nullptr;
+  CProvinceBuilding* m_BuildingRecord2 = nullptr;
   CFixedPoint m_Infrastructure;
   CRebelType* m_RevoltType = nullptr;
   int32_t m_RevoltSize = 0;
-  // The hourly step reads these and nothing else of the province: kept on as few lines as they fit.
-  uint8_t m_IsNorthern = 1;
+  // The hourly step reads these and nothing else of the province (up to the weather's front): on two lines of
+  // their own.
+  alignas(64) uint8_t m_IsNorthern = 1;
   bool m_IsNight = false;
   bool m_Revealed = false;
   bool m_WeatherChanged = false;
@@ -759,7 +771,6 @@ private:
   CContinent* m_Continent = nullptr;
   CCountryTag m_GuerrillasSender;
   CTorDate m_GuerrillasExpiry;
-  bool m_Blockaded = false;
   SCountryCaches m_CountryCaches;
   CFixedPoint m_KnownRadarLevel;
   bool m_SearchVisited = false;

@@ -14,6 +14,7 @@
 #include "country/knowledgeday.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/organisation.h"
+#include "economy/building.h"
 #include "economy/economyfactors.h"
 #include "economy/economygoods.h"
 #include "economy/worldmarket.h"
@@ -65,16 +66,22 @@ const std::vector<std::unique_ptr<CRegion>>& Regions()
 }
 
 // The day's walks over every province's economy wait on memory: the province, its economy, the economy's first
-// resource or its building, and the province's modifier values each lie in objects of their own. Each is asked
-// for a few provinces ahead, in stages, so that a stage reads only what an earlier one brought in; the calls and
-// their order are the plain loop's.
-enum class EEconomyPart
+// resource or its building, the province's modifier values, its first region and its people each lie in objects
+// of their own. Each is asked for a few provinces ahead, in stages, so that a stage reads only what an earlier one
+// brought in; the calls and their order are the plain loop's. A walk names what its step reads.
+enum EEconomyReads : unsigned
 {
-  RESOURCES,
-  BUILDING
+  // The first resource and the infrastructure modifier.
+  READS_RESOURCES = 1,
+  // The economy's building.
+  READS_BUILDING = 2,
+  // The list of the province's regions.
+  READS_REGIONS = 4,
+  // The population's totals and what it bought.
+  READS_PURCHASES = 8,
 };
 
-template <EEconomyPart Part, typename Step>
+template <unsigned Reads, typename Step>
 void ForEachProvinceEconomy(CProvince* const* provinces, size_t count, Step&& step)
 {
   constexpr size_t FAR = 12;
@@ -85,8 +92,10 @@ void ForEachProvinceEconomy(CProvince* const* provinces, size_t count, Step&& st
     if (i + FAR < count && provinces[i + FAR] != nullptr)
     {
       PrefetchProvinceLines(*provinces[i + FAR]);
-      if constexpr (Part == EEconomyPart::RESOURCES)
+      if constexpr ((Reads & READS_RESOURCES) != 0)
         PrefetchForRead(&provinces[i + FAR]->GetProvinceModifier());
+      if constexpr ((Reads & READS_REGIONS) != 0)
+        PrefetchForRead(&provinces[i + FAR]->GetRegions());
     }
     if (i + MIDDLE < count && provinces[i + MIDDLE] != nullptr)
     {
@@ -95,26 +104,38 @@ void ForEachProvinceEconomy(CProvince* const* provinces, size_t count, Step&& st
       PrefetchForRead(&economy);
       PrefetchForRead(reinterpret_cast<const char*>(&economy) + 64);
       PrefetchForRead(reinterpret_cast<const char*>(&economy) + 128);
-      if constexpr (Part == EEconomyPart::RESOURCES)
+      if constexpr ((Reads & READS_RESOURCES) != 0)
       {
         const CModifier& modifier = province.GetProvinceModifier();
         if (modifier.GetSlotCount() > MODIFIER_INFRASTRUCTURE)
           PrefetchForRead(&modifier.GetEntry(MODIFIER_INFRASTRUCTURE));
       }
+      if constexpr ((Reads & READS_REGIONS) != 0)
+        if (!province.GetRegions().empty())
+          PrefetchForRead(province.GetRegions().data());
+      if constexpr ((Reads & READS_PURCHASES) != 0)
+      {
+        const char* people = reinterpret_cast<const char*>(&province.GetPopulation());
+        PrefetchLinesForRead(people, people + 63);
+      }
     }
     if (i + NEAR < count && provinces[i + NEAR] != nullptr)
     {
       const CProvinceEconomy& economy = provinces[i + NEAR]->GetProvinceEconomy();
-      if constexpr (Part == EEconomyPart::RESOURCES)
+      if constexpr ((Reads & READS_RESOURCES) != 0)
       {
         if (!economy.GetResources().empty())
           PrefetchForRead(economy.GetResources().front().get());
       }
-      else if (const CEconomyBuilding* building = economy.GetEconomyBuilding())
-      {
-        PrefetchForRead(building);
-        PrefetchForRead(reinterpret_cast<const char*>(building) + 64);
-      }
+      if constexpr ((Reads & READS_BUILDING) != 0)
+        if (const CEconomyBuilding* building = economy.GetEconomyBuilding())
+        {
+          PrefetchForRead(building);
+          PrefetchForRead(reinterpret_cast<const char*>(building) + 64);
+        }
+      if constexpr ((Reads & READS_PURCHASES) != 0)
+        if (const std::vector<CFixedPoint>& bought = economy.GetGoodsBoughtTable(); !bought.empty())
+          PrefetchLinesForRead(bought.data(), &bought.back());
     }
     if (provinces[i] != nullptr)
       step(*provinces[i]);
@@ -140,8 +161,9 @@ public:
     const size_t count = m_Provinces.size();
     for (end = std::min(end, count); m_Listed < end; ++m_Listed)
     {
+      // The controller, the units and both bases' pointers: the record's first three lines.
       if (CProvince* ahead = Ahead(16))
-        PrefetchLines(ahead, 6);
+        PrefetchLines(ahead, 3);
       if (CProvince* ahead = Ahead(11))
         for (const CUnitBaseProvince* base : {&ahead->GetAirBase(), &ahead->GetNavalBase()})
           PrefetchForRead(&base->GetUnits());
@@ -234,7 +256,7 @@ void ShareOutTheDaysWorkers(const CGameState& state)
   // No modifier changes while the workers are shared out: each owner's factors are looked up once.
   CEconomyFactors factors;
   const std::vector<CProvince*>& provinces = state.GetProvinces();
-  ForEachProvinceEconomy<EEconomyPart::RESOURCES>(provinces.data(), provinces.size(),
+  ForEachProvinceEconomy<READS_RESOURCES | READS_REGIONS>(provinces.data(), provinces.size(),
                                                   [&state, &factors](CProvince& province)
   {
     state.Trace("CProvinceEconomy::DistributeRGO", province.GetId());
@@ -258,7 +280,7 @@ void ShareOutTheDaysWorkers(const CGameState& state)
   if (!regions.empty())
     state.Trace("CRegion::UpdateFactoryProvinces", regions.front()->GetID());
   closeRegionsBefore(0);
-  ForEachProvinceEconomy<EEconomyPart::BUILDING>(listed.data(), listed.size(),
+  ForEachProvinceEconomy<READS_BUILDING | READS_REGIONS>(listed.data(), listed.size(),
                                                  [&state, &factors, &next, &closeRegionsBefore](CProvince& province)
   {
     state.Trace("CProvinceEconomy::DistributeWorkforce", province.GetId());
@@ -676,9 +698,13 @@ void CGameState::DailyUpdate()
         if (const std::vector<std::unique_ptr<CProvinceBuilding>>& records = ahead.GetBuildings(); !records.empty())
           PrefetchLinesForRead(records.data(), &records.back());
       }
+      // A record's levels lie past its first line whenever the record starts past a line's first quarter.
       if (index + DAY_NEAR < count && provinces[index + DAY_NEAR] != nullptr)
         for (const std::unique_ptr<CProvinceBuilding>& record : provinces[index + DAY_NEAR]->GetBuildings())
+        {
           PrefetchForWrite(record.get());
+          PrefetchForWrite(reinterpret_cast<const char*>(record.get()) + sizeof(CProvinceBuilding) - 1);
+        }
       if (CProvince* province = provinces[index])
       {
         Trace("CProvince::DailyUpdate", province->GetId());
@@ -799,8 +825,14 @@ void CGameState::RunDailyTrade()
   firstOf[m_Countries.size()] = land.size();
   auto forEachLand = [&land, &firstOf](size_t position, auto step)
   {
-    ForEachProvinceEconomy<EEconomyPart::BUILDING>(land.data() + firstOf[position],
-                                                   firstOf[position + 1] - firstOf[position], step);
+    ForEachProvinceEconomy<READS_BUILDING>(land.data() + firstOf[position], firstOf[position + 1] - firstOf[position],
+                                           step);
+  };
+  // The population's purchases read its people and its table of goods, not the building.
+  auto forEachBuyer = [&land, &firstOf](size_t position, auto step)
+  {
+    ForEachProvinceEconomy<READS_PURCHASES>(land.data() + firstOf[position], firstOf[position + 1] - firstOf[position],
+                                            step);
   };
 
   for (size_t position = 0; position < m_Countries.size(); ++position)
@@ -832,7 +864,7 @@ void CGameState::RunDailyTrade()
   day.previous.resize(m_Countries.size());
   CWorldMarket& market = *CWorldMarket::GetInstance();
   CTradeCursor cursor;
-  auto tradePass = [this, &trading, &relations, &orders, &market, &cursor, &forEachLand, byIndex,
+  auto tradePass = [this, &trading, &relations, &orders, &market, &cursor, &forEachLand, &forEachBuyer, byIndex,
                     &previous = day.previous](bool first)
   {
     for (const size_t position : trading)
@@ -881,27 +913,25 @@ void CGameState::RunDailyTrade()
       }
       else
         cursor.Reset(partners);
-      forEachLand(position, [this, first, &cursor](CProvince& province)
-      {
-        CProvinceEconomy& economy = province.GetProvinceEconomy();
-        if (first)
+      if (first)
+        forEachLand(position, [this, &cursor](CProvince& province)
         {
           Trace("CProvinceEconomy::FirstTradePass", province.GetId());
-          economy.FirstTradePass(cursor);
-        }
-        else
+          province.GetProvinceEconomy().FirstTradePass(cursor);
+        });
+      else
+        forEachBuyer(position, [this, &cursor](CProvince& province)
         {
           Trace("CProvinceEconomy::SecondTradePass", province.GetId());
-          economy.SecondTradePass(cursor);
-        }
-      });
+          province.GetProvinceEconomy().SecondTradePass(cursor);
+        });
       market.Settle(cursor);
     }
   };
   tradePass(true);
   // Each province buys in its owner's name, whoever controls it.
   for (const size_t position : trading)
-    forEachLand(position, [this](CProvince& province)
+    forEachBuyer(position, [this](CProvince& province)
     {
       Trace("CProvinceEconomy::MarketPass", province.GetId());
       province.GetProvinceEconomy().MarketPass();

@@ -3,7 +3,6 @@
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "country/country.h"
-#include "economy/building.h"
 #include "log/logcategories.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
@@ -60,44 +59,30 @@ void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const st
               m_NeighbourTemplates.size() == count && m_Table.size() == count;
   m_Table.resize(count);
   int32_t controllers = 1;
-  // An entry reads members on lines far apart in every province, and through them the modifier's values and the
-  // naval base record: asked for in stages, each from lines an earlier stage brought in. A member without a
-  // reference to it is reached through one on its line: the owners' counts lie beside the base record's pointer,
-  // the convoys beside the supplier, the regions beside the port.
+  // An entry reads members on lines far apart in every province, and through them the modifier's values: asked
+  // for in stages, each from lines an earlier stage brought in. A member without a reference to it is reached
+  // through one on its line: the naval base's flag lies beside the units, the supplier beside the convoys, the
+  // port beside the regions.
   CProvince* const* list = provinces.data();
-  const CBuilding* navalType = CBuildingDataBase::GetInstance()->GetNavalBaseBuilding();
-  const size_t navalIndex = navalType != nullptr ? static_cast<size_t>(std::max(navalType->GetIndex(), 0)) : 0;
   constexpr size_t FAR = 16;
   constexpr size_t MIDDLE = 8;
-  constexpr size_t NEAR = 4;
   for (size_t id = 0; id < count; ++id)
   {
     if (id + FAR < count && list[id + FAR] != nullptr)
     {
       const CProvince& ahead = *list[id + FAR];
       PrefetchForRead(&ahead);
-      PrefetchForRead(&ahead.GetUnitOwners());
+      PrefetchForRead(&ahead.GetUnits());
       PrefetchForRead(&ahead.GetConvoys());
       PrefetchForRead(&ahead.GetRegions());
-      PrefetchForRead(&ahead.GetBuildings());
       const char* modifier = reinterpret_cast<const char*>(&ahead.GetProvinceModifier());
       PrefetchLinesForRead(modifier + sizeof(CFlexibleModifier), modifier + sizeof(CModifier) - 1);
     }
     if (id + MIDDLE < count && list[id + MIDDLE] != nullptr)
     {
-      const CProvince& ahead = *list[id + MIDDLE];
-      const CModifier& modifier = ahead.GetProvinceModifier();
+      const CModifier& modifier = list[id + MIDDLE]->GetProvinceModifier();
       if (modifier.GetSlotCount() > MODIFIER_INFRASTRUCTURE)
         PrefetchForRead(&modifier.GetEntry(MODIFIER_INFRASTRUCTURE));
-      if (navalIndex < ahead.GetBuildings().size())
-        PrefetchForRead(&ahead.GetBuildings()[navalIndex]);
-    }
-    if (id + NEAR < count && list[id + NEAR] != nullptr)
-    {
-      const CProvince& ahead = *list[id + NEAR];
-      if (navalIndex < ahead.GetBuildings().size())
-        if (const CProvinceBuilding* record = ahead.GetBuildings()[navalIndex].get())
-          PrefetchLinesForRead(record, reinterpret_cast<const char*>(record) + sizeof(CProvinceBuilding) - 1);
     }
     const CProvince* province = provinces[id];
     SProvince& entry = m_Table[id];

@@ -698,9 +698,10 @@ TEST_F(ProvinceTest, EveryCountrysCoreListFollowsTheCoresOfTheProvinces)
   EXPECT_EQ(cores("AAA"), (std::vector<int32_t>{}));
 }
 
-// The naval and air base levels the province answers are its records' current levels after every way a record's
-// levels change: the province's setters, the record's own, a built level alone, a building built, a save read,
-// a cleared record and a reset.
+// The naval and air base levels the province answers are its records' current levels, and its naval base is
+// there while that record's built level is above 0, after every way a record's levels change: the province's
+// setters, the record's own, a built level alone (either way), a building built, a save read, a cleared record
+// and a reset.
 TEST_F(ProvinceTest, TheBaseLevelsFollowEveryChangeOfTheirRecords)
 {
   CProvince& province = Province(1);
@@ -712,18 +713,24 @@ TEST_F(ProvinceTest, TheBaseLevelsFollowEveryChangeOfTheirRecords)
     std::function<void()> change;
     int32_t navalRaw;
     int32_t airRaw;
+    bool navalBuilt;
   };
   const std::vector<SStep> steps = {
-      {"the naval base set", [&] { province.SetNavalBaseLevel(CFixedPoint(2)); }, 2000, 0},
-      {"the air base set", [&] { province.SetAirBaseLevel(CFixedPoint(3)); }, 2000, 3000},
-      {"the anti-air set", [&] { province.SetAntiAirLevel(CFixedPoint(4)); }, 2000, 3000},
-      {"the record's own levels", [&] { naval.SetLevels(CFixedPoint(4), CFixedPoint(1)); }, 1000, 3000},
-      {"a built level alone", [&] { naval.AddLevel(CFixedPoint(2), false); }, 1000, 3000},
-      {"built", [&] { province.BuildBuilding(CBuildingDataBase::GetInstance()->GetAirBaseBuilding(), CFixedPoint(5), false); }, 1000, 5000},
-      {"read from a save", [&] { Read(province, "naval_base = { 0.500 3.000 }\n"); }, 500, 5000},
-      {"the air record cleared", [&] { air.Clear(); }, 500, 0},
-      {"reset", [&] { province.Reset(); }, 0, 0},
-      {"set after the reset", [&] { province.SetNavalBaseLevel(CFixedPoint(1)); }, 1000, 0},
+      {"the naval base set", [&] { province.SetNavalBaseLevel(CFixedPoint(2)); }, 2000, 0, true},
+      {"the air base set", [&] { province.SetAirBaseLevel(CFixedPoint(3)); }, 2000, 3000, true},
+      {"the anti-air set", [&] { province.SetAntiAirLevel(CFixedPoint(4)); }, 2000, 3000, true},
+      {"the record's own levels", [&] { naval.SetLevels(CFixedPoint(4), CFixedPoint(1)); }, 1000, 3000, true},
+      {"the built level taken away alone", [&] { naval.AddLevel(CFixedPoint(-4), false); }, 1000, 3000, false},
+      {"a built level alone", [&] { naval.AddLevel(CFixedPoint(2), false); }, 1000, 3000, true},
+      {"built", [&] { province.BuildBuilding(CBuildingDataBase::GetInstance()->GetAirBaseBuilding(), CFixedPoint(5), false); }, 1000, 5000, true},
+      {"read from a save", [&] { Read(province, "naval_base = { 0.500 3.000 }\n"); }, 500, 5000, true},
+      {"read unbuilt from a save", [&] { Read(province, "naval_base = { 0.500 0.000 }\n"); }, 500, 5000, false},
+      {"read built again", [&] { Read(province, "naval_base = { 0.500 1.000 }\n"); }, 500, 5000, true},
+      {"the air record cleared", [&] { air.Clear(); }, 500, 0, true},
+      {"the naval record cleared", [&] { naval.Clear(); }, 0, 0, false},
+      {"set before the reset", [&] { province.SetNavalBaseLevel(CFixedPoint(2)); }, 2000, 0, true},
+      {"reset", [&] { province.Reset(); }, 0, 0, false},
+      {"set after the reset", [&] { province.SetNavalBaseLevel(CFixedPoint(1)); }, 1000, 0, true},
   };
   for (const SStep& step : steps)
   {
@@ -731,6 +738,8 @@ TEST_F(ProvinceTest, TheBaseLevelsFollowEveryChangeOfTheirRecords)
     EXPECT_EQ(province.GetNavalBaseLevel().GetRaw(), step.navalRaw) << step.what;
     EXPECT_EQ(province.GetAirBaseLevel().GetRaw(), step.airRaw) << step.what;
     EXPECT_EQ(province.GetNavalBaseLevel(), naval.GetCurrent()) << step.what;
+    EXPECT_EQ(province.HasNavalBase(), step.navalBuilt) << step.what;
+    EXPECT_EQ(province.HasNavalBase(), naval.IsBuilt()) << step.what;
   }
 
   // Where the table names no base types, the null building's record stands in for them and counts as none.
@@ -739,8 +748,10 @@ TEST_F(ProvinceTest, TheBaseLevelsFollowEveryChangeOfTheirRecords)
   CProvince lone(9, nullptr);
   lone.GetBuildings().front()->SetLevels(CFixedPoint(3), CFixedPoint(3));
   lone.SetNavalBaseLevel(CFixedPoint(2));
+  lone.GetBuildings().front()->AddLevel(CFixedPoint(1), false);
   EXPECT_EQ(lone.GetNavalBaseLevel(), CFixedPoint());
   EXPECT_EQ(lone.GetAirBaseLevel(), CFixedPoint());
+  EXPECT_FALSE(lone.HasNavalBase());
 }
 
 // A core is found whatever other core shares its country index's bit: cores 64 indexes apart, added, removed,
