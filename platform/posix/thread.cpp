@@ -48,14 +48,14 @@ void CWindowsThread::Start()
 {
   if (m_Worker.joinable())
     return;
-  {
-    // A priority given before the start is a Windows value; otherwise the setting is read as a code.
-    std::lock_guard<std::mutex> lock(m_End->lock);
-    if (!m_PrioritySet)
-      m_Priority = m_Priority == 1   ? THREAD_PRIORITY_NORMAL
-                   : m_Priority == 2 ? THREAD_PRIORITY_ABOVE_NORMAL
-                                     : THREAD_PRIORITY_BELOW_NORMAL;
-  }
+  // Held until the worker's handle is stored: the worker takes the lock first, so a body that deletes its thread
+  // object finds the handle there (and detaches it) instead of the owner storing it into the freed object.
+  std::unique_lock<std::mutex> lock(m_End->lock);
+  // A priority given before the start is a Windows value; otherwise the setting is read as a code.
+  if (!m_PrioritySet)
+    m_Priority = m_Priority == 1   ? THREAD_PRIORITY_NORMAL
+                 : m_Priority == 2 ? THREAD_PRIORITY_ABOVE_NORMAL
+                                   : THREAD_PRIORITY_BELOW_NORMAL;
   try
   {
     m_Worker = std::thread([this, end = m_End] { WorkerMain(*end); });
