@@ -6,8 +6,22 @@
 #include <cstdint>
 #include <vector>
 
+// The compiler drops its own prefetch where it sees no effect of it (it did: whole look-ahead loops, and single
+// asks in several walks); on x86-64 the instruction is written out, where it stays.
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::always_inline]] inline void PrefetchForRead(const void* address)
+{
+  asm volatile("prefetcht0 (%0)" : : "r"(address));
+}
+// The instruction the compiler itself gives a write's prefetch for this target.
+[[gnu::always_inline]] inline void PrefetchForWrite(const void* address)
+{
+  asm volatile("prefetcht0 (%0)" : : "r"(address));
+}
+#else
 [[gnu::always_inline]] inline void PrefetchForRead(const void* address) { __builtin_prefetch(address, 0, 3); }
 [[gnu::always_inline]] inline void PrefetchForWrite(const void* address) { __builtin_prefetch(address, 1, 3); }
+#endif
 // Every line from the one holding `first` to the one holding `last`, both included.
 inline void PrefetchLinesForRead(const void* first, const void* last)
 {
