@@ -62,10 +62,33 @@ void CAIUnit::ProcessSubHQMovement()
     return;
   const CUnit* own = GetUnit();
   const bool logging = IsLogCategoryEnabled(LOG_AI);
-  // The moves are commands that run later: the list stays as it is meanwhile.
-  for (CArmy* hq : m_SubHQs)
+  // The moves are commands that run later: the list stays as it is meanwhile. Each headquarters is weighed long
+  // enough for the next ones to come: its lines (children's list, retreat, place) are asked for two on, and the
+  // first node of its children's list, which the weighing reads first, one on.
+  const std::vector<CArmy*>& hqs = m_SubHQs.GetEntries();
+  constexpr size_t HQ_AHEAD = 2;
+  const auto askForHQ = [&hqs](size_t at)
   {
-    if (hq == own || hq->IsRetreating())
+    if (at < hqs.size() && hqs[at] != nullptr)
+    {
+      PrefetchForRead(&hqs[at]->GetChildren());
+      PrefetchForRead(&hqs[at]->GetOwner());
+    }
+  };
+  const auto askForChildren = [&hqs](size_t at)
+  {
+    if (at < hqs.size() && hqs[at] != nullptr)
+      if (const CList<CUnit*>::Node* first = hqs[at]->GetChildren().GetHead())
+        PrefetchForRead(first);
+  };
+  for (size_t at = 0; at < HQ_AHEAD; ++at)
+    askForHQ(at);
+  for (size_t place = 0; place < hqs.size(); ++place)
+  {
+    askForHQ(place + HQ_AHEAD);
+    askForChildren(place + 1);
+    CArmy* hq = hqs[place];
+    if (hq == nullptr || hq == own || hq->IsRetreating())
       continue;
     const CProvince* from = m_AI->GetUnitDestination(hq);
     if (from == nullptr)

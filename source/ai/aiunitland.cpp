@@ -216,11 +216,12 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
   const std::vector<CProvince*>& opsArea = m_Kept->OpsArea(m_OpsProvinces);
   for (size_t index = 0; index < m_GarrisonValues.size(); ++index)
   {
-    // Each record lies apart, and its province: as in the front's walk.
-    if (index + 4 < m_GarrisonValues.size())
-      PrefetchForRead(m_GarrisonValues[index + 4].get());
-    if (index + 2 < m_GarrisonValues.size() && m_GarrisonValues[index + 2]->province != nullptr)
-      PrefetchForRead(m_GarrisonValues[index + 2]->province);
+    // Each record lies apart, and its province: as in the front's walk, twice as far on, as most records are
+    // passed over at once.
+    if (index + 8 < m_GarrisonValues.size())
+      PrefetchForRead(m_GarrisonValues[index + 8].get());
+    if (index + 4 < m_GarrisonValues.size() && m_GarrisonValues[index + 4]->province != nullptr)
+      PrefetchForRead(m_GarrisonValues[index + 4]->province);
     const std::unique_ptr<CFrontRecord>& record = m_GarrisonValues[index];
     const CProvince* province = record->province;
     if (record->weight < 20.0f || !ownHeld(province) || guardedByOther(province))
@@ -248,21 +249,21 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     int32_t enemyAreaSize = 0;
     // The border's holders and the armies' countries, each asked once.
     ai::CFriendAnswers friends(*country);
-    // Each border province's holder, area and owners of units asked for four on, its area and its owners' entries
-    // two on.
+    // Each border province's holder, area and owners of units asked for eight on, its area and its owners' entries
+    // four on: a friend's province is passed over at once.
     const std::vector<CProvince*>& list = m_Kept->EnemyBorder(m_EnemyBorderProvinces);
     for (size_t at = 0; at < list.size(); ++at)
     {
+      if (at + 8 < list.size())
+      {
+        const char* ahead = reinterpret_cast<const char*>(list[at + 8]);
+        PrefetchLinesForRead(ahead, ahead + 127);
+        PrefetchForRead(&list[at + 8]->GetUnitOwners());
+      }
       if (at + 4 < list.size())
       {
-        const char* ahead = reinterpret_cast<const char*>(list[at + 4]);
-        PrefetchLinesForRead(ahead, ahead + 127);
-        PrefetchForRead(&list[at + 4]->GetUnitOwners());
-      }
-      if (at + 2 < list.size())
-      {
-        PrefetchForRead(list[at + 2]->GetOwnerArea());
-        PrefetchForRead(list[at + 2]->GetUnitOwners().data());
+        PrefetchForRead(list[at + 4]->GetOwnerArea());
+        PrefetchForRead(list[at + 4]->GetUnitOwners().data());
       }
       const CProvince* border = list[at];
       if (friends.IsFriend(border->GetController()))
@@ -515,13 +516,14 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
 
   // The wanted counts by weight; what truncation leaves over is carried to the records wanting least.
   double carry = 0.0;
-  // The records lie apart, each province too: the record four on is asked for, and the province of the one two on.
+  // The records lie apart, each province too: the record eight on is asked for, and the province of the one four
+  // on (a record of the other side is passed over at once).
   for (size_t at = 0; at < front.size(); ++at)
   {
-    if (at + 4 < front.size())
-      PrefetchForRead(front[at + 4].get());
-    if (at + 2 < front.size() && front[at + 2]->province != nullptr)
-      PrefetchForRead(front[at + 2]->province);
+    if (at + 8 < front.size())
+      PrefetchForRead(front[at + 8].get());
+    if (at + 4 < front.size() && front[at + 4]->province != nullptr)
+      PrefetchForRead(front[at + 4]->province);
     const std::unique_ptr<CFrontRecord>& record = front[at];
     if (record->province == nullptr || !country->IsAlliedOrCobelligerent(record->province->GetController()))
       continue;

@@ -8,6 +8,7 @@
 #include "ai/aiunitland_local.h"
 #include "combat/combat.h"
 #include "commands/deploymentcommands.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "economy/convoy.h"
 #include "map/areas.h"
@@ -154,6 +155,10 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     if (theatre == nullptr || theatre->GetCountry() != country->GetCountryTag())
       return false;
   }
+  // The full run weighs the theatre's naval bases after the fleets' walks below: asked for now, they have come.
+  if (full)
+    if (const std::vector<CProvince*>& bases = theatre->GetNavalBasesInOrder(); !bases.empty())
+      PrefetchLinesForRead(bases.data(), bases.data() + std::min<size_t>(bases.size(), 64) - 1);
   const CCountryTag& tag = country->GetCountryTag();
   const CUnitPlan& plan = own->GetPlan();
   const int32_t embark = plan.GetEmbark();
@@ -452,9 +457,21 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     RemoveSwapped(available, fleet);
   // Only the full run weighs the theatre's ports, and the hourly runs are twenty times as many.
   std::vector<CProvince*> ports;
-  for (CProvince* base : theatre->GetNavalBases())
+  // The list side by side, each base's level asked for a few bases on: the list's nodes and the bases lie apart,
+  // and the walk waited for each in turn.
+  constexpr size_t BASES_AHEAD = 8;
+  const std::vector<CProvince*>& bases = theatre->GetNavalBasesInOrder();
+  for (size_t at = 0; at < bases.size() && at < BASES_AHEAD; ++at)
+    if (bases[at] != nullptr)
+      PrefetchLinesForRead(bases[at], reinterpret_cast<const char*>(bases[at]) + 63);
+  for (size_t at = 0; at < bases.size(); ++at)
+  {
+    if (const size_t on = at + BASES_AHEAD; on < bases.size() && bases[on] != nullptr)
+      PrefetchLinesForRead(bases[on], reinterpret_cast<const char*>(bases[on]) + 63);
+    CProvince* base = bases[at];
     if (IsPort(base) && std::find(ports.begin(), ports.end(), base) == ports.end())
       ports.push_back(base);
+  }
 
   // 6. Enemy fleets near the theatre.
   m_EnemyNavalStrength = 0.0f;

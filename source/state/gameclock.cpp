@@ -6,6 +6,7 @@
 #include "ai/ai.h"
 #include "ai/aiprogress.h"
 #include "ai/aistrategy.h"
+#include "ai/unitaiahead.h"
 #include "commands/controlcommands.h"
 #include "commands/statechecksumcommand.h"
 #include "core/assert.h"
@@ -452,8 +453,21 @@ void CGameState::TickAllAIs()
   CList<CTorAI*>::Node* beyond = ahead;
   for (int32_t step = AHEAD; step < BEYOND && beyond != nullptr; ++step)
     beyond = beyond->next;
+  // A country's head agent two places on, once its object is in, and its unit one place on, once the agent is.
+  CList<CTorAI*>::Node* unitAhead = m_AIs.GetHead() != nullptr ? m_AIs.GetHead()->next : nullptr;
+  CList<CTorAI*>::Node* agentAhead = unitAhead != nullptr ? unitAhead->next : nullptr;
   for (CTorAI* ai : m_AIs)
   {
+    if (agentAhead != nullptr)
+    {
+      ai::AskForHeadAgent(*agentAhead->value);
+      agentAhead = agentAhead->next;
+    }
+    if (unitAhead != nullptr)
+    {
+      ai::AskForHeadAgentsUnit(*unitAhead->value);
+      unitAhead = unitAhead->next;
+    }
     if (beyond != nullptr)
     {
       const char* object = reinterpret_cast<const char*>(beyond->value);
