@@ -406,6 +406,7 @@ void CTorAI::AssignTheatreTargets()
     }
   };
 
+  std::vector<int32_t> pathSeas;
   for (const CCountryTag& enemy : enemies)
   {
     const CCountry* other = enemy.GetCountry();
@@ -416,25 +417,41 @@ void CTorAI::AssignTheatreTargets()
       const int32_t desired = convoy->GetDesiredTransports();
       CAIUnit* best = nullptr;
       float bestScore = NO_SCORE;
-      for (CAIUnit* unitAI : m_UnitAIs)
+      // The route's zones once for every agent, and each agent's bases by their zones (its memo's): a step's
+      // distance to a base is then one read of the map's table, where each was two template look-ups a pair.
+      pathSeas.clear();
+      for (const int32_t step : convoy->GetPath())
+        if (CCurrentGameState::GetInstance()->GetProvince(step) != nullptr)
+          pathSeas.push_back(distances.SeaIndexOf(step));
+      // The agents with naval bases, in list order: those the fleets' hand-out weighs.
+      for (const SNavalAgent& naval : navalAgents)
       {
+        CAIUnit* unitAI = naval.unitAI;
         const CTheatre* theatre = unitAI->GetTheatre();
-        if (theatre == nullptr || theatre->GetNavalBases().IsEmpty())
-          continue;
         float levels = 0.0f;
         float distance = 0.0f;
-        for (const int32_t step : convoy->GetPath())
-        {
-          const CProvince* at = CCurrentGameState::GetInstance()->GetProvince(step);
-          if (at == nullptr)
-            continue;
-          for (const CProvince* base : theatre->GetNavalBasesInOrder())
-            if (const float d = NavalDistance(*base, *at); d < CONVOY_REACH)
+        for (const int32_t sea : pathSeas)
+          for (const SNavalBase& base : naval.memo->bases)
+            if (const float d = distances.Between(base.sea, sea); d < CONVOY_REACH)
             {
-              levels += base->GetNavalBaseLevel().Get();
+              levels += base.level;
               distance += d;
             }
-        }
+#ifndef NDEBUG
+        // Summed as from the provinces themselves, in the same order: a zone or level the memo got wrong fails
+        // every test that hands out a convoy.
+        float provinceLevels = 0.0f;
+        float provinceDistance = 0.0f;
+        for (const int32_t step : convoy->GetPath())
+          if (const CProvince* at = CCurrentGameState::GetInstance()->GetProvince(step))
+            for (const CProvince* base : theatre->GetNavalBasesInOrder())
+              if (const float d = NavalDistance(*base, *at); d < CONVOY_REACH)
+              {
+                provinceLevels += base->GetNavalBaseLevel().Get();
+                provinceDistance += d;
+              }
+        assert(provinceLevels == levels && provinceDistance == distance);
+#endif
         if (levels < 1.0f)
           continue;
         unitAI->GetTargets().convoys.push_back(convoy->GetId());
