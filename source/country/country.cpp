@@ -1040,6 +1040,14 @@ void CCountry::Reset()
   ResetPeriodicUpdates();
 }
 
+void CCountry::RemoveOwnerAreas(const COwnerAreaSet& areas)
+{
+  areas.RemoveFirstEntries(m_OwnerAreas);
+  m_OwnerAreaArray.clear();
+  for (COwnerArea* area : m_OwnerAreas)
+    m_OwnerAreaArray.push_back(area);
+}
+
 void CCountry::AddUnit(CUnit* unit)
 {
   if (unit == nullptr)

@@ -92,6 +92,7 @@ class CGameState;
 class CInGameIdler;
 class CLeader;
 class COwnerArea;
+class COwnerAreaSet;
 class CPlayer;
 class CProvince;
 class CTechnology;
@@ -420,13 +421,32 @@ public:
   void AddRadarProvince(int32_t id);
   void RemoveRadarProvince(int32_t id);
 
-  // The owner areas of the provinces the country controls; not owned.
+  // The owner areas of the provinces the country controls; not owned. Every edit goes through the functions
+  // below, which keep the array of the same areas in the same order beside the list.
   const CList<COwnerArea*>& GetOwnerAreas() const { return m_OwnerAreas; }
-  CList<COwnerArea*>& GetOwnerAreas() { return m_OwnerAreas; }
+  // Side by side, for the day's walks: their list's nodes lie apart.
+  const std::vector<COwnerArea*>& GetOwnerAreaArray() const { return m_OwnerAreaArray; }
   // Appends without a test for a duplicate.
-  void AddOwnerArea(COwnerArea* area) { m_OwnerAreas.Append(area); }
+  void AddOwnerArea(COwnerArea* area)
+  {
+    m_OwnerAreas.Append(area);
+    m_OwnerAreaArray.push_back(area);
+  }
   // Each removal below answers whether the list held the value.
-  bool RemoveOwnerArea(COwnerArea* area) { return m_OwnerAreas.Remove(area); }
+  bool RemoveOwnerArea(COwnerArea* area)
+  {
+    if (!m_OwnerAreas.Remove(area))
+      return false;
+    m_OwnerAreaArray.erase(std::find(m_OwnerAreaArray.begin(), m_OwnerAreaArray.end(), area));
+    return true;
+  }
+  void ForgetOwnerAreas()
+  {
+    m_OwnerAreas.RemoveAll();
+    m_OwnerAreaArray.clear();
+  }
+  // The first entry of each area of the set goes, as one RemoveOwnerArea per area would take it.
+  void RemoveOwnerAreas(const COwnerAreaSet& areas);
   // The capital province's id, 0 for none, and the owner area of the acting capital (null when it is in none).
   int32_t GetCapitalId() const { return m_CapitalId; }
   void SetCapitalId(int32_t id) { m_CapitalId = id; }
@@ -1294,6 +1314,7 @@ private:
   CProvinceIdList m_ControlledProvinces;
   CList<int32_t> m_RadarProvinces;
   CList<COwnerArea*> m_OwnerAreas;
+  std::vector<COwnerArea*> m_OwnerAreaArray;
   int32_t m_CapitalId = 0;
   CCountryList m_Neighbours;
   CTorAI* m_AI = nullptr;

@@ -161,8 +161,6 @@ void CCountry::DailyUpdate()
   const bool supplyLog = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
   CGoodsPool& stockpile = GetPool();
   CGoodsPool& needs = GetPool(POOL_NEEDS);
-  // The walk of the owner areas below starts from a list node that lies apart.
-  PrefetchForRead(m_OwnerAreas.GetHead());
 
   // 1-5: stock, income and costs.
   if (IsRebels())
@@ -223,14 +221,17 @@ void CCountry::DailyUpdate()
 
   // 9-13: areas, modifiers, national unity and manpower.
   // The areas lie apart: all are asked for before the first is read.
-  std::vector<COwnerArea*> areas;
-  areas.reserve(static_cast<size_t>(m_OwnerAreas.GetSize()));
-  for (COwnerArea* area : m_OwnerAreas)
+#ifndef NDEBUG
   {
-    PrefetchForRead(&area->GetUsedConvoyEfficiency());
-    areas.push_back(area);
+    KESTREL_ASSERT(static_cast<int32_t>(m_OwnerAreaArray.size()) == m_OwnerAreas.GetSize());
+    size_t at = 0;
+    for (const COwnerArea* area : m_OwnerAreas)
+      KESTREL_ASSERT(m_OwnerAreaArray[at++] == area);
   }
-  for (COwnerArea* area : areas)
+#endif
+  for (COwnerArea* area : m_OwnerAreaArray)
+    PrefetchForRead(&area->GetUsedConvoyEfficiency());
+  for (COwnerArea* area : m_OwnerAreaArray)
     area->ResetUsedConvoyEfficiency(m_Tag.GetIndex());
   UpdateTriggeredModifiers();
   RecalcGlobalModifier();

@@ -112,7 +112,7 @@ void CCountry::ManageSupplyConvoys()
   remaining.clear();
 
   if (state->GetGamePlaySettings().GetMode() < 1)
-    for (COwnerArea* area : m_OwnerAreas)
+    for (COwnerArea* area : m_OwnerAreaArray)
     {
       if (area == capitalArea || area->GetProvinceCount() == 0 || area->GetSupplyNode().portId == 0 ||
           !area->GetSupplyNode().harbour)

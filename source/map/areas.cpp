@@ -371,7 +371,7 @@ void COwnerArea::ClearAllAreas()
   ForEachCountry(
       [](CCountry& country)
       {
-        areas.RemoveFirstEntries(country.GetOwnerAreas());
+        country.RemoveOwnerAreas(areas);
         for (CTheatre* theatre : country.GetAIStrategy().GetTheatres())
           areas.RemoveFirstEntries(theatre->GetAreas());
         if (country.HasAI())
@@ -757,8 +757,7 @@ bool COwnerArea::SMapTables::Update(const std::vector<int32_t>& loose)
       }
       continue;
     }
-    CList<COwnerArea*>& live = countries[index]->GetOwnerAreas();
-    for (COwnerArea* gone : live)
+    for (COwnerArea* gone : countries[index]->GetOwnerAreas())
     {
       for (CProvince* province : gone->m_Provinces)
         moved.push_back(province->GetId());
@@ -766,7 +765,7 @@ bool COwnerArea::SMapTables::Update(const std::vector<int32_t>& loose)
       gone->m_Forgotten = true;
       delete gone;
     }
-    live.RemoveAll();
+    countries[index]->ForgetOwnerAreas();
   }
   for (const int32_t id : moved)
     provinces[static_cast<size_t>(id)]->SetOwnerArea(CNullOwnerArea::GetInstance());

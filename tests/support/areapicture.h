@@ -85,6 +85,11 @@ inline std::string DescribeAreas()
   {
     const CCountry& country = *countries.GetCountry(index);
     const std::string tag = country.GetCountryTag().GetTag();
+    std::vector<COwnerArea*> listed;
+    for (COwnerArea* area : country.GetOwnerAreas())
+      listed.push_back(area);
+    if (listed != country.GetOwnerAreaArray())
+      faults.push_back("fault: the area array of " + tag + " is not its list");
     for (const COwnerArea* area : country.GetOwnerAreas())
     {
       if (names.count(area) != 0)
