@@ -149,10 +149,20 @@ void ForEachProvinceEconomy(CProvince* const* provinces, size_t count, Step&& st
 class CTalliedUnits
 {
 public:
-  explicit CTalliedUnits(const std::vector<CProvince*>& provinces) : m_Provinces(provinces)
+  // With the map's list of the provinces that may hold units of their own (null: any may), those provinces' lists
+  // are asked for by how many such provinces lie ahead rather than by how many provinces: stretches of empty
+  // provinces pass in a moment, far quicker than a node comes in.
+  CTalliedUnits(const std::vector<CProvince*>& provinces, const std::vector<uint64_t>* occupied)
+      : m_Provinces(provinces), m_ByOccupied(occupied != nullptr)
   {
     m_Units.clear();
     m_Ends.resize(provinces.size());
+    m_Occupied.clear();
+    if (occupied != nullptr)
+      for (size_t word = 0; word < occupied->size(); ++word)
+        for (uint64_t bits = (*occupied)[word]; bits != 0; bits &= bits - 1)
+          if (const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits)); at < provinces.size())
+            m_Occupied.push_back(static_cast<uint32_t>(at));
   }
 
   // Lists every province before `end`.
@@ -167,21 +177,23 @@ public:
       if (CProvince* ahead = Ahead(11))
         for (const CUnitBaseProvince* base : {&ahead->GetAirBase(), &ahead->GetNavalBase()})
           PrefetchForRead(&base->GetUnits());
-      // Each list's first three nodes, one a stage: most provinces hold no more.
-      if (CProvince* ahead = Ahead(6))
-        ForEachList(*ahead, [](const CList<CUnit*>& units) { PrefetchForRead(units.GetHead()); });
-      if (CProvince* ahead = Ahead(4))
-        ForEachList(*ahead, [](const CList<CUnit*>& units)
-        {
-          if (const auto* node = units.GetHead())
-            PrefetchForRead(node->next);
-        });
-      if (CProvince* ahead = Ahead(2))
-        ForEachList(*ahead, [](const CList<CUnit*>& units)
-        {
-          if (const auto* node = units.GetHead(); node != nullptr && node->next != nullptr)
-            PrefetchForRead(node->next->next);
-        });
+      if (m_ByOccupied)
+      {
+        AskOccupied();
+        ForEachBaseList(Ahead(6), [](const CList<CUnit*>& units) { PrefetchForRead(units.GetHead()); });
+        ForEachBaseList(Ahead(4), AskSecondNode);
+        ForEachBaseList(Ahead(2), AskThirdNode);
+      }
+      else
+      {
+        // Each list's first three nodes, one a stage: most provinces hold no more.
+        if (CProvince* ahead = Ahead(6))
+          ForEachList(*ahead, [](const CList<CUnit*>& units) { PrefetchForRead(units.GetHead()); });
+        if (CProvince* ahead = Ahead(4))
+          ForEachList(*ahead, AskSecondNode);
+        if (CProvince* ahead = Ahead(2))
+          ForEachList(*ahead, AskThirdNode);
+      }
       if (CProvince* province = m_Provinces[m_Listed])
         ForEachList(*province, [this](const CList<CUnit*>& units)
         {
@@ -207,16 +219,77 @@ private:
     step(province.GetAirBase().GetUnits());
     step(province.GetNavalBase().GetUnits());
   }
+  template <typename Step> static void ForEachBaseList(CProvince* province, Step&& step)
+  {
+    if (province == nullptr)
+      return;
+    step(province->GetAirBase().GetUnits());
+    step(province->GetNavalBase().GetUnits());
+  }
+  static void AskSecondNode(const CList<CUnit*>& units)
+  {
+    if (const auto* node = units.GetHead())
+      PrefetchForRead(node->next);
+  }
+  static void AskThirdNode(const CList<CUnit*>& units)
+  {
+    if (const auto* node = units.GetHead(); node != nullptr && node->next != nullptr)
+      PrefetchForRead(node->next->next);
+  }
+  // The own lists of the provinces that may hold units, by their places among those from the one being listed on:
+  // the list's line, then its first three nodes, one a stage, each stage once for each province.
+  void AskOccupied()
+  {
+    while (m_Passed < m_Occupied.size() && m_Occupied[m_Passed] < m_Listed)
+      ++m_Passed;
+    const size_t size = m_Occupied.size();
+    const auto at = [this](size_t place) -> CProvince* { return m_Provinces[m_Occupied[place]]; };
+    // The tally of a province with units reads its supplier beside the convoys and adds to its pool and to the
+    // supplier's.
+    for (const size_t last = std::min(m_Passed + OCCUPIED_LINE, size); m_AskedLine < last; ++m_AskedLine)
+      if (const CProvince* province = at(m_AskedLine))
+      {
+        PrefetchForRead(&province->GetUnits());
+        PrefetchForRead(&province->GetConvoys());
+        PrefetchForWrite(&province->GetPool());
+      }
+    for (const size_t last = std::min(m_Passed + OCCUPIED_HEAD, size); m_AskedHead < last; ++m_AskedHead)
+      if (const CProvince* province = at(m_AskedHead))
+      {
+        PrefetchForRead(province->GetUnits().GetHead());
+        if (const size_t supplier = static_cast<size_t>(province->GetSupplierProvince()); supplier > 0 && supplier < m_Provinces.size())
+          if (const CProvince* pool = m_Provinces[supplier])
+            PrefetchForWrite(&pool->GetPool());
+      }
+    for (const size_t last = std::min(m_Passed + OCCUPIED_SECOND, size); m_AskedSecond < last; ++m_AskedSecond)
+      if (const CProvince* province = at(m_AskedSecond))
+        AskSecondNode(province->GetUnits());
+    for (const size_t last = std::min(m_Passed + OCCUPIED_THIRD, size); m_AskedThird < last; ++m_AskedThird)
+      if (const CProvince* province = at(m_AskedThird))
+        AskThirdNode(province->GetUnits());
+  }
 
+  static constexpr size_t OCCUPIED_LINE = 16;
+  static constexpr size_t OCCUPIED_HEAD = 8;
+  static constexpr size_t OCCUPIED_SECOND = 4;
+  static constexpr size_t OCCUPIED_THIRD = 2;
   const std::vector<CProvince*>& m_Provinces;
+  const bool m_ByOccupied;
   size_t m_Listed = 0;
+  size_t m_Passed = 0;
+  size_t m_AskedLine = 0;
+  size_t m_AskedHead = 0;
+  size_t m_AskedSecond = 0;
+  size_t m_AskedThird = 0;
   // Kept from day to day: the day allocates nothing.
   static thread_local std::vector<const CUnit*> m_Units;
   static thread_local std::vector<size_t> m_Ends;
+  static thread_local std::vector<uint32_t> m_Occupied;
 };
 
 thread_local std::vector<const CUnit*> CTalliedUnits::m_Units;
 thread_local std::vector<size_t> CTalliedUnits::m_Ends;
+thread_local std::vector<uint32_t> CTalliedUnits::m_Occupied;
 } // namespace
 
 void ShareOutTheDaysWorkers(const CGameState& state)
@@ -561,10 +634,12 @@ void CGameState::DailyUpdate()
     // into one array in the tally's order; the tally then asks for each unit's lines a few units ahead, in stages,
     // each from addresses an earlier stage brought in. The calls and their order are those of the plain loop.
     const size_t provinceCount = m_Provinces.size();
-    CTalliedUnits tallied(m_Provinces);
-    constexpr size_t TALLY_LISTED_AHEAD = 8;
-    constexpr size_t TALLY_UNIT_FAR = 24;
-    constexpr size_t TALLY_UNIT_NEAR = 10;
+    const CMap* map = GetMap();
+    CTalliedUnits tallied(m_Provinces, map != nullptr ? map->GetFollowUpIds(m_Provinces) : nullptr);
+    // The listing runs far enough ahead that the unit stages find as many units listed as they ask ahead.
+    constexpr size_t TALLY_LISTED_AHEAD = 16;
+    constexpr size_t TALLY_UNIT_FAR = 32;
+    constexpr size_t TALLY_UNIT_NEAR = 12;
     size_t far = 0;
     size_t near = 0;
     for (size_t index = 0; index < provinceCount; ++index)
