@@ -87,10 +87,11 @@ private:
   CFixedPoint m_Humidity;
   CFixedPoint m_Pressure;
   CFixedPoint m_WindSpeed;
-  CFixedPoint m_Temperature;
   CFixedPoint m_Precipitation;
+  // A moving army's step reads the last three: kept together, on one line of the province that holds them.
   CFixedPoint m_Mud;
   CFixedPoint m_Frozen;
+  CFixedPoint m_Temperature;
   CFixedPoint m_CloudCoverage;
   bool m_Land = false;
   CFixedPoint m_TerrainHumidity;
