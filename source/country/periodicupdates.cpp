@@ -246,7 +246,8 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
           }
           if (awake && location != nullptr)
             AskAhead(location);
-          if (location != nullptr && !passes(key))
+          // An awake unit is mostly on the move: its arrival check reads the province it steps into, not these.
+          else if (location != nullptr && !passes(key))
           {
             AskAhead(&location->GetCombats());
             AskAhead(location->GetControllerTag());
