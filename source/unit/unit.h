@@ -460,6 +460,10 @@ private:
   bool m_Displaced = false;
   bool m_StrategicReserve = false;
   bool m_Missile = false;
+  // Asked of every unit without an order in its hour: in the bytes the flags above leave before the next member.
+  bool m_Waiting = false;
+  bool m_Pooled = false;
+  bool m_Moving = false;
   std::vector<std::unique_ptr<CTimedModifier>> m_TimedModifiers;
   CUnit* m_Parent = nullptr;
   CUnit* m_Transport = nullptr;
@@ -771,9 +775,6 @@ public:
   int32_t GetDailyStepCount() const { return m_DailySteps; }
 
 private:
-  bool m_Waiting = false;
-  bool m_Pooled = false;
-  bool m_Moving = false;
   CInGameIdler* m_Display = nullptr;
   CProvince* m_UnreachableTarget = nullptr;
   CTorDate m_UnreachableDate;
