@@ -257,8 +257,11 @@ void CCountry::DailyUpdate()
     KESTREL_ASSERT(std::is_sorted(entries.begin(), entries.end(), [](const auto& a, const auto& b)
                                   { return a->GetDate() < b->GetDate(); }));
 #endif
-    const auto first = std::upper_bound(entries.begin(), entries.end(), yesterday, [](const CTorDate& date, const auto& entry)
-                                        { return date < entry->GetDate(); });
+    // Most histories end before the game's start: the last entry alone says so, without the search's reads.
+    const auto first = entries.empty() || !(yesterday < entries.back()->GetDate())
+                           ? entries.end()
+                           : std::upper_bound(entries.begin(), entries.end(), yesterday,
+                                              [](const CTorDate& date, const auto& entry) { return date < entry->GetDate(); });
     for (size_t index = static_cast<size_t>(first - entries.begin());
          index < entries.size() && entries[index]->GetDate() <= today; ++index)
     {

@@ -38,6 +38,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -405,6 +406,41 @@ TEST_F(DailyUpdateTest, TheDayAppliesTheFlagChangesOfItsLast24HoursAndNoOthers)
   for (const SCase& test : cases)
     EXPECT_EQ(country.GetFlags().IsFlagSet(CString(test.flag)), test.expected) << test.flag;
   EXPECT_TRUE(country.GetTakenDecisions().empty());
+  country.Reset();
+}
+
+// However the history ends: one whose newest entry is a day old or older applies nothing, one whose newest entry is
+// younger applies that entry and none of the older ones.
+TEST_F(DailyUpdateTest, TheDaysFlagChangesAreFoundWhereverTheHistoryEnds)
+{
+  CCountry& country = Country(AAA);
+  const int32_t now = State().GetCurrentDate().GetHours();
+  struct SCase
+  {
+    const char* name;
+    int32_t newestHoursAgo;
+    bool expected;
+  };
+  const SCase cases[] = {
+      {"ended_two_days_ago", 48, false},
+      {"ended_a_day_ago", 24, false},
+      {"ended_within_the_day", 23, true},
+      {"ended_now", 0, true},
+  };
+  for (const SCase& test : cases)
+  {
+    country.Reset();
+    for (const auto& [flag, hoursAgo] : {std::pair<const char*, int32_t>{"older", 72}, {test.name, test.newestHoursAgo}})
+    {
+      auto change = std::make_unique<CAddCountryFlagChange>(&country);
+      change->SetName(CString(flag));
+      change->SetDate(CTorDate::FromHours(now - hoursAgo));
+      country.GetHistory().AddEntry(std::move(change));
+    }
+    country.DailyUpdate();
+    EXPECT_EQ(country.GetFlags().IsFlagSet(CString(test.name)), test.expected) << test.name;
+    EXPECT_FALSE(country.GetFlags().IsFlagSet(CString("older"))) << test.name;
+  }
   country.Reset();
 }
 
