@@ -476,29 +476,35 @@ void CGameState::HourlyUpdate()
       const size_t count = m_Provinces.size();
       CProvince* const* provinces = m_Provinces.data();
       const size_t words = work->size();
-      // The provinces visited lie far apart: those of the word after next, as it stands when the walk enters this
-      // one, are asked for first (a bit set meanwhile is only not asked for); a word's visits are few and short,
-      // and one word ahead was too near for the line to come.
-      const auto askWord = [&](size_t word)
+      // The provinces visited lie far apart: a cursor of its own runs FOLLOW_AHEAD visits ahead and asks for one
+      // province a visit, from the words as they stand when it reaches them (a bit set or cleared meanwhile only
+      // misses or wastes an ask). Asking for a whole word's provinces at once overran the lines a core can wait on.
+      constexpr size_t FOLLOW_AHEAD = 16;
+      size_t aheadWord = 0;
+      uint64_t aheadBits = words > 0 ? (*work)[0] : 0;
+      const auto askNext = [&]
       {
-        for (uint64_t bits = (*work)[word]; bits != 0; bits &= bits - 1)
+        while (aheadBits == 0)
         {
-          const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
-          if (at < count && provinces[at] != nullptr)
-            provinces[at]->PrefetchFollowUp();
+          if (aheadWord + 1 >= words)
+            return;
+          aheadBits = (*work)[++aheadWord];
         }
+        const size_t at = aheadWord * 64 + static_cast<size_t>(std::countr_zero(aheadBits));
+        aheadBits &= aheadBits - 1;
+        if (at < count && provinces[at] != nullptr)
+          provinces[at]->PrefetchFollowUp();
       };
-      for (size_t word = 0; word < 2 && word < words; ++word)
-        askWord(word);
+      for (size_t asked = 0; asked < FOLLOW_AHEAD; ++asked)
+        askNext();
       for (size_t word = 0; word < words; ++word)
       {
-        if (word + 2 < words)
-          askWord(word + 2);
         for (uint64_t bits = (*work)[word]; bits != 0;)
         {
           const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
           if (at >= count)
             break;
+          askNext();
           if (CProvince* province = provinces[at])
             province->HourlyFollowUp();
           const size_t next = at % 64 + 1;

@@ -62,7 +62,7 @@ void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const st
   // An entry reads members on lines far apart in every province, and through them the modifier's values: asked
   // for in stages, each from lines an earlier stage brought in. A member without a reference to it is reached
   // through one on its line: the naval base's flag lies beside the units, the supplier beside the convoys, the
-  // port beside the regions.
+  // port beside the handover tag.
   CProvince* const* list = provinces.data();
   constexpr size_t FAR = 16;
   constexpr size_t MIDDLE = 8;
@@ -74,7 +74,7 @@ void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const st
       PrefetchForRead(&ahead);
       PrefetchForRead(&ahead.GetUnits());
       PrefetchForRead(&ahead.GetConvoys());
-      PrefetchForRead(&ahead.GetRegions());
+      PrefetchForRead(&ahead.GetHandoverTag());
       const char* modifier = reinterpret_cast<const char*>(&ahead.GetProvinceModifier());
       PrefetchLinesForRead(modifier + sizeof(CFlexibleModifier), modifier + sizeof(CModifier) - 1);
     }
