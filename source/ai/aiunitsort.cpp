@@ -295,6 +295,11 @@ void CAIUnit::SortUnits()
   std::array<SUnitAIRecord*, RECORD_AHEAD> recordsAhead{};
   // Whether each of those units is the agent's: nothing in the walk moves a unit between agents.
   std::array<bool, RECORD_AHEAD> ownAhead{};
+  // An own division's position (where the AI sees it heading, else where it stands), found two units on so that its
+  // province and area come before the count of divisions abroad reads them; a stop of the division's support attack
+  // at its own step moves its heading, and then it is found again.
+  std::array<const CProvince*, RECORD_AHEAD> positionAhead{};
+  std::array<bool, RECORD_AHEAD> positionFound{};
   // Only a fleet's loading mark and the agent's own divisions' marks are read: no air group's record, and no
   // record of another agent's army, is looked up.
   const auto findAhead = [&](size_t at)
@@ -336,13 +341,30 @@ void CAIUnit::SortUnits()
     // agent's own units, which the walk reads past the first questions. Most units of a country with several
     // agents are another's, and their lines would only queue before those the walk waits for.
     if (index + 2 < units.size())
+    {
+      positionFound[(index + 2) % RECORD_AHEAD] = false;
       if (const CUnit& next = *units[index + 2]; !next.IsAir() && ownAhead[(index + 2) % RECORD_AHEAD])
       {
         for (const std::unique_ptr<CSubUnit>& subUnit : next.GetSubUnits())
           PrefetchSubUnitLines(*subUnit);
         if (const CProvince* at = next.GetLocation())
           PrefetchLinesForRead(at, reinterpret_cast<const char*>(at) + 2 * 64 - 1);
+        if (next.IsArmy() && next.GetUnitKind() == CUnit::KIND_DIVISION)
+        {
+          const CProvince* position = m_AI->GetUnitDestination(&next);
+          if (position == nullptr)
+            position = next.GetLocation();
+          if (position != nullptr)
+            PrefetchLinesForRead(position, reinterpret_cast<const char*>(position) + 2 * 64 - 1);
+          positionAhead[(index + 2) % RECORD_AHEAD] = position;
+          positionFound[(index + 2) % RECORD_AHEAD] = true;
+        }
       }
+    }
+    if (index + 1 < units.size() && positionFound[(index + 1) % RECORD_AHEAD])
+      if (const CProvince* position = positionAhead[(index + 1) % RECORD_AHEAD])
+        if (const COwnerArea* area = position->GetOwnerArea())
+          PrefetchForRead(area);
     CUnit* unit = units[index];
     // Only fleets are marked as loading.
     if (unit->IsNavy() && found != nullptr)
@@ -372,7 +394,10 @@ void CAIUnit::SortUnits()
     if (army == nullptr)
       continue;
     if (army->GetOrderType() == KEYWORD_SUPPORT_ATTACK && !HasEngagedEnemy(*army, true))
+    {
       m_AI->StopUnit(army);
+      positionFound[index % RECORD_AHEAD] = false;
+    }
     m_Armies.Append(army);
     armyHQs += army->GetUnitKind() == CUnit::KIND_ARMY ? 1 : 0;
     divisionCount += army->GetUnitKind() == CUnit::KIND_DIVISION ? 1 : 0;
@@ -430,9 +455,13 @@ void CAIUnit::SortUnits()
     m_Divisions.Append(army);
 
     // Divisions abroad: heading for allied ground of the capital's group of areas.
-    const CProvince* dest = m_AI->GetUnitDestination(army);
-    if (dest == nullptr)
-      dest = location;
+    const CProvince* dest = positionFound[index % RECORD_AHEAD] ? positionAhead[index % RECORD_AHEAD] : nullptr;
+    if (!positionFound[index % RECORD_AHEAD])
+    {
+      dest = m_AI->GetUnitDestination(army);
+      if (dest == nullptr)
+        dest = location;
+    }
     const COwnerArea* destArea = dest != nullptr ? dest->GetOwnerArea() : nullptr;
     if (!HasValidArea(dest) || capitalArea == nullptr || !capitalArea->IsValid() ||
         destArea->GetSupplierArea() == nullptr || capitalArea->GetSupplierArea() != destArea->GetSupplierArea())

@@ -427,3 +427,51 @@ TEST_F(AIUnitAttackTest, ADivisionDeletedAfterItsOrderIsForgottenAndItsMoveRefus
   TakeDueCommands(m_Game->GetSession());
   EXPECT_TRUE(log.Lines().empty());
 }
+
+// The units about to enter Dunmere (9) as Dunmere sees them: Eastgate's armies in its neighbours Eastgate (6) and
+// Greywall (8) whose next step is Dunmere, at war only. An army stepping elsewhere adds nothing, nor does a
+// neighbour emptied since it held one.
+TEST_F(AIUnitAttackTest, TheUnitsEnteringAProvinceAreTheNeighboursArmiesSteppingIntoIt)
+{
+  EmptyDunmere();
+  // The neighbours hold no armies but the test's: Greywall nothing else, Eastgate's port its fleet.
+  for (const char* letters : {"EGT", "DUN"})
+    for (CUnit* unit : CountryOf(letters).GetUnits())
+      if (unit->IsArmy() && (unit->GetLocation() == Province(6) || unit->GetLocation() == Province(8)))
+        unit->SetLocation(Province(3));
+  ASSERT_EQ(Province(8)->GetNumberOfUnits(), 0);
+  CAIUnit& agent = ArmyAgent(3);
+  SetWarBetween(Find("EGT"), Find("DUN"), true);
+  CUnit* fromGreywall = Division(1, 8);
+  CUnit* fromEastgate = Division(1, 6);
+  CUnit* elsewhere = Division(1, 6);
+  ASSERT_TRUE(fromGreywall->SetPath({9}, true));
+  ASSERT_TRUE(fromEastgate->SetPath({9}, true));
+  ASSERT_TRUE(elsewhere->SetPath({7}, true));
+  // As a set: the order is the neighbours' and then their lists'.
+  const auto entering = [&agent]
+  {
+    CList<CUnit*> found;
+    agent.FindEnemiesEntering(Province(9), found, Find("DUN"), true);
+    std::vector<const CUnit*> units;
+    for (const CUnit* unit : found)
+      units.push_back(unit);
+    std::sort(units.begin(), units.end());
+    return units;
+  };
+  const auto sorted = [](std::vector<const CUnit*> units)
+  {
+    std::sort(units.begin(), units.end());
+    return units;
+  };
+  EXPECT_EQ(entering(), sorted({fromGreywall, fromEastgate}));
+  fromGreywall->SetLocation(Province(7));
+  EXPECT_EQ(entering(), sorted({fromEastgate}));
+  fromEastgate->SetLocation(Province(7));
+  EXPECT_EQ(entering(), sorted({}));
+  elsewhere->SetLocation(Province(8));
+  ASSERT_TRUE(elsewhere->SetPath({9}, true));
+  EXPECT_EQ(entering(), sorted({elsewhere}));
+  SetWarBetween(Find("EGT"), Find("DUN"), false);
+  EXPECT_EQ(entering(), sorted({}));
+}

@@ -1,12 +1,13 @@
 // The theatre agent's unit sorting on the sample world: the line and the reserve by the front's state and the
 // divisions' condition, the reserve's size by the stance and the area, the fleets that may carry troops and the
-// carrier groups of the agent's fleets, and the stop of an idle support attack.
+// carrier groups of the agent's fleets, the stop of an idle support attack and the count of divisions abroad.
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
 #include "commands/unitcommands.h"
 #include "country/country.h"
 #include "kestrellib/net/sessiontesting.h"
+#include "map/areas.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "source/ai/landfixture.h"
@@ -322,4 +323,44 @@ TEST_F(AIUnitSortTest, AnIdleSupportAttackIsStopped)
   EXPECT_EQ(cancels, 1);
   EXPECT_EQ(divisions[0]->GetOrderType(), KEYWORD_NONE);
   EXPECT_EQ(divisions[1]->GetOrderType(), KEYWORD_MOVE_ORDER);
+}
+
+// The divisions abroad: those the AI sees heading for a partner's ground joined to the capital's areas (Dunmere,
+// Eastgate's subject here, fights beside it), the rest where they stand. Seven divisions, so that the walk reaches
+// most of them with their headings found ahead; each row gives every division's heading (0: none, where it stands
+// counts).
+TEST_F(AIUnitSortTest, DivisionsHeadingForAPartnersJoinedGroundCountAsAbroad)
+{
+  StartWar(Find("EGT"), Find("WMA"))->AddAttacker(Find("DUN"));
+  ASSERT_TRUE(CountryOf("EGT").IsAlliedOrCobelligerent(Find("DUN")));
+  CountryOf("DUN").SetOverlord(Find("EGT"));
+  CountryOf("DUN").SetPuppet(true);
+  COwnerArea::RebuildAlliedAreas();
+  COwnerArea::RebuildSupplierAreas();
+  CAIUnit& agent = ArmyAgent(3);
+  const std::vector<CUnit*> divisions = Divisions(7, 7);
+  ASSERT_NE(Province(9)->GetOwnerArea()->GetSupplierArea(), nullptr);
+  ASSERT_EQ(Province(9)->GetOwnerArea()->GetSupplierArea(), CountryOf("EGT").GetCapitalArea()->GetSupplierArea());
+  struct SRow
+  {
+    std::vector<int32_t> headings;
+    int32_t abroad;
+  };
+  const std::vector<SRow> rows = {
+      {{9, 0, 9, 9, 0, 0, 9}, 4}, {{0, 0, 0, 0, 0, 0, 0}, 0}, {{9, 9, 9, 9, 9, 9, 9}, 7},
+      {{0, 9, 0, 0, 0, 0, 0}, 1}, {{0, 0, 0, 0, 0, 9, 0}, 1}, {{9, 9, 0, 0, 0, 0, 8}, 2},
+  };
+  for (const SRow& row : rows)
+  {
+    for (size_t at = 0; at < divisions.size(); ++at)
+      AIOf(Find("EGT")).SetAIDestination(*divisions[at], row.headings[at]);
+    agent.SortUnits();
+    EXPECT_EQ(agent.GetDivisionsAbroad(), row.abroad) << ::testing::PrintToString(row.headings);
+  }
+  // Standing on the partner's ground with no heading counts too.
+  divisions[3]->SetLocation(Province(9));
+  for (CUnit* division : divisions)
+    AIOf(Find("EGT")).SetAIDestination(*division, 0);
+  agent.SortUnits();
+  EXPECT_EQ(agent.GetDivisionsAbroad(), 1);
 }
