@@ -156,10 +156,13 @@ CProvince* CAIUnit::ChooseSubHQLocation(const CUnit& headquarters) const
     if (std::find(candidates.begin(), candidates.end(), province) == candidates.end())
       candidates.push_back(province);
   };
-  // The children lie apart and each is read at once: their first lines (id, order, kind and place) are asked for
-  // in one walk over the list before the walk that reads them.
+  // The children lie apart and each is read at once: their first lines (id, kind and place, and the order's pointer
+  // a line on, beside the start date) are asked for in one walk over the list before the walk that reads them.
   for (const CUnit* child : headquarters.GetChildren())
+  {
     PrefetchLinesForRead(child, &child->GetOwner());
+    PrefetchForRead(&child->GetStartDate());
+  }
   for (const CUnit* child : headquarters.GetChildren())
   {
     if (!child->IsArmy())
