@@ -24,7 +24,8 @@ CFixedPoint CCountry::UpdateBlockadedPortShare()
         [](const CProvince& ahead)
         {
           PrefetchForRead(&ahead.GetOwner());
-          PrefetchForRead(&ahead.GetRegions());
+          // The port lies beside the handover tag.
+          PrefetchForRead(&ahead.GetHandoverTag());
         },
         [](const CProvince&) {},
         [&](const CProvince& province)
