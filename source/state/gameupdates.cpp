@@ -657,7 +657,8 @@ void CGameState::DailyUpdate()
         const CUnit& unit = tallied[far];
         PrefetchLinesForRead(&unit.GetPath(), &unit.GetStartDate());
         PrefetchLinesForRead(reinterpret_cast<const char*>(&unit.GetOwner()) - 10, &unit.GetOwner());
-        PrefetchForRead(&unit.GetChildren());
+        // The parent's pointer, which the leader's factor reads, follows the timed modifiers.
+        PrefetchForRead(&unit.GetTimedModifiers() + 1);
         PrefetchLinesForRead(&unit.GetSubUnits(), &unit.GetPlan());
       }
       // What those lines point to: the order and the kept needs. The parents the leader's factor reads are shared
