@@ -884,9 +884,8 @@ void CCountry::DeleteUnitTree(CUnit* unit)
 namespace
 {
 // A reset deletes every unit from the head of the list, each unit and its sub-units apart in memory and cold: the
-// unit three on and the sub-units of the next are asked for before their deletion reads them. Inlined by force, as
-// the compiler drops the calls of a function that only asks for lines.
-[[gnu::always_inline]] inline void AskForUnitsAhead(const CList<CUnit*>& units)
+// unit three on and the sub-units of the next are asked for before their deletion reads them.
+void AskForUnitsAhead(const CList<CUnit*>& units)
 {
   const CList<CUnit*>::Node* next = units.GetHead()->next;
   if (next == nullptr)

@@ -9,9 +9,8 @@
 #include "state/gamestate.h"
 
 // With flags, a relation is asked for only where the walker's row of relation flags holds one of them: the walks
-// that read only such statuses. Inlined by force: the compiler takes a function that only asks for lines for one
-// without effects and drops its calls.
-[[gnu::always_inline]] inline void PrefetchPartnersAhead(const CCountry& walker, const CGameState& state, int32_t index, int32_t relationLines = 1,
+// that read only such statuses.
+inline void PrefetchPartnersAhead(const CCountry& walker, const CGameState& state, int32_t index, int32_t relationLines = 1,
                                   uint8_t flags = 0)
 {
   constexpr int32_t COUNTRY_DISTANCE = 16;

@@ -445,10 +445,8 @@ std::vector<CUnit*> WalkedUnits(const CCountry& country, bool lentFirst, TAccept
 }
 
 // The walk over the units' sub-units asks for what it reads in stages ahead of the unit at `at`: the sub-unit
-// arrays, the sub-units, then what `parts` names of each sub-unit. Inlined by force: the compiler takes a function
-// that only asks for lines for one without effects and drops its calls.
-template <typename TUnits, typename TParts>
-[[gnu::always_inline]] inline void PrefetchSubUnitsAhead(const TUnits& walked, size_t at, TParts parts)
+// arrays, the sub-units, then what `parts` names of each sub-unit.
+template <typename TUnits, typename TParts> void PrefetchSubUnitsAhead(const TUnits& walked, size_t at, TParts parts)
 {
   if (at + 8 < walked.size())
     PrefetchForRead(&walked[at + 8]->GetSubUnits());

@@ -328,9 +328,8 @@ std::unique_ptr<CAreaBorder> TakeBorder()
 }
 
 // The areas lie apart in memory, each with blocks of its own that its deletion frees: the area four on and the
-// first blocks of the one two on are asked for before the walk over them reaches them. Inlined by force, as the
-// compiler drops the calls of a function that only asks for lines.
-[[gnu::always_inline]] inline void AskForDoomedAhead(const std::vector<COwnerArea*>& doomed, size_t at)
+// first blocks of the one two on are asked for before the walk over them reaches them.
+void AskForDoomedAhead(const std::vector<COwnerArea*>& doomed, size_t at)
 {
   constexpr size_t FAR = 4;
   constexpr size_t NEAR = 2;
