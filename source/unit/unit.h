@@ -468,7 +468,13 @@ private:
   CUnit* m_Parent = nullptr;
   CUnit* m_Transport = nullptr;
   CUnitBase* m_Base = nullptr;
-  CCountryTag m_Lender;
+
+protected:
+  // An army's (CArmy's accessors), on the line the agents' walks read for the chain of command; 0 for none.
+  int32_t m_StagingProvince = 0;
+  int32_t m_TargetProvince = 0;
+
+private:
   CUnitCombatState m_CombatState;
   // The step last looked at, kept for the hours it takes; not saved, as it is made again from the path.
   mutable SStepAhead m_Ahead;
@@ -483,11 +489,13 @@ private:
   uint64_t m_HourlyOrder = 0;
   CProvince* m_PreviousLocation = nullptr;
   std::vector<std::unique_ptr<CSubUnit>> m_SubUnitList;
+  // The leader's number under CLeader::ID_TYPE; 0 for none.
+  uint32_t m_LeaderNumber = 0;
   // Machine-local answers, never saved.
   mutable bool m_TraitChainHolds = true;
   mutable uint64_t m_TraitChainKey = 0;
-  // The leader's number under CLeader::ID_TYPE; 0 for none.
-  uint32_t m_LeaderNumber = 0;
+  // With the sub-units' list, which the walks that ask for the controlling country read too.
+  CCountryTag m_Lender;
   // Asked each hour by the speed and the needs: kept while no registry change can change what it finds.
   TIdLookup<CLeader> m_LeaderLookup;
   std::unique_ptr<CSubUnitDefinition> m_Aggregate;
@@ -1035,10 +1043,6 @@ public:
   void SetStagingProvince(int32_t id) { m_StagingProvince = id; }
   int32_t GetTargetProvince() const { return m_TargetProvince; }
   void SetTargetProvince(int32_t id) { m_TargetProvince = id; }
-
-private:
-  int32_t m_StagingProvince = 0;
-  int32_t m_TargetProvince = 0;
 };
 
 // A fleet: its ships, the units it carries and how long it has been at sea.
