@@ -27,6 +27,7 @@
 #include "log/logcategories.h"
 #include "map/areas.h"
 #include "modifier/modifierdefinition.h"
+#include "modifier/modifierlines.h"
 #include "nuclear/nuclearforces.h"
 #include "politics/alignment.h"
 #include "politics/faction.h"
@@ -106,14 +107,26 @@ void CCountry::SpreadMarketDemand()
     sum += market.GetMarketShare(m_Tag.GetIndex(), goods).GetRaw();
   const CFixedPoint share =
       goodsCount > 1 ? CFixedPoint::FromSaturatedRaw(sum / (goodsCount - 1)) : CFixedPoint();
-  // Each economy's development index lies in its first lines: they are asked for ahead of the walk.
+  // Each economy's development index lies in its first lines, and its infrastructure in the province's
+  // modifier: they are asked for ahead of the walk, the modifier's slots once their array is known.
   const auto economyLines = [](const CProvince& ahead)
+  {
+    PrefetchProvinceLines(ahead);
+    PrefetchModifierSlots(ahead.GetProvinceModifier());
+  };
+  const auto infrastructure = [](const CProvince& ahead)
   {
     const char* economy = reinterpret_cast<const char*>(&ahead.GetProvinceEconomy());
     for (size_t line = 0; line < 4; ++line)
       PrefetchForRead(economy + 64 * line);
+    const CModifier& modifier = ahead.GetProvinceModifier();
+    if (modifier.GetSlotCount() > MODIFIER_GLOBAL_INFRASTRUCTURE)
+      for (const ModifierType slot :
+           {MODIFIER_INFRASTRUCTURE, MODIFIER_LOCAL_INFRASTRUCTURE, MODIFIER_GLOBAL_INFRASTRUCTURE})
+        PrefetchForRead(&modifier.GetEntry(slot));
   };
   ForEachListedProvince(*CCurrentGameState::GetInstance(), m_ControlledProvinces.GetIds(), economyLines,
+                        infrastructure,
                         [share](CProvince& province) { province.GetProvinceEconomy().UpdateDVI(CFixedPoint(), share); });
 }
 
@@ -349,7 +362,11 @@ void CCountry::DailyUpdate()
     for (size_t index = 0; index < units.size(); ++index)
     {
       if (index + 8 < units.size())
+      {
         PrefetchLines(units[index + 8], 18);
+        // Where the modifier sum's slots begin, past those lines: the look-ahead below reads it.
+        PrefetchModifierSlots(units[index + 8]->GetModifierSum());
+      }
       if (index + 6 < units.size())
         if (const CProvince* location = units[index + 6]->GetLocation())
         {

@@ -18,6 +18,7 @@
 #include "economy/construction.h"
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
+#include "modifier/modifierlines.h"
 #include "map/areas.h"
 #include "map/map.h"
 #include "map/neighbourtable.h"
@@ -112,7 +113,8 @@ public:
       PrefetchForRead(buildings);
       PrefetchForRead(buildings + 64);
       PrefetchForRead(buildings + 128);
-      PrefetchLines(&far->GetProvinceModifier(), 2);
+      // Only its fort level is read of the modifier: the lines where a slot's look-up begins.
+      PrefetchModifierSlots(far->GetProvinceModifier());
     }
     if (const CProvince* middle = Province(at + DISTANCES[1]))
     {
@@ -289,14 +291,15 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
           countBattle(battle, *battle->GetProvince());
     }
   };
-  // The roster's order; each unit's first lines are asked for a few units on, and its order (its type is asked
-  // of every unit) once they have come.
+  // The roster's order. A unit's step reads its kind, its order's type and its battles, all on its first lines:
+  // those lines alone are asked for, some units on, as the step is short.
   for (int32_t at = 0, count = m_UnitRoster.GetSize(); at < count; ++at)
   {
-    if (at + 8 < count)
-      PrefetchLines(m_UnitRoster.GetUnitAt(at + 8), 7);
-    if (at + 4 < count)
-      PrefetchForRead(m_UnitRoster.GetUnitAt(at + 4)->GetOrder());
+    if (at + 12 < count)
+    {
+      const CUnit* ahead = m_UnitRoster.GetUnitAt(at + 12);
+      PrefetchLinesForRead(ahead, &ahead->GetCombats());
+    }
     countUnit(m_UnitRoster.GetUnitAt(at));
   }
 

@@ -2,6 +2,7 @@
 // again once an area has more than it needs.
 #include "country/country.h"
 
+#include "core/prefetch.h"
 #include "economy/convoy.h"
 #include "map/areas.h"
 #include "province/province.h"
@@ -112,8 +113,20 @@ void CCountry::ManageSupplyConvoys()
   remaining.clear();
 
   if (state->GetGamePlaySettings().GetMode() < 1)
-    for (COwnerArea* area : m_OwnerAreaArray)
+    for (size_t at = 0; at < m_OwnerAreaArray.size(); ++at)
     {
+      // Each area's first lines (its supply node, its convoy lists, its province count), then its incoming
+      // convoys, are asked for a few areas on: the areas lie apart, and most need no convoy, so the walk is
+      // mostly these reads.
+      if (at + 4 < m_OwnerAreaArray.size())
+      {
+        const char* ahead = reinterpret_cast<const char*>(m_OwnerAreaArray[at + 4]);
+        PrefetchLinesForRead(ahead, ahead + 3 * 64 - 1);
+      }
+      if (at + 2 < m_OwnerAreaArray.size())
+        for (const CConvoy* convoy : m_OwnerAreaArray[at + 2]->GetIncomingConvoys())
+          PrefetchForRead(convoy);
+      COwnerArea* area = m_OwnerAreaArray[at];
       if (area == capitalArea || area->GetProvinceCount() == 0 || area->GetSupplyNode().portId == 0 ||
           !area->GetSupplyNode().harbour)
         continue;

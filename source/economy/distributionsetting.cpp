@@ -13,6 +13,7 @@
 #include "economy/goodspool.h"
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
+#include "modifier/modifierlines.h"
 #include "politics/minister.h"
 #include "politics/policy.h"
 #include "province/province.h"
@@ -197,7 +198,8 @@ template <typename TVisit> void ForEachUpkeepProvince(const CCountry& country, T
   const auto far = [](const CProvince& province)
   {
     PrefetchProvinceLines(province);
-    PrefetchLines(&province.GetProvinceModifier(), 2);
+    // Only slots of the modifier are read: the lines where their look-ups begin.
+    PrefetchModifierSlots(province.GetProvinceModifier());
     // The buildings' list lies apart from the lines above: near reads it.
     PrefetchForRead(&province.GetBuildings());
   };
@@ -445,18 +447,19 @@ std::vector<CUnit*> WalkedUnits(const CCountry& country, bool lentFirst, TAccept
 }
 
 // The walk over the units' sub-units asks for what it reads in stages ahead of the unit at `at`: the sub-unit
-// arrays, the sub-units, then what `parts` names of each sub-unit.
+// arrays, the sub-units, then what `parts` names of each sub-unit. A unit's step is short (a few sub-units
+// each), so each stage runs a few units before the next.
 template <typename TUnits, typename TParts> void PrefetchSubUnitsAhead(const TUnits& walked, size_t at, TParts parts)
 {
+  if (at + 16 < walked.size())
+    PrefetchForRead(&walked[at + 16]->GetSubUnits());
   if (at + 8 < walked.size())
-    PrefetchForRead(&walked[at + 8]->GetSubUnits());
+    PrefetchForRead(walked[at + 8]->GetSubUnits().data());
   if (at + 4 < walked.size())
-    PrefetchForRead(walked[at + 4]->GetSubUnits().data());
+    for (const std::unique_ptr<CSubUnit>& subUnit : walked[at + 4]->GetSubUnits())
+      PrefetchLines(subUnit.get(), 3);
   if (at + 2 < walked.size())
     for (const std::unique_ptr<CSubUnit>& subUnit : walked[at + 2]->GetSubUnits())
-      PrefetchLines(subUnit.get(), 3);
-  if (at + 1 < walked.size())
-    for (const std::unique_ptr<CSubUnit>& subUnit : walked[at + 1]->GetSubUnits())
       parts(*subUnit);
 }
 

@@ -384,6 +384,7 @@ void CFlexibleModifier::Merge(const CFlexibleModifier& other, bool subtract)
   if (other.IsEmpty())
     return;
   std::vector<std::unique_ptr<CFlexibleModifierEntry>> added;
+  added.reserve(other.m_Sums.size());
   for (const auto& [key, entry] : other.m_Sums)
   {
     CFlexibleModifierEntry* sum = FindSum(key);
@@ -404,13 +405,21 @@ void CFlexibleModifier::Merge(const CFlexibleModifier& other, bool subtract)
   }
   for (auto& entry : added)
   {
-    const CString key = entry->GetKey();
-    m_Sums[key] = std::move(entry);
+    // The key's copy goes into the node itself (every key added here is new to the totals).
+    CString key = entry->GetKey();
+    m_Sums.insert_or_assign(std::move(key), std::move(entry));
   }
 }
 
 void CFlexibleModifier::ExpireEntries()
 {
+  // Only a timed contribution starts or ends: without one the walk below changes nothing (and its look-ups by
+  // key text are a country's daily rebuild's dearest part).
+  bool timed = false;
+  for (const CFlexibleModifierEntry* contribution : m_Contributions)
+    timed = timed || contribution->IsTimed();
+  if (!timed)
+    return;
   ForgetMemo();
   std::vector<CFlexibleModifierEntry*> ended;
   for (CFlexibleModifierEntry* contribution : m_Contributions)
