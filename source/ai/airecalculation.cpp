@@ -216,11 +216,11 @@ void ScaleToMaximum(CCountryValueList& list, int32_t maximum)
   if (list.IsEmpty() || list.GetEntries().front()->GetValue() <= maximum)
     return;
   const Fixed ratio = Fixed(list.GetEntries().front()->GetValue()) / Fixed(maximum);
-  list.GetEntries().front()->SetValue(maximum);
+  list.SetValue(*list.GetEntries().front(), maximum);
   // Dividing by one ratio keeps the order, so the list needs no sorting again.
   for (size_t at = 1; at < list.GetEntries().size(); ++at)
   {
     CCountryValue& entry = *list.GetEntries()[at];
-    entry.SetValue((Fixed(entry.GetValue()) / ratio).GetRounded());
+    list.SetValue(entry, (Fixed(entry.GetValue()) / ratio).GetRounded());
   }
 }

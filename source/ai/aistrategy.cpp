@@ -34,6 +34,7 @@
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <cassert>
 #include <initializer_list>
 #include <tuple>
 #include <unordered_set>
@@ -266,8 +267,24 @@ CCountryValue* CCountryValueList::Find(const CCountryTag& tag) const
 
 int32_t CCountryValueList::GetValue(const CCountryTag& tag) const
 {
+  const int32_t index = tag.GetIndex();
+  if (index >= 0 && index < DENSE_INDEXES)
+  {
+    const auto at = static_cast<size_t>(index);
+    const int32_t value = at < m_Values.size() ? m_Values[at] : 0;
+    assert(value == (Find(tag) != nullptr ? Find(tag)->GetValue() : 0));
+    return value;
+  }
   const CCountryValue* entry = Find(tag);
   return entry != nullptr ? entry->GetValue() : 0;
+}
+
+void CCountryValueList::SetValue(CCountryValue& entry, int32_t value)
+{
+  entry.SetValue(value);
+  const int32_t index = entry.GetCountryTag().GetIndex();
+  if (index >= 0 && static_cast<size_t>(index) < m_Values.size() && m_ByIndex[static_cast<size_t>(index)] == &entry)
+    m_Values[static_cast<size_t>(index)] = value;
 }
 
 void CCountryValueList::Index(int32_t index, CCountryValue* entry)
@@ -280,8 +297,10 @@ void CCountryValueList::Index(int32_t index, CCountryValue* entry)
     if (entry == nullptr)
       return;
     m_ByIndex.resize(at + 1, nullptr);
+    m_Values.resize(at + 1, 0);
   }
   m_ByIndex[at] = entry;
+  m_Values[at] = entry != nullptr ? entry->GetValue() : 0;
 }
 
 void CCountryValueList::Insert(std::unique_ptr<CCountryValue> entry)
@@ -313,6 +332,7 @@ void CCountryValueList::Cap(int32_t cap)
 void CCountryValueList::Clear()
 {
   m_ByIndex.clear();
+  m_Values.clear();
   m_Entries.clear();
 }
 

@@ -43,6 +43,7 @@ public:
 
   const CCountryTag& GetCountryTag() const { return m_Tag; }
   int32_t GetValue() const { return m_Value; }
+  // A listed entry's value changes through its list (CCountryValueList::SetValue), which keeps it by index too.
   void SetValue(int32_t value) { m_Value = value; }
 
   // "id" (the letters), "value".
@@ -150,6 +151,8 @@ public:
   int32_t GetValue(const CCountryTag& tag) const;
   // In sorted position; the caller has made sure the country is not listed.
   void Insert(std::unique_ptr<CCountryValue> entry);
+  // A listed entry's new value, where it stands: the caller keeps the order.
+  void SetValue(CCountryValue& entry, int32_t value);
   std::unique_ptr<CCountryValue> Take(CCountryValue* entry);
   // Drops the lowest entries while more than cap are listed.
   void Cap(int32_t cap);
@@ -165,6 +168,9 @@ private:
   // list about one country after another, and a table of buckets and nodes sent each question to several places
   // in memory.
   std::vector<CCountryValue*> m_ByIndex;
+  // Each listed country's value beside it, 0 for none: GetValue, asked for every province's controller, reads one
+  // dense line instead of the entry the slot points to.
+  std::vector<int32_t> m_Values;
 };
 
 class CAIStrategy : public CPersistent

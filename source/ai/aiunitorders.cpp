@@ -20,6 +20,7 @@
 #include "types/idtypes.h"
 #include "unit/unitbase.h"
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 
@@ -157,30 +158,38 @@ void CTorAI::PostCommand(std::unique_ptr<CCommand> command) const { Post(std::mo
 
 namespace
 {
-// The province of the unit's AI destination, or without one the target of its order when that is active. Both
-// queries below ask it of units by the million a year: it is made once, where each of them finds it.
-inline CProvince* TargetProvinceOf(const CUnitIdTable<int32_t, false>& destinations, const CUnit& unit,
-                                   const COrder* order)
+// Only the null order is idle, and the unit keeps its order's type on its first line: the queries below, asked of
+// units by the million a year, read the order itself only for the target of an active one.
+inline bool IsActiveOrderType(const CUnit& unit)
+{
+  const int32_t type = unit.GetOrderType();
+  assert(unit.GetOrder() == nullptr ||
+         (unit.GetOrder()->GetType() == type && unit.GetOrder()->IsActive() == (type != KEYWORD_NONE)));
+  return type != KEYWORD_NONE;
+}
+
+// The province of the unit's AI destination, or without one the target of its order when that is active.
+inline CProvince* TargetProvinceOf(const CUnitIdTable<int32_t, false>& destinations, const CUnit& unit)
 {
   const CID& id = unit.GetId();
   if (const int32_t* found = destinations.Find(destinations.Key(id.GetType(), id.GetNumber()));
       found != nullptr && *found != 0)
     return FindProvince(*found);
-  return order != nullptr && order->IsActive() ? order->GetProvince() : nullptr;
+  const COrder* order = unit.GetOrder();
+  return order != nullptr && IsActiveOrderType(unit) ? order->GetProvince() : nullptr;
 }
 } // namespace
 
 CProvince* CTorAI::GetUnitTargetProvince(const CUnit* unit) const
 {
-  return unit != nullptr ? TargetProvinceOf(m_Destinations, *unit, unit->GetOrder()) : nullptr;
+  return unit != nullptr ? TargetProvinceOf(m_Destinations, *unit) : nullptr;
 }
 
 CProvince* CTorAI::GetUnitDestination(const CUnit* unit) const
 {
-  if (unit == nullptr)
+  if (unit == nullptr || unit->GetOrderType() == KEYWORD_SUPPORT_ATTACK)
     return nullptr;
-  const COrder* order = unit->GetOrder();
-  return order->GetType() == KEYWORD_SUPPORT_ATTACK ? nullptr : TargetProvinceOf(m_Destinations, *unit, order);
+  return TargetProvinceOf(m_Destinations, *unit);
 }
 
 bool CTorAI::IsUnitEngaged(const CUnit* unit) const
@@ -189,9 +198,8 @@ bool CTorAI::IsUnitEngaged(const CUnit* unit) const
     return false;
   if (GetAIDestination(*unit) > 0)
     return true;
-  const COrder* order = unit->GetOrder();
-  const int32_t type = order->GetType();
-  return type != KEYWORD_SUPPORT_ATTACK && type != KEYWORD_CARRIER_PROTECTION && order->IsActive();
+  const int32_t type = unit->GetOrderType();
+  return type != KEYWORD_SUPPORT_ATTACK && type != KEYWORD_CARRIER_PROTECTION && IsActiveOrderType(*unit);
 }
 
 CAIUnit* CTorAI::CreateUnitAI(CUnit* unit)

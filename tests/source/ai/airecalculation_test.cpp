@@ -255,9 +255,14 @@ TEST_F(AIRecalculationTest, ScalingCapsTheLargestValueAndDividesTheRestByTheSame
       list.Insert(std::make_unique<CCountryValue>(tags[at], c.values[at]));
     ScaleToMaximum(list, 400);
     std::vector<int32_t> scaled;
+    std::vector<int32_t> asked;
     for (const std::unique_ptr<CCountryValue>& entry : list.GetEntries())
+    {
       scaled.push_back(entry->GetValue());
+      asked.push_back(list.GetValue(entry->GetCountryTag()));
+    }
     EXPECT_EQ(scaled, c.scaled) << (c.values.empty() ? 0 : c.values.front());
+    EXPECT_EQ(asked, c.scaled) << "the look-up by country answers the scaled values";
   }
 }
 

@@ -191,6 +191,28 @@ TEST_F(AIUnitOrdersTest, TheQueriesAnswerFromTheDestinationAndTheUnitsOrder)
   EXPECT_FALSE(m_AI->IsUnitEngaged(nullptr));
 }
 
+// The queries tell an active order by the type the unit keeps, never asking the order: every type a unit can be
+// given, only the null order idle.
+TEST_F(AIUnitOrdersTest, EveryOrderTypeButTheNullOrderCountsAsActive)
+{
+  for (int32_t index = 0; index < ORDER_TYPE_COUNT; ++index)
+  {
+    const int32_t type = GetOrderTypeToken(index);
+    GiveOrder(*m_Division, type, type == KEYWORD_NONE ? nullptr : m_Capital);
+    m_AI->SetAIDestination(*m_Division, 0);
+    const COrder* order = m_Division->GetOrder();
+    ASSERT_NE(order, nullptr) << index;
+    const bool active = type != KEYWORD_NONE;
+    EXPECT_EQ(order->IsActive(), active) << index;
+    EXPECT_EQ(m_Division->GetOrderType(), order->GetType()) << index;
+    EXPECT_EQ(m_AI->GetUnitTargetProvince(m_Division), active ? order->GetProvince() : nullptr) << index;
+    EXPECT_EQ(m_AI->IsUnitEngaged(m_Division),
+              active && type != KEYWORD_SUPPORT_ATTACK && type != KEYWORD_CARRIER_PROTECTION)
+        << index;
+  }
+  GiveOrder(*m_Division, KEYWORD_NONE, nullptr);
+}
+
 namespace
 {
 // An agent that asks what its pass needs: the queries inside a real pass of the AI.
