@@ -548,9 +548,23 @@ bool CAIUnit::AttachToNearestHQ(const CList<CArmy*>& units, const CList<CArmy*>&
   };
   std::vector<SCandidate> facts;
   facts.reserve(static_cast<size_t>(candidates.GetSize()));
+  // The count reads the kind of every child, each apart: a candidate's children's kinds are asked for one
+  // candidate on, the list (far in the headquarters) two on.
+  std::vector<CArmy*> inOrder;
+  inOrder.reserve(static_cast<size_t>(candidates.GetSize()));
   for (CArmy* candidate : candidates)
+    inOrder.push_back(candidate);
+  for (size_t at = 0; at < inOrder.size(); ++at)
+  {
+    if (at + 2 < inOrder.size())
+      PrefetchForRead(&inOrder[at + 2]->GetChildren());
+    if (at + 1 < inOrder.size())
+      for (const CUnit* child : inOrder[at + 1]->GetChildren())
+        PrefetchForRead(&child->GetOwner());
+    CArmy* candidate = inOrder[at];
     facts.push_back({candidate, candidate->GetUnitKind(), candidate->GetLocation(), PositionOf(*m_AI, *candidate),
                      CommandReach(*candidate), pending(*candidate) + 1 + CountChildrenBelow(*candidate)});
+  }
   const auto countPending = [&facts](const CUnit* headquarters, int32_t change)
   {
     for (SCandidate& candidate : facts)

@@ -144,6 +144,15 @@ inline void AskForNeighbourHolders(const CProvince& province)
       PrefetchForRead(&controllers[static_cast<size_t>(id)]);
 }
 
+// The modifier values a post's garrison value reads: its forts and its industry.
+inline void AskForGarrisonModifiers(const CProvince& province)
+{
+  const CProvinceModifier& modifier = province.GetProvinceModifier();
+  for (const ModifierType slot : {MODIFIER_FORT_LEVEL, MODIFIER_COASTAL_FORT_LEVEL, MODIFIER_IC})
+    if (slot < modifier.GetSlotCount())
+      PrefetchForRead(&modifier.GetEntry(slot));
+}
+
 template <typename Test> bool AnyLandNeighbour(const CProvince* province, Test test)
 {
   bool found = false;

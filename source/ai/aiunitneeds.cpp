@@ -438,12 +438,17 @@ SAreaNeeds CAIUnit::CalcAreaNeeds(const COwnerArea* area, bool pactAware) const
           if (last - at > ROW_AHEAD && !(at + ROW_AHEAD)->valued)
             ai::AskForNeighbourRow(*(at + ROW_AHEAD)->province);
           if (last - at > HOLDERS_AHEAD && !(at + HOLDERS_AHEAD)->valued)
+          {
             ai::AskForNeighbourHolders(*(at + HOLDERS_AHEAD)->province);
-          // The next post's province lies apart: its first lines, which the value reads, are asked for now.
+            PrefetchForRead(&(at + HOLDERS_AHEAD)->province->GetProvinceModifier());
+          }
+          // The next post's province lies apart: its first lines, which the value reads, are asked for now, and
+          // the forts' and industry's values, which its modifier (asked for a post before) points to.
           if (at + 1 != last && !(at + 1)->valued)
           {
             const char* next = reinterpret_cast<const char*>((at + 1)->province);
             PrefetchLinesForRead(next, next + 6 * 64 - 1);
+            ai::AskForGarrisonModifiers(*(at + 1)->province);
           }
           at->value = GetProvinceGarrisonValue(at->province, false);
           at->valued = true;

@@ -329,13 +329,12 @@ void CAIUnit::SortUnits()
       const CUnit& ahead = *units[on];
       PrefetchForRead(ahead.GetOrder());
       PrefetchForRead(ahead.GetSubUnits().data());
-      // A fleet's transport capacity, an air group's range and capacity; an army's transport target, which its own
-      // members after the unit's hold.
+      // A fleet's transport capacity and whether it carries anyone (far in the unit), an air group's range and
+      // capacity. An army's transport target lies among the first lines, asked for above.
       if (ahead.IsNavy() || ahead.IsAir())
         ai::AskForAggregateStats(ahead);
-      else if (ahead.IsArmy())
-        PrefetchLinesForRead(reinterpret_cast<const char*>(&ahead) + sizeof(CUnit),
-                             reinterpret_cast<const char*>(&ahead) + sizeof(CArmy) - 1);
+      if (const CNavy* fleet = ahead.IsNavy() ? ahead.AsNavy() : nullptr)
+        PrefetchForRead(&fleet->GetTransportedUnits());
     }
     // A division's condition and a fleet's repair read every sub-unit, and a division's place its area: only of the
     // agent's own units, which the walk reads past the first questions. Most units of a country with several

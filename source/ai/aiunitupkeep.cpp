@@ -161,8 +161,8 @@ void CAIUnit::UpdateTargets()
         if (!recorded.Contains(province->GetId()) && !IsHeld(*province, province->GetController()))
           addOnce(province, std::round(GetProvinceProtectionValue(province)));
     }
-  // Side by side, in the list's order: each province's first lines and its neighbours' row asked for four on, the
-  // neighbours' controllers (the row come) two on.
+  // Side by side, in the list's order: each province's first lines, its modifier and its neighbours' row asked for
+  // four on, the neighbours' controllers (the row come) two on, the modifier's values read one on.
   const std::vector<CProvince*>& provinces = theatre->GetAllProvincesInOrder();
   for (size_t at = 0; at < provinces.size(); ++at)
   {
@@ -170,10 +170,13 @@ void CAIUnit::UpdateTargets()
     {
       const char* ahead = reinterpret_cast<const char*>(provinces[at + 4]);
       PrefetchLinesForRead(ahead, ahead + 6 * 64 - 1);
+      PrefetchForRead(&provinces[at + 4]->GetProvinceModifier());
       ai::AskForNeighbourRow(*provinces[at + 4]);
     }
     if (at + 2 < provinces.size())
       ai::AskForNeighbourHolders(*provinces[at + 2]);
+    if (at + 1 < provinces.size())
+      ai::AskForGarrisonModifiers(*provinces[at + 1]);
     CProvince* province = provinces[at];
     if (!recorded.Contains(province->GetId()))
       if (const float value = GetProvinceProtectionValue(province); value >= 0.1f)

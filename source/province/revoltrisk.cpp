@@ -181,9 +181,13 @@ void FillGarrisons(const CMap& map, SGarrisons& garrisons)
       const CSubUnitDefinition& type = unit->GetAggregateType();
       PrefetchLinesForRead(&type.GetAmphibious() + 1, &type.GetSprite());
     }
+    // A unit that suppresses is asked its strength through its table of virtual functions, on its first line.
     if (const CUnit* unit = ahead(i, 2); unit != nullptr && unit->GetAggregateType().GetSuppression() != CFixedPoint())
+    {
+      PrefetchForRead(unit);
       for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
         subUnit->PrefetchManpower();
+    }
     if (const CUnit* unit = ahead(i, 1); unit != nullptr && unit->GetAggregateType().GetSuppression() != CFixedPoint())
       for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
         subUnit->GetDefinition().PrefetchManpower();
