@@ -15,7 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +85,57 @@ inline std::string ReadFile(const fs::path& path)
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// How a process of the test's stands, for a failure's reader: how it ended, or each of its threads as the kernel holds
+// it (its state, where it waits, its system call with the stack and instruction pointers), which tell a program that
+// hangs from one that is held or only slow. An ended child is left for its parent to take.
+inline std::string DescribeProcess(pid_t process)
+{
+  siginfo_t ended{};
+  if (waitid(P_PID, static_cast<id_t>(process), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == process)
+    return (ended.si_code == CLD_EXITED ? "ended with status " : "ended by signal ") + std::to_string(ended.si_status);
+  const fs::path tasks = fs::path("/proc") / std::to_string(process) / "task";
+  std::vector<long> threads;
+  std::error_code error;
+  for (const fs::directory_entry& task : fs::directory_iterator(tasks, error))
+    threads.push_back(std::atol(task.path().filename().c_str()));
+  std::sort(threads.begin(), threads.end());
+  std::string text = threads.empty() ? "gone" : "running";
+  for (const long thread : threads)
+  {
+    const fs::path task = tasks / std::to_string(thread);
+    // The name stands in parentheses and may hold any character; the state follows them.
+    const std::string stat = ReadFile(task / "stat");
+    const size_t open = stat.find('(');
+    const size_t close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 2 >= stat.size())
+      continue;
+    std::string call = ReadFile(task / "syscall");
+    if (!call.empty() && call.back() == '\n')
+      call.pop_back();
+    text += "\n  thread " + std::to_string(thread) + " " + stat.substr(open, close + 1 - open) + ": state " +
+            stat[close + 2] + ", waits in " + ReadFile(task / "wchan") + ", system call " + call;
+  }
+  return text;
+}
+
+// The stack of the process's main thread as a debugger reads it, where one is installed: where a program that hangs
+// waits. Empty without a debugger.
+inline std::string MainThreadStack(pid_t process)
+{
+  const std::string command =
+      "command -v gdb >/dev/null && timeout 60 gdb -nx -batch -iex \"set print thread-events off\" -p " +
+      std::to_string(process) + " -ex bt 2>/dev/null";
+  std::string stack;
+  if (FILE* pipe = popen(command.c_str(), "r"))
+  {
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      stack.append(buffer, got);
+    pclose(pipe);
+  }
+  return stack;
+}
+
 inline bool SameImage(const SImage& a, const SImage& b) { return a.width == b.width && a.height == b.height && a.pixels == b.pixels; }
 
 struct SScreen
@@ -131,6 +184,20 @@ public:
       const std::string errors = ReadFile(m_Home / "stderr.txt");
       if (!errors.empty())
         std::cerr << "standard error of " << m_Name << ":\n" << errors << "\n";
+      if (m_Game > 0)
+      {
+        const std::string standing = DescribeProcess(m_Game);
+        std::cerr << "the program of " << m_Name << ": " << standing << "\n";
+        if (standing.starts_with("running"))
+          std::cerr << "the stack of its main thread:\n" << MainThreadStack(m_Game) << "\n";
+      }
+      // A program that ended or hid its window leaves the screen black, as one that never drew would.
+      if (m_Display != nullptr && m_Display->IsUsable())
+      {
+        const std::optional<Window> window = m_Display->FindWindowOfClass("kestrel");
+        std::cerr << "the window of " << m_Name << ": "
+                  << (!window ? "none" : m_Display->PlaceOf(*window).viewable ? "shown" : "not shown") << "\n";
+      }
       // What the screen showed last and the program's logs, for the failure's reader.
       const fs::path kept = fs::absolute(fs::path("golden") / "endtoend" / (m_Name + "_at_failure"));
       fs::remove_all(kept);

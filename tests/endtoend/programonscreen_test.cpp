@@ -69,4 +69,52 @@ TEST(ProgramOnScreenTest, TheXServerAndTheProgramEndWithTheTestProcessHoweverItE
     fs::remove_all(fs::path(testing::TempDir()) / ("ends_with_the_test_" + std::to_string(test)));
   }
 }
+
+struct SStanding
+{
+  const char* name;
+  int signal; // sent once the child waits; 0: none
+  const char* told;
+};
+
+// A failed test says how each program stands: a hang, a hold and an end read differently, and the description leaves
+// an ended program for the test to take.
+TEST(ProgramOnScreenTest, AProgramIsDescribedAsWaitingHeldOrEndedAndAnEndedOneIsLeftToBeTaken)
+{
+  const SStanding cases[] = {{"waiting", 0, "state S"},
+                             {"held", SIGSTOP, "state T"},
+                             {"ended", SIGUSR1, "ended with status 3"},
+                             {"killed", SIGKILL, "ended by signal 9"}};
+  for (const SStanding& standing : cases)
+  {
+    SCOPED_TRACE(standing.name);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+      close(ready[0]);
+      signal(SIGUSR1, [](int) { _exit(3); });
+      if (write(ready[1], "r", 1) != 1)
+        _exit(2);
+      for (;;)
+        pause();
+    }
+    ASSERT_GT(child, 0);
+    close(ready[1]);
+    char byte = 0;
+    const bool waiting = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (waiting && standing.signal != 0)
+      kill(child, standing.signal);
+    std::string told;
+    EXPECT_TRUE(waiting && WaitUntil([&]
+    {
+      told = DescribeProcess(child);
+      return told.find(standing.told) != std::string::npos;
+    })) << told;
+    kill(child, SIGKILL);
+    EXPECT_EQ(waitpid(child, nullptr, 0), child);
+  }
+}
 } // namespace
