@@ -23,6 +23,7 @@
 
 #include "application/headlessgame.h"
 #include "country/country.h"
+#include "country/knowledgeday.h"
 #include "country/provincewalk.h"
 #include "economy/building.h"
 #include "economy/construction.h"
@@ -68,13 +69,17 @@ void BM_CountryDay(benchmark::State& state)
   for (auto _ : state)
   {
     countries = 0;
-    // As the game's day: one table of the provinces' holders serves every country's border walk.
+    // As the game's day: one table of the provinces' holders serves every country's border walk, and one of the
+    // day's partners every country's walk over the others.
     CCountry::ListSettledHolders(gameState, holders);
-    for (CCountry* country : gameState.GetCountries())
     {
-      country->RefreshKnowledge(holders);
-      country->PrepareDay();
-      ++countries;
+      const CKnowledgeDayPartners partners(gameState);
+      for (CCountry* country : gameState.GetCountries())
+      {
+        country->RefreshKnowledge(holders);
+        country->PrepareDay();
+        ++countries;
+      }
     }
     for (CCountry* country : gameState.GetCountries())
     {

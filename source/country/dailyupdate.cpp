@@ -390,11 +390,19 @@ void CCountry::DailyUpdate()
         for (const ModifierType slot : {MODIFIER_ORG_REGAIN, MODIFIER_LAND_ORGANISATION})
           if (sum.GetSlotCount() > slot)
             PrefetchForRead(&sum.GetEntry(slot));
+        // A fleet's or air group's draw starts at its base.
+        if (const CUnitBase* base = ahead.GetBase())
+          PrefetchForRead(base);
       }
-      // The draw of supplies reads the supplier of the unit's province (or the province itself): its own
-      // supplier and its pool.
+      // The draw of supplies reads the supplier of the unit's province, or of its base's (or the province
+      // itself): its own supplier and its pool.
       if (index + 3 < units.size())
-        if (const CProvince* location = units[index + 3]->GetLocation())
+      {
+        const CUnit& ahead = *units[index + 3];
+        const CProvince* location = ahead.GetLocation();
+        if (const CUnitBase* base = ahead.GetBase(); base != nullptr && base->GetProvince() != nullptr)
+          location = base->GetProvince();
+        if (location != nullptr)
         {
           const CProvince* supplier =
               location->GetSupplierProvince() > 0 ? state->GetProvince(location->GetSupplierProvince()) : nullptr;
@@ -402,6 +410,7 @@ void CCountry::DailyUpdate()
           PrefetchLines(source, 5);
           PrefetchLines(&source->GetPool(), 2);
         }
+      }
       if (index + 2 < units.size())
       {
         // A ship's deck, which the fleet's day reads for carriers, lies a few lines further in.
