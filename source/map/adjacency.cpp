@@ -97,6 +97,8 @@ void CMap::OnUnitsChanged(const CProvince& province)
 
 void CMap::OnBlockadeChanged(const CProvince& province) { NoteFollowUp(province); }
 
+void CMap::OnBasedUnitsChanged(const CProvince& province) { NoteFollowUp(province); }
+
 void CMap::NoteFollowUp(const CProvince& province)
 {
   const int32_t id = province.GetId();
@@ -105,7 +107,8 @@ void CMap::NoteFollowUp(const CProvince& province)
     return;
   const uint64_t bit = uint64_t{1} << (static_cast<size_t>(id) % 64);
   const bool foreign = word < m_ForeignIds.size() && (m_ForeignIds[word] & bit) != 0;
-  if (foreign || province.GetNumberOfUnits() > 0 || province.IsBlockaded())
+  // Based units are tallied with the province's own; most provinces hold neither.
+  if (foreign || province.GetNumberOfUnits() > 0 || province.IsBlockaded() || province.HasBasedUnits())
     m_FollowUpIds[word] |= bit;
   else
     m_FollowUpIds[word] &= ~bit;
@@ -157,7 +160,8 @@ void CMap::OnProvincesListed(const std::vector<CProvince*>& provinces)
   for (size_t id = 0; id < provinces.size(); ++id)
   {
     const CProvince* own = id < count ? GetProvince(static_cast<int32_t>(id)) : nullptr;
-    if (own == nullptr || provinces[id] != own || own->GetNumberOfUnits() > 0 || own->IsBlockaded())
+    if (own == nullptr || provinces[id] != own || own->GetNumberOfUnits() > 0 || own->IsBlockaded() ||
+        own->HasBasedUnits())
       m_FollowUpIds[id / 64] |= uint64_t{1} << (id % 64);
   }
 }

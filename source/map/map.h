@@ -273,15 +273,18 @@ public:
     return &provinces == m_ListedProvinces && provinces.size() == m_ListedCount &&
            m_ListedCount <= m_QuietPlaces.size() && !m_AnyForeign;
   }
-  // The ids of the list told below whose province's hourly follow-up has work, one bit each in words of 64,
-  // covering the whole list: a province of the map holding units or blockaded, and every id where the list names
-  // another province than the map's. Null for any other list, and once the map's provinces are made again.
+  // The ids of the list told below whose province's hourly follow-up or daily supply tally may have work, one bit
+  // each in words of 64, covering the whole list: a province of the map as NoteFollowUp says, and every id where
+  // the list names another province than the map's. Null for any other list, and once the map's provinces are
+  // made again.
   const std::vector<uint64_t>* GetFollowUpIds(const std::vector<CProvince*>& provinces) const
   {
     return &provinces == m_ListedProvinces && provinces.size() == m_ListedCount ? &m_FollowUpIds : nullptr;
   }
   // Called by a province whose blockade flag may have changed.
   void OnBlockadeChanged(const CProvince& province);
+  // Called by a province whose bases' lists of units changed.
+  void OnBasedUnitsChanged(const CProvince& province);
   // Called whenever the game's list of provinces is set or emptied, and by its owner before it goes (forget).
   void OnProvincesListed(const std::vector<CProvince*>& provinces);
   void ForgetListedProvinces(const std::vector<CProvince*>& provinces);
@@ -470,7 +473,7 @@ private:
   void AssignTerrain(int32_t id);
   // Adds change to the sea count of the controller when the province of the id is a sea province.
   void CountSea(int32_t id, int32_t controllerIndex, int32_t change);
-  // The province's bit of the follow-up ids, from its units and blockade flag.
+  // The province's bit of the follow-up ids, from what it holds.
   void NoteFollowUp(const CProvince& province);
 
   bool m_Rebuilding = false;

@@ -49,6 +49,12 @@ void CProvinceTemplate::SetTerrain(CTerrain* terrain)
   m_Terrain = terrain;
 }
 
+void CProvinceTemplate::SetBaseTemperature(CFixedPoint temperature)
+{
+  m_BaseTemperature = temperature;
+  CProvince::NoteBaseTemperatureChanged();
+}
+
 void CProvinceTemplate::SetProvince(CProvince* province)
 {
   if (province == m_Province)

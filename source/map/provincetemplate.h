@@ -54,7 +54,8 @@ public:
   bool IsPassage() const { return m_Passage; }
   void SetPassage(bool passage) { m_Passage = passage; }
   CFixedPoint GetBaseTemperature() const { return m_BaseTemperature; }
-  void SetBaseTemperature(CFixedPoint temperature) { m_BaseTemperature = temperature; }
+  // The provinces' kept copies are made again.
+  void SetBaseTemperature(CFixedPoint temperature);
 
   // Pixels and bounding box, as the map gathers them.
   const std::vector<CPoint<int32_t>>& GetPixels() const { return m_Pixels; }

@@ -106,9 +106,10 @@ void CWeather::InitClimate(const CProvince& province)
 {
   // Province 0 stands for where no province lies: the save keeps nothing of it, so it has no weather that a
   // loaded game would lack.
-  if (province.GetId() == 0)
+  if (!province.HasWeather())
     return;
   province.UpdateSeason();
+  province.KeepBaseTemperature();
   // Each product with the step's hours is taken by the whole number: the fixed-point form of three gives the same
   // value, through a division by a thousand.
   const int32_t three = STEP_HOURS;
@@ -222,8 +223,7 @@ void CWeather::InitClimate(const CProvince& province)
 
 CFixedPoint CWeather::GetTargetTemperature(const CProvince& province) const
 {
-  const CProvinceTemplate* provinceTemplate = province.GetTemplate();
-  CFixedPoint target = provinceTemplate != nullptr ? provinceTemplate->GetBaseTemperature() : CFixedPoint();
+  CFixedPoint target = province.GetBaseTemperature();
   const bool night = province.IsNightNow();
   switch (province.GetSeason())
   {

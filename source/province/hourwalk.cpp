@@ -116,15 +116,12 @@ void CProvinceHourWalk::Step(const std::vector<CProvince*>& provinces)
 void CProvinceHourWalk::StepAll(const std::vector<CProvince*>& provinces)
 {
   m_Revealed.clear();
-  // The look-ahead of a weather hour reads the province's template pointer: the province itself is asked for
-  // 32 places before that, so that the read finds it; most provinces' hour is a few nanoseconds, shorter than a
-  // line's way from memory by far, so both run far ahead.
+  // A province's hour reads its two hourly lines alone, and most hours take a few nanoseconds, shorter than a
+  // line's way from memory by far: the look-ahead runs far ahead.
   CProvince* const* list = provinces.data();
   const size_t count = provinces.size();
   for (size_t index = 0; index < count; ++index)
   {
-    if (index + 64 < count)
-      PrefetchForRead(list[index + 64]);
     if (index + 32 < count && list[index + 32] != nullptr)
       list[index + 32]->PrefetchHourly();
     if (CProvince* province = list[index])

@@ -130,6 +130,7 @@ CProvince::CProvince(int32_t id, CProvinceTemplate* provinceTemplate)
       m_ProvinceModifier(this), m_GuerrillasExpiry(Now())
 {
   m_IsNorthern = m_Template != nullptr && m_Template->IsSouthern() ? 0 : 1;
+  m_NoWeather = m_Id == 0;
   if (m_Template != nullptr)
     m_Template->SetProvince(this);
   m_AirBase = std::make_unique<CUnitBaseProvince>(this);
@@ -1196,6 +1197,11 @@ bool CProvince::UpdateNightFlag()
   return m_IsNight;
 }
 
+CFixedPoint CProvince::ReadBaseTemperature() const
+{
+  return m_Template != nullptr ? m_Template->GetBaseTemperature() : CFixedPoint();
+}
+
 void CProvince::UpdateSeason()
 {
   // The day as BreakDown counts it: the day of the year follows from it alone.
@@ -1210,10 +1216,10 @@ void CProvince::UpdateSeason()
     if (m_LatitudeFactor <= NO_SEASON_LATITUDE)
       return;
     const bool north = IsNorthern();
-    const int32_t first = north ? 1 : 3;
-    const int32_t second = north ? 2 : 4;
-    const int32_t third = north ? 3 : 1;
-    const int32_t fourth = north ? 4 : 2;
+    const int8_t first = north ? 1 : 3;
+    const int8_t second = north ? 2 : 4;
+    const int8_t third = north ? 3 : 1;
+    const int8_t fourth = north ? 4 : 2;
     const CFixedPoint ratio = (m_LatitudeFactor - NO_SEASON_LATITUDE) / SEASON_LATITUDE_SPAN;
     const int32_t shift = CFixedPoint::MultiplyRaw(ratio.GetRaw(), SEASON_LENGTH) / 1000;
     const int32_t quarter = SEASON_LENGTH / 1000 / 2;
@@ -1292,27 +1298,9 @@ void CProvince::HourlyUpdate()
 
 void CProvince::PrefetchHourly() const
 {
-  PrefetchForWrite(&m_IsNight);
-  // The key's pick reads the weather's values, on any of the lines the weather spans: fewer than 128 bytes lie
-  // on at most three, and a middle one holds the middle byte.
-  static_assert(sizeof(m_Weather) < 128);
-  const char* weather = reinterpret_cast<const char*>(&m_Weather);
-  PrefetchForWrite(weather);
-  PrefetchForWrite(weather + sizeof(m_Weather) / 2);
-  PrefetchForWrite(weather + sizeof(m_Weather) - 1);
-  PrefetchForWrite(&m_WeatherStateKey);
-  if (g_WeatherStepHour)
-  {
-    // The weather's step reads the season and the template's base temperature, which sits among the 16 bytes of
-    // the template's members just after its adjacency list: they can straddle two lines.
-    PrefetchForRead(&m_Season);
-    if (m_Template != nullptr)
-    {
-      const char* after = reinterpret_cast<const char*>(&m_Template->GetAdjacencies() + 1);
-      PrefetchForRead(after);
-      PrefetchForRead(after + 15);
-    }
-  }
+  // The hourly members begin a line and end with the front's pointer, two lines on.
+  PrefetchForWrite(&m_IsNorthern);
+  PrefetchForWrite(&m_WeatherFront);
 }
 
 void CProvince::PrefetchFollowUp() const

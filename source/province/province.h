@@ -128,6 +128,14 @@ public:
   int32_t GetPortSeaZone() const;
   CUnitBaseProvince& GetAirBase() { return *m_AirBase; }
   CUnitBaseProvince& GetNavalBase() { return *m_NavalBase; }
+  // Units are based at either base (none once the province's destruction took its bases).
+  bool HasBasedUnits() const
+  {
+    return (m_AirBase != nullptr && !m_AirBase->GetUnits().IsEmpty()) ||
+           (m_NavalBase != nullptr && !m_NavalBase->GetUnits().IsEmpty());
+  }
+  // Called by either base whose list of units changed: the map's follow-up ids count based units.
+  void NoteBasedUnitsChanged() const;
 
   // The null tag for none.
   const CCountryTag& GetOwner() const { return m_Owner; }
@@ -345,6 +353,28 @@ public:
   // middle row. Worked out once a day: the weather asks at every step.
   void UpdateSeason();
   int32_t GetSeason() const { return m_Season; }
+  // The template's base temperature (0 without a template), kept on the hourly lines while no template's
+  // changes: the weather's step then reads neither the template nor the province's first line.
+  CFixedPoint GetBaseTemperature() const
+  {
+    return m_BaseTemperatureAt == s_BaseTemperatureChanges ? m_BaseTemperature : ReadBaseTemperature();
+  }
+  // Brings the kept value up to date.
+  void KeepBaseTemperature()
+  {
+    if (m_BaseTemperatureAt != s_BaseTemperatureChanges)
+    {
+      m_BaseTemperature = ReadBaseTemperature();
+      m_BaseTemperatureAt = s_BaseTemperatureChanges;
+    }
+  }
+  // Some template's base temperature was set: every kept copy is read again.
+  static void NoteBaseTemperatureChanged()
+  {
+    if (++s_BaseTemperatureChanges == 0)
+      s_BaseTemperatureChanges = 1;
+  }
+  bool HasWeather() const { return !m_NoWeather; }
   // What a spy's reveal sets: the hourly update ends it once its hours have passed.
   void SetRevealed(const CTorDate& since, int32_t hours);
   bool IsRevealed() const { return m_Revealed; }
@@ -630,6 +660,7 @@ private:
   void RebuildNeighbourhood() const;
   void SetBaseLevel(CProvinceBuilding* record, CFixedPoint level);
   void RemakeFirstCores();
+  CFixedPoint ReadBaseTemperature() const;
   // The day length's deviation from 12 hours in the month, in hours.
   CFixedPoint GetDayLengthDeviation(int32_t month) const;
   void WriteGoodsPool(ScriptWriter& writer, int32_t key, const CGoodsPool& pool) const;
@@ -669,8 +700,8 @@ private:
   // m_PortNeighbours was found, plus PORT_NEIGHBOURS when it names any and LAND_OR_NONE for a province
   // without a sea template; 0 before the first search.
   uint32_t m_PortNeighboursAt = 0;
-  // The hour's follow-up reads the blockade beside the units, and the supply and naval walks ask for the naval
-  // base beside the controller: both on the lines those walks read already.
+  // The hour's follow-up reads the blockade beside the units, and so do the supply and naval walks the built
+  // naval base: both on the lines those walks read already.
   bool m_Blockaded = false;
   // The naval base record's built level is above 0 (false without a record of a named type), kept with the
   // level by NoteBuildingLevels.
@@ -694,11 +725,9 @@ private:
   int32_t m_OutOfSupplyDays = 0;
   CFixedPoint m_Nationalism;
   CFixedPoint m_RevoltRiskSuppression;
-  int32_t m_Season = 0;
-  // The day (from the epoch) the season was worked out for; NO_SEASON_DAY when the latitude, the hemisphere or a
-  // reset has made it stale.
-  static constexpr int32_t NO_SEASON_DAY = INT32_MIN;
-  int32_t m_SeasonDay = NO_SEASON_DAY;
+  // Read only while the reveal lasts.
+  int32_t m_RevealedHours = 0;
+  CTorDate m_RevealedSince;
   int32_t m_Points = 0;
   std::vector<CConvoy*> m_Convoys;
   int32_t m_SupplierProvince = 0;
@@ -714,8 +743,8 @@ private:
   CFixedPoint m_Infrastructure;
   CRebelType* m_RevoltType = nullptr;
   int32_t m_RevoltSize = 0;
-  // The hourly step reads these and nothing else of the province (up to the weather's front): on two lines of
-  // their own.
+  // The hourly step, the weather's included, reads these and nothing else of the province (up to the weather's
+  // front): on two lines of their own, without the first line or the template's.
   alignas(64) uint8_t m_IsNorthern = 1;
   bool m_IsNight = false;
   bool m_Revealed = false;
@@ -724,14 +753,23 @@ private:
   // the hourly step would otherwise work them out every hour. NO_NIGHT_SPAN_MONTH when the latitude, the
   // hemisphere or a reset has made it stale.
   int8_t m_NightSpan = 0;
+  int8_t m_Season = 0;
+  // Province 0 stands for where no province lies: it has no weather.
+  bool m_NoWeather = false;
   // The hours of daylight on either side of noon in that month.
   int32_t GetNightSpan(int32_t month) const;
   int32_t m_HourOffset = 0;
   static constexpr int32_t NO_NIGHT_SPAN_MONTH = INT32_MIN;
   int32_t m_NightSpanMonth = NO_NIGHT_SPAN_MONTH;
   CFixedPoint m_LatitudeFactor;
-  int32_t m_RevealedHours = 0;
-  CTorDate m_RevealedSince;
+  // The day (from the epoch) the season was worked out for; NO_SEASON_DAY when the latitude, the hemisphere or a
+  // reset has made it stale.
+  static constexpr int32_t NO_SEASON_DAY = INT32_MIN;
+  int32_t m_SeasonDay = NO_SEASON_DAY;
+  // The template's base temperature as it stood at the template count m_BaseTemperatureAt names (0 before the
+  // first step).
+  CFixedPoint m_BaseTemperature;
+  uint32_t m_BaseTemperatureAt = 0;
   CWeather m_Weather;
   // The weather's state key at the last hour: one of the weather's constants, compared by identity.
   const CString* m_WeatherStateKey = &CWeather::GetClearStateKey();
@@ -792,6 +830,8 @@ private:
   static constexpr uint32_t LAND_OR_NONE = 2;
   // Goes up by 4 with every port made or destroyed in the process.
   static inline uint32_t s_PortChanges = 4;
+  // Goes up with every template's base temperature set in the process; never 0, which no copy is kept at.
+  static inline uint32_t s_BaseTemperatureChanges = 1;
 };
 
 class CMapProvince : public CProvince

@@ -124,6 +124,12 @@ void CProvince::AddUnit(CUnit* unit, bool displayOnly)
                    [&player, land](const CUnit* a, const CUnit* b) { return ComesBefore(a, b, player, land); });
 }
 
+void CProvince::NoteBasedUnitsChanged() const
+{
+  if (CMap* map = GetMap())
+    map->OnBasedUnitsChanged(*this);
+}
+
 void CProvince::CountUnitOwner(int32_t countryIndex, int32_t change, bool army)
 {
   auto entry = m_UnitOwners.begin();

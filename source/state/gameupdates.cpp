@@ -149,52 +149,57 @@ void ForEachProvinceEconomy(CProvince* const* provinces, size_t count, Step&& st
 class CTalliedUnits
 {
 public:
-  // With the map's list of the provinces that may hold units of their own (null: any may), those provinces' lists
-  // are asked for by how many such provinces lie ahead rather than by how many provinces: stretches of empty
-  // provinces pass in a moment, far quicker than a node comes in.
+  // With the map's list of the provinces that may hold units of their own or based units (null: any may), only
+  // those are visited: any other's tally finds no unit and adds nothing.
   CTalliedUnits(const std::vector<CProvince*>& provinces, const std::vector<uint64_t>* occupied)
-      : m_Provinces(provinces), m_ByOccupied(occupied != nullptr)
+      : m_Provinces(provinces)
   {
     m_Units.clear();
-    m_Ends.resize(provinces.size());
-    m_Occupied.clear();
+    m_Visits.clear();
     if (occupied != nullptr)
+    {
       for (size_t word = 0; word < occupied->size(); ++word)
         for (uint64_t bits = (*occupied)[word]; bits != 0; bits &= bits - 1)
           if (const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits)); at < provinces.size())
-            m_Occupied.push_back(static_cast<uint32_t>(at));
+            m_Visits.push_back(static_cast<uint32_t>(at));
+    }
+    else
+      for (size_t at = 0; at < provinces.size(); ++at)
+        m_Visits.push_back(static_cast<uint32_t>(at));
+    m_Ends.resize(m_Visits.size());
   }
 
-  // Lists every province before `end`.
+  // Lists every visit before `end`.
   void ListUpTo(size_t end)
   {
-    const size_t count = m_Provinces.size();
-    for (end = std::min(end, count); m_Listed < end; ++m_Listed)
+    for (end = std::min(end, m_Visits.size()); m_Listed < end; ++m_Listed)
     {
-      // The controller, the units and both bases' pointers: the record's first three lines.
-      if (CProvince* ahead = Ahead(16))
+      // The controller, the units and both bases' pointers: the record's first three lines; the supplier beside
+      // the convoys, and the pool the tally adds to.
+      if (const CProvince* ahead = Ahead(16))
+      {
         PrefetchLines(ahead, 3);
+        PrefetchForRead(&ahead->GetConvoys());
+        PrefetchForWrite(&ahead->GetPool());
+      }
       if (CProvince* ahead = Ahead(11))
         for (const CUnitBaseProvince* base : {&ahead->GetAirBase(), &ahead->GetNavalBase()})
           PrefetchForRead(&base->GetUnits());
-      if (m_ByOccupied)
+      if (const CProvince* ahead = Ahead(8))
       {
-        AskOccupied();
-        ForEachBaseList(Ahead(6), [](const CList<CUnit*>& units) { PrefetchForRead(units.GetHead()); });
-        ForEachBaseList(Ahead(4), AskSecondNode);
-        ForEachBaseList(Ahead(2), AskThirdNode);
+        PrefetchForRead(ahead->GetUnits().GetHead());
+        if (const size_t supplier = static_cast<size_t>(ahead->GetSupplierProvince()); supplier > 0 && supplier < m_Provinces.size())
+          if (const CProvince* pool = m_Provinces[supplier])
+            PrefetchForWrite(&pool->GetPool());
       }
-      else
-      {
-        // Each list's first three nodes, one a stage: most provinces hold no more.
-        if (CProvince* ahead = Ahead(6))
-          ForEachList(*ahead, [](const CList<CUnit*>& units) { PrefetchForRead(units.GetHead()); });
-        if (CProvince* ahead = Ahead(4))
-          ForEachList(*ahead, AskSecondNode);
-        if (CProvince* ahead = Ahead(2))
-          ForEachList(*ahead, AskThirdNode);
-      }
-      if (CProvince* province = m_Provinces[m_Listed])
+      // Each list's first three nodes, one a stage: most provinces hold no more.
+      if (CProvince* ahead = Ahead(6))
+        ForEachBaseList(*ahead, [](const CList<CUnit*>& units) { PrefetchForRead(units.GetHead()); });
+      if (CProvince* ahead = Ahead(4))
+        ForEachList(*ahead, AskSecondNode);
+      if (CProvince* ahead = Ahead(2))
+        ForEachList(*ahead, AskThirdNode);
+      if (CProvince* province = m_Provinces[m_Visits[m_Listed]])
         ForEachList(*province, [this](const CList<CUnit*>& units)
         {
           for (const CUnit* unit : units)
@@ -203,28 +208,27 @@ public:
       m_Ends[m_Listed] = m_Units.size();
     }
   }
-  // Where the listed units of the province at `index` end; listed already.
-  size_t End(size_t index) const { return m_Ends[index]; }
+  size_t Visits() const { return m_Visits.size(); }
+  CProvince* Province(size_t visit) const { return m_Provinces[m_Visits[visit]]; }
+  // Where the listed units of the visit end; listed already.
+  size_t End(size_t visit) const { return m_Ends[visit]; }
   size_t Count() const { return m_Units.size(); }
   const CUnit& operator[](size_t at) const { return *m_Units[at]; }
 
 private:
   CProvince* Ahead(size_t places) const
   {
-    return m_Listed + places < m_Provinces.size() ? m_Provinces[m_Listed + places] : nullptr;
+    return m_Listed + places < m_Visits.size() ? m_Provinces[m_Visits[m_Listed + places]] : nullptr;
   }
   template <typename Step> static void ForEachList(CProvince& province, Step&& step)
   {
     step(province.GetUnits());
+    ForEachBaseList(province, step);
+  }
+  template <typename Step> static void ForEachBaseList(CProvince& province, Step&& step)
+  {
     step(province.GetAirBase().GetUnits());
     step(province.GetNavalBase().GetUnits());
-  }
-  template <typename Step> static void ForEachBaseList(CProvince* province, Step&& step)
-  {
-    if (province == nullptr)
-      return;
-    step(province->GetAirBase().GetUnits());
-    step(province->GetNavalBase().GetUnits());
   }
   static void AskSecondNode(const CList<CUnit*>& units)
   {
@@ -236,60 +240,18 @@ private:
     if (const auto* node = units.GetHead(); node != nullptr && node->next != nullptr)
       PrefetchForRead(node->next->next);
   }
-  // The own lists of the provinces that may hold units, by their places among those from the one being listed on:
-  // the list's line, then its first three nodes, one a stage, each stage once for each province.
-  void AskOccupied()
-  {
-    while (m_Passed < m_Occupied.size() && m_Occupied[m_Passed] < m_Listed)
-      ++m_Passed;
-    const size_t size = m_Occupied.size();
-    const auto at = [this](size_t place) -> CProvince* { return m_Provinces[m_Occupied[place]]; };
-    // The tally of a province with units reads its supplier beside the convoys and adds to its pool and to the
-    // supplier's.
-    for (const size_t last = std::min(m_Passed + OCCUPIED_LINE, size); m_AskedLine < last; ++m_AskedLine)
-      if (const CProvince* province = at(m_AskedLine))
-      {
-        PrefetchForRead(&province->GetUnits());
-        PrefetchForRead(&province->GetConvoys());
-        PrefetchForWrite(&province->GetPool());
-      }
-    for (const size_t last = std::min(m_Passed + OCCUPIED_HEAD, size); m_AskedHead < last; ++m_AskedHead)
-      if (const CProvince* province = at(m_AskedHead))
-      {
-        PrefetchForRead(province->GetUnits().GetHead());
-        if (const size_t supplier = static_cast<size_t>(province->GetSupplierProvince()); supplier > 0 && supplier < m_Provinces.size())
-          if (const CProvince* pool = m_Provinces[supplier])
-            PrefetchForWrite(&pool->GetPool());
-      }
-    for (const size_t last = std::min(m_Passed + OCCUPIED_SECOND, size); m_AskedSecond < last; ++m_AskedSecond)
-      if (const CProvince* province = at(m_AskedSecond))
-        AskSecondNode(province->GetUnits());
-    for (const size_t last = std::min(m_Passed + OCCUPIED_THIRD, size); m_AskedThird < last; ++m_AskedThird)
-      if (const CProvince* province = at(m_AskedThird))
-        AskThirdNode(province->GetUnits());
-  }
 
-  static constexpr size_t OCCUPIED_LINE = 16;
-  static constexpr size_t OCCUPIED_HEAD = 8;
-  static constexpr size_t OCCUPIED_SECOND = 4;
-  static constexpr size_t OCCUPIED_THIRD = 2;
   const std::vector<CProvince*>& m_Provinces;
-  const bool m_ByOccupied;
   size_t m_Listed = 0;
-  size_t m_Passed = 0;
-  size_t m_AskedLine = 0;
-  size_t m_AskedHead = 0;
-  size_t m_AskedSecond = 0;
-  size_t m_AskedThird = 0;
   // Kept from day to day: the day allocates nothing.
+  static thread_local std::vector<uint32_t> m_Visits;
   static thread_local std::vector<const CUnit*> m_Units;
   static thread_local std::vector<size_t> m_Ends;
-  static thread_local std::vector<uint32_t> m_Occupied;
 };
 
+thread_local std::vector<uint32_t> CTalliedUnits::m_Visits;
 thread_local std::vector<const CUnit*> CTalliedUnits::m_Units;
 thread_local std::vector<size_t> CTalliedUnits::m_Ends;
-thread_local std::vector<uint32_t> CTalliedUnits::m_Occupied;
 } // namespace
 
 void ShareOutTheDaysWorkers(const CGameState& state)
@@ -638,21 +600,23 @@ void CGameState::DailyUpdate()
     // Each province's tally reads its units one after the other, every unit a few misses on lines no earlier step
     // of the day brought in, and reaches them through list nodes. The lists are walked first, their nodes only,
     // into one array in the tally's order; the tally then asks for each unit's lines a few units ahead, in stages,
-    // each from addresses an earlier stage brought in. The calls and their order are those of the plain loop.
-    const size_t provinceCount = m_Provinces.size();
+    // each from addresses an earlier stage brought in. The calls and their order are those of the plain loop over
+    // the provinces the map names for it (a tally finds units only where units stand or are based); a trace, and
+    // the supply log, name every province, as they always have.
     const CMap* map = GetMap();
-    CTalliedUnits tallied(m_Provinces, map != nullptr ? map->GetFollowUpIds(m_Provinces) : nullptr);
+    const bool everyProvince = m_UpdateTrace || IsLogCategoryEnabled(LOG_SUPPLY_FUEL) || map == nullptr;
+    CTalliedUnits tallied(m_Provinces, everyProvince ? nullptr : map->GetFollowUpIds(m_Provinces));
     // The listing runs far enough ahead that the unit stages find as many units listed as they ask ahead.
     constexpr size_t TALLY_LISTED_AHEAD = 16;
     constexpr size_t TALLY_UNIT_FAR = 32;
     constexpr size_t TALLY_UNIT_NEAR = 12;
     size_t far = 0;
     size_t near = 0;
-    for (size_t index = 0; index < provinceCount; ++index)
+    for (size_t visit = 0, visits = tallied.Visits(); visit < visits; ++visit)
     {
-      tallied.ListUpTo(index + TALLY_LISTED_AHEAD + 1);
+      tallied.ListUpTo(visit + TALLY_LISTED_AHEAD + 1);
       // The unit's order, kind and owner, parent, and its sub-unit list, stamp, memo and leader.
-      for (const size_t last = std::min(tallied.End(index) + TALLY_UNIT_FAR, tallied.Count()); far < last; ++far)
+      for (const size_t last = std::min(tallied.End(visit) + TALLY_UNIT_FAR, tallied.Count()); far < last; ++far)
       {
         const CUnit& unit = tallied[far];
         PrefetchLinesForRead(&unit.GetPath(), &unit.GetStartDate());
@@ -663,14 +627,14 @@ void CGameState::DailyUpdate()
       }
       // What those lines point to: the order and the kept needs. The parents the leader's factor reads are shared
       // by many units and mostly at hand: asking for theirs as well cost more than it saved.
-      for (const size_t last = std::min(tallied.End(index) + TALLY_UNIT_NEAR, tallied.Count()); near < last; ++near)
+      for (const size_t last = std::min(tallied.End(visit) + TALLY_UNIT_NEAR, tallied.Count()); near < last; ++near)
       {
         const CUnit& unit = tallied[near];
         PrefetchForRead(unit.GetOrder());
         if (!unit.GetSubUnits().empty())
           PrefetchForRead(&unit.GetConsumptionMemo());
       }
-      CProvince* province = m_Provinces[index];
+      CProvince* province = tallied.Province(visit);
       if (province == nullptr)
         continue;
       Trace("CProvince::DumpSupplyInfo", province->GetId());

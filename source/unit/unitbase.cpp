@@ -1,5 +1,6 @@
 #include "unit/unitbase.h"
 
+#include "province/province.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
 
@@ -10,6 +11,15 @@ namespace
 bool Before(const CID& a, const CID& b)
 {
   return a.GetType() != b.GetType() ? a.GetType() < b.GetType() : a.GetNumber() < b.GetNumber();
+}
+
+// A province's base tells its province, whose place in the map's lists follows its based units. A base being
+// destroyed is no province's any more.
+void NoteListChanged(const CUnitBase& base)
+{
+  if (!base.IsCarrier())
+    if (const CProvince* province = base.GetProvince())
+      province->NoteBasedUnitsChanged();
 }
 } // namespace
 
@@ -25,11 +35,13 @@ void CUnitBase::AddUnit(CUnit* unit)
     m_Units.Append(unit);
   else
     m_Units.InsertBefore(unit, node);
+  NoteListChanged(*this);
 }
 
 void CUnitBase::RemoveUnit(CUnit* unit)
 {
-  m_Units.Remove(unit);
+  if (m_Units.Remove(unit))
+    NoteListChanged(*this);
   if (!IsCarrier() || !m_Units.IsEmpty())
     return;
   if (const auto* carrier = dynamic_cast<const CUnitBaseCarrier*>(this))
@@ -43,6 +55,8 @@ void CUnitBase::RemoveAllUnits()
   // Setting the base takes the unit off this list, so the walk goes over a copy.
   const CList<CUnit*> units = m_Units;
   m_Units.RemoveAll();
+  if (!units.IsEmpty())
+    NoteListChanged(*this);
   for (CUnit* unit : units)
     if (unit->GetBase() == this)
       unit->SetBase(nullptr);

@@ -188,6 +188,32 @@ TEST_F(WeatherTest, TheWinterTargetFallsWithTheLatitudeTheFrostTheWindAndTheRain
   }
 }
 
+// The step keeps the template's base temperature beside the weather: each change of it between two steps must
+// reach the next question and the next step.
+TEST_F(WeatherTest, TheTargetAndTheStepFollowEveryChangeOfTheTemplatesBaseTemperature)
+{
+  GetWeatherSettings().Set(DEFINE_WEATHER_PRESSURESTEP, CFixedPoint());
+  struct SCase
+  {
+    int32_t base;
+    // Summer at latitude 0 by day: the base plus 5.
+    int32_t target;
+    bool rises;
+  };
+  const SCase cases[] = {{20000, 25000, true}, {-20000, -15000, false}, {-20000, -15000, false}, {30000, 35000, true},
+                         {0, 5000, false}};
+  for (const int32_t id : {LAND, SEA})
+    for (const SCase& c : cases)
+    {
+      SCOPED_TRACE(testing::Message() << id << " " << c.base);
+      SetWeather(id, {{}, Fixed(1013000), {}, Fixed(8000), {}, {}, {}, {}});
+      m_Map->GetTemplate(id)->SetBaseTemperature(Fixed(c.base));
+      EXPECT_EQ(Text(Weather(id).GetTargetTemperature(Province(id))), Text(Fixed(c.target)));
+      Weather(id).Update(Province(id));
+      EXPECT_EQ(Weather(id).GetTemperature() > Fixed(8000), c.rises);
+    }
+}
+
 TEST_F(WeatherTest, TheStateKeyNamesTheWorstOfSnowRainAndClouds)
 {
   struct SCase

@@ -4,6 +4,7 @@
 #include "ledger/graphstatistics.h"
 #include "log/logcategories.h"
 #include "map/map.h"
+#include "map/provincetemplate.h"
 #include "politics/ideology.h"
 #include "politics/rebelfaction.h"
 #include "province/province.h"
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,49 @@ TEST_F(GameUpdatesTest, ArcadeModeLeavesTheDailySupplyWorkOut)
     EXPECT_EQ(steps.Count("CGameState::UpdateSupplyDistances"), 1);
     EXPECT_FALSE(state.AreSupplyDistancesOutdated());
   }
+}
+
+// The untraced tally visits only the provinces the map names: what units based at a province without units of
+// its own need still reaches its pool and its supplier's, as on a traced day, which visits every province.
+TEST_F(GameUpdatesTest, TheDaysSupplyTallyFillsThePoolsAsATracedDayThatVisitsEveryProvince)
+{
+  const auto day = [this](bool traced, bool wing)
+  {
+    CCurrentGameState& state = Prepare();
+    const CCountryTag west = state.GetCountry(1)->GetCountryTag();
+    if (wing)
+    {
+      // A land province without units or based units of its own.
+      CProvince* base = nullptr;
+      for (int32_t id = 2; id < state.GetProvinceCount() && base == nullptr; ++id)
+        if (CProvince* province = state.GetProvince(id);
+            province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand() &&
+            province->GetNumberOfUnits() == 0 && !province->HasBasedUnits())
+          base = province;
+      EXPECT_NE(base, nullptr);
+      if (base == nullptr)
+        return std::vector<std::pair<int32_t, int32_t>>();
+      // Of no sub-units: it keeps the needs given here.
+      auto* unit = new CUnit(CUnit::KIND_AIR, west);
+      unit->RegisterId(NewUnitId());
+      unit->MoveTo(state.GetProvince(1));
+      west.GetCountry()->AddUnit(unit);
+      unit->SetBase(&base->GetAirBase());
+      unit->SetSupplyConsumption(CFixedPoint(2));
+      unit->SetFuelConsumption(CFixedPoint(3));
+    }
+    std::vector<std::pair<int32_t, int32_t>> pools;
+    {
+      std::unique_ptr<StepRecorder> steps = traced ? std::make_unique<StepRecorder>(state) : nullptr;
+      state.DailyUpdate();
+    }
+    for (const CProvince* province : state.GetProvinces())
+      pools.emplace_back(province->GetPool().Get(GOODS_SUPPLIES).GetRaw(), province->GetPool().Get(GOODS_FUEL).GetRaw());
+    return pools;
+  };
+  const auto traced = day(true, true);
+  EXPECT_EQ(day(false, true), traced);
+  EXPECT_NE(day(false, false), traced) << "the wing's needs are tallied";
 }
 
 TEST_F(GameUpdatesTest, RegionsAreCountedOnTheFirstDayAfterAStartOrAReset)
@@ -271,11 +316,11 @@ TEST_F(GameUpdatesTest, ALoadedGamesCountriesKnowTheirNeighboursAndPartnersAsThe
   }
 }
 
-// The hour's follow-up visits only the provinces the map names for it: each that holds units or is blockaded,
-// whatever put them there or took them away (a march, a sinking, the blockade's own update, a load). A fleet's
-// sea zone blockades the port in the hour, and the port, which holds no units, frees itself in the hour after
-// the fleet has gone.
-TEST_F(GameUpdatesTest, TheHoursFollowUpReachesEveryProvinceWithUnitsOrABlockade)
+// The hour's follow-up and the day's supply tally visit only the provinces the map names for them: each that holds
+// units, has units based at it or is blockaded, whatever put them there or took them away (a march, a sinking, a
+// rebasing, the blockade's own update, a load). A fleet's sea zone blockades the port in the hour, and the port,
+// which holds no units, frees itself in the hour after the fleet has gone.
+TEST_F(GameUpdatesTest, TheHoursFollowUpReachesEveryProvinceWithUnitsBasedUnitsOrABlockade)
 {
   CCurrentGameState& state = Prepare();
   CProvince& port = *state.GetProvince(3);
@@ -307,12 +352,37 @@ TEST_F(GameUpdatesTest, TheHoursFollowUpReachesEveryProvinceWithUnitsOrABlockade
     for (size_t id = 0; id < game.GetProvinces().size(); ++id)
     {
       const CProvince& province = *game.GetProvinces()[id];
-      EXPECT_EQ(((*named)[id / 64] >> (id % 64) & 1) != 0, province.GetNumberOfUnits() > 0 || province.IsBlockaded())
+      EXPECT_EQ(((*named)[id / 64] >> (id % 64) & 1) != 0,
+                province.GetNumberOfUnits() > 0 || province.IsBlockaded() || province.HasBasedUnits())
           << step << " at " << id;
     }
   };
   CUnit* army = state.GetCountry(1)->GetUnits().GetHeadData();
   CUnit* ships = nullptr;
+  // Based away from where it stands, at a land province that holds no units and no based units.
+  int32_t empty = 0;
+  for (int32_t id = 4; id < state.GetProvinceCount() && empty == 0; ++id)
+    if (const CProvince* province = state.GetProvince(id);
+        province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand() &&
+        province->GetNumberOfUnits() == 0 && !province->HasBasedUnits())
+      empty = id;
+  ASSERT_NE(empty, 0);
+  CUnit* wing = nullptr;
+  const auto baseWingAt = [&](int32_t id, bool alone)
+  {
+    if (wing == nullptr)
+    {
+      wing = new CUnit(CUnit::KIND_AIR, west);
+      wing->RegisterId(NewUnitId());
+      wing->SetSubUnitCount(1);
+      wing->MoveTo(state.GetProvince(1));
+      west.GetCountry()->AddUnit(wing);
+    }
+    CProvince& base = *state.GetProvince(id);
+    wing->SetBase(&base.GetAirBase());
+    ASSERT_EQ(base.GetNumberOfUnits() == 0, alone);
+    ASSERT_TRUE(base.HasBasedUnits());
+  };
   struct SStep
   {
     const char* name;
@@ -329,6 +399,9 @@ TEST_F(GameUpdatesTest, TheHoursFollowUpReachesEveryProvinceWithUnitsOrABlockade
       {"another fleet, another hour", [&] { fleet(); state.HourlyUpdate(); }, true},
       {"the port freed by hand", [&] { port.SetBlockaded(false); }, false},
       {"the hour again", [&] { state.HourlyUpdate(); }, true},
+      {"a wing based away from its place", [&] { baseWingAt(empty, true); }, true},
+      {"the wing rebased where it stands", [&] { baseWingAt(1, false); }, true},
+      {"the wing based away again", [&] { baseWingAt(empty, true); }, true},
   };
   for (const SStep& step : steps)
   {
@@ -349,7 +422,12 @@ TEST_F(GameUpdatesTest, TheHoursFollowUpReachesEveryProvinceWithUnitsOrABlockade
                             [](const CProvince* province) { return province->GetNumberOfUnits() > 0; }));
     expectNamed(fresh ? "a load into a fresh game" : "a load into the running game");
   }
-  CProvince& loadedPort = *CCurrentGameState::GetInstance()->GetProvince(3);
+  CCurrentGameState& loaded = *CCurrentGameState::GetInstance();
+  ASSERT_TRUE(loaded.GetProvince(empty)->HasBasedUnits()) << "the load bases the wing again";
+  loaded.DeleteUnit(loaded.GetProvince(empty)->GetAirBase().GetUnits().GetHeadData(), false, 0);
+  EXPECT_FALSE(loaded.GetProvince(empty)->HasBasedUnits());
+  expectNamed("the loaded wing deleted");
+  CProvince& loadedPort = *loaded.GetProvince(3);
   loadedPort.SetBlockaded(true);
   expectNamed("the loaded port blockaded by hand");
   loadedPort.Reset();
