@@ -7,6 +7,7 @@
 #include "ai/ai.h"
 #include "unit/unitroster.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -73,4 +74,9 @@ struct CTorAI::SPassMemos
   // PromoteLeaders: the theatres and armies, the kinds a promotion serves, in list order.
   SStamp promotableStamp;
   std::vector<const CUnit*> promotable;
+  // UpdatePrideOfTheFleet: the place (navy in the navies' list, ship in its sub-units) where the last run found a
+  // pride. While one sails the run chooses none, and the ship found there again answers that without the walk over
+  // every ship before it; any other ship there sends the run the whole way.
+  size_t prideNavy = SIZE_MAX;
+  size_t prideShip = 0;
 };

@@ -50,6 +50,29 @@ SFleetShips CountShips(const CUnit& fleet)
 // agent is none or no unit AI.
 CAIUnit* ControllerOf(const CUnit& unit) { return AsUnitAI(unit.FindTopAIUnit()); }
 
+// A value for each agent asked about, made at its first question: a country has a handful of agents, searched in
+// turn, where a tree of them took a node for each. Nothing walks the entries, so no pointer order steers a result.
+// A reference holds until the next agent is added.
+template <typename T> class CAgentValues
+{
+public:
+  void Clear() { m_Entries.clear(); }
+  T& operator[](const CAIUnit* agent)
+  {
+    for (auto& [key, value] : m_Entries)
+      if (key == agent)
+        return value;
+    return m_Entries.emplace_back(agent, T{}).second;
+  }
+  bool Contains(const CAIUnit* agent) const
+  {
+    return std::any_of(m_Entries.begin(), m_Entries.end(), [agent](const auto& entry) { return entry.first == agent; });
+  }
+
+private:
+  std::vector<std::pair<const CAIUnit*, T>> m_Entries;
+};
+
 // Planned less present, by sub-unit type, over the unit's tree; empty without a plan of every type.
 std::vector<int32_t> Shortfall(const CUnit& unit, size_t types)
 {
@@ -117,9 +140,22 @@ void CTorAI::BalanceFleets()
   const CCountry* country = GetCountry();
   if (country == nullptr)
     return;
-  std::vector<const CUnit*> submarineFleets;
-  std::vector<std::pair<const CUnit*, SFleetShips>> surfaceFleets;
-  std::map<const CAIUnit*, int32_t> subs;
+  // Every country asks daily: the scratch lists keep their blocks on the thread.
+  thread_local std::vector<const CUnit*> t_SubmarineFleets;
+  thread_local std::vector<std::pair<const CUnit*, SFleetShips>> t_SurfaceFleets;
+  thread_local CAgentValues<int32_t> t_Subs;
+  thread_local CAgentValues<int32_t> t_Wanted;
+  thread_local CAgentValues<SFleetShips> t_Held;
+  std::vector<const CUnit*>& submarineFleets = t_SubmarineFleets;
+  std::vector<std::pair<const CUnit*, SFleetShips>>& surfaceFleets = t_SurfaceFleets;
+  CAgentValues<int32_t>& subs = t_Subs;
+  CAgentValues<int32_t>& wanted = t_Wanted;
+  CAgentValues<SFleetShips>& held = t_Held;
+  submarineFleets.clear();
+  surfaceFleets.clear();
+  subs.Clear();
+  wanted.Clear();
+  held.Clear();
   int32_t shipsTotal = 0;
   // The fleets no agent of their own commands, in list order, with their ships counted once: the moves below change
   // none before their commands run.
@@ -180,7 +216,6 @@ void CTorAI::BalanceFleets()
     }
   }
 
-  std::map<const CAIUnit*, int32_t> wanted;
   int32_t totalWanted = 0;
   for (const CAIUnit* unitAI : m_UnitAIs)
   {
@@ -193,11 +228,10 @@ void CTorAI::BalanceFleets()
   if (totalWanted <= 0)
     return;
   // The ships of the free fleets each of those agents commands, as the submarines' moves left them.
-  std::map<const CAIUnit*, SFleetShips> held;
   for (const auto& [fleet, own] : freeFleets)
   {
     const CAIUnit* owner = ControllerOf(*fleet);
-    if (owner == nullptr || wanted.count(owner) == 0)
+    if (owner == nullptr || !wanted.Contains(owner))
       continue;
     SFleetShips& ships = held[owner];
     ships.carriers += own.carriers;

@@ -58,8 +58,13 @@ void CTorAI::AssignLeaders()
   const CCountry* country = GetCountry();
   if (country == nullptr)
     return;
-  // The free leaders stay free through the run (its commands run after it): found once, not once a unit.
-  std::vector<const CLeader*> candidates;
+  // The free leaders stay free through the run (its commands run after it): found once, not once a unit. Every
+  // country asks daily: the scratch lists keep their blocks on the thread.
+  thread_local std::vector<const CLeader*> t_Candidates;
+  thread_local std::vector<const CUnit*> t_Leaderless;
+  thread_local std::vector<bool> t_Given;
+  std::vector<const CLeader*>& candidates = t_Candidates;
+  candidates.clear();
   for (const CLeader* leader : country->GetActiveLeaders())
     if (leader != nullptr && leader->HasRank() && leader->GetUnit() == nullptr &&
         std::find(candidates.begin(), candidates.end(), leader) == candidates.end())
@@ -67,14 +72,16 @@ void CTorAI::AssignLeaders()
   // Without a free leader no unit is given one: its units need not be read.
   if (candidates.empty())
     return;
-  std::vector<const CUnit*> leaderless;
+  std::vector<const CUnit*>& leaderless = t_Leaderless;
+  leaderless.clear();
   ForEachRosterUnit(country->GetUnitRoster(), PrefetchIdAndLeader,
                     [&leaderless](const CUnit& unit)
                     {
                       if (!unit.HasLeader())
                         leaderless.push_back(&unit);
                     });
-  std::vector<bool> given(candidates.size(), false);
+  std::vector<bool>& given = t_Given;
+  given.assign(candidates.size(), false);
   for (const CUnit* unit : leaderless)
   {
     // A leaderless unit's own leader rates 0.

@@ -166,8 +166,10 @@ void CTorAI::ReturnStrandedUnits()
   if (country == nullptr)
     return;
   // Most armies stand at home: the walk reads each unit's kind and place and its province's controller, asked for
-  // from memory some units ahead.
-  const std::vector<CUnit*> units = ai::UnitsInListOrder(*country);
+  // from memory some units ahead. Every country asks daily: the copy keeps its block on the thread.
+  thread_local std::vector<CUnit*> t_Units;
+  std::vector<CUnit*>& units = t_Units;
+  ai::UnitsInListOrder(*country, units);
   for (size_t index = 0; index < units.size(); ++index)
   {
     if (index + 16 < units.size())

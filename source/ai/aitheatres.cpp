@@ -706,10 +706,15 @@ CFixedPoint CAIStrategy::WeighTheatre(const CTheatre& theatre, const CUnit* head
   const CCountry* country = GetCountry();
   CFixedPoint weight;
   bool hot = false;
-  std::vector<int32_t> seen;
   // Most fronts face a country another front faced already, often one that is no potential enemy: that answer
-  // is kept too. The fronts lie apart in memory: those a few places on are asked for first.
-  std::vector<int32_t> passed;
+  // is kept too. The fronts lie apart in memory: those a few places on are asked for first. Every theatre is
+  // weighed daily: the lists keep their blocks on the thread.
+  thread_local std::vector<int32_t> t_Seen;
+  thread_local std::vector<int32_t> t_Passed;
+  std::vector<int32_t>& seen = t_Seen;
+  std::vector<int32_t>& passed = t_Passed;
+  seen.clear();
+  passed.clear();
   constexpr size_t AHEAD = 4;
   const std::vector<std::unique_ptr<CAreaBorder>>& fronts = theatre.GetFronts();
   for (size_t index = 0; index < fronts.size(); ++index)

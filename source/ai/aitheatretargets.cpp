@@ -265,7 +265,10 @@ void CTorAI::AssignTheatreTargets()
     return;
   const CAIStrategy& strategy = country->GetAIStrategy();
   const std::vector<CCountryTag> enemies = ListEnemies(*country, true);
-  std::vector<CCountryTag> threats;
+  // Every country hands out daily: the scratch lists below keep their blocks on the thread.
+  thread_local std::vector<CCountryTag> t_Threats;
+  std::vector<CCountryTag>& threats = t_Threats;
+  threats.clear();
   for (const std::unique_ptr<CCountryValue>& threat : strategy.GetThreats().GetEntries())
     if (!Listed(enemies, threat->GetCountryTag()) && !Listed(threats, threat->GetCountryTag()))
       threats.push_back(threat->GetCountryTag());
@@ -324,8 +327,9 @@ void CTorAI::AssignTheatreTargets()
       for (size_t at = 0; at < provinces.size(); ++at)
         assert(seas[at] == distances.SeaIndexOf(provinces[at]->GetId()));
 #endif
-      std::vector<SNavalBase> bases;
-      bases.reserve(provinces.size());
+      thread_local std::vector<SNavalBase> t_Bases;
+      std::vector<SNavalBase>& bases = t_Bases;
+      bases.clear();
       for (size_t at = 0; at < provinces.size(); ++at)
         bases.push_back({seas[at], provinces[at]->GetNavalBaseLevel().Get()});
       const auto same = [&bases](const std::shared_ptr<SReachMemo>& memo) { return memo->bases == bases; };
@@ -336,7 +340,7 @@ void CTorAI::AssignTheatreTargets()
                old != m_ReachMemos.end())
         memo = *old;
       else
-        memo = std::make_shared<SReachMemo>(SReachMemo{std::move(bases), {}, {}});
+        memo = std::make_shared<SReachMemo>(SReachMemo{bases, {}, {}});
       if (std::find(memos.begin(), memos.end(), memo) == memos.end())
         memos.push_back(memo);
       navalAgents.push_back({unitAI, std::move(memo), HoldsCapitalArea(*theatre, ownCapitalArea), 0});
@@ -381,7 +385,8 @@ void CTorAI::AssignTheatreTargets()
   // Without a naval agent no fleet is handed out: their lists are not walked. A fleet without a place is none.
   // The fleets' seas are found first, from the roster's dense record of its fleets; then, while a fleet is
   // weighed, the agents' memo slots of the fleet two on and their entries of the next (see AskForReach).
-  std::vector<std::pair<const CUnitRoster::SFleet*, int32_t>> placed;
+  thread_local std::vector<std::pair<const CUnitRoster::SFleet*, int32_t>> t_Placed;
+  std::vector<std::pair<const CUnitRoster::SFleet*, int32_t>>& placed = t_Placed;
   const auto assignFleetsOf = [&](const CCountryTag& tag, std::vector<CID> SUnitAITargets::*list, bool weighCount)
   {
     if (navalAgents.empty())
@@ -406,7 +411,8 @@ void CTorAI::AssignTheatreTargets()
     }
   };
 
-  std::vector<int32_t> pathSeas;
+  thread_local std::vector<int32_t> t_PathSeas;
+  std::vector<int32_t>& pathSeas = t_PathSeas;
   for (const CCountryTag& enemy : enemies)
   {
     const CCountry* other = enemy.GetCountry();
@@ -540,7 +546,9 @@ void CTorAI::AssignTheatreTargets()
   }
 
   // The country's own fleets first, then those of the countries fighting beside it.
-  std::vector<CCountryTag> friends = {m_Tag};
+  thread_local std::vector<CCountryTag> t_Friends;
+  std::vector<CCountryTag>& friends = t_Friends;
+  friends.assign(1, m_Tag);
   for (const CCountryTag& ally : country->GetWarAllies())
     if (!Listed(friends, ally))
       friends.push_back(ally);

@@ -2,6 +2,8 @@
 // of a landless country for its faction, the pride of the fleet and the allies' objectives. What changes the game
 // is posted as a command.
 #include "ai/ai.h"
+
+#include "ai/ai_local.h"
 #include "ai/aiunitqueries.h"
 
 #include "commands/disbandcommands.h"
@@ -65,16 +67,31 @@ void CTorAI::UpdatePrideOfTheFleet()
   const CCountry* country = GetCountry();
   if (country == nullptr)
     return;
-  int64_t best = 0;
-  const CSubUnit* chosen = nullptr;
   // Most units are no fleets: the country's fleets in list order, as the AI keeps them while the roster's
   // command version stays.
-  for (const CUnit* unit : GetNavies(*country))
+  const std::vector<const CUnit*>& navies = GetNavies(*country);
+  SPassMemos& memos = *m_PassMemos;
+  if (memos.prideNavy < navies.size())
   {
-    for (const std::unique_ptr<CSubUnit>& ship : unit->GetSubUnits())
+    const std::vector<std::unique_ptr<CSubUnit>>& ships = navies[memos.prideNavy]->GetSubUnits();
+    if (memos.prideShip < ships.size() && ships[memos.prideShip]->IsPride())
+      return;
+  }
+  memos.prideNavy = SIZE_MAX;
+  int64_t best = 0;
+  const CSubUnit* chosen = nullptr;
+  for (size_t navy = 0; navy < navies.size(); ++navy)
+  {
+    const std::vector<std::unique_ptr<CSubUnit>>& ships = navies[navy]->GetSubUnits();
+    for (size_t place = 0; place < ships.size(); ++place)
     {
+      const std::unique_ptr<CSubUnit>& ship = ships[place];
       if (ship->IsPride())
+      {
+        memos.prideNavy = navy;
+        memos.prideShip = place;
         return;
+      }
       if (!ship->GetDefinition().CanBePride())
         continue;
       // The hull in thousandths, so that 3.5 counts 3500, and one for each level of the ship's components.

@@ -281,7 +281,10 @@ void CTheatre::AddFront(std::unique_ptr<CAreaBorder> front, bool reorder)
   std::vector<int32_t>& chain = front->GetProvinces();
   if (reorder && !chain.empty())
   {
-    const std::vector<int32_t> pool = chain;
+    // Fronts are rebuilt with the territory: the copy keeps its block on the thread.
+    thread_local std::vector<int32_t> t_Pool;
+    const std::vector<int32_t>& pool = t_Pool;
+    t_Pool = chain;
     chain.clear();
     auto inPool = [&pool](int32_t id) { return std::find(pool.begin(), pool.end(), id) != pool.end(); };
     auto chained = [&chain](int32_t id) { return std::find(chain.begin(), chain.end(), id) != chain.end(); };

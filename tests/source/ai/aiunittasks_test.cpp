@@ -139,6 +139,16 @@ TEST_F(AIUnitTasksTest, ThePrideIsTheLargestHullThatMayBeOneAndNoneIsChosenWhile
   fleet->GetSubUnits().back()->SetPride(true);
   m_AI->UpdatePrideOfTheFleet();
   EXPECT_TRUE(Posted().empty()) << "a pride already sails";
+  // Between runs the pride passes to the other ship, and then is none at all: each run sees it as it stands.
+  fleet->GetSubUnits().back()->SetPride(false);
+  fleet->GetSubUnits().front()->SetPride(true);
+  m_AI->UpdatePrideOfTheFleet();
+  EXPECT_TRUE(Posted().empty()) << "the pride sails on another ship";
+  fleet->GetSubUnits().front()->SetPride(false);
+  m_AI->UpdatePrideOfTheFleet();
+  posted = Posted();
+  ASSERT_EQ(posted.size(), 1u) << "the pride the last run found is gone";
+  EXPECT_EQ(UnitAndTarget(*posted.front()), UnitAndTarget(CMakePrideCommand(larger)));
   for (CSubUnitDefinition* type : {destroyer, carrier})
     type->ReadFile(*MakeReader("can_be_pride = no", false, "pride.txt"));
 }
