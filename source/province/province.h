@@ -353,8 +353,8 @@ public:
   // middle row. Worked out once a day: the weather asks at every step.
   void UpdateSeason();
   int32_t GetSeason() const { return m_Season; }
-  // The template's base temperature (0 without a template), kept on the hourly lines while no template's
-  // changes: the weather's step then reads neither the template nor the province's first line.
+  // The template's base temperature (0 without a template), kept on the hourly lines while no template's base
+  // temperature changes: the weather's step then reads neither the template nor the province's first line.
   CFixedPoint GetBaseTemperature() const
   {
     return m_BaseTemperatureAt == s_BaseTemperatureChanges ? m_BaseTemperature : ReadBaseTemperature();
