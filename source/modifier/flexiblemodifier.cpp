@@ -266,6 +266,20 @@ CFlexibleKey::CFlexibleKey(const char* text) : m_Text(text)
   m_Serial = ++s_Serials;
 }
 
+uint64_t CFlexibleModifier::NextStamp()
+{
+  static std::atomic<uint64_t> s_Stamps{0};
+  return s_Stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+bool CFlexibleModifier::HasTimedContributions() const
+{
+  for (const CFlexibleModifierEntry* contribution : m_Contributions)
+    if (contribution->IsTimed())
+      return true;
+  return false;
+}
+
 CFlexibleModifier::CFlexibleModifier(const CFlexibleModifier& other) : CPersistent(other), m_Owner(other.m_Owner)
 {
   CopyEntries(other);
@@ -310,6 +324,9 @@ void CFlexibleModifier::ReadFile(ScriptReader& reader)
 
 void CFlexibleModifier::Clear()
 {
+  // Most holders have none: an empty set stays as it is, and so do its stamp and memo.
+  if (m_Sums.empty() && m_Contributions.IsEmpty())
+    return;
   ForgetMemo();
   m_Sums.clear();
   for (CFlexibleModifierEntry* contribution : m_Contributions)
@@ -380,9 +397,9 @@ void CFlexibleModifier::Subtract(const CFlexibleModifier& other) { Merge(other, 
 
 void CFlexibleModifier::Merge(const CFlexibleModifier& other, bool subtract)
 {
-  ForgetMemo();
   if (other.IsEmpty())
     return;
+  ForgetMemo();
   std::vector<std::unique_ptr<CFlexibleModifierEntry>> added;
   added.reserve(other.m_Sums.size());
   for (const auto& [key, entry] : other.m_Sums)
@@ -414,11 +431,8 @@ void CFlexibleModifier::Merge(const CFlexibleModifier& other, bool subtract)
 void CFlexibleModifier::ExpireEntries()
 {
   // Only a timed contribution starts or ends: without one the walk below changes nothing (and its look-ups by
-  // key text are a country's daily rebuild's dearest part).
-  bool timed = false;
-  for (const CFlexibleModifierEntry* contribution : m_Contributions)
-    timed = timed || contribution->IsTimed();
-  if (!timed)
+  // key text are a country's daily rebuild's dearest part), and the stamp stays.
+  if (!HasTimedContributions())
     return;
   ForgetMemo();
   std::vector<CFlexibleModifierEntry*> ended;

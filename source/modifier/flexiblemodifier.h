@@ -175,13 +175,27 @@ public:
   CModifier* GetOwner() const { return m_Owner; }
   void SetOwner(CModifier* owner) { m_Owner = owner; }
 
+  // Moves on every change of the totals or the contributions and differs between any two sets made: equal
+  // stamps mean equal contents, so a holder may keep what it made from them.
+  uint64_t GetStamp() const { return m_Stamp; }
+  // Whether any contribution is limited in time, so that the totals depend on the day.
+  bool HasTimedContributions() const;
+
 private:
+  static uint64_t NextStamp();
+
   CFlexibleModifierEntry* FindSum(const CString& key) const;
   // Every change of a total goes through here first.
-  void ForgetMemo() { m_MemoKeys.fill(NO_MEMO); }
+  void ForgetMemo()
+  {
+    m_MemoKeys.fill(NO_MEMO);
+    m_Stamp = NextStamp();
+  }
   // Adds the other's totals, or takes them away; keys new here join as contributions of their own.
   void Merge(const CFlexibleModifier& other, bool subtract);
 
+  // First, where it fills the base's padding.
+  mutable uint32_t m_MemoNext = 0;
   // Ordered by key bytes, so every machine walks the totals in the same order.
   std::map<CString, std::unique_ptr<CFlexibleModifierEntry>> m_Sums;
   // Owned, in the order of adding.
@@ -193,5 +207,5 @@ private:
   static constexpr size_t MEMO_KEYS = 4;
   mutable std::array<uint32_t, MEMO_KEYS> m_MemoKeys{};
   mutable std::array<CFixedPoint, MEMO_KEYS> m_MemoValues{};
-  mutable uint32_t m_MemoNext = 0;
+  uint64_t m_Stamp = NextStamp();
 };

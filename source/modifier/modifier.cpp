@@ -1,5 +1,6 @@
 #include "modifier/modifier.h"
 
+#include "core/assert.h"
 #include "core/log.h"
 #include "log/logcategories.h"
 #include "modifier/modifier_local.h"
@@ -62,7 +63,7 @@ CModifier::CModifier(const CModifier& other)
   // The values straight from the other: the province modifiers copy static modifiers on every recompute.
   m_Flexible.SetOwner(this);
   Resize();
-  if (!other.m_Flexible.IsEmpty())
+  if (!other.Flexible().IsEmpty())
     m_Flexible.CopyEntries(CFlexibleModifier(other.m_Flexible));
 }
 
@@ -127,6 +128,7 @@ void CModifier::ReadMember(ScriptReader& reader, int32_t key)
   }
   if (key == KEYWORD_FLEXIBLE_MODIFIER)
   {
+    SettleFlexible();
     reader.ReadObject(m_Flexible);
     return;
   }
@@ -155,7 +157,9 @@ void CModifier::Clear()
 {
   Resize();
   ClearUsed();
+  m_FlexibleDeferred = false;
   m_Flexible.Clear();
+  m_FlexibleRebuild.reset();
   m_Contributors.m_Entries.clear();
   m_Rebuilding = false;
 }
@@ -164,7 +168,19 @@ void CModifier::BeginRebuild()
 {
   Resize();
   ClearUsed();
-  m_Flexible.Clear();
+  // Rebuilt daily from the same few flexible sources: their values (and strings) are kept, not made again,
+  // while nothing changed them or the total since.
+  SettleFlexible();
+  m_FlexibleDeferred = m_FlexibleRebuild != nullptr && m_FlexibleRebuild->keptStamp != 0 &&
+                       m_Flexible.GetStamp() == m_FlexibleRebuild->keptStamp;
+  if (!m_FlexibleDeferred)
+  {
+    m_Flexible.Clear();
+    if (m_FlexibleRebuild != nullptr)
+      m_FlexibleRebuild->sources.clear();
+  }
+  if (m_FlexibleRebuild != nullptr)
+    m_FlexibleRebuild->matched = 0;
   m_Rebuilding = true;
   m_Rewritten = 0;
 }
@@ -174,8 +190,53 @@ void CModifier::FinishRebuild()
   if (!m_Rebuilding)
     return;
   m_Contributors.m_Entries.resize(static_cast<size_t>(m_Rewritten));
+  if (m_FlexibleDeferred && m_FlexibleRebuild->matched == m_FlexibleRebuild->sources.size())
+    // Every source came again unchanged: the values are the ones kept, and so is their stamp.
+    m_FlexibleDeferred = false;
+  else if (m_FlexibleRebuild != nullptr)
+  {
+    SettleFlexible();
+    m_FlexibleRebuild->keptStamp = m_Flexible.HasTimedContributions() ? 0 : m_Flexible.GetStamp();
+  }
   m_Rebuilding = false;
   PackValues();
+}
+
+void CModifier::AddFlexible(const CFlexibleModifier& other)
+{
+  if (m_FlexibleDeferred)
+  {
+    SFlexibleRebuild& rebuild = *m_FlexibleRebuild;
+    if (rebuild.matched < rebuild.sources.size() && rebuild.sources[rebuild.matched].source == &other &&
+        rebuild.sources[rebuild.matched].stamp == other.GetStamp() && &other != &m_Flexible)
+    {
+      ++rebuild.matched;
+      return;
+    }
+    SettleFlexible();
+  }
+  m_Flexible.Add(other);
+  if (!m_Rebuilding)
+    return;
+  if (m_FlexibleRebuild == nullptr)
+    m_FlexibleRebuild = std::make_unique<SFlexibleRebuild>();
+  m_FlexibleRebuild->sources.push_back({&other, other.GetStamp()});
+}
+
+void CModifier::SettleDeferred() const
+{
+  // Only a total being rebuilt defers, and a total is never a constant object.
+  auto& self = const_cast<CModifier&>(*this);
+  self.m_FlexibleDeferred = false;
+  self.m_Flexible.Clear();
+  SFlexibleRebuild& rebuild = *self.m_FlexibleRebuild;
+  rebuild.sources.resize(rebuild.matched);
+  for (const SFlexibleRebuild::SSource& source : rebuild.sources)
+  {
+    // Each came again in this rebuild, and nothing between changes a source already added.
+    KESTREL_ASSERT(source.source->GetStamp() == source.stamp);
+    self.m_Flexible.Add(*source.source);
+  }
 }
 
 void CModifier::AppendContributor(const CModifier& contributor)
@@ -207,8 +268,9 @@ void CModifier::Assign(const CModifier& other)
       entry.key = other.m_Values[static_cast<size_t>(slot)].key;
   }
   RebuildUsed();
+  SettleFlexible();
   m_Flexible.Clear();
-  m_Flexible.CopyEntries(CFlexibleModifier(other.m_Flexible));
+  m_Flexible.CopyEntries(CFlexibleModifier(other.Flexible()));
   m_Flexible.SetOwner(this);
 }
 
@@ -233,7 +295,8 @@ void CModifier::AssignScaled(const CModifier& other, CFixedPoint factor)
     if (entry.value != CFixedPoint())
       m_Used.Set(slot);
   });
-  if (!m_Flexible.IsEmpty() || !other.m_Flexible.IsEmpty())
+  SettleFlexible();
+  if (!m_Flexible.IsEmpty() || !other.Flexible().IsEmpty())
   {
     m_Flexible.Clear();
     m_Flexible.CopyEntries(CFlexibleModifier(other.m_Flexible));
@@ -286,9 +349,12 @@ void CModifier::Add(const CModifier& other)
   // After the walk: a set added into itself has just listed its values as they were.
   ForgetPacked();
   AppendContributor(other);
-  // Few sets carry flexible values: an empty one adds nothing.
-  if (!other.m_Flexible.IsEmpty())
-    m_Flexible.Add(other.m_Flexible);
+  // Few sets carry flexible values: an empty one adds nothing. A set added into itself adds what it holds now.
+  if (&other == this)
+    SettleFlexible();
+  const CFlexibleModifier& flexible = other.Flexible();
+  if (!flexible.IsEmpty())
+    AddFlexible(flexible);
 }
 
 void CModifier::Subtract(const CModifier& other)
@@ -308,7 +374,8 @@ void CModifier::Subtract(const CModifier& other)
   std::vector<CModifier*>& entries = m_Contributors.m_Entries;
   if (const auto first = std::find(entries.begin(), entries.end(), &other); first != entries.end())
     entries.erase(first);
-  m_Flexible.Subtract(other.m_Flexible);
+  SettleFlexible();
+  m_Flexible.Subtract(other.Flexible());
 }
 
 void CModifier::ForgetContributor(const CModifier* contributor)
@@ -350,7 +417,7 @@ void CModifier::AddValue(const SModifierValue& value)
   }
 }
 
-CFixedPoint CModifier::GetValue(const CString& key) const { return m_Flexible.GetValue(key); }
+CFixedPoint CModifier::GetValue(const CString& key) const { return Flexible().GetValue(key); }
 
 CString CModifier::GetName() const { return CString(); }
 
@@ -374,7 +441,7 @@ CString CModifier::BuildTooltip(int32_t maxLines) const
   }
   if (lines >= maxLines)
     return text;
-  const CString flexible = m_Flexible.BuildTooltip(maxLines - lines);
+  const CString flexible = Flexible().BuildTooltip(maxLines - lines);
   if (!flexible.IsEmpty())
   {
     if (!first)
@@ -388,7 +455,7 @@ CString CModifier::BuildFullTooltip() const { return BuildTooltip(FULL_TOOLTIP_L
 
 CString CModifier::GetFlexibleValueText(const CString& key, CFixedPoint factor) const
 {
-  const CFixedPoint value = m_Flexible.GetValue(key);
+  const CFixedPoint value = Flexible().GetValue(key);
   if (value == CFixedPoint())
     return CString();
   return FormatFlexible(GetName(), value * factor);

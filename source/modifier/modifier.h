@@ -16,6 +16,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A value bound to its key; unbound, the key is the null key.
@@ -26,6 +27,21 @@ struct SModifierValue
 };
 
 class CModifier;
+
+// The flexible sources of a total's last rebuild in the order of adding, each with its stamp then, and the
+// stamp of the flexible values the rebuild left (0: none to keep, as when a value is timed). Not owned.
+struct SFlexibleRebuild
+{
+  struct SSource
+  {
+    const CFlexibleModifier* source;
+    uint64_t stamp;
+  };
+  std::vector<SSource> sources;
+  uint64_t keptStamp = 0;
+  // During a rebuild that keeps the values: how many sources came again so far.
+  size_t matched = 0;
+};
 
 // The value sets added into a total, in the order of adding: side by side, so that a total rebuilt daily
 // rewrites one run of entries instead of following one node after the other.
@@ -97,14 +113,18 @@ public:
   // The flexible value of a free text key, 0 when absent. Lua: "GetValue".
   CFixedPoint GetValue(const CString& key) const;
   // The same for a key made once, answered from the flexible values' memo.
-  CFixedPoint GetKeptValue(const CFlexibleKey& key) const { return m_Flexible.GetKeptValue(key); }
+  CFixedPoint GetKeptValue(const CFlexibleKey& key) const { return Flexible().GetKeptValue(key); }
   int32_t GetIcon() const { return m_Icon; }
   void SetIcon(int32_t icon) { m_Icon = icon; }
 
   int32_t GetSlotCount() const { return static_cast<int32_t>(m_Values.size()); }
   const SModifierValue& GetEntry(int32_t slot) const { return m_Values[static_cast<size_t>(slot)]; }
-  CFlexibleModifier& GetFlexibleModifier() { return m_Flexible; }
-  const CFlexibleModifier& GetFlexibleModifier() const { return m_Flexible; }
+  CFlexibleModifier& GetFlexibleModifier()
+  {
+    SettleFlexible();
+    return m_Flexible;
+  }
+  const CFlexibleModifier& GetFlexibleModifier() const { return Flexible(); }
   const CModifierContributors& GetContributors() const { return m_Contributors; }
   // Forgets every contributor entry of the modifier and keeps the values: for an owner that destroys a
   // source before its next rebuild.
@@ -144,6 +164,20 @@ private:
   void ForgetPacked() { m_PackedCount = PACKED_STALE; }
   // Lists the slots of non-zero value beside the flags when they are few.
   void PackValues() const;
+  // During a rebuild the flexible values are made again only once a flexible source differs from the last
+  // rebuild's: until then they are that rebuild's. Settling makes them what the adds so far give.
+  void AddFlexible(const CFlexibleModifier& other);
+  void SettleFlexible() const
+  {
+    if (m_FlexibleDeferred)
+      SettleDeferred();
+  }
+  void SettleDeferred() const;
+  const CFlexibleModifier& Flexible() const
+  {
+    SettleFlexible();
+    return m_Flexible;
+  }
 
   // A bit per slot. The fixed keys' bits are kept in the set itself, appended keys' beyond them.
   class CSlotBits
@@ -208,6 +242,10 @@ private:
   // During a rebuild: the entries rewritten so far.
   int32_t m_Rewritten = 0;
   bool m_Rebuilding = false;
+  // During a rebuild that keeps the last one's flexible values.
+  bool m_FlexibleDeferred = false;
+  // What the last rebuild made its flexible values from; only totals rebuilt from flexible sources have it.
+  std::unique_ptr<SFlexibleRebuild> m_FlexibleRebuild;
   std::vector<SModifierValue> m_Values;
   // Every slot whose value may be other than 0 (a slot that returned to 0 may stay flagged).
   CSlotBits m_Used;

@@ -10,6 +10,7 @@
 #include "support/scriptio.h"
 
 #include <array>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -754,4 +755,131 @@ TEST_F(ModifierTest, ARebuildRewritesTheContributorsInTheOrderAdded)
   total.Add(coastal);
   total.FinishRebuild();
   EXPECT_EQ(names(total), (std::vector<std::string>{"Coastal"}));
+}
+
+// A total rebuilt daily keeps its flexible values while their sources and the total stay as they were: every
+// change between two rebuilds must show in the next one as in a total built afresh from the same sources.
+TEST_F(ModifierTest, ARebuildsFlexibleValuesFollowEveryChangeBetweenRebuilds)
+{
+  // The sums of the keys the sources use and every contribution in order, with its timing.
+  const auto describe = [](const CModifier& total)
+  {
+    std::string text = std::to_string(total.GetFlexibleModifier().GetKeyCount()) + " keys:";
+    for (const char* key : {"a", "b", "c", "t", "z"})
+      text += std::string(" ") + key + "=" + total.GetValue(key).ToScriptText().GetCharPtr();
+    text += " |";
+    for (const CFlexibleModifierEntry* entry : total.GetFlexibleModifier().GetContributions())
+      text += " " + std::string(entry->GetKey().GetCharPtr()) + ":" + entry->GetValue().ToScriptText().GetCharPtr() +
+              "/" + entry->GetCurrent().ToScriptText().GetCharPtr() + (entry->IsTimed() ? "t" : "");
+    return text;
+  };
+  const auto rebuild = [](CModifier& total, const std::vector<const CModifier*>& sources)
+  {
+    total.BeginRebuild();
+    for (const CModifier* source : sources)
+      total.Add(*source);
+    total.FinishRebuild();
+    total.GetFlexibleModifier().ExpireEntries();
+  };
+  struct SSources
+  {
+    CNamedModifier a{"A"};
+    CNamedModifier b{"B"};
+    CNamedModifier other{"Other"};
+    CNamedModifier plain{"Plain"};
+    CNamedModifier timed{"Timed"};
+  };
+  struct SCase
+  {
+    const char* name;
+    // Changes the sources or the total after two rebuilds from a, plain and b; answers the next sources.
+    std::vector<const CModifier*> (*change)(SSources&, CModifier& total, const std::function<void()>& nextDay);
+  };
+  const SCase cases[] = {
+      {"nothing changes", [](SSources& s, CModifier&, const std::function<void()>&)
+       { return std::vector<const CModifier*>{&s.a, &s.plain, &s.b}; }},
+      {"a source's value changes", [](SSources& s, CModifier&, const std::function<void()>&)
+       {
+         s.a.GetFlexibleModifier().AddValue("a", CFixedPoint(0.5));
+         return std::vector<const CModifier*>{&s.a, &s.plain, &s.b};
+       }},
+      {"a source gains a key", [](SSources& s, CModifier&, const std::function<void()>&)
+       {
+         s.b.GetFlexibleModifier().AddValue("c", CFixedPoint(1));
+         return std::vector<const CModifier*>{&s.a, &s.plain, &s.b};
+       }},
+      {"a source loses its values", [](SSources& s, CModifier&, const std::function<void()>&)
+       {
+         s.b.GetFlexibleModifier().Clear();
+         return std::vector<const CModifier*>{&s.a, &s.plain, &s.b};
+       }},
+      {"a source is assigned the same values", [](SSources& s, CModifier&, const std::function<void()>&)
+       {
+         s.b.Assign(CNamedModifier(s.b));
+         return std::vector<const CModifier*>{&s.a, &s.plain, &s.b};
+       }},
+      {"the total is added to after its rebuild", [](SSources& s, CModifier& total, const std::function<void()>&)
+       {
+         total.GetFlexibleModifier().AddValue("z", CFixedPoint(1));
+         return std::vector<const CModifier*>{&s.a, &s.plain, &s.b};
+       }},
+      {"the order changes", [](SSources& s, CModifier&, const std::function<void()>&)
+       { return std::vector<const CModifier*>{&s.b, &s.plain, &s.a}; }},
+      {"a source fewer", [](SSources& s, CModifier&, const std::function<void()>&)
+       { return std::vector<const CModifier*>{&s.a, &s.plain}; }},
+      {"a source more", [](SSources& s, CModifier&, const std::function<void()>&)
+       { return std::vector<const CModifier*>{&s.a, &s.plain, &s.b, &s.a}; }},
+      {"another source in its place", [](SSources& s, CModifier&, const std::function<void()>&)
+       { return std::vector<const CModifier*>{&s.a, &s.plain, &s.other}; }},
+      {"a timed source ends", [](SSources& s, CModifier& total, const std::function<void()>& nextDay)
+       {
+         // Rebuilt with it while it runs; then its end passes with no other change.
+         const std::vector<const CModifier*> sources{&s.a, &s.plain, &s.b, &s.timed};
+         total.BeginRebuild();
+         for (const CModifier* source : sources)
+           total.Add(*source);
+         total.FinishRebuild();
+         total.GetFlexibleModifier().ExpireEntries();
+         nextDay();
+         nextDay();
+         return sources;
+       }},
+  };
+  const std::function<void()> nextDay = [this] { NextDay(); };
+  for (const SCase& c : cases)
+  {
+    SetToday("1936.1.1");
+    SSources s;
+    s.a.GetFlexibleModifier().AddValue("a", CFixedPoint(0.1));
+    s.a.GetFlexibleModifier().AddValue("b", CFixedPoint(0.2));
+    s.b.GetFlexibleModifier().AddValue("b", CFixedPoint(0.3));
+    s.other.GetFlexibleModifier().AddValue("b", CFixedPoint(0.4));
+    Set(&s.plain, MODIFIER_IC, 1);
+    s.timed.GetFlexibleModifier().AddEntry(std::make_unique<CFlexibleModifierEntry>(
+        "t", CFixedPoint(0.7), CTorDate::FromText("1936.1.1"), CTorDate::FromText("1936.1.2")));
+    CModifier total;
+    rebuild(total, {&s.a, &s.plain, &s.b});
+    rebuild(total, {&s.a, &s.plain, &s.b});
+    const std::vector<const CModifier*> sources = c.change(s, total, nextDay);
+    rebuild(total, sources);
+    CModifier afresh;
+    rebuild(afresh, sources);
+    EXPECT_EQ(describe(total), describe(afresh)) << c.name;
+    EXPECT_EQ(total.GetValueFlexible(MODIFIER_IC), CFixedPoint(1)) << c.name;
+  }
+
+  // Read in the middle of a rebuild, the values are those of the sources added so far.
+  SSources s;
+  s.a.GetFlexibleModifier().AddValue("b", CFixedPoint(0.2));
+  s.b.GetFlexibleModifier().AddValue("b", CFixedPoint(0.3));
+  CModifier total;
+  rebuild(total, {&s.a, &s.b});
+  rebuild(total, {&s.a, &s.b});
+  total.BeginRebuild();
+  total.Add(s.a);
+  EXPECT_EQ(total.GetValue("b"), CFixedPoint(0.2));
+  total.Add(s.b);
+  total.FinishRebuild();
+  EXPECT_EQ(total.GetValue("b"), CFixedPoint(0.5));
+  EXPECT_EQ(total.GetFlexibleModifier().GetContributions().GetSize(), 1);
 }
