@@ -245,7 +245,12 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
             toldSinceStep = true;
           }
           if (awake && location != nullptr)
+          {
             AskAhead(location);
+            // A moving army's speed reads its place's mud, frost and temperature, which no earlier step of its
+            // hour reads: they share the weather's last line.
+            PrefetchForRead(reinterpret_cast<const char*>(&location->GetWeather() + 1) - 1);
+          }
           // An awake unit is mostly on the move: its arrival check reads the province it steps into, not these.
           else if (location != nullptr && !passes(key))
           {

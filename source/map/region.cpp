@@ -1,6 +1,5 @@
 #include "map/region.h"
 
-#include "core/listrefill.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "economy/economybuildings.h"
@@ -227,7 +226,7 @@ void CRegion::UpdateFactoryCount()
 
 void CRegion::UpdateFactoryProvinces()
 {
-  // Made again every day for every region: the room for the sort and the list's nodes are kept.
+  // Made again every day for every region: the room for the sort and for the list is kept.
   struct SFactory
   {
     CFixedPoint income;
@@ -245,9 +244,9 @@ void CRegion::UpdateFactoryProvinces()
   // Lowest net income first; equal ones keep the region's order.
   std::sort(factories.begin(), factories.end(), [](const SFactory& a, const SFactory& b)
             { return a.income != b.income ? a.income < b.income : a.order < b.order; });
-  CListRefill<int32_t> refill(m_FactoryProvinces);
+  m_FactoryProvinces.clear();
   for (const SFactory& factory : factories)
-    refill.Append(factory.id);
+    m_FactoryProvinces.push_back(factory.id);
 }
 
 bool CRegionGDPComparer::operator()(const CRegion* a, const CRegion* b) const

@@ -40,7 +40,7 @@ public:
   int32_t GetFreeWorkers() const { return m_FreeWorkers; }
   void SetFreeWorkers(int32_t workers) { m_FreeWorkers = workers; }
   // Provinces with an economy building, by its income minus loss, smallest first.
-  const CList<int32_t>& GetFactoryProvinces() const { return m_FactoryProvinces; }
+  const std::vector<int32_t>& GetFactoryProvinces() const { return m_FactoryProvinces; }
   // Services plus income of the provinces' economies.
   CFixedPoint GetRegionGDP() const;
   // 1-based place by GDP among the regions of the owner of the first province; 0 without provinces.
@@ -77,7 +77,8 @@ private:
   // The buildings of the province that CollectBuildings takes for the kind.
   static void CollectQualifying(int32_t id, int32_t kind, std::vector<CEconomyBuilding*>& buildings);
 
-  CList<int32_t> m_FactoryProvinces;
+  // Made again every day for every region: an array, whose room is kept, rather than a list's nodes to walk.
+  std::vector<int32_t> m_FactoryProvinces;
   int32_t m_NumberOfFactories = 0;
   int32_t m_FreeWorkers = 0;
   CString m_Key;

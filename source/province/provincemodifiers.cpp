@@ -5,6 +5,7 @@
 
 #include "core/assert.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/economybuildings.h"
@@ -37,6 +38,21 @@ CString CProvinceModifier::GetBreakdownLabel() const
 
 void CProvince::UpdateModifiers()
 {
+  // The rebuild reads lines of other records that its callers have not at hand (the building records, the
+  // template's, the continent's line of this one, the scaled copies it rewrites): asked for together first, their
+  // misses overlap instead of following one another.
+  for (const std::unique_ptr<CProvinceBuilding>& record : m_Buildings)
+    PrefetchForRead(record.get());
+  PrefetchForRead(&m_Continent);
+  if (m_Template != nullptr)
+  {
+    PrefetchForRead(m_Template);
+    // The coastal flags follow the adjacency list.
+    PrefetchLinesForRead(&m_Template->GetAdjacencies(), &m_Template->GetAdjacencies() + 1);
+  }
+  for (const std::unique_ptr<CModifier>& owned : m_OwnedModifierObjects)
+    PrefetchForWrite(owned.get());
+
   CProvinceModifier& sum = m_ProvinceModifier;
   sum.BeginRebuild();
 
@@ -118,15 +134,24 @@ void CProvince::UpdateModifiers()
   bool adjacentControlled = false;
   if (controller != nullptr && m_Template != nullptr)
     if (const CMap* map = GetMap())
+    {
+      // The map's table holds its provinces' controllers, each kept as it is set: the neighbours' own records
+      // stay unread.
+      const std::vector<int32_t>& controllers = map->GetControllerIndices();
+      const int32_t controllerIndex = m_Controller.GetIndex();
       for (const CAdjacency& adjacency : m_Template->GetAdjacencies())
       {
         const CProvince* neighbour = map->GetProvince(adjacency.neighbour);
-        if (neighbour != nullptr && neighbour != this && neighbour->m_Controller == m_Controller)
+        if (neighbour == nullptr || neighbour == this)
+          continue;
+        const size_t id = static_cast<size_t>(adjacency.neighbour);
+        if (id < controllers.size() ? controllers[id] == controllerIndex : neighbour->m_Controller == m_Controller)
         {
           adjacentControlled = true;
           break;
         }
       }
+    }
   if (!adjacentControlled && !m_Owner.IsNull())
     addNamed(STATIC_NO_ADJACENT_CONTROLLED);
 

@@ -221,7 +221,7 @@ TEST_F(RegionTest, BuildingsByKindLevelAndCountry)
   EXPECT_EQ(Region("named_region").GetNumOfEcoBuildings(3, m_First), 0);
 }
 
-// The list is made again each day on the nodes it has: it follows each day's incomes, grows and shrinks.
+// The list is made again each day in the room it has: it follows each day's incomes, grows and shrinks.
 TEST_F(RegionTest, TheFactoryOrderFollowsEachDaysIncomesAsFactoriesComeAndGo)
 {
   CEconomyBuilding* second = Build(2, false, 1, 1, false);
@@ -229,21 +229,21 @@ TEST_F(RegionTest, TheFactoryOrderFollowsEachDaysIncomesAsFactoriesComeAndGo)
   Build(5, false, 1, 1, false)->SetIncome(CFixedPoint(2));
   CRegion& region = Region("extra_region");
   region.UpdateFactoryProvinces();
-  EXPECT_EQ(Values(region.GetFactoryProvinces()), (std::vector<int32_t>{2, 5})) << "a tie keeps the region's order";
+  EXPECT_EQ(region.GetFactoryProvinces(), (std::vector<int32_t>{2, 5})) << "a tie keeps the region's order";
   second->SetIncome(CFixedPoint(5));
   region.UpdateFactoryProvinces();
-  EXPECT_EQ(Values(region.GetFactoryProvinces()), (std::vector<int32_t>{5, 2}));
+  EXPECT_EQ(region.GetFactoryProvinces(), (std::vector<int32_t>{5, 2}));
   Province(5).GetProvinceEconomy().SetEconomyBuilding(nullptr);
   region.UpdateFactoryProvinces();
-  EXPECT_EQ(Values(region.GetFactoryProvinces()), (std::vector<int32_t>{2}));
-  EXPECT_EQ(region.GetFactoryProvinces().GetSize(), 1);
+  EXPECT_EQ(region.GetFactoryProvinces(), (std::vector<int32_t>{2}));
+  EXPECT_EQ(region.GetFactoryProvinces().size(), 1U);
   Build(5, false, 1, 1, false)->SetIncome(CFixedPoint(1));
   region.UpdateFactoryProvinces();
-  EXPECT_EQ(Values(region.GetFactoryProvinces()), (std::vector<int32_t>{5, 2}));
+  EXPECT_EQ(region.GetFactoryProvinces(), (std::vector<int32_t>{5, 2}));
   Province(2).GetProvinceEconomy().SetEconomyBuilding(nullptr);
   Province(5).GetProvinceEconomy().SetEconomyBuilding(nullptr);
   region.UpdateFactoryProvinces();
-  EXPECT_TRUE(region.GetFactoryProvinces().IsEmpty());
+  EXPECT_TRUE(region.GetFactoryProvinces().empty());
 }
 
 TEST_F(RegionTest, DailyRecountsAndFreeWorkers)
@@ -255,10 +255,10 @@ TEST_F(RegionTest, DailyRecountsAndFreeWorkers)
   Region("extra_region").UpdateFactoryCount();
   Region("extra_region").UpdateFactoryProvinces();
   EXPECT_EQ(Region("extra_region").GetNumOfFactories(), 2);
-  EXPECT_EQ(Values(Region("extra_region").GetFactoryProvinces()), (std::vector<int32_t>{2, 5}))
+  EXPECT_EQ(Region("extra_region").GetFactoryProvinces(), (std::vector<int32_t>{2, 5}))
       << "an equal value goes after";
   Region("named_region").UpdateFactoryProvinces();
-  EXPECT_EQ(Values(Region("named_region").GetFactoryProvinces()), (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(Region("named_region").GetFactoryProvinces(), (std::vector<int32_t>{2, 1}));
   EXPECT_EQ(Region("third_region").GetNumOfFactories(), 0);
 
   Province(1).GetPopulation().SetWorkers(10);

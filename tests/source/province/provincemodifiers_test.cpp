@@ -171,6 +171,37 @@ TEST_F(ProvinceModifiersTest, TheSituationOfTheProvinceAddsItsStaticModifiersInO
   }
 }
 
+TEST_F(ProvinceModifiersTest, NoAdjacentControlledFollowsEveryChangeOfANeighboursController)
+{
+  // The neighbours' controllers are read from the map's table: each change between two rebuilds must show.
+  ASSERT_EQ(GetMap()->GetControllerIndices().size(), static_cast<size_t>(GetMap()->GetProvinceCount()));
+  std::vector<int32_t> neighbours;
+  for (const CAdjacency& adjacency : Province(2).GetTemplate()->GetAdjacencies())
+    if (adjacency.neighbour != 2)
+      neighbours.push_back(adjacency.neighbour);
+  ASSERT_GE(neighbours.size(), 2U);
+  auto cutOff = [this]
+  {
+    Province(2).UpdateModifiers();
+    const std::vector<std::string> keys = Keys(Province(2));
+    return std::count(keys.begin(), keys.end(), std::string("no_adjacent_controlled")) == 1;
+  };
+  for (const int32_t id : neighbours)
+    Province(id).SetController(m_East);
+  EXPECT_TRUE(cutOff()) << "every neighbour held by the east";
+  // Each neighbour in turn the one the west holds: the first and the last the walk reaches, and one between.
+  for (const int32_t id : {neighbours.front(), neighbours[neighbours.size() / 2], neighbours.back()})
+  {
+    Province(id).SetController(m_West);
+    EXPECT_FALSE(cutOff()) << "neighbour " << id << " held by the west";
+    Province(id).SetController(m_East);
+    EXPECT_TRUE(cutOff()) << "neighbour " << id << " back with the east";
+  }
+  // The province's own controller changes the answer too: the east now holds itself among its own.
+  Province(2).SetController(m_East);
+  EXPECT_FALSE(cutOff()) << "the province held by the east as well";
+}
+
 TEST_F(ProvinceModifiersTest, AnOverseasProvinceWithItsOwnFreePortIsNotCutOff)
 {
   // The west's acting capital moves to the eastern continent: the west is overseas.
