@@ -168,15 +168,18 @@ inline bool IsActiveOrderType(const CUnit& unit)
   return type != KEYWORD_NONE;
 }
 
-// The province of the unit's AI destination, or without one the target of its order when that is active.
+// The province of the unit's AI destination, or without one the target of its order when that is active. The
+// type comes first: an idle unit's order pointer lies on a line of its own.
 inline CProvince* TargetProvinceOf(const CUnitIdTable<int32_t, false>& destinations, const CUnit& unit)
 {
   const CID& id = unit.GetId();
   if (const int32_t* found = destinations.Find(destinations.Key(id.GetType(), id.GetNumber()));
       found != nullptr && *found != 0)
     return FindProvince(*found);
+  if (!IsActiveOrderType(unit))
+    return nullptr;
   const COrder* order = unit.GetOrder();
-  return order != nullptr && IsActiveOrderType(unit) ? order->GetProvince() : nullptr;
+  return order != nullptr ? order->GetProvince() : nullptr;
 }
 } // namespace
 

@@ -309,7 +309,8 @@ TEST_F(TheatreTest, TheSaveFormReadsBackAndReportsUnknownProvinces)
 
 // 1 2 3 4 5 6 7 in a row, 40 pixels apart: a distance of 160 between neighbours. The headquarters search stands
 // best one step from its fronts; when the fronts move, so does the headquarters, however often it was asked, and
-// a province keeps its own weight wherever the theatre lists it.
+// a province keeps its own weight wherever the theatre lists it. Between fronts at both ends 2 to 6 all stand 320
+// away on average: only the penalties of standing on a front (2, 6) or beside one (3, 5) leave 4, the later.
 TEST_F(TheatreTest, TheHeadquartersFollowsItsFrontsWhenTheyMove)
 {
   Draw(7, 1, {}, {});
@@ -322,12 +323,18 @@ TEST_F(TheatreTest, TheHeadquartersFollowsItsFrontsWhenTheyMove)
   }
   Build("CAAAAAA");
   CTheatre& theatre = Theatre('A', {2, 3, 4, 5, 6});
-  const std::pair<const char*, int32_t> steps[] = {{"CAAAAAA", 3}, {"AAAAAAC", 5}, {"CAAAAAA", 3}};
-  for (const auto& [layout, chosen] : steps)
+  struct SStep
+  {
+    const char* layout;
+    size_t sections;
+    int32_t chosen;
+  };
+  const SStep steps[] = {{"CAAAAAA", 1, 3}, {"AAAAAAC", 1, 5}, {"CAAAAAC", 2, 4}, {"CAAAAAA", 1, 3}};
+  for (const auto& [layout, sections, chosen] : steps)
   {
     Build(layout);
     theatre.RebuildFront();
-    ASSERT_EQ(theatre.GetFronts().size(), 1u) << layout;
+    ASSERT_EQ(theatre.GetFronts().size(), sections) << layout;
     for (int32_t asked = 0; asked < 2; ++asked)
     {
       ASSERT_NE(theatre.FindHQProvince(), nullptr) << layout;
