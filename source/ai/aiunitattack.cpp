@@ -19,6 +19,7 @@
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
+#include "map/map.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
 #include "province/province.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -304,22 +306,32 @@ void CAIUnit::FindEnemiesEntering(const CProvince* province, CList<CUnit*>& out,
   const CCountry* country = tag.IsValid() ? tag.GetCountry() : nullptr;
   if (province == nullptr || province->GetTemplate() == nullptr || country == nullptr)
     return;
+  // Most neighbours hold no unit at all: where the province is the map's, so are its neighbours, and the map's
+  // count of each one's units tells so without the neighbour's record.
+  const CMap* map = GetMap();
+  const std::vector<int32_t>* unitCounts =
+      map != nullptr && map->GetProvince(province->GetId()) == province ? &map->GetUnitCounts() : nullptr;
   // The neighbours lie apart: each one's owners of units and its unit list are asked for before the first is read.
   thread_local std::vector<const CProvince*> neighbours;
   neighbours.clear();
   for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
   {
-    const CProvince* neighbour = ProvinceById(adjacency.neighbour);
-    if (neighbour != nullptr)
+    const auto id = static_cast<size_t>(adjacency.neighbour);
+    if (unitCounts != nullptr && id < unitCounts->size() && (*unitCounts)[id] == 0)
     {
-      PrefetchForRead(&neighbour->GetUnitOwners());
-      PrefetchForRead(&neighbour->GetUnits());
+      assert(ProvinceById(adjacency.neighbour) == nullptr || ProvinceById(adjacency.neighbour)->GetUnits().IsEmpty());
+      continue;
     }
+    const CProvince* neighbour = ProvinceById(adjacency.neighbour);
+    if (neighbour == nullptr)
+      continue;
+    PrefetchForRead(&neighbour->GetUnitOwners());
+    PrefetchForRead(&neighbour->GetUnits());
     neighbours.push_back(neighbour);
   }
   for (const CProvince* neighbour : neighbours)
   {
-    if (neighbour == nullptr || !MayHoldArmiesFor(*neighbour, *country, tag, enemiesOnly))
+    if (!MayHoldArmiesFor(*neighbour, *country, tag, enemiesOnly))
       continue;
     for (CUnit* unit : neighbour->GetUnits())
     {

@@ -12,6 +12,7 @@
 #include "ai/areamemo.h"
 #include "commands/plancommands.h"
 #include "core/log.h"
+#include "core/scratchlease.h"
 #include "country/country.h"
 #include "diplomacy/relationflags.h"
 #include "log/logcategories.h"
@@ -113,6 +114,13 @@ bool FindLandPath(const CCountryTag& tag, CProvince* from, CProvince* to, std::v
     out.push_back(id);
   return true;
 }
+
+// The supply groups met while the protected areas are worked out.
+struct SAreaGroups
+{
+  void Reset() { groups.clear(); }
+  std::vector<const CSupplierArea*> groups;
+};
 } // namespace
 
 bool CanReachByLand(const CCountryTag& tag, CProvince* from, CProvince* to)
@@ -762,7 +770,9 @@ void CAIUnit::CalcProtectAreas()
   // The supply groups of the theatre's areas: the areas of other countries in them that the theatre claims.
   if (const CTheatre* theatre = GetTheatre())
   {
-    std::vector<const CSupplierArea*> groups;
+    // Every agent works its areas out daily: the list keeps its block on the thread.
+    const TScratchLease<SAreaGroups> kept;
+    std::vector<const CSupplierArea*>& groups = kept->groups;
     for (const COwnerArea* area : theatre->GetAreas())
     {
       const CSupplierArea* group = area != nullptr ? area->GetSupplierArea() : nullptr;
@@ -986,6 +996,10 @@ void CAIUnit::CalcFrontWeights()
   m_TotalFrontWeight = 0.0f;
   m_FrontWeightSpare = 0.0f;
   m_FrontRecords.Clear();
+  // The records are refilled, not made anew: every agent weighs its front again when its area moves.
+  std::vector<std::unique_ptr<CFrontRecord>>& spare = m_Kept->spareRecords;
+  for (std::unique_ptr<CFrontRecord>& record : m_FrontWeights)
+    spare.push_back(std::move(record));
   m_FrontWeights.clear();
   m_FrontNeighbours.Forget();
   const int32_t stance = unit->GetPlan().GetStance();
@@ -1024,7 +1038,7 @@ void CAIUnit::CalcFrontWeights()
   const std::vector<CProvince*>& enemyBorder = m_Kept->EnemyBorder(m_EnemyBorderProvinces);
   for (CProvince* province : m_Kept->OpsArea(m_OpsProvinces))
   {
-    auto record = std::make_unique<CFrontRecord>();
+    std::unique_ptr<CFrontRecord> record = m_Kept->TakeRecord();
     record->province = province;
     bool hostile = false;
     int32_t allies = 0;

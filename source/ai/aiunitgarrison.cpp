@@ -13,6 +13,7 @@
 #include "combat/combatant.h"
 #include "config/defines.h"
 #include "core/log.h"
+#include "core/scratchlease.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
@@ -58,6 +59,14 @@ bool IsCrossing(const CAdjacency& adjacency)
 }
 
 bool HasOtherOrder(const CUnit& unit) { return unit.GetOrder() != nullptr && unit.GetOrderType() != KEYWORD_NONE; }
+
+// The garrison moves' count of the posts' holders: every land pass of every agent moves garrisons, and the list
+// keeps its block on the thread.
+struct SCountedGarrisons
+{
+  void Reset() { divisions.RemoveAll(); }
+  TAgentUnitList<CArmy*> divisions;
+};
 } // namespace
 
 bool CAIUnit::ProcessGarrisonMovement(const CList<CArmy*>& garrisons, const std::vector<CFrontRecord*>& targets,
@@ -74,7 +83,8 @@ bool CAIUnit::ProcessGarrisonMovement(const CList<CArmy*>& garrisons, const std:
   };
 
   // The player's own divisions that no agent commands hold their posts too.
-  TAgentUnitList<CArmy*> counted;
+  const TScratchLease<SCountedGarrisons> kept;
+  TAgentUnitList<CArmy*>& counted = kept->divisions;
   for (CArmy* garrison : garrisons)
     counted.Append(garrison);
   if (const CCurrentGameState* state = CCurrentGameState::GetExisting();

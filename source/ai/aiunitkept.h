@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CProvince;
@@ -37,6 +38,20 @@ struct CAIUnit::SKeptReads
     assert(Matches(opsArea, list));
     (void)list;
     return opsArea;
+  }
+
+  // The front's and the garrison values' records of the last weighing, for the next: each weighing runs again and
+  // again, and a record made anew is an allocation.
+  std::vector<std::unique_ptr<CFrontRecord>> spareRecords;
+  // A record as a new one is, the last spare where one is left.
+  std::unique_ptr<CFrontRecord> TakeRecord()
+  {
+    if (spareRecords.empty())
+      return std::make_unique<CFrontRecord>();
+    std::unique_ptr<CFrontRecord> record = std::move(spareRecords.back());
+    spareRecords.pop_back();
+    *record = CFrontRecord();
+    return record;
   }
 
   static void Refill(std::vector<CProvince*>& dense, const CList<CProvince*>& list)

@@ -15,6 +15,7 @@
 #include "config/defines.h"
 #include "core/log.h"
 #include "core/prefetch.h"
+#include "core/scratchlease.h"
 #include "country/country.h"
 #include "country/reachmemo.h"
 #include "log/logcategories.h"
@@ -95,6 +96,62 @@ std::vector<int32_t> SortedIds(const std::vector<CProvince*>& provinces)
   std::sort(ids.begin(), ids.end());
   return ids;
 }
+
+// The split's own lists: every land pass of every agent splits, and the lists keep their blocks on the thread.
+struct SSplitPlace
+{
+  CArmy* division;
+  CProvince* at;
+  const CSupplierArea* group;
+};
+struct SSplitLists
+{
+  void Reset()
+  {
+    taken.clear();
+    groups.clear();
+    places.clear();
+    byDivision.clear();
+    worth.clear();
+    candidates.clear();
+    garrisonPlaces.clear();
+  }
+  std::vector<bool> taken;
+  std::vector<std::pair<const CSupplierArea*, int32_t>> groups;
+  std::vector<SSplitPlace> places;
+  std::vector<const SSplitPlace*> byDivision;
+  std::vector<std::pair<CArmy*, float>> worth;
+  std::vector<std::pair<CArmy*, float>> candidates;
+  std::vector<const SSplitPlace*> garrisonPlaces;
+};
+
+// The front moves' own lists, kept on the thread like the split's.
+struct SFrontLine
+{
+  CArmy* division;
+  bool free;
+  CProvince* place;
+  bool engaged;
+};
+struct SFrontMoveLists
+{
+  void Reset()
+  {
+    open.clear();
+    scored.clear();
+    lines.clear();
+  }
+  std::vector<std::pair<int32_t, size_t>> open;
+  std::vector<std::pair<float, CFrontRecord*>> scored;
+  std::vector<SFrontLine> lines;
+};
+
+// The targets the split hands to the garrison moves.
+struct SLandTargets
+{
+  void Reset() { targets.clear(); }
+  std::vector<CFrontRecord*> targets;
+};
 } // namespace
 
 void CAIUnit::SetFrontWeights(std::vector<std::unique_ptr<CFrontRecord>> records)
@@ -141,7 +198,8 @@ bool CAIUnit::ProcessLandMovement()
   int32_t budget = share - m_DivisionsAbroad;
 
   CList<CArmy*> garrisons;
-  std::vector<CFrontRecord*> targets;
+  const TScratchLease<SLandTargets> kept;
+  std::vector<CFrontRecord*>& targets = kept->targets;
   int32_t garrisonCount = 0;
   int32_t frontCount = 0;
   SplitFrontAndGarrison(front, garrisons, targets, garrisonCount, frontCount);
@@ -211,8 +269,10 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
     return false;
   };
   int32_t important = 0;
+  const TScratchLease<SSplitLists> lists;
   // By place in the garrison values: taken as a target above.
-  std::vector<bool> taken(m_GarrisonValues.size(), false);
+  std::vector<bool>& taken = lists->taken;
+  taken.assign(m_GarrisonValues.size(), false);
   const std::vector<CProvince*>& opsArea = m_Kept->OpsArea(m_OpsProvinces);
   for (size_t index = 0; index < m_GarrisonValues.size(); ++index)
   {
@@ -302,7 +362,7 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
         targets.push_back(m_GarrisonValues[index].get());
 
   // The garrisons wanted in each group of areas, in the order the groups first appear.
-  std::vector<std::pair<const CSupplierArea*, int32_t>> groups;
+  std::vector<std::pair<const CSupplierArea*, int32_t>>& groups = lists->groups;
   const auto addToGroup = [&groups](const CSupplierArea* group, int32_t count)
   {
     for (auto& [listed, wanted] : groups)
@@ -326,14 +386,9 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
 
   // Every group below asks every division where it is heading, which nothing here changes: each is asked once,
   // kept in list order and found by division (the garrisons are divisions of the list).
-  struct SPlace
-  {
-    CArmy* division;
-    CProvince* at;
-    const CSupplierArea* group;
-  };
-  std::vector<SPlace> places;
-  std::vector<const SPlace*> byDivision;
+  using SPlace = SSplitPlace;
+  std::vector<SPlace>& places = lists->places;
+  std::vector<const SPlace*>& byDivision = lists->byDivision;
   if (!groups.empty())
   {
     places.reserve(static_cast<size_t>(m_Divisions.GetSize()));
@@ -359,11 +414,11 @@ void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontReco
 
   const CAIStrategy* strategy = GetStrategy();
   // Each group's scores, in blocks the groups share.
-  std::vector<std::pair<CArmy*, float>> worth;
-  std::vector<std::pair<CArmy*, float>> candidates;
+  std::vector<std::pair<CArmy*, float>>& worth = lists->worth;
+  std::vector<std::pair<CArmy*, float>>& candidates = lists->candidates;
   // Each garrison's place, found once for all groups: a group lets go and takes only divisions of its own, so the
   // garrisons of each group, in list order, are those of the list as it stands here.
-  std::vector<const SPlace*> garrisonPlaces;
+  std::vector<const SPlace*>& garrisonPlaces = lists->garrisonPlaces;
   if (!groups.empty())
   {
     garrisonPlaces.reserve(static_cast<size_t>(garrisons.GetSize()));
@@ -513,6 +568,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
   { return reconnects.Get(province, [&] { return BordersAny(province, m_ReconnectTargets); }); };
   // Most ways the moves ask lead into areas the division's cannot reach: those are not searched.
   ai::CLandReach landReach;
+  const TScratchLease<SFrontMoveLists> lists;
 
   // The wanted counts by weight; what truncation leaves over is carried to the records wanting least.
   double carry = 0.0;
@@ -548,7 +604,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
   // heap by what they want and their place, where each division of the carry walked the whole front.
   if (carry > 0.1)
   {
-    std::vector<std::pair<int32_t, size_t>> open;
+    std::vector<std::pair<int32_t, size_t>>& open = lists->open;
     for (size_t index = 0; index < front.size(); ++index)
       if (const CFrontRecord& record = *front[index]; accepts(record) && record.wanted + 1 <= record.capacity)
         open.emplace_back(record.wanted, index);
@@ -571,7 +627,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
 
   bool moved = false;
   // Move 2's records for one division, by score.
-  std::vector<std::pair<float, CFrontRecord*>> scored;
+  std::vector<std::pair<float, CFrontRecord*>>& scored = lists->scored;
   // Moves 0 to 2: each division of the line keeps its post, follows its battle on, or takes the best record.
   for (CArmy* division : m_LineDivisions)
   {
@@ -709,14 +765,8 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
   // weighed for every division a record wants: whether it may go at all is read once, at the first record that
   // wants one, and where it is heading (the AI's destination, which only a move changes) again after each move of
   // its own.
-  struct SLine
-  {
-    CArmy* division;
-    bool free;
-    CProvince* place;
-    bool engaged;
-  };
-  std::vector<SLine> lines;
+  using SLine = SFrontLine;
+  std::vector<SLine>& lines = lists->lines;
   bool linesRead = false;
   const auto readPlace = [&](SLine& line)
   {

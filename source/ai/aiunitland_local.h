@@ -255,11 +255,12 @@ public:
     const COwnerArea* into = to.GetOwnerArea();
     if (country == nullptr || from == nullptr || into == nullptr || from == into)
       return true;
-    for (const SPair& pair : m_Pairs)
+    std::vector<SPair>& pairs = m_Pairs->pairs;
+    for (const SPair& pair : pairs)
       if (pair.from == from && pair.into == into && pair.country == country)
         return pair.reachable;
     const bool reachable = country->CanReachProvince(*at, to, false);
-    m_Pairs.push_back({country, from, into, reachable});
+    pairs.push_back({country, from, into, reachable});
     return reachable;
   }
 
@@ -271,7 +272,13 @@ private:
     const COwnerArea* into;
     bool reachable;
   };
-  std::vector<SPair> m_Pairs;
+  // Every front move of every agent asks: the answers' block is the thread's.
+  struct SPairs
+  {
+    void Reset() { pairs.clear(); }
+    std::vector<SPair> pairs;
+  };
+  TScratchLease<SPairs> m_Pairs;
 };
 
 // Stamped slots by province id for one pass, in a block leased from the thread: a new lease forgets every slot

@@ -368,11 +368,12 @@ void CAIUnit::SortUnits()
     // Only fleets are marked as loading.
     if (unit->IsNavy() && found != nullptr)
       found->loading = false;
-    const bool carried = FliesFromAgentsCarrier(*unit, this);
     if (unit->IsNavy() && unit->GetOrderType() == KEYWORD_INVASION)
       if (CProvince* target = unit->GetOrder()->GetProvince())
         invasionTargets.Append(target);
-    if (!agents && !carried)
+    // Only another agent's unit is asked whether it flies from the agent's carrier: the question reads the first
+    // sub-unit's record, which nothing else of the walk reads, and the agent's own air groups are taken anyway.
+    if (!agents && !FliesFromAgentsCarrier(*unit, this))
       continue;
 
     if (CNavy* fleet = unit->AsNavy())

@@ -5,6 +5,7 @@
 
 #include "ai/ai.h"
 #include "ai/aineedsmemo.h"
+#include "ai/aiunitkept.h"
 #include "ai/frontneighbours.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
@@ -44,9 +45,9 @@ using ai::Value;
 
 
 // Heaviest first; a new record behind those of equal value.
-void InsertRecord(std::vector<std::unique_ptr<CFrontRecord>>& records, CProvince* province, float value)
+void InsertRecord(std::vector<std::unique_ptr<CFrontRecord>>& records, std::unique_ptr<CFrontRecord> record,
+                  CProvince* province, float value)
 {
-  auto record = std::make_unique<CFrontRecord>();
   record->province = province;
   record->weight = value;
   const auto at = std::find_if(records.begin(), records.end(),
@@ -106,6 +107,10 @@ private:
 void CAIUnit::UpdateTargets()
 {
   Step("CAIUnit::UpdateTargets");
+  // Every agent weighs its posts again several times a day: the records are refilled, not made anew.
+  std::vector<std::unique_ptr<CFrontRecord>>& spare = m_Kept->spareRecords;
+  for (std::unique_ptr<CFrontRecord>& record : m_GarrisonValues)
+    spare.push_back(std::move(record));
   m_GarrisonValues.clear();
   const CUnit* unit = GetUnit();
   const CCountry* country = GetCountry();
@@ -121,7 +126,7 @@ void CAIUnit::UpdateTargets()
     const CCountryTag& controller = province->GetController();
     if (!SameCountry(controller, own) && !country->IsAlliedOrCobelligerent(controller))
       continue;
-    InsertRecord(m_GarrisonValues, province,
+    InsertRecord(m_GarrisonValues, m_Kept->TakeRecord(), province,
                  GetProvinceProtectionValue(province) + static_cast<float>(objective.GetPriority()));
     recorded.Insert(province->GetId());
   }
@@ -131,7 +136,7 @@ void CAIUnit::UpdateTargets()
       CProvince* province = ProvinceById(id);
       if (province == nullptr || recorded.Contains(id) || IsAtWarOrRebel(*country, province->GetController()))
         continue;
-      InsertRecord(m_GarrisonValues, province, GetProvinceProtectionValue(province) + 200.0f);
+      InsertRecord(m_GarrisonValues, m_Kept->TakeRecord(), province, GetProvinceProtectionValue(province) + 200.0f);
       recorded.Insert(id);
     }
   m_TargetsValid = true;
@@ -144,7 +149,7 @@ void CAIUnit::UpdateTargets()
   const auto addOnce = [&](CProvince* province, float value)
   {
     if (added.Insert(province->GetId()))
-      InsertRecord(m_GarrisonValues, province, value);
+      InsertRecord(m_GarrisonValues, m_Kept->TakeRecord(), province, value);
   };
   if (!country->IsPuppet())
     for (const COwnerArea* area : m_ProtectAreas)
@@ -184,8 +189,11 @@ void CAIUnit::UpdateTargets()
   }
   const auto keep = static_cast<size_t>(
       std::max(m_Armies.GetSize() - m_SubHQs.GetSize(), static_cast<int32_t>(recorded.Size())));
-  if (m_GarrisonValues.size() > keep)
-    m_GarrisonValues.resize(keep);
+  while (m_GarrisonValues.size() > keep)
+  {
+    spare.push_back(std::move(m_GarrisonValues.back()));
+    m_GarrisonValues.pop_back();
+  }
 }
 
 void CAIUnit::UpdateThreatenedProvinces()
