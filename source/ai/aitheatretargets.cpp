@@ -181,13 +181,17 @@ const std::vector<const CUnit*>& CTorAI::GetNavies(const CCountry& country)
 struct CTorAI::SReachMemo
 {
   std::vector<SNavalBase> bases;
-  // The seas asked about so far, -1 for places without one, in the order they were first asked: each fleet asks
-  // every agent, and a memo comes to hold hundreds of seas.
-  std::vector<std::pair<int32_t, SReach>> reaches;
-  // An open table of the places in reaches (each + 1, 0 for an empty slot), a power of two in size and at most half
-  // full: a look-up is a probe or two, where a search of the sorted seas took eight or nine steps and each new sea
-  // shifted the seas after it.
-  std::vector<int32_t> slots;
+  // The reach of each sea asked about so far (-1 for places without one) in an open table, a power of two in size
+  // and at most half full, keyed by the sea + 2 (0 for an empty slot): each fleet asks every agent, a memo comes to
+  // hold hundreds of seas, and a look-up reads one slot, where a table of places into a list read the slot and
+  // then the entry it named.
+  struct SSlot
+  {
+    int32_t key = 0;
+    SReach reach;
+  };
+  std::vector<SSlot> slots;
+  size_t used = 0;
 
   static size_t Home(int32_t sea, size_t mask)
   {
@@ -197,42 +201,37 @@ struct CTorAI::SReachMemo
   size_t Find(int32_t sea) const
   {
     const size_t mask = slots.size() - 1;
+    const int32_t key = sea + 2;
     size_t at = Home(sea, mask);
-    while (slots[at] != 0 && reaches[static_cast<size_t>(slots[at] - 1)].first != sea)
+    while (slots[at].key != 0 && slots[at].key != key)
       at = (at + 1) & mask;
     return at;
   }
-  // The slot the sea's look-up reads first, and once that has come, the entry it names: asked for ahead of the
-  // look-up, which otherwise waits for each in turn.
+  // The slot the sea's look-up reads first, asked for ahead of the look-up.
   void AskForSlot(int32_t sea) const
   {
     if (!slots.empty())
       PrefetchForRead(&slots[Home(sea, slots.size() - 1)]);
   }
-  void AskForReach(int32_t sea) const
-  {
-    if (slots.empty())
-      return;
-    if (const int32_t slot = slots[Home(sea, slots.size() - 1)]; slot != 0)
-      PrefetchForRead(&reaches[static_cast<size_t>(slot - 1)]);
-  }
   const SReach& Get(int32_t sea, const CSeaDistances& distances)
   {
     if (slots.empty())
-      slots.assign(64, 0);
+      slots.assign(64, SSlot());
     size_t at = Find(sea);
-    if (slots[at] != 0)
-      return reaches[static_cast<size_t>(slots[at] - 1)].second;
-    reaches.emplace_back(sea, FleetReach(bases, sea, distances));
-    if (2 * reaches.size() > slots.size())
+    if (slots[at].key != 0)
+      return slots[at].reach;
+    if (2 * (used + 1) > slots.size())
     {
-      slots.assign(2 * slots.size(), 0);
-      for (size_t place = 0; place < reaches.size(); ++place)
-        slots[Find(reaches[place].first)] = static_cast<int32_t>(place + 1);
+      std::vector<SSlot> old(2 * slots.size());
+      old.swap(slots);
+      for (const SSlot& slot : old)
+        if (slot.key != 0)
+          slots[Find(slot.key - 2)] = slot;
+      at = Find(sea);
     }
-    else
-      slots[at] = static_cast<int32_t>(reaches.size());
-    return reaches.back().second;
+    slots[at] = {sea + 2, FleetReach(bases, sea, distances)};
+    ++used;
+    return slots[at].reach;
   }
 };
 
@@ -340,7 +339,7 @@ void CTorAI::AssignTheatreTargets()
                old != m_ReachMemos.end())
         memo = *old;
       else
-        memo = std::make_shared<SReachMemo>(SReachMemo{bases, {}, {}});
+        memo = std::make_shared<SReachMemo>(SReachMemo{bases, {}, 0});
       if (std::find(memos.begin(), memos.end(), memo) == memos.end())
         memos.push_back(memo);
       navalAgents.push_back({unitAI, std::move(memo), HoldsCapitalArea(*theatre, ownCapitalArea), 0});
@@ -358,6 +357,11 @@ void CTorAI::AssignTheatreTargets()
     for (size_t at = 0; at < navalAgents.size(); ++at)
     {
       const SReach reach = reachOf(*navalAgents[at].memo, sea);
+#ifndef NDEBUG
+      // A slot the table mixed up fails every test that hands out a fleet.
+      const SReach fresh = FleetReach(navalAgents[at].memo->bases, sea, distances);
+      assert(fresh.levels == reach.levels && fresh.distance == reach.distance && fresh.count == reach.count);
+#endif
       if (reach.levels < 1.0f || reach.count == 0)
         continue;
       const double perBase = static_cast<double>(reach.distance) / reach.count;
@@ -384,7 +388,7 @@ void CTorAI::AssignTheatreTargets()
   };
   // Without a naval agent no fleet is handed out: their lists are not walked. A fleet without a place is none.
   // The fleets' seas are found first, from the roster's dense record of its fleets; then, while a fleet is
-  // weighed, the agents' memo slots of the fleet two on and their entries of the next (see AskForReach).
+  // weighed, the agents' memo slots of the fleet two on.
   thread_local std::vector<std::pair<const CUnitRoster::SFleet*, int32_t>> t_Placed;
   std::vector<std::pair<const CUnitRoster::SFleet*, int32_t>>& placed = t_Placed;
   const auto assignFleetsOf = [&](const CCountryTag& tag, std::vector<CID> SUnitAITargets::*list, bool weighCount)
@@ -400,13 +404,9 @@ void CTorAI::AssignTheatreTargets()
         placed.emplace_back(&fleet, distances.SeaIndexOf(fleet.place));
     for (size_t at = 0; at < placed.size(); ++at)
     {
-      for (const SNavalAgent& agent : navalAgents)
-      {
-        if (at + 2 < placed.size())
+      if (at + 2 < placed.size())
+        for (const SNavalAgent& agent : navalAgents)
           agent.memo->AskForSlot(placed[at + 2].second);
-        if (at + 1 < placed.size())
-          agent.memo->AskForReach(placed[at + 1].second);
-      }
       assignFleet(*placed[at].first, placed[at].second, list, weighCount);
     }
   };
