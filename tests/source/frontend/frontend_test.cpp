@@ -52,6 +52,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -478,8 +479,10 @@ protected:
     FrontEndTest::SetUp();
     m_LastPlayer = GetSettings()->GetLastPlayer();
     m_LastHost = GetSettings()->GetLastHost();
-    // A host listens on its port: never the game's own, which a person's game may hold.
-    m_Port = FreeUdpPort();
+    // A host listens on its port: never the game's own, which a person's game may hold. The port is hosted on
+    // only at the test's end: a port merely free now may by then be another process's, so it is reserved.
+    m_Reserved = std::make_unique<CReservedPort>();
+    m_Port = m_Reserved->Get();
     GetSettings()->SetGamePort(m_Port);
   }
   void TearDown() override
@@ -527,6 +530,7 @@ protected:
   CMultiplayerMenuView* m_View = nullptr;
   CString m_LastPlayer;
   CString m_LastHost;
+  std::unique_ptr<CReservedPort> m_Reserved;
   uint16_t m_Port = 0;
 };
 } // namespace

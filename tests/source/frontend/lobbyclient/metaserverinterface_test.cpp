@@ -38,6 +38,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace
@@ -77,7 +78,10 @@ protected:
     m_Folder = fs::absolute(fs::path(testing::TempDir()) / ("metaserverview_" + std::to_string(getpid())));
     fs::remove_all(m_Folder);
     fs::create_directories(m_Folder);
-    m_Port = FreeUdpPort();
+    // The lobby program binds it only once started, a while later: a port merely free now may by then be another
+    // process's, so it is reserved.
+    m_Reserved = std::make_unique<CReservedPort>();
+    m_Port = m_Reserved->Get();
     m_Address = GetSettings()->GetServerAddress();
     m_LastPlayer = GetSettings()->GetLastPlayer();
     GetSettings()->SetGamePort(m_Port);
@@ -232,6 +236,7 @@ protected:
   fs::path m_Program;
   fs::path m_Folder;
   pid_t m_Server = 0;
+  std::unique_ptr<CReservedPort> m_Reserved;
   uint16_t m_Port = 0;
   CString m_Address;
   CString m_LastPlayer;
