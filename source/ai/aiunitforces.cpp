@@ -25,6 +25,7 @@
 #include "unit/unitplan.h"
 
 #include "core/prefetch.h"
+#include "core/scratchlease.h"
 
 #include <algorithm>
 #include <array>
@@ -160,6 +161,30 @@ int32_t BestCarrierModel(const CCountry* country, const CSubUnit& ship)
 }
 } // namespace
 
+namespace
+{
+struct STerrainKind
+{
+  const CTerrain* terrain;
+  bool mountain;
+  bool plains;
+};
+
+// Every theatre agent weighs its needs daily: the lists keep their blocks on the thread.
+struct SForceNeedsLists
+{
+  void Reset()
+  {
+    kinds.clear();
+    fronts.clear();
+    areas.clear();
+  }
+  std::vector<STerrainKind> kinds;
+  std::vector<const CProvince*> fronts;
+  std::vector<const COwnerArea*> areas;
+};
+} // namespace
+
 void CAIUnit::RecalcForceNeeds()
 {
   Step("CAIUnit::RecalcForceNeeds");
@@ -198,13 +223,8 @@ void CAIUnit::RecalcForceNeeds()
   const CString mountainKey("mountain");
   const CString plainsKey("plains");
   // A front meets few terrains, and a key is a copy each time it is read: each terrain's is read once.
-  struct STerrainKind
-  {
-    const CTerrain* terrain;
-    bool mountain;
-    bool plains;
-  };
-  std::vector<STerrainKind> kinds;
+  const TScratchLease<SForceNeedsLists> lists;
+  std::vector<STerrainKind>& kinds = lists->kinds;
   const auto count = [&](const CProvince* province)
   {
     const CTerrain* terrain =
@@ -222,7 +242,7 @@ void CAIUnit::RecalcForceNeeds()
   };
   // Each province's template lies apart: all are asked for before the first is read. The terrain is among a
   // template's first members.
-  std::vector<const CProvince*> fronts;
+  std::vector<const CProvince*>& fronts = lists->fronts;
   fronts.reserve(static_cast<size_t>(m_OpsProvinces.GetSize() + m_EnemyBorderProvinces.GetSize()));
   const auto gather = [&fronts](const CProvince* province)
   {
@@ -321,7 +341,7 @@ void CAIUnit::RecalcForceNeeds()
 
   // Transport ships for the invasions and the waiting armies.
   int32_t invasion = 0;
-  std::vector<const COwnerArea*> counted;
+  std::vector<const COwnerArea*>& counted = lists->areas;
   for (const CObjective& objective : plan.GetObjectives())
   {
     const CProvince* province = ProvinceById(objective.GetProvince());

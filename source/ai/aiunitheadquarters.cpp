@@ -15,6 +15,7 @@
 #include "config/defines.h"
 #include "core/log.h"
 #include "core/prefetch.h"
+#include "core/scratchlease.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
@@ -523,6 +524,32 @@ bool CAIUnit::EnsureArmyHQs()
   return made;
 }
 
+namespace
+{
+struct SAttachCandidate
+{
+  CArmy* headquarters = nullptr;
+  int32_t kind = 0;
+  const CProvince* location = nullptr;
+  const CProvince* position = nullptr;
+  int64_t reach = 0;
+  // The pending attachments, this unit and the children of the level below.
+  int32_t count = 0;
+};
+
+// Every agent organises its units daily: the lists keep their blocks on the thread.
+struct SAttachLists
+{
+  void Reset()
+  {
+    facts.clear();
+    inOrder.clear();
+  }
+  std::vector<SAttachCandidate> facts;
+  std::vector<CArmy*> inOrder;
+};
+} // namespace
+
 bool CAIUnit::AttachToNearestHQ(const CList<CArmy*>& units, const CList<CArmy*>& candidates)
 {
   const CUnit* own = GetUnit();
@@ -536,21 +563,13 @@ bool CAIUnit::AttachToNearestHQ(const CList<CArmy*>& units, const CList<CArmy*>&
   };
   // What each unit asks of every headquarters, once: nothing the picks read changes while they post, but for the
   // pending attachments, which follow each post.
-  struct SCandidate
-  {
-    CArmy* headquarters = nullptr;
-    int32_t kind = 0;
-    const CProvince* location = nullptr;
-    const CProvince* position = nullptr;
-    int64_t reach = 0;
-    // The pending attachments, this unit and the children of the level below.
-    int32_t count = 0;
-  };
-  std::vector<SCandidate> facts;
+  using SCandidate = SAttachCandidate;
+  const TScratchLease<SAttachLists> lists;
+  std::vector<SCandidate>& facts = lists->facts;
   facts.reserve(static_cast<size_t>(candidates.GetSize()));
   // The count reads the kind of every child, each apart: a candidate's children's kinds are asked for one
   // candidate on, the list (far in the headquarters) two on.
-  std::vector<CArmy*> inOrder;
+  std::vector<CArmy*>& inOrder = lists->inOrder;
   inOrder.reserve(static_cast<size_t>(candidates.GetSize()));
   for (CArmy* candidate : candidates)
     inOrder.push_back(candidate);

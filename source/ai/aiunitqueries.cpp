@@ -3,6 +3,7 @@
 #include "ai/aiunitland_local.h"
 #include "combat/combat.h"
 #include "core/prefetch.h"
+#include "core/scratchlease.h"
 #include "country/country.h"
 #include "diplomacy/relationflags.h"
 #include "diplomacy/relationties.h"
@@ -87,13 +88,25 @@ void UnitsInListOrder(const CCountry& country, std::vector<CUnit*>& units)
       });
 }
 
+namespace
+{
+// The units of one of the totals below: the totals are asked for daily, and the list keeps its block on the thread.
+struct SUnitsInOrder
+{
+  void Reset() { units.clear(); }
+  std::vector<CUnit*> units;
+};
+} // namespace
+
 int32_t TotalTransportCapacity(const CCountry& country)
 {
   // Each unit's capacity lies two steps away, unit and aggregate type: the one is asked for 16 units on, the other
   // once it has come.
   constexpr size_t UNIT_AHEAD = 16;
   constexpr size_t STATS_AHEAD = 8;
-  const std::vector<CUnit*> units = UnitsInListOrder(country);
+  const TScratchLease<SUnitsInOrder> lease;
+  std::vector<CUnit*>& units = lease->units;
+  UnitsInListOrder(country, units);
   int32_t total = 0;
   for (size_t index = 0; index < units.size(); ++index)
   {
@@ -109,7 +122,9 @@ int32_t TotalTransportCapacity(const CCountry& country)
 int32_t TotalRegiments(const CCountry& country)
 {
   int32_t total = 0;
-  ForEachPrefetched(UnitsInListOrder(country), AskForSubUnitList,
+  const TScratchLease<SUnitsInOrder> lease;
+  UnitsInListOrder(country, lease->units);
+  ForEachPrefetched(lease->units, AskForSubUnitList,
                     [&total](const CUnit& unit)
                     {
                       if (unit.IsArmy())
@@ -208,11 +223,15 @@ int32_t CountHostileArmiesIn(const CProvince& province, CFriendAnswers& friends)
 bool CFriendAnswers::IsFriend(const CCountryTag& tag)
 {
   const auto index = static_cast<size_t>(tag.GetIndex());
-  if (m_Answers.empty())
-    m_Answers.assign(static_cast<size_t>(CCountryDataBase::GetInstance()->GetCountryCount()) + 1, 0);
-  if (index >= m_Answers.size())
+  std::vector<int8_t>& answers = m_Answers->answers;
+  if (!m_Answers->filled)
+  {
+    answers.assign(static_cast<size_t>(CCountryDataBase::GetInstance()->GetCountryCount()) + 1, 0);
+    m_Answers->filled = true;
+  }
+  if (index >= answers.size())
     return m_Country.IsFriend(tag, true);
-  int8_t& answer = m_Answers[index];
+  int8_t& answer = answers[index];
   if (answer == 0)
     answer = m_Country.IsFriend(tag, true) ? 2 : 1;
   return answer == 2;

@@ -2,6 +2,7 @@
 // classes do not answer themselves; kept here rather than in their headers, which most of the game includes.
 #pragma once
 
+#include "core/scratchlease.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
@@ -37,8 +38,15 @@ public:
 
 private:
   const CCountry& m_Country;
-  // 0 not asked yet, 1 no, 2 yes.
-  std::vector<int8_t> m_Answers;
+  // 0 not asked yet, 1 no, 2 yes; by country index, filled at the first question. Every land pass asks: the block
+  // is the thread's.
+  struct SAnswers
+  {
+    void Reset() { filled = false; }
+    std::vector<int8_t> answers;
+    bool filled = false;
+  };
+  TScratchLease<SAnswers> m_Answers;
 };
 // The land units standing in the province of countries that are no friend of the country (IsFriend with access),
 // read from the province's count of its units by country; with the answers given, each friend asked once.
