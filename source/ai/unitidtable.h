@@ -25,17 +25,10 @@ public:
       return nullptr;
     // Half the questions are about units without an entry: most of those end at an empty home slot, which the
     // bit table answers without the slot's line.
-    const size_t home = Home(key);
-    if (!IsUsed(home))
-      return nullptr;
-    for (size_t at = home;; at = Next(at))
-    {
-      Slot& slot = m_Slots[at];
-      if (!slot.used)
-        return nullptr;
-      if (slot.key == key)
-        return &Get(slot.value);
-    }
+    for (size_t at = Home(key); IsUsed(at); at = Next(at))
+      if (m_Slots[at].Key() == key)
+        return &Get(m_Slots[at].value);
+    return nullptr;
   }
   const T* Find(uint64_t key) const { return const_cast<CUnitIdTable*>(this)->Find(key); }
 
@@ -48,11 +41,10 @@ public:
       Grow();
     m_Keys.insert(std::lower_bound(m_Keys.begin(), m_Keys.end(), key), key);
     size_t at = Home(key);
-    while (m_Slots[at].used)
+    while (IsUsed(at))
       at = Next(at);
     Slot& slot = m_Slots[at];
-    slot.used = true;
-    slot.key = key;
+    slot.SetKey(key);
     MarkUsed(at, true);
     if constexpr (Stable)
       slot.value = std::make_unique<T>();
@@ -68,13 +60,13 @@ public:
       return;
     m_Keys.erase(listed);
     size_t hole = Home(key);
-    while (m_Slots[hole].key != key)
+    while (m_Slots[hole].Key() != key)
       hole = Next(hole);
     // Later entries of the run move back into the hole when their home does not lie between it and them, so that
     // no search stops at an empty slot short of its entry.
-    for (size_t at = Next(hole); m_Slots[at].used; at = Next(at))
+    for (size_t at = Next(hole); IsUsed(at); at = Next(at))
     {
-      const size_t home = Home(m_Slots[at].key);
+      const size_t home = Home(m_Slots[at].Key());
       if (((at - home) & Mask()) >= ((at - hole) & Mask()))
       {
         m_Slots[hole] = std::move(m_Slots[at]);
@@ -92,11 +84,19 @@ public:
 
 private:
   using Value = std::conditional_t<Stable, std::unique_ptr<T>, T>;
+  // The key in two halves and no used flag (the bit table holds it): a slot of a 4-byte value takes 12 bytes, one
+  // of a record's pointer 16, so more of the table stays in the cache between a country's passes.
   struct Slot
   {
-    uint64_t key = 0;
+    uint32_t keyLow = 0;
+    uint32_t keyHigh = 0;
     Value value{};
-    bool used = false;
+    uint64_t Key() const { return (static_cast<uint64_t>(keyHigh) << 32) | keyLow; }
+    void SetKey(uint64_t key)
+    {
+      keyLow = static_cast<uint32_t>(key);
+      keyHigh = static_cast<uint32_t>(key >> 32);
+    }
   };
   static T& Get(Value& value)
   {
@@ -119,6 +119,7 @@ private:
   void Grow()
   {
     std::vector<Slot> old = std::move(m_Slots);
+    const std::vector<uint64_t> oldUsed = std::move(m_Used);
     const size_t count = old.empty() ? 16 : 2 * old.size();
     m_Slots.clear();
     m_Slots.resize(count);
@@ -126,13 +127,13 @@ private:
     m_Shift = 64;
     for (size_t room = count; room > 1; room >>= 1)
       --m_Shift;
-    for (Slot& slot : old)
-      if (slot.used)
+    for (size_t from = 0; from < old.size(); ++from)
+      if ((oldUsed[from >> 6] >> (from & 63)) & 1u)
       {
-        size_t at = Home(slot.key);
-        while (m_Slots[at].used)
+        size_t at = Home(old[from].Key());
+        while (IsUsed(at))
           at = Next(at);
-        m_Slots[at] = std::move(slot);
+        m_Slots[at] = std::move(old[from]);
         MarkUsed(at, true);
       }
   }
