@@ -4,12 +4,15 @@
 #include "country/country.h"
 #include "economy/distributionsetting.h"
 #include "economy/goodspool.h"
+#include "modifier/modifier.h"
 #include "modifier/modifierdefinition.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -26,6 +29,32 @@ const CString& IncomeModifierKey(CCountryGDP::ESector sector)
   static const CString keys[CCountryGDP::SECTOR_COUNT] = {CString(INCOME_MODIFIERS[0]), CString(INCOME_MODIFIERS[1]),
                                                           CString(INCOME_MODIFIERS[2])};
   return keys[sector];
+}
+
+// The owner's three income values, asked several times a day of every country: kept per country while its
+// flexible values carry the stamp they were read under (no two sets ever share one).
+int64_t IncomeModifier(int32_t country, const CModifier& modifiers, CCountryGDP::ESector sector)
+{
+  struct SKept
+  {
+    uint64_t stamp = 0;
+    std::array<int32_t, CCountryGDP::SECTOR_COUNT> raw{};
+  };
+  thread_local std::vector<SKept> kept;
+  const CFlexibleModifier& flexible = modifiers.GetFlexibleModifier();
+  if (country < 0)
+    return flexible.GetValue(IncomeModifierKey(sector)).GetRaw();
+  const size_t index = static_cast<size_t>(country);
+  if (index >= kept.size())
+    kept.resize(index + 1);
+  SKept& entry = kept[index];
+  if (entry.stamp != flexible.GetStamp())
+  {
+    for (size_t each = 0; each < CCountryGDP::SECTOR_COUNT; ++each)
+      entry.raw[each] = flexible.GetValue(IncomeModifierKey(static_cast<CCountryGDP::ESector>(each))).GetRaw();
+    entry.stamp = flexible.GetStamp();
+  }
+  return entry.raw[sector];
 }
 
 constexpr int32_t BASE_KEYS[CCountryGDP::SECTOR_COUNT] = {KEYWORD_PRODUCTION_BASE, KEYWORD_SERVICES_BASE,
@@ -56,7 +85,7 @@ CFixedPoint CCountryGDP::GetRate(ESector sector) const
   const CCountry* owner = m_Owner.GetCountry();
   const CModifier* modifiers = owner != nullptr ? &owner->GetGlobalModifier() : nullptr;
   const int64_t modifier = modifiers != nullptr ? int64_t{modifiers->GetValueFlexible(TAX_MODIFIERS[sector]).GetRaw()} +
-                                                      modifiers->GetValue(IncomeModifierKey(sector)).GetRaw()
+                                                      IncomeModifier(m_Owner.GetIndex(), *modifiers, sector)
                                                 : 0;
   return CFixedPoint::FromSaturatedRaw(int64_t{GetTaxRate(sector).GetRaw()} * (1000 + modifier) / 1000);
 }

@@ -5,6 +5,7 @@
 #include "modifier/modifier.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace
 {
@@ -20,18 +21,62 @@ CFixedPoint Value(const CModifier* modifier, const CString& key)
 }
 } // namespace
 
+struct CEconomyFactors::SKept
+{
+  const CEconomyGoodsTemplateDataBase* database = nullptr;
+  int32_t goodsCount = 0;
+  std::vector<SCountry> countries;
+  std::vector<SGoods> goods;
+};
+
+CEconomyFactors::SKept& CEconomyFactors::Kept()
+{
+  thread_local SKept kept;
+  return kept;
+}
+
 CEconomyFactors::CEconomyFactors()
 {
   const CEconomyGoodsTemplateDataBase& goods = *CEconomyGoodsTemplateDataBase::GetInstance();
   m_Services = goods.FindTemplate("services");
   m_GoodsCount = std::max(goods.GetTemplateCount(), 0);
+  // A country's answers depend only on its flexible values and the goods' keys: they are taken over from the last
+  // factors while the values carry the stamp they were made under (no two sets ever share one).
+  SKept& kept = Kept();
+  if (kept.database == &goods && kept.goodsCount == m_GoodsCount)
+  {
+    m_Countries = std::move(kept.countries);
+    m_Goods = std::move(kept.goods);
+  }
+  kept = SKept();
   const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
-  m_Countries.resize(static_cast<size_t>(std::max(countries.GetCountryCount(), 0)));
-  // The null tag owns nothing: it keeps no modifier and so no factors.
-  for (size_t index = 1; index < m_Countries.size(); ++index)
-    if (const CCountry* country = countries.GetCountry(static_cast<int32_t>(index)))
-      m_Countries[index].modifier = &country->GetGlobalModifier();
-  m_Goods.resize(m_Countries.size() * static_cast<size_t>(m_GoodsCount));
+  const size_t count = static_cast<size_t>(std::max(countries.GetCountryCount(), 0));
+  m_Countries.resize(count);
+  m_Goods.resize(count * static_cast<size_t>(m_GoodsCount));
+  for (size_t index = 0; index < count; ++index)
+  {
+    // The null tag owns nothing: it keeps no modifier and so no factors.
+    const CCountry* country = index > 0 ? countries.GetCountry(static_cast<int32_t>(index)) : nullptr;
+    const CModifier* modifier = country != nullptr ? &country->GetGlobalModifier() : nullptr;
+    const uint64_t stamp = modifier != nullptr ? modifier->GetFlexibleModifier().GetStamp() : 0;
+    SCountry& entry = m_Countries[index];
+    if (modifier != nullptr && entry.modifier == modifier && entry.stamp == stamp)
+      continue;
+    entry = SCountry();
+    entry.modifier = modifier;
+    entry.stamp = stamp;
+    const auto first = m_Goods.begin() + static_cast<std::ptrdiff_t>(index * static_cast<size_t>(m_GoodsCount));
+    std::fill(first, first + m_GoodsCount, SGoods());
+  }
+}
+
+CEconomyFactors::~CEconomyFactors()
+{
+  SKept& kept = Kept();
+  kept.database = CEconomyGoodsTemplateDataBase::GetInstance();
+  kept.goodsCount = m_GoodsCount;
+  kept.countries = std::move(m_Countries);
+  kept.goods = std::move(m_Goods);
 }
 
 const CString& CEconomyFactors::GetServiceShareKey()

@@ -1,6 +1,7 @@
 // The owners' modifier factors for one run of the day's workforce passes: each country's modifiers are looked
 // up once, on first use, instead of once for every province it owns. Valid only while no modifier changes, so
-// it lives for the passes of one day and no longer.
+// it lives for the passes of one day and no longer; the next day's takes a country's answers over while the
+// country's flexible values keep their stamp.
 #pragma once
 
 #include "core/fixedpoint.h"
@@ -17,6 +18,9 @@ class CEconomyFactors
 public:
   // Sized for the loaded countries and goods templates.
   CEconomyFactors();
+  ~CEconomyFactors();
+  CEconomyFactors(const CEconomyFactors&) = delete;
+  CEconomyFactors& operator=(const CEconomyFactors&) = delete;
 
   // The "services" goods template, or null.
   const CEconomyGoodsTemplate* GetServicesGoods() const { return m_Services; }
@@ -43,6 +47,8 @@ private:
   struct SCountry
   {
     const CModifier* modifier = nullptr;
+    // Of the modifier's flexible values when the answers were made.
+    uint64_t stamp = 0;
     CFixedPoint serviceShare;
     CFixedPoint dviServices;
     bool hasServiceShare = false;
@@ -56,6 +62,9 @@ private:
     bool hasCountry = false;
   };
   SGoods& GoodsEntry(int32_t country, int32_t goods);
+  // The answers of the thread's last factors.
+  struct SKept;
+  static SKept& Kept();
 
   const CEconomyGoodsTemplate* m_Services = nullptr;
   int32_t m_GoodsCount = 0;

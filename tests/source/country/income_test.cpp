@@ -10,6 +10,7 @@
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
+#include "modifier/modifier.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
 #include "province/province.h"
@@ -324,6 +325,48 @@ TEST_F(IncomeTest, EachRateAddsTheFlexibleIncomeModifierOfItsSectorToItsTaxModif
                              : c.sector == CCountryGDP::SERVICES ? gdp.GetServicesRate()
                                                                  : gdp.GetConsumptionRate();
     EXPECT_EQ(rate, Fp(c.rate)) << c.flexible << " on " << c.sector;
+  }
+}
+
+// A rate asked again after its flexible income modifier changed follows it, whether the value was added to the
+// total or came with a source of the total's daily rebuild.
+TEST_F(IncomeTest, ARateFollowsItsFlexibleIncomeModifierBetweenTwoQuestions)
+{
+  CCountryGDP& gdp = Country(AAA).GetGDP();
+  CModifier& global = Country(AAA).GetGlobalModifier();
+  global.Clear();
+  gdp.SetTaxRate(CCountryGDP::PRODUCTION, CFixedPoint(30));
+  EXPECT_EQ(gdp.GetProductionRate(), Fp(30000));
+  global.GetFlexibleModifier().AddValue(CString("production_income_modifier"), Fp(100));
+  EXPECT_EQ(gdp.GetProductionRate(), Fp(33000)) << "a value added";
+  CModifier source;
+  source.GetFlexibleModifier().AddValue(CString("production_income_modifier"), Fp(200));
+  const auto rebuild = [&global](const std::vector<const CModifier*>& sources)
+  {
+    global.BeginRebuild();
+    for (const CModifier* each : sources)
+      global.Add(*each);
+    global.FinishRebuild();
+  };
+  const struct
+  {
+    const char* name;
+    int32_t added;
+    bool withSource;
+    int32_t rate;
+  } steps[] = {
+      {"rebuilt from the source", 0, true, 36000},
+      {"rebuilt again from it unchanged", 0, true, 36000},
+      {"its source changed", 100, true, 39000},
+      {"rebuilt without it", 0, false, 30000},
+      {"rebuilt with it again", 0, true, 39000},
+  };
+  for (const auto& step : steps)
+  {
+    if (step.added != 0)
+      source.GetFlexibleModifier().AddValue(CString("production_income_modifier"), Fp(step.added));
+    rebuild(step.withSource ? std::vector<const CModifier*>{&source} : std::vector<const CModifier*>{});
+    EXPECT_EQ(gdp.GetProductionRate(), Fp(step.rate)) << step.name;
   }
 }
 

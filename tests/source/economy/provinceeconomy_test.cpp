@@ -9,6 +9,7 @@
 #include "history/historydatabase.h"
 #include "lua/luainterface.h"
 #include "map/region.h"
+#include "modifier/modifier.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "source/economy/economystate.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -183,6 +185,71 @@ TEST_F(ProvinceEconomyTest, TheDaysFactorsAnswerAsTheProvinceDoesForItsOwner)
   EXPECT_EQ(factors.GetDVIServicesFactor(owner), land.GetModifierFactor("dvi_services_modifier"));
   AddOwnerModifier("services_workers_percent", 100);
   EXPECT_EQ(factors.GetServiceShareFactor(owner), Raw(1200)) << "looked up once: the day's passes change no modifier";
+}
+
+// The next day's factors take a country's answers over from the last day's only while the country's flexible
+// values stay as they were: every change between two days must show as the province's own look-up gives it.
+TEST_F(ProvinceEconomyTest, TheNextDaysFactorsFollowEveryChangeOfTheOwnersFlexibleValues)
+{
+  CProvinceEconomy& land = State().GetProvince(3)->GetProvinceEconomy();
+  const int32_t owner = State().GetProvince(3)->GetOwner().GetIndex();
+  const int32_t coal = Goods("coal");
+  CModifier& global = Owner().GetCountry()->GetGlobalModifier();
+  // The owner's total is rebuilt daily from its sources, as the country's day does.
+  CModifier source;
+  const auto rebuild = [&global, &source]
+  {
+    global.BeginRebuild();
+    global.Add(source);
+    global.FinishRebuild();
+  };
+  const auto add = [](CModifier& modifier, const char* key, int32_t raw)
+  { modifier.GetFlexibleModifier().AddValue(CString(key), Raw(raw)); };
+  struct SCase
+  {
+    const char* name;
+    std::function<void()> change;
+  };
+  const SCase cases[] = {
+      {"nothing changes", [] {}},
+      {"the total rebuilt from the same source", rebuild},
+      {"the goods' province key", [&] { add(global, "province_coal_modifier", 300); }},
+      {"the group's province key", [&] { add(global, "province_raw_modifier", -100); }},
+      {"the goods' country key", [&] { add(global, "country_coal_modifier", 250); }},
+      {"the group's country key", [&] { add(global, "country_raw_modifier", 500); }},
+      {"the services share", [&] { add(global, "services_workers_percent", 100); }},
+      {"the services' development", [&] { add(global, "dvi_services_modifier", -200); }},
+      {"the values cleared", [&] { global.GetFlexibleModifier().Clear(); }},
+      {"the source changed and the total rebuilt", [&]
+       {
+         add(source, "province_coal_modifier", 700);
+         rebuild();
+       }},
+  };
+  for (const SCase& c : cases)
+  {
+    global.Clear();
+    source.Clear();
+    for (const char* key : {"province_raw_modifier", "province_coal_modifier", "country_coal_modifier",
+                            "country_raw_modifier", "services_workers_percent", "dvi_services_modifier"})
+      add(source, key, 100);
+    rebuild();
+    {
+      CEconomyFactors day;
+      ASSERT_EQ(day.GetGoodsProductionFactor(owner, coal), land.GetGoodsProductionFactor(coal)) << c.name;
+      day.GetGoodsCountryFactor(owner, coal);
+      day.GetServiceShareFactor(owner);
+      day.GetDVIServicesFactor(owner);
+    }
+    c.change();
+    CEconomyFactors next;
+    EXPECT_EQ(next.GetGoodsProductionFactor(owner, coal), land.GetGoodsProductionFactor(coal)) << c.name;
+    EXPECT_EQ(next.GetGoodsCountryFactor(owner, coal), land.GetGoodsCountryFactor(coal)) << c.name;
+    EXPECT_EQ(next.GetServiceShareFactor(owner), land.GetModifierFactor(CEconomyFactors::GetServiceShareKey()))
+        << c.name;
+    EXPECT_EQ(next.GetDVIServicesFactor(owner), land.GetModifierFactor(CEconomyFactors::GetDVIServicesKey()))
+        << c.name;
+  }
 }
 
 TEST_F(ProvinceEconomyTest, TheDevelopmentIndexJumpsToTheInfrastructureAndThenDrifts)
