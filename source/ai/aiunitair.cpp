@@ -13,6 +13,7 @@
 #include "commands/deploymentcommands.h"
 #include "commands/structurecommands.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "core/scratchlease.h"
 #include "core/stampedanswers.h"
 #include "country/country.h"
@@ -481,8 +482,23 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   TNeedsAnswers<const CUnit*, bool>& handledUnits = lists.handled;
   const auto handle = [&handledUnits](const CUnit* unit) { handledUnits.TryAdd(unit); };
   const auto handled = [&handledUnits](const CUnit* unit) { return handledUnits.Find(unit) != nullptr; };
+  // Each unit's base is an object of its own, read through its table of functions, and the walk waited for each:
+  // the base a few units on is asked for first.
+  constexpr int32_t BASES_AHEAD = 4;
+  auto ahead = m_AirUnitSet.begin();
+  const auto askAhead = [&ahead, this]()
+  {
+    if (ahead == m_AirUnitSet.end())
+      return;
+    if (const CUnitBase* base = (*ahead)->GetBase())
+      PrefetchForRead(base);
+    ++ahead;
+  };
+  for (int32_t step = 0; step < BASES_AHEAD; ++step)
+    askAhead();
   for (CAir* unit : m_AirUnitSet)
   {
+    askAhead();
     if (unit->IsRetreating())
       continue;
     if (unit->GetOrderType() == KEYWORD_JOIN_AIR)

@@ -298,6 +298,12 @@ bool HeldUnits(const SRouteTestMemo* memo, const CProvince& province, int32_t id
 
 CConvoy::CRouteTestScope::CRouteTestScope(const CCountryTag& owner)
 {
+  // The scope's pass tests the owner's routes one after another, and each test waited for its path before it
+  // could read a stamp: the paths are asked for together here, so that those waits overlap.
+  if (const CCountry* country = owner.GetCountry())
+    for (const std::unique_ptr<CConvoy>& convoy : country->GetConvoyList())
+      if (const std::vector<int32_t>& path = convoy->m_Path; !path.empty())
+        PrefetchLinesForRead(path.data(), path.data() + std::min<size_t>(path.size(), 32) - 1);
   SRouteTestMemo& memo = RouteTestMemo();
   memo.owner = owner.GetIndex();
   memo.active = true;
