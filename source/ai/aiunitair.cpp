@@ -571,8 +571,10 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
         *at += WingsOf(*based);
     return *at;
   };
-  // Each list's candidates, read at the first unit that weighs the list: their provinces, whether enemies are about
-  // to enter them and their capacity hold for the pass, as do the wings based there (-1 until asked for).
+  // Each list's candidates, read at the first unit that weighs the list: their provinces and their capacity hold for
+  // the pass, as do the wings based there (-1 until asked for). A candidate enemies are about to enter is no
+  // candidate; that is asked only of one that would be the best so far, as few are, where the walk over the
+  // neighbours' units was made for every candidate.
   using SCandidate = SAirCandidate;
   auto& candidateLists = lists.candidateLists;
   const auto candidatesOf = [&](const CProvinceFloatList& list) -> std::vector<SCandidate>&
@@ -585,7 +587,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
         continue;
       read = &list;
       for (const std::unique_ptr<CProvinceFloat>& record : list.GetEntries())
-        if (CProvince* candidate = ProvinceById(record->GetProvince()); candidate != nullptr && !enemiesEntering(candidate))
+        if (CProvince* candidate = ProvinceById(record->GetProvince()); candidate != nullptr)
           candidates.push_back({candidate, record->GetValue(), ai::Value(candidate->GetAirBaseLevel()), -1});
       return candidates;
     }
@@ -641,7 +643,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
           else if (static_cast<float>(load) / capacity > 1.0f)
             score = score * static_cast<float>(load) / capacity;
         }
-        if (score < bestScore && !claimedByIt)
+        if (score < bestScore && !claimedByIt && !enemiesEntering(candidate))
         {
           best = candidate;
           bestScore = score;
