@@ -65,9 +65,12 @@ void CAIUnit::ProcessExpeditionaryForces()
       ForgetSortedUnit(army);
       continue;
     }
+    // Most armies stand on their own ground: their destination is not looked up.
+    if (ai::SameCountry(location->GetController(), own))
+      continue;
     const CProvince* destination = m_AI->GetUnitDestination(army);
     const CProvince* heading = destination != nullptr ? destination : location;
-    if (ai::SameCountry(heading->GetController(), own) || ai::SameCountry(location->GetController(), own))
+    if (ai::SameCountry(heading->GetController(), own))
       continue;
     const CCountry* host = location->GetController().GetCountry();
     if (host == nullptr || host->IsEnemy(own) || !army->GetChildren().IsEmpty() ||
