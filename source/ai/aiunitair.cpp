@@ -5,6 +5,7 @@
 
 #include "ai/ai.h"
 #include "ai/aineedsmemo.h"
+#include "ai/aiprovincevalues.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
 #include "ai/aiunitqueries.h"
@@ -12,6 +13,7 @@
 #include "commands/deploymentcommands.h"
 #include "commands/structurecommands.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "core/scratchlease.h"
 #include "core/stampedanswers.h"
 #include "country/country.h"
@@ -91,23 +93,7 @@ constexpr int32_t HOUR_ZERO = 43800000;
 
 using SRoles = std::array<int32_t, ROLE_COUNT>;
 
-// The pass's values by province id, each made from the default when first asked for, in stamped slots where a
-// block in key order searched its keys at every look-up and moved its entries for each new province. Looked up
-// only, never walked.
-template <typename T> class CProvinceValues
-{
-public:
-  // The province's value and whether it was made now.
-  std::pair<typename TStampedAnswers<T>::Stored*, bool> TryAdd(int32_t id)
-  {
-    assert(id >= 0);
-    m_Values->Grow(static_cast<size_t>(id) + 1);
-    return m_Values->Keep(static_cast<size_t>(id));
-  }
-
-private:
-  ai::TProvinceSlots<T> m_Values;
-};
+using ai::CProvinceValues;
 
 // The role of each sub-unit type of the table.
 class CRoleTable
@@ -138,7 +124,68 @@ public:
   }
 
 private:
-  std::vector<ERole> m_Roles;
+  // Room kept from one pass to the next.
+  struct SRoleList
+  {
+    void Reset() { roles.clear(); }
+    std::vector<ERole> roles;
+  };
+  TScratchLease<SRoleList> m_List;
+  std::vector<ERole>& m_Roles = m_List->roles;
+};
+
+// The air passes' lists, kept from one pass to the next: hundreds of agents run them every hour of a war, and
+// each list took a block of its own each time.
+struct SAirCandidate
+{
+  CProvince* province;
+  float value;
+  float capacity;
+  int32_t based;
+};
+struct SAirScratch
+{
+  void Reset()
+  {
+    available.clear();
+    handled.Clear();
+    struck.Clear();
+    for (auto& [list, candidates] : candidateLists)
+    {
+      list = nullptr;
+      candidates.clear();
+    }
+    groundAttack.clear();
+    deepStrike.clear();
+    navalStrike.clear();
+    interception.clear();
+    multiRole.clear();
+    patrolled.clear();
+    logistical.clear();
+    targets.clear();
+    seaTargets.clear();
+    portTargets.clear();
+  }
+  std::vector<CAir*> available;
+  TNeedsAnswers<const CUnit*, bool> handled;
+  TNeedsAnswers<const CUnit*, bool> struck;
+  std::array<std::pair<const CProvinceFloatList*, std::vector<SAirCandidate>>, 4> candidateLists{};
+  std::vector<CAir*> groundAttack;
+  std::vector<CAir*> deepStrike;
+  std::vector<CAir*> navalStrike;
+  std::vector<CAir*> interception;
+  std::vector<CAir*> multiRole;
+  std::vector<CProvince*> patrolled;
+  std::vector<CProvince*> logistical;
+  std::vector<CProvince*> targets;
+  std::vector<CProvince*> seaTargets;
+  std::vector<CProvince*> portTargets;
+};
+
+struct SBaseScratch
+{
+  void Reset() { candidates.clear(); }
+  std::vector<CProvince*> candidates;
 };
 
 int32_t Sum(const SRoles& roles, std::initializer_list<ERole> which)
@@ -277,7 +324,8 @@ void CAIUnit::RecalcAirBases()
   for (CProvinceFloatList* list : {&m_AirBases, &m_StrategicAirBases, &m_MaritimeAirBases, &m_AirTransportBases})
     list->Clear();
 
-  std::vector<CProvince*> candidates;
+  const TScratchLease<SBaseScratch> scratch;
+  std::vector<CProvince*>& candidates = scratch->candidates;
   AddBases(country, candidates,
            [theatre](const CProvince& base) { return theatre == nullptr || base.GetTheatreId() == theatre->GetId(); });
   const auto any = [](const CProvince&) { return true; };
@@ -411,6 +459,8 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     return false;
   }
   const CRoleTable table;
+  const TScratchLease<SAirScratch> scratch;
+  SAirScratch& lists = *scratch;
   // Asked of each base for every unit that might fly from it: the answer holds for the pass.
   CProvinceValues<bool> entered;
   const auto enemiesEntering = [this, &tag, &entered](const CProvince* province)
@@ -427,13 +477,28 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
 
   // 1. Who is free.
   const bool lenient = plan.GetAirStance() == 2;
-  std::vector<CAir*> available;
+  std::vector<CAir*>& available = lists.available;
   // The pass's tables are looked up only, never walked: blocks in key order, where nodes were an allocation each.
-  TNeedsAnswers<const CUnit*, bool> handledUnits;
+  TNeedsAnswers<const CUnit*, bool>& handledUnits = lists.handled;
   const auto handle = [&handledUnits](const CUnit* unit) { handledUnits.TryAdd(unit); };
   const auto handled = [&handledUnits](const CUnit* unit) { return handledUnits.Find(unit) != nullptr; };
+  // Each unit's base is an object of its own, read through its table of functions, and the walk waited for each:
+  // the base a few units on is asked for first.
+  constexpr int32_t BASES_AHEAD = 4;
+  auto ahead = m_AirUnitSet.begin();
+  const auto askAhead = [&ahead, this]()
+  {
+    if (ahead == m_AirUnitSet.end())
+      return;
+    if (const CUnitBase* base = (*ahead)->GetBase())
+      PrefetchForRead(base);
+    ++ahead;
+  };
+  for (int32_t step = 0; step < BASES_AHEAD; ++step)
+    askAhead();
   for (CAir* unit : m_AirUnitSet)
   {
+    askAhead();
     if (unit->IsRetreating())
       continue;
     if (unit->GetOrderType() == KEYWORD_JOIN_AIR)
@@ -506,16 +571,12 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
         *at += WingsOf(*based);
     return *at;
   };
-  // Each list's candidates, read at the first unit that weighs the list: their provinces, whether enemies are about
-  // to enter them and their capacity hold for the pass, as do the wings based there (-1 until asked for).
-  struct SCandidate
-  {
-    CProvince* province;
-    float value;
-    float capacity;
-    int32_t based;
-  };
-  std::array<std::pair<const CProvinceFloatList*, std::vector<SCandidate>>, 4> candidateLists{};
+  // Each list's candidates, read at the first unit that weighs the list: their provinces and their capacity hold for
+  // the pass, as do the wings based there (-1 until asked for). A candidate enemies are about to enter is no
+  // candidate; that is asked only of one that would be the best so far, as few are, where the walk over the
+  // neighbours' units was made for every candidate.
+  using SCandidate = SAirCandidate;
+  auto& candidateLists = lists.candidateLists;
   const auto candidatesOf = [&](const CProvinceFloatList& list) -> std::vector<SCandidate>&
   {
     for (auto& [read, candidates] : candidateLists)
@@ -526,7 +587,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
         continue;
       read = &list;
       for (const std::unique_ptr<CProvinceFloat>& record : list.GetEntries())
-        if (CProvince* candidate = ProvinceById(record->GetProvince()); candidate != nullptr && !enemiesEntering(candidate))
+        if (CProvince* candidate = ProvinceById(record->GetProvince()); candidate != nullptr)
           candidates.push_back({candidate, record->GetValue(), ai::Value(candidate->GetAirBaseLevel()), -1});
       return candidates;
     }
@@ -582,7 +643,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
           else if (static_cast<float>(load) / capacity > 1.0f)
             score = score * static_cast<float>(load) / capacity;
         }
-        if (score < bestScore && !claimedByIt)
+        if (score < bestScore && !claimedByIt && !enemiesEntering(candidate))
         {
           best = candidate;
           bestScore = score;
@@ -667,11 +728,11 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   if ((!rebase && !atWar) || plan.GetAirStance() == 0)
     return result;
   int32_t navalBudget = 4 * m_ThreatenedProvinces.GetSize();
-  std::vector<CAir*> groundAttack;
-  std::vector<CAir*> deepStrike;
-  std::vector<CAir*> navalStrike;
-  std::vector<CAir*> interception;
-  std::vector<CAir*> multiRole;
+  std::vector<CAir*>& groundAttack = lists.groundAttack;
+  std::vector<CAir*>& deepStrike = lists.deepStrike;
+  std::vector<CAir*>& navalStrike = lists.navalStrike;
+  std::vector<CAir*>& interception = lists.interception;
+  std::vector<CAir*>& multiRole = lists.multiRole;
   for (CAir* unit : available)
   {
     if (!settled(unit))
@@ -818,7 +879,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   if (atWar && std::any_of(interception.begin(), interception.end(), [&](const CAir* unit) { return !handled(unit); }))
   {
     // What the country may patrol is the same for every group; only the reach differs.
-    std::vector<CProvince*> patrolled;
+    std::vector<CProvince*>& patrolled = lists.patrolled;
     for (int32_t id = 0; id < state.GetProvinceCount(); ++id)
       if (CProvince* province = state.GetProvince(id);
           province != nullptr && country->CanEnterProvince(*province) && province->GetIntelLevel(tag) >= 2 &&
@@ -855,12 +916,12 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     return path;
   };
   // A unit given a logistical strike may take a strategic order too: the later one holds.
-  TNeedsAnswers<const CUnit*, bool> struck;
+  TNeedsAnswers<const CUnit*, bool>& struck = lists.struck;
   if (!deepStrike.empty())
   {
     if (plan.GetPowerRatio().GetRaw() < 750)
     {
-      std::vector<CProvince*> logistical;
+      std::vector<CProvince*>& logistical = lists.logistical;
       for (const CProvince* border : m_Kept->EnemyBorder(m_EnemyBorderProvinces))
       {
         if (!country->IsEnemy(border->GetController()))
@@ -888,7 +949,7 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
     if (!m_Targets.strategicTargets.empty())
     {
       const bool nuclear = country->GetNukes() >= CFixedPoint(1);
-      std::vector<CProvince*> targets;
+      std::vector<CProvince*>& targets = lists.targets;
       for (CProvince* target : ProvincesOf(m_Targets.strategicTargets))
         if (country->IsEnemy(target->GetController()) && (!nuclear || target->IsCoreOf(target->GetController())))
           targets.push_back(target);
@@ -904,8 +965,8 @@ bool CAIUnit::ProcessAirUnits(bool rebase)
   }
   if (!navalStrike.empty() && !m_Targets.enemyFleets.empty())
   {
-    std::vector<CProvince*> seaTargets;
-    std::vector<CProvince*> portTargets;
+    std::vector<CProvince*>& seaTargets = lists.seaTargets;
+    std::vector<CProvince*>& portTargets = lists.portTargets;
     for (const CID& id : m_Targets.enemyFleets)
     {
       const CUnit* fleet = dynamic_cast<const CUnit*>(IdRegistry::Find(id));

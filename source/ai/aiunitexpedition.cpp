@@ -7,6 +7,7 @@
 #include "ai/aiunitland_local.h"
 #include "commands/hqcommands.h"
 #include "commands/structurecommands.h"
+#include "core/scratchlease.h"
 #include "country/country.h"
 #include "map/areas.h"
 #include "map/theatre.h"
@@ -36,8 +37,14 @@ void CAIUnit::ProcessExpeditionaryForces()
   const CCountryTag& own = country->GetCountryTag();
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
   CTheatre* theatre = GetTheatre();
-  // Units leave the list as they go.
-  std::vector<CArmy*> armies;
+  // Units leave the list as they go: the walk goes over a copy, whose room the thread keeps from pass to pass.
+  struct SArmies
+  {
+    void Reset() { armies.clear(); }
+    std::vector<CArmy*> armies;
+  };
+  const TScratchLease<SArmies> scratch;
+  std::vector<CArmy*>& armies = scratch->armies;
   for (CArmy* army : m_Armies)
     armies.push_back(army);
   for (CArmy* army : armies)
@@ -58,9 +65,12 @@ void CAIUnit::ProcessExpeditionaryForces()
       ForgetSortedUnit(army);
       continue;
     }
+    // Most armies stand on their own ground: their destination is not looked up.
+    if (ai::SameCountry(location->GetController(), own))
+      continue;
     const CProvince* destination = m_AI->GetUnitDestination(army);
     const CProvince* heading = destination != nullptr ? destination : location;
-    if (ai::SameCountry(heading->GetController(), own) || ai::SameCountry(location->GetController(), own))
+    if (ai::SameCountry(heading->GetController(), own))
       continue;
     const CCountry* host = location->GetController().GetCountry();
     if (host == nullptr || host->IsEnemy(own) || !army->GetChildren().IsEmpty() ||

@@ -4,11 +4,13 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "ai/aiprovincevalues.h"
 #include "ai/aistrategy.h"
 #include "ai/aiunitland_local.h"
 #include "combat/combat.h"
 #include "commands/deploymentcommands.h"
 #include "core/prefetch.h"
+#include "core/scratchlease.h"
 #include "country/country.h"
 #include "economy/convoy.h"
 #include "map/areas.h"
@@ -34,7 +36,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -115,6 +116,43 @@ bool Contains(const std::vector<T*>& list, const T* item)
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// The naval pass's lists, kept from one pass to the next: hundreds of agents run it every hour of a war, and each
+// list took a block of its own each time.
+struct SNavalScratch
+{
+  void Reset()
+  {
+    available.clear();
+    idle.clear();
+    involved.clear();
+    retreating.clear();
+    damaged.clear();
+    ports.clear();
+    enemies.clear();
+    candidates.clear();
+    homePorts.clear();
+    portsByArea.clear();
+    targets.clear();
+    traffic.clear();
+    chosen.clear();
+    patrol.clear();
+  }
+  std::vector<CNavy*> available;
+  std::vector<uint8_t> idle;
+  std::vector<CNavy*> involved;
+  std::vector<CUnit*> retreating;
+  std::vector<const CSubUnit*> damaged;
+  std::vector<CProvince*> ports;
+  std::vector<CUnit*> enemies;
+  std::vector<CNavy*> candidates;
+  std::vector<std::pair<float, CProvince*>> homePorts;
+  std::vector<std::pair<const COwnerArea*, size_t>> portsByArea;
+  std::vector<int32_t> targets;
+  std::vector<std::pair<int32_t, int32_t>> traffic;
+  std::vector<CNavy*> chosen;
+  std::vector<CProvince*> patrol;
+};
+
 const CConvoy* FindEnemyConvoy(const CCountry& country, int32_t id)
 {
   for (const CCountryTag& enemy : country.GetCurrentAtWarWith())
@@ -168,11 +206,15 @@ bool CAIUnit::ProcessNavalUnits(bool full)
   const bool reorganise = IsPureAI() || plan.IsHQReorganisationAllowed();
   bool result = false;
 
-  std::vector<CNavy*> available;
-  std::vector<bool> idle(m_Navies.size(), false);
-  std::vector<CNavy*> involved;
-  std::map<int32_t, int32_t> planned;
-  std::vector<CUnit*> retreating;
+  const TScratchLease<SNavalScratch> scratch;
+  SNavalScratch& lists = *scratch;
+  std::vector<CNavy*>& available = lists.available;
+  std::vector<uint8_t>& idle = lists.idle;
+  idle.assign(m_Navies.size(), 0);
+  std::vector<CNavy*>& involved = lists.involved;
+  // Ships on their way to each port (less those leaving it), by province id.
+  ai::CProvinceValues<int32_t> planned;
+  std::vector<CUnit*>& retreating = lists.retreating;
   const auto involve = [&involved](CNavy* fleet)
   {
     if (!Contains(involved, fleet))
@@ -214,13 +256,13 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     return false;
   };
   // The ships based at a port, asked for every fleet weighing it: the ports' lists hold for the pass.
-  std::map<int32_t, int32_t> basedShips;
+  ai::CProvinceValues<int32_t> basedShips;
   const auto shipsAt = [&basedShips](CProvince& port)
   {
-    const auto [at, added] = basedShips.try_emplace(port.GetId(), 0);
+    const auto [at, added] = basedShips.TryAdd(port.GetId());
     if (added)
-      at->second = ShipsAt(port);
-    return at->second;
+      *at = ShipsAt(port);
+    return *at;
   };
   // The ships the port would hold beyond its level with the fleet there, counting those sent this run.
   const auto excessAt = [&planned, &shipsAt](CProvince& port, const CUnit& fleet)
@@ -275,7 +317,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     if (const CProvince* base = BaseOf(*fleet); base != nullptr && fleet->CanMoveTo(base, false, false))
       sendHome(fleet);
     else
-      idle[at] = true;
+      idle[at] = 1;
   }
 
   // 4. Repair and rest.
@@ -284,7 +326,8 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     CProvince* base = BaseOf(*fleet);
     if (fleet->GetSubUnits().empty() || base == nullptr || isRetreating(fleet))
       continue;
-    std::vector<const CSubUnit*> damaged;
+    std::vector<const CSubUnit*>& damaged = lists.damaged;
+    damaged.clear();
     bool tired = false;
     // NeedsRepair's test in the same walk: each ship's maximum organisation is worked out once.
     bool needsRepair = false;
@@ -456,7 +499,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
   for (const CNavy* fleet : involved)
     RemoveSwapped(available, fleet);
   // Only the full run weighs the theatre's ports, and the hourly runs are twenty times as many.
-  std::vector<CProvince*> ports;
+  std::vector<CProvince*>& ports = lists.ports;
   // The list side by side, each base's level asked for a few bases on: the list's nodes and the bases lie apart,
   // and the walk waited for each in turn.
   constexpr size_t BASES_AHEAD = 8;
@@ -476,7 +519,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
   // 6. Enemy fleets near the theatre.
   m_EnemyNavalStrength = 0.0f;
   m_OwnNavalStrength = 0.0f;
-  std::vector<CUnit*> enemies;
+  std::vector<CUnit*>& enemies = lists.enemies;
   for (const CCountryTag& enemyTag : country->GetCurrentAtWarWith())
     if (const CCountry* enemy = enemyTag.GetCountry())
       for (CUnit* unit : enemy->GetUnits())
@@ -495,12 +538,12 @@ bool CAIUnit::ProcessNavalUnits(bool full)
       }
 
   // 7. Tasks.
-  std::vector<CNavy*> candidates;
+  std::vector<CNavy*>& candidates = lists.candidates;
   // A fleet's ports of its home area, with their scores.
-  std::vector<std::pair<float, CProvince*>> homePorts;
+  std::vector<std::pair<float, CProvince*>>& homePorts = lists.homePorts;
   // The ports by their area, each area's in the ports' order, made for the first fleet that looks for a home port:
   // every such fleet walked all ports for those of its area.
-  std::vector<std::pair<const COwnerArea*, size_t>> portsByArea;
+  std::vector<std::pair<const COwnerArea*, size_t>>& portsByArea = lists.portsByArea;
   const auto portsOf = [&](const COwnerArea* area)
   {
     if (portsByArea.empty())
@@ -549,9 +592,13 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     // 7.3: convoy raids.
     if (!HasOrder(*fleet) && atWar && submarines && navalStance != 0)
     {
-      std::map<int32_t, float> weights;
-      std::vector<int32_t> targets;
-      std::map<int32_t, int32_t> traffic;
+      // Each zone's weight once it was considered (-1 out of range), by province id.
+      ai::CProvinceValues<float> weights;
+      std::vector<int32_t>& targets = lists.targets;
+      targets.clear();
+      // The convoys' desired transports passing in each port's reach: summed by port id below.
+      std::vector<std::pair<int32_t, int32_t>>& traffic = lists.traffic;
+      traffic.clear();
       int32_t considered = 0;
       const CFixedPoint range = fleet->GetAggregateType().GetRange();
       for (const int32_t id : m_Targets.convoys)
@@ -567,23 +614,33 @@ bool CAIUnit::ProcessNavalUnits(bool full)
           const int32_t province = route[static_cast<size_t>(k - 1)];
           if (province >= 10535 && province <= 10538)
             continue;
-          if (!weights.contains(province))
+          if (const auto [weight, added] = weights.TryAdd(province); added)
           {
             ++considered;
             if (fleet->IsTargetInRange(province, nullptr))
             {
-              weights[province] = static_cast<float>(desired) * static_cast<float>(std::abs(k - length / 2));
+              *weight = static_cast<float>(desired) * static_cast<float>(std::abs(k - length / 2));
               targets.push_back(province);
             }
             else
-              weights[province] = -1.0f;
+              *weight = -1.0f;
           }
           const CProvince* step = ai::ProvinceById(province);
           for (const CProvince* port : ports)
             if (step != nullptr && NavalDistance(port, step) < ai::Value(range))
-              traffic[port->GetId()] += desired;
+              traffic.emplace_back(port->GetId(), desired);
         }
       }
+      std::sort(traffic.begin(), traffic.end(),
+                [](const std::pair<int32_t, int32_t>& first, const std::pair<int32_t, int32_t>& second)
+                { return first.first < second.first; });
+      size_t summed = 0;
+      for (size_t at = 0; at < traffic.size(); ++at)
+        if (summed > 0 && traffic[summed - 1].first == traffic[at].first)
+          traffic[summed - 1].second += traffic[at].second;
+        else
+          traffic[summed++] = traffic[at];
+      traffic.resize(summed);
       const bool raid = !targets.empty() && static_cast<int32_t>(targets.size()) >= considered / 2;
       if (!raid)
       {
@@ -700,7 +757,8 @@ bool CAIUnit::ProcessNavalUnits(bool full)
     const SShips theirs = enemy->CountShipsByClass();
     const bool allSubmarines = theirs[SHIP_SUBMARINE] == ShipsOf(*enemy);
     float assembled = 0.0f;
-    std::vector<CNavy*> chosen;
+    std::vector<CNavy*>& chosen = lists.chosen;
+    chosen.clear();
     while (2.0f * v > assembled)
     {
       CNavy* best = nullptr;
@@ -740,7 +798,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
   // 9. Sea patrols.
   if (m_EnemyNavalStrength <= 0.0f || k * m_OwnNavalStrength < m_EnemyNavalStrength || !atWar)
     return result;
-  std::vector<CProvince*> patrol;
+  std::vector<CProvince*>& patrol = lists.patrol;
   // The sea zones of raids on the side's convoys, as the country AI handed them out.
   for (const int32_t id : m_Targets.raidedZones)
     if (CProvince* province = ai::ProvinceById(id))

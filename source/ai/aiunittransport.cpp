@@ -33,7 +33,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -172,6 +171,101 @@ void ForEachUnitOnItsWay(const TAgentUnitList<CArmy*>& armies, const CCountry& c
       if (unit->GetUnitKind() == CUnit::KIND_DIVISION && ai::TopAgent(*unit) == nullptr)
         visit(unit);
 }
+
+using SAreaPlace = std::pair<const COwnerArea*, size_t>;
+
+// The units heading for each area of the list (counts in the list's order, as CountUnitsHeadingToAreas gives
+// them); heading(unit) is the unit's heading with its transport target.
+template <typename Heading>
+void CountHeadingInto(const std::vector<const COwnerArea*>& areas, bool allKinds, const CCountry& country,
+                      const TAgentUnitList<CArmy*>& armies, bool pureAI, Heading&& heading,
+                      std::vector<SAreaPlace>& places, std::vector<int32_t>& counts)
+{
+  counts.assign(areas.size(), 0);
+  const CCountryTag& own = country.GetCountryTag();
+  // The areas' places in the list, by area: a unit heading for an area of no ally counts for that area alone.
+  places.clear();
+  places.reserve(areas.size());
+  for (size_t at = 0; at < areas.size(); ++at)
+    if (areas[at] != nullptr)
+      places.emplace_back(areas[at], at);
+  const auto byArea = [](const SAreaPlace& first, const SAreaPlace& second)
+  { return std::less<const COwnerArea*>()(first.first, second.first); };
+  std::sort(places.begin(), places.end(), byArea);
+  const auto consider = [&](const CUnit* unit)
+  {
+    if (!allKinds && unit->GetUnitKind() != CUnit::KIND_DIVISION)
+      return;
+    const COwnerArea* area = AreaOf(heading(unit));
+    if (area == nullptr)
+      return;
+    // Heading for an ally's area, the unit counts for every area of the ally's group too.
+    const CAlliedArea* group = area->GetAlliedArea();
+    bool allied = false;
+    if (group != nullptr)
+    {
+      const CCountryTag owner = area->GetOwnerTag();
+      allied = !SameCountry(owner, own) && country.IsAlliedOrCobelligerent(owner);
+    }
+    if (!allied)
+    {
+      const auto [first, last] = std::equal_range(places.begin(), places.end(), SAreaPlace(area, 0), byArea);
+      for (auto at = first; at != last; ++at)
+        ++counts[at->second];
+      return;
+    }
+    for (size_t at = 0; at < areas.size(); ++at)
+    {
+      const COwnerArea* listed = areas[at];
+      if (listed != nullptr && (area == listed || COwnerArea::IsInList(group->GetAreas(), listed)))
+        ++counts[at];
+    }
+  };
+  ForEachUnitOnItsWay(armies, country, pureAI, consider);
+}
+
+// The transport pass's lists, kept from one pass to the next: most hours of hundreds of agents run it, and each
+// list took a block of its own each time.
+struct SAreaDeficit
+{
+  const COwnerArea* area;
+  int32_t deficit;
+};
+struct STransportScratch
+{
+  void Reset()
+  {
+    areas.clear();
+    places.clear();
+    heading.clear();
+    targeted.clear();
+    own.clear();
+    foreign.clear();
+    priority.clear();
+    hqCounts.clear();
+    rejected.clear();
+    weights.clear();
+    starts.clear();
+  }
+  std::vector<const COwnerArea*> areas;
+  std::vector<SAreaPlace> places;
+  std::vector<int32_t> heading;
+  std::vector<CArmy*> targeted;
+  std::vector<SAreaDeficit> own;
+  std::vector<SAreaDeficit> foreign;
+  std::vector<SAreaDeficit> priority;
+  std::vector<std::pair<const COwnerArea*, int32_t>> hqCounts;
+  std::vector<int32_t> rejected;
+  std::vector<std::pair<int32_t, int32_t>> weights;
+  std::vector<std::pair<const COwnerArea*, int32_t>> starts;
+};
+
+// The provinces a port search measures from, kept from one search to the next.
+struct SProvinceScratch
+{
+  void Reset() { provinces.clear(); }
+  std::vector<const CProvince*> provinces;
+};
 } // namespace
 
 CProvince* CAIUnit::GetUnitHeading(const CUnit* unit, bool useTarget) const
@@ -225,47 +319,9 @@ std::vector<int32_t> CAIUnit::CountUnitsHeadingToAreas(const std::vector<const C
   const CCountry* country = GetCountry();
   if (country == nullptr)
     return counts;
-  const CCountryTag& own = country->GetCountryTag();
-  // The areas' places in the list, by area: a unit heading for an area of no ally counts for that area alone.
-  std::vector<std::pair<const COwnerArea*, size_t>> places;
-  places.reserve(areas.size());
-  for (size_t at = 0; at < areas.size(); ++at)
-    if (areas[at] != nullptr)
-      places.emplace_back(areas[at], at);
-  const auto byArea = [](const std::pair<const COwnerArea*, size_t>& first, const std::pair<const COwnerArea*, size_t>& second)
-  { return std::less<const COwnerArea*>()(first.first, second.first); };
-  std::sort(places.begin(), places.end(), byArea);
-  const auto consider = [&](const CUnit* unit)
-  {
-    if (!allKinds && unit->GetUnitKind() != CUnit::KIND_DIVISION)
-      return;
-    const COwnerArea* heading = AreaOf(GetUnitHeading(unit, true));
-    if (heading == nullptr)
-      return;
-    // Heading for an ally's area, the unit counts for every area of the ally's group too.
-    const CAlliedArea* group = heading->GetAlliedArea();
-    bool allied = false;
-    if (group != nullptr)
-    {
-      const CCountryTag owner = heading->GetOwnerTag();
-      allied = !SameCountry(owner, own) && country->IsAlliedOrCobelligerent(owner);
-    }
-    if (!allied)
-    {
-      const auto [first, last] =
-          std::equal_range(places.begin(), places.end(), std::pair<const COwnerArea*, size_t>(heading, 0), byArea);
-      for (auto at = first; at != last; ++at)
-        ++counts[at->second];
-      return;
-    }
-    for (size_t at = 0; at < areas.size(); ++at)
-    {
-      const COwnerArea* area = areas[at];
-      if (area != nullptr && (heading == area || COwnerArea::IsInList(group->GetAreas(), area)))
-        ++counts[at];
-    }
-  };
-  ForEachUnitOnItsWay(m_Armies, *country, IsPureAI(), consider);
+  std::vector<SAreaPlace> places;
+  CountHeadingInto(areas, allKinds, *country, m_Armies, IsPureAI(),
+                   [this](const CUnit* unit) { return GetUnitHeading(unit, true); }, places, counts);
   return counts;
 }
 
@@ -327,7 +383,8 @@ CProvince* CAIUnit::FindPlanPort(const COwnerArea* area) const
   if (area == nullptr || unit == nullptr)
     return nullptr;
   const CUnitPlan& plan = unit->GetPlan();
-  std::vector<const CProvince*> towards;
+  const TScratchLease<SProvinceScratch> scratch;
+  std::vector<const CProvince*>& towards = scratch->provinces;
   for (const CObjective& objective : plan.GetObjectives())
     if (const CProvince* province = ProvinceById(objective.GetProvince()))
       towards.push_back(province);
@@ -368,7 +425,8 @@ CProvince* CAIUnit::FindEmbarkPort(const COwnerArea* area, const CProvince* deba
 {
   if (area == nullptr || debark == nullptr || waiting.IsEmpty())
     return nullptr;
-  std::vector<const CProvince*> starts;
+  const TScratchLease<SProvinceScratch> scratch;
+  std::vector<const CProvince*>& starts = scratch->provinces;
   for (const CArmy* army : waiting)
     if (GetTransportTarget(*army) == debark->GetId() && AreaOf(army->GetLocation()) == area)
       starts.push_back(army->GetLocation());
@@ -398,7 +456,8 @@ CProvince* CAIUnit::FindLandingProvince(const COwnerArea* area, const CProvince*
   const CUnit* unit = GetUnit();
   if (area == nullptr)
     return nullptr;
-  std::vector<const CProvince*> objectives;
+  const TScratchLease<SProvinceScratch> scratch;
+  std::vector<const CProvince*>& objectives = scratch->provinces;
   if (unit != nullptr)
     for (const CObjective& objective : unit->GetPlan().GetObjectives())
       if (const CProvince* province = ProvinceById(objective.GetProvince()); AreaOf(province) == area)
@@ -560,6 +619,8 @@ bool CAIUnit::ProcessTransportation(bool forced)
   const CCountryTag& own = country->GetCountryTag();
   const auto ownedByUs = [&own](const COwnerArea* area) { return SameCountry(area->GetOwnerTag(), own); };
 
+  const TScratchLease<STransportScratch> scratch;
+  STransportScratch& lists = *scratch;
   CList<const COwnerArea*> listed;
   CAreaCounts need;
   CAreaCounts have;
@@ -639,10 +700,12 @@ bool CAIUnit::ProcessTransportation(bool forced)
             ++objectives[area];
   }
   {
-    std::vector<const COwnerArea*> areas;
+    std::vector<const COwnerArea*>& areas = lists.areas;
     for (const COwnerArea* area : listed)
       areas.push_back(area);
-    const std::vector<int32_t> heading = CountUnitsHeadingToAreas(areas, false);
+    std::vector<int32_t>& heading = lists.heading;
+    CountHeadingInto(areas, false, *country, m_Armies, pureAI,
+                     [this](const CUnit* unit) { return GetUnitHeading(unit, true); }, lists.places, heading);
     for (size_t at = 0; at < areas.size(); ++at)
       have[areas[at]] += heading[at];
   }
@@ -663,7 +726,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
 
   // Targets in areas no longer considered. The armies that keep one, in list order, are all the areas below can send
   // back: they only clear targets, and each walked every army of the list for every area.
-  std::vector<CArmy*> targeted;
+  std::vector<CArmy*>& targeted = lists.targeted;
   for (CArmy* army : m_Armies)
   {
     if (GetTransportTarget(*army) <= 0)
@@ -762,13 +825,8 @@ bool CAIUnit::ProcessTransportation(bool forced)
   }
 
   // Foreign areas first, fewest lacking first; then the country's own, most lacking first.
-  struct SAreaDeficit
-  {
-    const COwnerArea* area;
-    int32_t deficit;
-  };
-  std::vector<SAreaDeficit> ownList;
-  std::vector<SAreaDeficit> foreignList;
+  std::vector<SAreaDeficit>& ownList = lists.own;
+  std::vector<SAreaDeficit>& foreignList = lists.foreign;
   for (const COwnerArea* area : listed)
   {
     const SAreaDeficit record{area, need.Get(area) - have.Get(area)};
@@ -789,7 +847,8 @@ bool CAIUnit::ProcessTransportation(bool forced)
                                  [&record](const SAreaDeficit& other) { return other.deficit < record.deficit; });
     into.insert(at, record);
   }
-  std::vector<SAreaDeficit> priority(foreignList.rbegin(), foreignList.rend());
+  std::vector<SAreaDeficit>& priority = lists.priority;
+  priority.assign(foreignList.rbegin(), foreignList.rend());
   priority.insert(priority.end(), ownList.begin(), ownList.end());
 
   for (size_t index = 0; index < priority.size(); ++index)
@@ -915,7 +974,8 @@ bool CAIUnit::ProcessTransportation(bool forced)
     if (GetTransportTarget(*hq) > 0 || hq->GetUnitKind() == CUnit::KIND_THEATRE)
       continue;
     const COwnerArea* ownArea = AreaOf(GetUnitHeading(hq, true));
-    std::vector<std::pair<const COwnerArea*, int32_t>> counts;
+    std::vector<std::pair<const COwnerArea*, int32_t>>& counts = lists.hqCounts;
+    counts.clear();
     for (const CUnit* child : hq->GetChildren())
       if (const COwnerArea* area = child->IsArmy() ? AreaOf(GetUnitHeading(child, true)) : nullptr)
       {
@@ -958,11 +1018,12 @@ bool CAIUnit::ProcessTransportation(bool forced)
   }
 
   bool result = false;
-  std::vector<int32_t> rejected;
+  std::vector<int32_t>& rejected = lists.rejected;
   while (debark == nullptr && m_TransportWeightNeeded > 0 && !m_TransportNavies.IsEmpty())
   {
-    // Keyed by province id: the walk for the heaviest goes in id order.
-    std::map<int32_t, int32_t> weights;
+    // Summed by province id: the walk for the heaviest goes in id order.
+    std::vector<std::pair<int32_t, int32_t>>& weights = lists.weights;
+    weights.clear();
     for (const CArmy* army : waiting)
     {
       const COwnerArea* heading = AreaOf(GetUnitHeading(army, false));
@@ -974,8 +1035,18 @@ bool CAIUnit::ProcessTransportation(bool forced)
       if (const CProvince* target = ProvinceById(GetTransportTarget(*army));
           target != nullptr && !SameCountry(target->GetController(), own))
         weight += 10;
-      weights[GetTransportTarget(*army)] += weight;
+      weights.emplace_back(GetTransportTarget(*army), weight);
     }
+    std::sort(weights.begin(), weights.end(),
+              [](const std::pair<int32_t, int32_t>& first, const std::pair<int32_t, int32_t>& second)
+              { return first.first < second.first; });
+    size_t summed = 0;
+    for (size_t at = 0; at < weights.size(); ++at)
+      if (summed > 0 && weights[summed - 1].first == weights[at].first)
+        weights[summed - 1].second += weights[at].second;
+      else
+        weights[summed++] = weights[at];
+    weights.resize(summed);
     int32_t chosen = 0;
     int32_t heaviest = 0;
     for (const auto& [target, weight] : weights)
@@ -987,7 +1058,8 @@ bool CAIUnit::ProcessTransportation(bool forced)
     debark = chosen != 0 ? ProvinceById(chosen) : nullptr;
     if (debark == nullptr)
       break;
-    std::vector<std::pair<const COwnerArea*, int32_t>> starts;
+    std::vector<std::pair<const COwnerArea*, int32_t>>& starts = lists.starts;
+    starts.clear();
     const COwnerArea* debarkArea = AreaOf(debark);
     for (const CArmy* army : waiting)
     {

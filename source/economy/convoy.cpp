@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cassert>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -116,17 +118,6 @@ CFixedPoint CConvoy::GetEscortStrength() const
   return strength * (CFixedPoint::One() + efficiency);
 }
 
-void CConvoy::UpdateAreaProduction()
-{
-  m_AreaProduction.Clear();
-  CProvince* start = CCurrentGameState::GetInstance()->GetProvince(m_Start);
-  if (start == nullptr)
-    return;
-  for (CProvince* province : start->GetOwnerArea()->GetProvinces())
-    for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
-      m_AreaProduction.Set(goods, m_AreaProduction.Get(goods) + province->GetCurrentProducing().Get(goods));
-}
-
 bool CConvoy::IsRouteValid() const { return HoldsRouteEnds() && !IsRouteBlocked(); }
 
 bool CConvoy::HoldsRouteEnds() const
@@ -198,6 +189,9 @@ struct SRouteTestMemo
   uint32_t scope = 0;
   std::vector<SEntry> entries;
   std::vector<SHolders> holders;
+  // The summed production of each start area met in the scope: the owner's convoys mostly leave from one area, and
+  // the daily pass summed its provinces again for each. No production changes within the owner's convoy pass.
+  std::vector<std::pair<const COwnerArea*, CGoodsPool>> production;
 
   // Whether the province's units were weighed in this scope: its answers are read without reading it.
   bool IsKnown(int32_t id) const
@@ -298,10 +292,17 @@ bool HeldUnits(const SRouteTestMemo* memo, const CProvince& province, int32_t id
 
 CConvoy::CRouteTestScope::CRouteTestScope(const CCountryTag& owner)
 {
+  // The scope's pass tests the owner's routes one after another, and each test waited for its path before it
+  // could read a stamp: the paths are asked for together here, so that those waits overlap.
+  if (const CCountry* country = owner.GetCountry())
+    for (const std::unique_ptr<CConvoy>& convoy : country->GetConvoyList())
+      if (const std::vector<int32_t>& path = convoy->m_Path; !path.empty())
+        PrefetchLinesForRead(path.data(), path.data() + std::min<size_t>(path.size(), 32) - 1);
   SRouteTestMemo& memo = RouteTestMemo();
   memo.owner = owner.GetIndex();
   memo.active = true;
   memo.holders.clear();
+  memo.production.clear();
   if (++memo.scope == 0)
   {
     // After the stamps wrap, none left from long ago may pass for this scope's.
@@ -311,6 +312,28 @@ CConvoy::CRouteTestScope::CRouteTestScope(const CCountryTag& owner)
 }
 
 CConvoy::CRouteTestScope::~CRouteTestScope() { RouteTestMemo().active = false; }
+
+void CConvoy::UpdateAreaProduction()
+{
+  m_AreaProduction.Clear();
+  CProvince* start = CCurrentGameState::GetInstance()->GetProvince(m_Start);
+  if (start == nullptr)
+    return;
+  const COwnerArea* area = start->GetOwnerArea();
+  SRouteTestMemo* memo = RouteTestMemoFor(m_Owner);
+  if (memo != nullptr)
+    for (const auto& [summed, production] : memo->production)
+      if (summed == area)
+      {
+        m_AreaProduction = production;
+        return;
+      }
+  for (CProvince* province : area->GetProvinces())
+    for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
+      m_AreaProduction.Set(goods, m_AreaProduction.Get(goods) + province->GetCurrentProducing().Get(goods));
+  if (memo != nullptr)
+    memo->production.emplace_back(area, m_AreaProduction);
+}
 
 namespace
 {

@@ -186,6 +186,9 @@ TEST_F(AIUnitAirTest, TheAirPassRestsRecallsRebasesSplitsJoinsAndFliesAsTheStanc
     std::optional<bool> flies = std::nullopt;
     // An earlier pass did the reorganisation a new agent owes.
     bool settled = false;
+    // With enemyEntering: where the enemy stands and the province it is about to enter.
+    int32_t enemyFrom = 9;
+    int32_t enemyInto = 6;
   } cases[] = {
       {"a fit fighter intercepts", {{{"fighter"}, 6}}, {"air_intercept@6"}},
       {"a tired fighter at its base rests", {{{"fighter"}, 6, 300}}, {}},
@@ -212,6 +215,13 @@ TEST_F(AIUnitAirTest, TheAirPassRestsRecallsRebasesSplitsJoinsAndFliesAsTheStanc
        false,
        2,
        true},
+      {.name = "enemies about to enter the best base: the fighter goes to the best other one",
+       .groups = {{{"fighter"}, 8}},
+       .posted = {"rebase_air@6"},
+       .rebase = true,
+       .enemyEntering = true,
+       .enemyFrom = 6,
+       .enemyInto = 7},
       {"a fighter flying with a strategic bomber leaves it for a group of its own",
        {{{"bomber_strategic", "fighter"}, 7}},
        {"create", "transfer"}},
@@ -248,8 +258,8 @@ TEST_F(AIUnitAirTest, TheAirPassRestsRecallsRebasesSplitsJoinsAndFliesAsTheStanc
     if (c.enemyEntering)
     {
       CUnit* enemy = MakeInfantryDivisions("DUN", {2}, "Dun ").front();
-      enemy->SetLocation(Province(9));
-      enemy->SetPath({6}, true);
+      enemy->SetLocation(Province(c.enemyFrom));
+      enemy->SetPath({c.enemyInto}, true);
     }
     if (c.settled)
       Run(agent, c.rebase);

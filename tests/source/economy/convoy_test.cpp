@@ -206,6 +206,50 @@ TEST_F(ConvoyRouteTest, ValidityFollowsTheCargoTheAreasAndTheControllers)
   EXPECT_FALSE(convoy.IsRouteBlocked());
 }
 
+// The start area's production: summed once for all of our convoys from one area within a scope of our route tests,
+// afresh in the next scope and outside any, and never served from another owner's scope.
+TEST_F(ConvoyRouteTest, TheStartAreasProductionIsSummedOncePerScopeAndAfreshAfterAChange)
+{
+  for (COwnerArea* area : {&West(), &AreaOf(CAPITAL)})
+    for (CProvince* province : area->GetProvinces())
+      province->GetCurrentProducing().Clear();
+  const auto produce = [this](int32_t id, int32_t metal) { Province(id).GetCurrentProducing().Set(GOODS_METAL, CFixedPoint(metal)); };
+  produce(2, 5);
+  produce(4, 3);
+  produce(CAPITAL, 7);
+  CConvoy& first = Convoy(2, CAPITAL, true, 1);
+  CConvoy& second = Convoy(3, CAPITAL, true, 1);
+  CConvoy& home = Convoy(CAPITAL, 1, true, 1);
+  const auto metal = [](const CConvoy& convoy) { return convoy.GetAreaProduction().Get(GOODS_METAL); };
+  {
+    const CConvoy::CRouteTestScope scope(m_Us);
+    for (CConvoy* convoy : {&first, &second, &home})
+      convoy->UpdateAreaProduction();
+    EXPECT_EQ(metal(first), CFixedPoint(8));
+    EXPECT_EQ(metal(second), CFixedPoint(8)) << "the second convoy from the west";
+    EXPECT_EQ(metal(home), CFixedPoint(7)) << "a convoy from another area";
+  }
+  produce(4, 10);
+  {
+    const CConvoy::CRouteTestScope scope(m_Us);
+    second.UpdateAreaProduction();
+    first.UpdateAreaProduction();
+    EXPECT_EQ(metal(second), CFixedPoint(15)) << "the next scope sums again";
+    EXPECT_EQ(metal(first), CFixedPoint(15));
+  }
+  produce(2, 1);
+  first.UpdateAreaProduction();
+  EXPECT_EQ(metal(first), CFixedPoint(11)) << "outside a scope";
+  {
+    const CConvoy::CRouteTestScope scope(m_Other);
+    second.UpdateAreaProduction();
+    produce(3, 4);
+    first.UpdateAreaProduction();
+    EXPECT_EQ(metal(second), CFixedPoint(11));
+    EXPECT_EQ(metal(first), CFixedPoint(15)) << "in another owner's scope";
+  }
+}
+
 TEST_F(ConvoyRouteTest, AStraitClosedOnTheRouteOrAtTheStartsOwnSeaBlocksIt)
 {
   const CCountryTag rebels = AddCountry("REB");
