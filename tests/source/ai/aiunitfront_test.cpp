@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -313,6 +314,67 @@ TEST_F(AIUnitFrontTest, InPeaceTheLineDivisionsBonusIsSpreadEvenlyAndEqualWeight
   // An agent without a unit, or with an empty area, keeps its last weighing.
   agent.SetOpsArea(CList<CProvince*>());
   EXPECT_EQ(agent.GetFrontWeights().size(), 10u);
+}
+
+// The front is weighed again whenever its area is written: each weighing's records start as new ones, whatever the
+// land moves wrote in the last weighing's, a shorter front after a longer one included.
+TEST_F(AIUnitFrontTest, AFrontWeighedAgainCarriesNothingOfTheLastWeighingsCounts)
+{
+  CAIUnit& agent = Agent("WMA");
+  CArmy* division = nullptr;
+  for (CUnit* unit : CountryOf("WMA").GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_DIVISION)
+      division = unit->AsArmy();
+  ASSERT_NE(division, nullptr);
+  agent.SetUnit(division);
+  for (int32_t n = 0; n < 3; ++n)
+    agent.GetLineDivisions().Append(division);
+  const auto weighing = [&agent]
+  {
+    std::vector<std::pair<int32_t, float>> records;
+    for (const std::unique_ptr<CFrontRecord>& record : agent.GetFrontWeights())
+      records.emplace_back(record->province->GetId(), record->weight);
+    return records;
+  };
+  const auto markCounts = [&agent]
+  {
+    for (const std::unique_ptr<CFrontRecord>& record : agent.GetFrontWeights())
+    {
+      record->spare = 0.5f;
+      record->wanted = 3;
+      record->assigned = 2;
+      record->present = 1;
+      record->capacity = 4;
+    }
+  };
+  const auto expectNoCounts = [&agent]
+  {
+    for (const std::unique_ptr<CFrontRecord>& record : agent.GetFrontWeights())
+    {
+      EXPECT_EQ(record->spare, 0.0f) << record->province->GetId();
+      EXPECT_EQ(record->wanted, 0) << record->province->GetId();
+      EXPECT_EQ(record->assigned, 0) << record->province->GetId();
+      EXPECT_EQ(record->present, 0) << record->province->GetId();
+      EXPECT_EQ(record->capacity, 0) << record->province->GetId();
+    }
+  };
+  agent.SetOpsArea(Provinces({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  const std::vector<std::pair<int32_t, float>> first = weighing();
+  ASSERT_EQ(first.size(), 10u);
+
+  markCounts();
+  agent.SetOpsArea(Provinces({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(weighing(), first);
+  expectNoCounts();
+
+  markCounts();
+  agent.SetOpsArea(Provinces({2, 3}));
+  EXPECT_EQ(weighing().size(), 2u);
+  expectNoCounts();
+  markCounts();
+  agent.SetOpsArea(Provinces({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(weighing(), first);
+  expectNoCounts();
 }
 
 // Westmarch and Lakeland fight Eastgate together: the provinces behind Westmark (1) are those of both allies.
