@@ -160,8 +160,8 @@ TEST_F(InfrastructureSpendingTest, TheDaysPriceFollowsTheTypesMonthsAndItsProgre
 }
 
 // The modifiers follow every thousandth a raise adds, within a level as across one: a rebuild left out for a raise
-// inside a level would leave them behind those a loaded game works out. The queues are longer than the walk's
-// look-ahead and name missing provinces near both ends.
+// inside a level would leave them behind those a loaded game works out. The queues name missing provinces between
+// and at both ends of the worked ones.
 TEST_F(InfrastructureSpendingTest, EachRaiseLeavesTheModifiersAsAFreshRebuildMakesThem)
 {
   struct SCase
