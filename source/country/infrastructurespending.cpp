@@ -70,8 +70,8 @@ SInfrastructureDay DayOf(CBuildingTerms& terms, const CProvince& province)
 }
 
 // The built level and the current one rise alike: a built level ahead of the current one would be repaired a
-// little each day, and the province's modifiers, which follow the current level only as whole levels pass,
-// would stand apart from those a loaded game works out.
+// little each day. The province's modifiers follow every thousandth of the current level, and the rebuild also
+// takes in what else changed since the last one, so every raise rebuilds them.
 void Raise(CProvince& province, CProvinceBuilding& building, int64_t progress)
 {
   const CFixedPoint before = building.GetMax();

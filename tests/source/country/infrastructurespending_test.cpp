@@ -159,6 +159,55 @@ TEST_F(InfrastructureSpendingTest, TheDaysPriceFollowsTheTypesMonthsAndItsProgre
   }
 }
 
+// The modifiers follow every thousandth a raise adds, within a level as across one: a rebuild left out for a raise
+// inside a level would leave them behind those a loaded game works out. The queues name missing provinces between
+// and at both ends of the worked ones.
+TEST_F(InfrastructureSpendingTest, EachRaiseLeavesTheModifiersAsAFreshRebuildMakesThem)
+{
+  struct SCase
+  {
+    int32_t level; // raw, of provinces 1 to 5 before the day
+    int32_t budget;
+    int32_t infrastructure; // province 3's modifier after the day, raw
+  };
+  const SCase cases[] = {
+      {0, 300, 16},      // 0.166 of a level: a tenth of it
+      {900, 300, 106},   // across the first whole level
+      {2500, 300, 266},  // inside the third
+      {9950, 300, 1000}, // stopped at the type's maximum
+  };
+  auto values = [](const CProvince& province)
+  {
+    const CProvinceModifier& sum = province.GetProvinceModifier();
+    std::vector<int32_t> raw;
+    for (int32_t slot = 0; slot < sum.GetSlotCount(); ++slot)
+      raw.push_back(sum.GetEntry(slot).value.GetRaw());
+    return raw;
+  };
+  for (const SCase& c : cases)
+  {
+    Start();
+    for (int32_t id = 1; id <= 5; ++id)
+    {
+      Province(id).GetInfrastructureBuilding()->SetLevels(CFixedPoint::FromRaw(c.level), CFixedPoint::FromRaw(c.level));
+      Province(id).UpdateModifiers();
+    }
+    const std::vector<int32_t> before = values(Province(3));
+    Queues().GetPriorityQueue() = {97, 1, 98, 2};
+    Queues().GetGeneralQueue() = {99, 3, 4, 96, 5, 95};
+    Country().BuildInfrastructure(CFixedPoint::FromRaw(c.budget));
+    EXPECT_EQ(Province(3).GetProvinceModifier().GetValueFlexible(MODIFIER_INFRASTRUCTURE).GetRaw(), c.infrastructure)
+        << c.level;
+    EXPECT_NE(values(Province(3)), before) << c.level;
+    for (int32_t id = 1; id <= 5; ++id)
+    {
+      const std::vector<int32_t> raised = values(Province(id));
+      Province(id).UpdateModifiers();
+      EXPECT_EQ(raised, values(Province(id))) << "province " << id << " from " << c.level;
+    }
+  }
+}
+
 TEST_F(InfrastructureSpendingTest, TheQueuesTakeTheControlledProvincesBelowTheirMaximumCoresFirstInIdOrder)
 {
   Start();
