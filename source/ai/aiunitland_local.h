@@ -281,6 +281,22 @@ private:
   TScratchLease<SPairs> m_Pairs;
 };
 
+// Sorts the (id, amount) pairs by id and sums each id's amounts into one pair, so that the sums are walked in id
+// order (the same on every machine).
+inline void SumById(std::vector<std::pair<int32_t, int32_t>>& pairs)
+{
+  std::sort(pairs.begin(), pairs.end(),
+            [](const std::pair<int32_t, int32_t>& first, const std::pair<int32_t, int32_t>& second)
+            { return first.first < second.first; });
+  size_t summed = 0;
+  for (size_t at = 0; at < pairs.size(); ++at)
+    if (summed > 0 && pairs[summed - 1].first == pairs[at].first)
+      pairs[summed - 1].second += pairs[at].second;
+    else
+      pairs[summed++] = pairs[at];
+  pairs.resize(summed);
+}
+
 // Stamped slots by province id for one pass, in a block leased from the thread: a new lease forgets every slot
 // without clearing it.
 template <typename T> class TProvinceSlots

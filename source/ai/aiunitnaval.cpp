@@ -631,16 +631,7 @@ bool CAIUnit::ProcessNavalUnits(bool full)
               traffic.emplace_back(port->GetId(), desired);
         }
       }
-      std::sort(traffic.begin(), traffic.end(),
-                [](const std::pair<int32_t, int32_t>& first, const std::pair<int32_t, int32_t>& second)
-                { return first.first < second.first; });
-      size_t summed = 0;
-      for (size_t at = 0; at < traffic.size(); ++at)
-        if (summed > 0 && traffic[summed - 1].first == traffic[at].first)
-          traffic[summed - 1].second += traffic[at].second;
-        else
-          traffic[summed++] = traffic[at];
-      traffic.resize(summed);
+      ai::SumById(traffic);
       const bool raid = !targets.empty() && static_cast<int32_t>(targets.size()) >= considered / 2;
       if (!raid)
       {

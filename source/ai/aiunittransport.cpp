@@ -1037,16 +1037,7 @@ bool CAIUnit::ProcessTransportation(bool forced)
         weight += 10;
       weights.emplace_back(GetTransportTarget(*army), weight);
     }
-    std::sort(weights.begin(), weights.end(),
-              [](const std::pair<int32_t, int32_t>& first, const std::pair<int32_t, int32_t>& second)
-              { return first.first < second.first; });
-    size_t summed = 0;
-    for (size_t at = 0; at < weights.size(); ++at)
-      if (summed > 0 && weights[summed - 1].first == weights[at].first)
-        weights[summed - 1].second += weights[at].second;
-      else
-        weights[summed++] = weights[at];
-    weights.resize(summed);
+    ai::SumById(weights);
     int32_t chosen = 0;
     int32_t heaviest = 0;
     for (const auto& [target, weight] : weights)

@@ -106,6 +106,22 @@ protected:
     return agent;
   }
 
+  // WMA's agent led by one of its divisions, which stands three times in its line: null without a division.
+  CAIUnit* LineDivisionsAgent()
+  {
+    CAIUnit& agent = Agent("WMA");
+    CArmy* division = nullptr;
+    for (CUnit* unit : CountryOf("WMA").GetUnits())
+      if (unit->GetUnitKind() == CUnit::KIND_DIVISION)
+        division = unit->AsArmy();
+    if (division == nullptr)
+      return nullptr;
+    agent.SetUnit(division);
+    for (int32_t n = 0; n < 3; ++n)
+      agent.GetLineDivisions().Append(division);
+    return &agent;
+  }
+
   std::vector<std::unique_ptr<CCommand>> Posted() { return TakeDueCommands(m_Game->GetSession()); }
 
   // The commands of the kind posted since the last call, executed.
@@ -290,15 +306,9 @@ TEST_F(AIUnitFrontTest, TheHeadquartersIsPlacedByTheAreaOfOperationsAfterEveryWr
 // weight stay in the order they were weighed. A division that is no theatre headquarters gets no threefold weight.
 TEST_F(AIUnitFrontTest, InPeaceTheLineDivisionsBonusIsSpreadEvenlyAndEqualWeightsKeepTheirOrder)
 {
-  CAIUnit& agent = Agent("WMA");
-  CArmy* division = nullptr;
-  for (CUnit* unit : CountryOf("WMA").GetUnits())
-    if (unit->GetUnitKind() == CUnit::KIND_DIVISION)
-      division = unit->AsArmy();
-  ASSERT_NE(division, nullptr);
-  agent.SetUnit(division);
-  for (int32_t n = 0; n < 3; ++n)
-    agent.GetLineDivisions().Append(division);
+  CAIUnit* found = LineDivisionsAgent();
+  ASSERT_NE(found, nullptr);
+  CAIUnit& agent = *found;
   agent.SetOpsArea(Provinces({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   ASSERT_FALSE(agent.IsFrontAtWar());
   std::vector<int32_t> order;
@@ -320,15 +330,9 @@ TEST_F(AIUnitFrontTest, InPeaceTheLineDivisionsBonusIsSpreadEvenlyAndEqualWeight
 // land moves wrote in the last weighing's, a shorter front after a longer one included.
 TEST_F(AIUnitFrontTest, AFrontWeighedAgainCarriesNothingOfTheLastWeighingsCounts)
 {
-  CAIUnit& agent = Agent("WMA");
-  CArmy* division = nullptr;
-  for (CUnit* unit : CountryOf("WMA").GetUnits())
-    if (unit->GetUnitKind() == CUnit::KIND_DIVISION)
-      division = unit->AsArmy();
-  ASSERT_NE(division, nullptr);
-  agent.SetUnit(division);
-  for (int32_t n = 0; n < 3; ++n)
-    agent.GetLineDivisions().Append(division);
+  CAIUnit* found = LineDivisionsAgent();
+  ASSERT_NE(found, nullptr);
+  CAIUnit& agent = *found;
   const auto weighing = [&agent]
   {
     std::vector<std::pair<int32_t, float>> records;
